@@ -1,0 +1,449 @@
+#include "engine/core/StringUtils.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "engine/core/Color.h"
+#include "engine/core/IntPoint.h"
+#include "engine/core/TextCodec.h"
+
+namespace ZephraEngine
+{
+namespace
+{
+
+constexpr std::size_t kMaxTokenLength = 255;
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsSpaceW(wchar_t c)
+{
+    return std::iswspace(static_cast<std::wint_t>(c)) != 0;
+}
+
+template <typename String>
+void ReplaceAllImpl(String& text, const String& what, const String& with, int* count)
+{
+    int replaced = 0;
+    if (!what.empty())
+    {
+        std::size_t position = 0;
+        while ((position = text.find(what, position)) != String::npos)
+        {
+            text.replace(position, what.size(), with);
+            position += with.size();
+            ++replaced;
+        }
+    }
+    if (count != nullptr)
+        *count = replaced;
+}
+
+template <typename String, typename Lower>
+void ReplaceAllNoCaseImpl(String& text, const String& what, const String& with, Lower lower)
+{
+    if (what.empty())
+        return;
+    String lowerText = lower(text);
+    const String lowerWhat = lower(what);
+    std::size_t position = 0;
+    while ((position = lowerText.find(lowerWhat, position)) != String::npos)
+    {
+        text.replace(position, what.size(), with);
+        lowerText.replace(position, what.size(), with);
+        position += with.size();
+    }
+}
+
+template <typename String>
+void RemoveAllImpl(String& text, const String& what)
+{
+    if (what.empty())
+        return;
+    std::size_t position = 0;
+    while ((position = text.find(what, position)) != String::npos)
+        text.erase(position, what.size());
+}
+
+// Splits text into number tokens and hands each to store until it has taken
+// n values.
+template <typename Char, typename IsAlnum, typename Store>
+void ParseTokens(const std::basic_string<Char>& text, int n, IsAlnum isAlnum, Store store)
+{
+    if (n <= 0)
+        return;
+    std::string token;
+    bool inToken = false;
+    int stored = 0;
+    auto finish = [&]()
+    {
+        store(stored, token);
+        ++stored;
+        token.clear();
+        inToken = false;
+    };
+    for (Char c : text)
+    {
+        const bool isTokenChar = isAlnum(c) || c == '+' || c == '-' || c == '.';
+        if (isTokenChar)
+        {
+            inToken = true;
+            // Token characters outside ASCII convert to nothing numeric;
+            // keep a placeholder so the value still reads as text.
+            if (token.size() < kMaxTokenLength)
+                token += static_cast<std::uint32_t>(c) < 0x80 ? static_cast<char>(c) : 'x';
+        }
+        else if (inToken)
+        {
+            finish();
+            if (stored >= n)
+                return;
+        }
+    }
+    if (inToken && stored < n)
+        finish();
+}
+
+bool IsAlnumNarrow(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
+
+bool IsAlnumWide(wchar_t c)
+{
+    return std::iswalnum(static_cast<std::wint_t>(c)) != 0;
+}
+
+std::string FormatInteger(long long value, int width, bool forceWidth)
+{
+    // A width is a printf precision: at least that many digits, and none at
+    // all for the value 0 with precision 0.
+    const bool padded = width != 0 || forceWidth;
+    const int length = padded ? std::snprintf(nullptr, 0, "%.*lld", width, value)
+                              : std::snprintf(nullptr, 0, "%lld", value);
+    if (length < 0)
+        return std::string();
+    std::string result(static_cast<std::size_t>(length) + 1, '\0');
+    if (padded)
+        std::snprintf(result.data(), result.size(), "%.*lld", width, value);
+    else
+        std::snprintf(result.data(), result.size(), "%lld", value);
+    result.resize(static_cast<std::size_t>(length));
+    return result;
+}
+
+} // namespace
+
+void ToLower(std::string& text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+void ToLowerW(std::wstring& text)
+{
+    LowerCaseRangeW(text.begin(), text.end(), text.begin());
+}
+
+std::string LowerCase(const std::string& text)
+{
+    std::string copy = text;
+    ToLower(copy);
+    return copy;
+}
+
+std::wstring LowerCaseW(const std::wstring& text)
+{
+    std::wstring copy = text;
+    ToLowerW(copy);
+    return copy;
+}
+
+void ToUpper(std::string& text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+void TrimLeft(std::string& text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && IsSpace(text[first]))
+        ++first;
+    text.erase(0, first);
+}
+
+void TrimRight(std::string& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsSpace(text[end - 1]))
+        --end;
+    text.erase(end);
+}
+
+void TrimLeftW(std::wstring& text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && IsSpaceW(text[first]))
+        ++first;
+    text.erase(0, first);
+}
+
+void TrimRightW(std::wstring& text)
+{
+    std::size_t end = text.size();
+    while (end > 0 && IsSpaceW(text[end - 1]))
+        --end;
+    text.erase(end);
+}
+
+void TrimLeftChar(char c, std::string& text)
+{
+    text.erase(0, text.find_first_not_of(c));
+}
+
+void TrimRightChar(char c, std::string& text)
+{
+    const std::size_t last = text.find_last_not_of(c);
+    text.erase(last == std::string::npos ? 0 : last + 1);
+}
+
+std::wstring TrimLeftWCopy(std::wstring text)
+{
+    TrimLeftW(text);
+    return text;
+}
+
+std::wstring TrimRightWCopy(std::wstring text)
+{
+    TrimRightW(text);
+    return text;
+}
+
+std::wstring TrimW(std::wstring text)
+{
+    TrimRightW(text);
+    TrimLeftW(text);
+    return text;
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with, int* count)
+{
+    ReplaceAllImpl(text, what, with, count);
+}
+
+void ReplaceAllW(std::wstring& text, const std::wstring& what, const std::wstring& with)
+{
+    ReplaceAllImpl(text, what, with, nullptr);
+}
+
+void ReplaceAllNoCase(std::string& text, const std::string& what, const std::string& with)
+{
+    ReplaceAllNoCaseImpl(text, what, with, LowerCase);
+}
+
+void ReplaceAllNoCaseW(std::wstring& text, const std::wstring& what, const std::wstring& with)
+{
+    ReplaceAllNoCaseImpl(text, what, with, LowerCaseW);
+}
+
+void RemoveAll(std::string& text, const std::string& what)
+{
+    RemoveAllImpl(text, what);
+}
+
+void RemoveAllW(std::wstring& text, const std::wstring& what)
+{
+    RemoveAllImpl(text, what);
+}
+
+std::string IntToString(std::int32_t value, int width, bool forceWidth)
+{
+    return FormatInteger(value, width, forceWidth);
+}
+
+std::wstring IntToWString(std::int32_t value, int width, bool forceWidth)
+{
+    return NarrowToWide(IntToString(value, width, forceWidth));
+}
+
+std::string UIntToString(std::uint32_t value, int width, bool forceWidth)
+{
+    return FormatInteger(static_cast<long long>(value), width, forceWidth);
+}
+
+std::wstring UIntToWString(std::uint32_t value, int width, bool forceWidth)
+{
+    return NarrowToWide(UIntToString(value, width, forceWidth));
+}
+
+std::string UShortToString(std::uint16_t value)
+{
+    return UIntToString(value);
+}
+
+std::string FloatToString(float value, int precision)
+{
+    const double widened = value;
+    const int length = std::snprintf(nullptr, 0, "%.*f", precision, widened);
+    if (length < 0)
+        return std::string();
+    std::string result(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(result.data(), result.size(), "%.*f", precision, widened);
+    result.resize(static_cast<std::size_t>(length));
+    return result;
+}
+
+std::wstring FloatToWString(float value, int precision)
+{
+    return NarrowToWide(FloatToString(value, precision));
+}
+
+std::string BoolToString(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::wstring BoolToWString(bool value)
+{
+    return value ? L"1" : L"0";
+}
+
+bool StringToBool(const std::string& text)
+{
+    return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10)) != 0;
+}
+
+void ParseFloats(const std::string& text, float* out, int n)
+{
+    ParseTokens(text, n, IsAlnumNarrow,
+                [out](int index, const std::string& token)
+                { out[index] = static_cast<float>(std::atof(token.c_str())); });
+}
+
+void ParseUInts(const std::string& text, std::uint32_t* out, int n)
+{
+    ParseTokens(text, n, IsAlnumNarrow,
+                [out](int index, const std::string& token) {
+                    out[index] =
+                        static_cast<std::uint32_t>(std::strtoul(token.c_str(), nullptr, 10));
+                });
+}
+
+void ParseInts(const std::string& text, std::int32_t* out, int n)
+{
+    ParseTokens(text, n, IsAlnumNarrow,
+                [out](int index, const std::string& token) {
+                    out[index] = static_cast<std::int32_t>(std::strtol(token.c_str(), nullptr, 10));
+                });
+}
+
+void ParseFloatsW(const std::wstring& text, float* out, int n)
+{
+    ParseTokens(text, n, IsAlnumWide,
+                [out](int index, const std::string& token)
+                { out[index] = static_cast<float>(std::atof(token.c_str())); });
+}
+
+void ParseColor(Color& color, const std::string& text)
+{
+    float components[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ParseFloats(text, components, 4);
+    color = {components[0], components[1], components[2], components[3]};
+}
+
+void ParseIntPoint(IntPoint& point, const std::string& text)
+{
+    std::int32_t values[2] = {0, 0};
+    ParseInts(text, values, 2);
+    point = {values[0], values[1]};
+}
+
+std::string WideToNarrow(const std::wstring& text)
+{
+    return WCStrToNarrow(text.c_str());
+}
+
+std::string WCStrToNarrow(const wchar_t* text)
+{
+    std::string result;
+    if (text == nullptr)
+        return result;
+    const TextCodec& codec = TextCodec::Current();
+    for (; *text != L'\0'; ++text)
+        codec.Encode(*text, result);
+    return result;
+}
+
+std::wstring NarrowToWide(const std::string& text)
+{
+    return CStrToWide(text.c_str());
+}
+
+std::wstring CStrToWide(const char* text)
+{
+    std::wstring result;
+    if (text == nullptr)
+        return result;
+    const TextCodec& codec = TextCodec::Current();
+    const std::size_t length = std::strlen(text);
+    std::size_t position = 0;
+    while (position < length)
+    {
+        wchar_t character = 0;
+        const int used = codec.Decode(text + position, length - position, character);
+        if (used <= 0)
+        {
+            ++position;
+            continue;
+        }
+        result += character;
+        position += static_cast<std::size_t>(used);
+    }
+    return result;
+}
+
+void Split(const std::string& text, char separator, std::vector<std::string>& out)
+{
+    out.clear();
+    if (text.empty())
+        return;
+    std::string stripped = text;
+    TrimLeftChar(separator, stripped);
+    TrimRightChar(separator, stripped);
+    std::size_t start = 0;
+    std::size_t found = 0;
+    while ((found = stripped.find(separator, start)) != std::string::npos)
+    {
+        out.push_back(stripped.substr(start, found - start));
+        start = found + 1;
+    }
+    out.push_back(stripped.substr(start));
+}
+
+void RemoveNonGraphic(std::string& text)
+{
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text)
+    {
+        if (std::isgraph(static_cast<unsigned char>(c)))
+            kept += c;
+    }
+    text.swap(kept);
+}
+
+std::string AddTrailingBackslash(const std::string& text)
+{
+    if (!text.empty() && text.back() == '\\')
+        return text;
+    return text + "\\";
+}
+
+} // namespace ZephraEngine
