@@ -17,15 +17,56 @@ function(qm_add_library target)
                         PRIVATE qm_warnings)
 endfunction()
 
-# qm_add_test_suite(<label> <library...>): one GoogleTest executable per
-# library, named after its label, every test registered with CTest.
+# qm_add_test_suite(<label> LIBRARIES <libraries...> [AREAS <area> <filter> ...])
+# One GoogleTest executable per library, named after its label, every test
+# registered with CTest under that label. AREAS gives pairs of an extra label
+# and the GoogleTest filter of the suites that belong to it (for example
+# "files" "FileBinary*:FileManager*"), so one library's tests can be run by
+# area with ctest -L.
 function(qm_add_test_suite label)
+  cmake_parse_arguments(ARG "" "" "LIBRARIES;AREAS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target ${label}_tests)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARGN} qm_test_support qm_warnings)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qm_test_support qm_warnings)
+
+  set(areaFilters "")
+  set(labelScript "")
+  set(areas ${ARG_AREAS})
+  list(LENGTH areas remaining)
+  while(remaining GREATER 1)
+    list(POP_FRONT areas area filter)
+    gtest_discover_tests(${target}
+                         TEST_FILTER "${filter}"
+                         TEST_LIST ${target}_${area}_TESTS
+                         DISCOVERY_TIMEOUT 60
+                         PROPERTIES LABELS ${label})
+    # A list of labels cannot pass through the discovery's properties, so a
+    # script run after discovery gives these tests their second label.
+    string(APPEND labelScript
+           "if(${target}_${area}_TESTS)\n"
+           "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${area}\")\n"
+           "endif()\n")
+    if(areaFilters)
+      string(APPEND areaFilters ":")
+    endif()
+    string(APPEND areaFilters "${filter}")
+    list(LENGTH areas remaining)
+  endwhile()
+  if(labelScript)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake "${labelScript}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+                 ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  endif()
+
+  if(areaFilters)
+    set(restFilter "*-${areaFilters}")
+  else()
+    set(restFilter "*")
+  endif()
   gtest_discover_tests(${target}
+                       TEST_FILTER "${restFilter}"
                        DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${label})
 endfunction()

@@ -26,3 +26,7 @@ union LARGE_INTEGER
     } u;
     LONGLONG QuadPart;
 };
+
+// A window handle is an opaque pointer to the window stand-in's record.
+struct HWND__;
+using HWND = HWND__*;
