@@ -27,6 +27,24 @@ bool IsSpaceW(wchar_t c)
     return std::iswspace(static_cast<std::wint_t>(c)) != 0;
 }
 
+template <typename String, typename IsSpaceFunction>
+void TrimLeftImpl(String& text, IsSpaceFunction isSpace)
+{
+    std::size_t first = 0;
+    while (first < text.size() && isSpace(text[first]))
+        ++first;
+    text.erase(0, first);
+}
+
+template <typename String, typename IsSpaceFunction>
+void TrimRightImpl(String& text, IsSpaceFunction isSpace)
+{
+    std::size_t end = text.size();
+    while (end > 0 && isSpace(text[end - 1]))
+        --end;
+    text.erase(end);
+}
+
 template <typename String>
 void ReplaceAllImpl(String& text, const String& what, const String& with, int* count)
 {
@@ -173,34 +191,22 @@ void ToUpper(std::string& text)
 
 void TrimLeft(std::string& text)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsSpace(text[first]))
-        ++first;
-    text.erase(0, first);
+    TrimLeftImpl(text, IsSpace);
 }
 
 void TrimRight(std::string& text)
 {
-    std::size_t end = text.size();
-    while (end > 0 && IsSpace(text[end - 1]))
-        --end;
-    text.erase(end);
+    TrimRightImpl(text, IsSpace);
 }
 
 void TrimLeftW(std::wstring& text)
 {
-    std::size_t first = 0;
-    while (first < text.size() && IsSpaceW(text[first]))
-        ++first;
-    text.erase(0, first);
+    TrimLeftImpl(text, IsSpaceW);
 }
 
 void TrimRightW(std::wstring& text)
 {
-    std::size_t end = text.size();
-    while (end > 0 && IsSpaceW(text[end - 1]))
-        --end;
-    text.erase(end);
+    TrimRightImpl(text, IsSpaceW);
 }
 
 void TrimLeftChar(char c, std::string& text)
