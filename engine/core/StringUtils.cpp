@@ -297,13 +297,16 @@ std::string UShortToString(std::uint16_t value)
 std::string FloatToString(float value, int precision)
 {
     const double widened = value;
-    const int length = std::snprintf(nullptr, 0, "%.*f", precision, widened);
+    char small[64];
+    const int length = std::snprintf(small, sizeof small, "%.*f", precision, widened);
     if (length < 0)
         return std::string();
-    std::string result(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(result.data(), result.size(), "%.*f", precision, widened);
-    result.resize(static_cast<std::size_t>(length));
-    return result;
+    if (static_cast<std::size_t>(length) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(length));
+    // Large values and precisions: format again with room for all of it.
+    std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+    std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, widened);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
 std::wstring FloatToWString(float value, int precision)

@@ -124,6 +124,7 @@ TEST(StringUtils, NumbersToText)
     EXPECT_EQ("1.000000", FloatToString(1.0f, 6));
     EXPECT_EQ("0.9500", FloatToString(0.95f, 4));
     EXPECT_EQ(L"3", FloatToWString(3.0f, 0));
+    EXPECT_EQ("0.5" + std::string(99, '0'), FloatToString(0.5f, 100));
     EXPECT_EQ("1", BoolToString(true));
     EXPECT_EQ(L"0", BoolToWString(false));
 }
