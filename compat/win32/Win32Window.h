@@ -218,6 +218,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* parameter);
 BOOL DestroyWindow(HWND window);
+// The desktop: a handle other calls (DirectInput's cooperation) accept as an
+// owner; IsWindow answers TRUE for it.
+HWND GetDesktopWindow();
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 

@@ -619,9 +619,15 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
+HWND GetDesktopWindow()
+{
+    static HWND__ desktop;
+    return &desktop;
+}
+
 BOOL IsWindow(HWND window)
 {
-    return detail::IsLiveWindow(window) ? TRUE : FALSE;
+    return detail::IsLiveWindow(window) || window == GetDesktopWindow() ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND window)
