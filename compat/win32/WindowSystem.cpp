@@ -1,6 +1,7 @@
 #include "compat/win32/WindowSystem.h"
 
 #include <algorithm>
+#include <array>
 #include <cwctype>
 #include <deque>
 #include <memory>
@@ -40,6 +41,9 @@ struct WindowState
     HWND focus = nullptr;
     HWND foreground = nullptr;
     Uint16 lastModifiers = 0;
+    // Key states as of the key messages taken so far (Windows' GetKeyState),
+    // which may lag behind the events SDL has already queued.
+    std::array<bool, 256> messageKeys{};
 };
 
 WindowState& State()
@@ -374,6 +378,7 @@ void StopVideo()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         state.videoStarted = false;
         state.queue.clear();
+        state.messageKeys.fill(false);
         detail::ClearKeyState();
     }
 }
@@ -918,6 +923,13 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
             }
             if ((remove & PM_REMOVE) != 0)
             {
+                const UINT kind = it->message;
+                if ((kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN || kind == WM_KEYUP ||
+                     kind == WM_SYSKEYUP) &&
+                    it->wParam < 256)
+                {
+                    state.messageKeys[it->wParam] = kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN;
+                }
                 state.queue.erase(it);
             }
             return TRUE;
@@ -957,8 +969,8 @@ BOOL TranslateMessage(const MSG* message)
     {
         character = static_cast<WPARAM>(key);
     }
-    else if (key >= 'A' && key <= 'Z' && (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 &&
-             (GetAsyncKeyState(VK_MENU) & 0x8000) == 0)
+    else if (key >= 'A' && key <= 'Z' && State().messageKeys[VK_CONTROL] &&
+             !State().messageKeys[VK_MENU])
     {
         character = static_cast<WPARAM>(key - 'A' + 1);
     }

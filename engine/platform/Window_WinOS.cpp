@@ -13,6 +13,9 @@ namespace
 
 // The maximise command a double-click on the caption sends.
 constexpr WPARAM kCaptionMaximize = 0xF032;
+// Float division leaves 1920 / (16:9 / 4:3) a hair above 1440, which would cut
+// the 240-pixel margin to 239.
+constexpr float kRounding = 0.01f;
 
 void Log(const wchar_t* text)
 {
@@ -308,7 +311,7 @@ void Window_WinOS::ConfineCursor()
     {
         ratio = m_desktopAspect / kPictureAspect;
         const float width = static_cast<float>(m_width);
-        const auto margin = static_cast<LONG>(std::trunc(width - width / ratio)) / 2;
+        const auto margin = static_cast<LONG>(std::trunc(width - width / ratio + kRounding)) / 2;
         rect.left = margin;
         rect.right = static_cast<LONG>(m_width) - margin;
     }
@@ -316,7 +319,7 @@ void Window_WinOS::ConfineCursor()
     {
         ratio = kPictureAspect / m_desktopAspect;
         const float height = static_cast<float>(m_height);
-        const auto margin = static_cast<LONG>(std::trunc(height - height / ratio)) / 2;
+        const auto margin = static_cast<LONG>(std::trunc(height - height / ratio + kRounding)) / 2;
         rect.top = margin;
         rect.bottom = static_cast<LONG>(m_height) - margin;
     }
