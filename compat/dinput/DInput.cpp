@@ -250,13 +250,19 @@ public:
     explicit Device(bool keyboard) : m_keyboard(keyboard)
     {
         Hub& hub = TheHub();
-        std::lock_guard lock(hub.mutex);
-        if (hub.devices.empty())
+        bool first = false;
+        {
+            std::lock_guard lock(hub.mutex);
+            first = hub.devices.empty();
+            hub.devices.push_back(this);
+        }
+        // SDL's own lock is taken outside ours: the watch takes them in the
+        // other order.
+        if (first)
         {
             SDL_InitSubSystem(SDL_INIT_EVENTS);
             SDL_AddEventWatch(EventWatch, nullptr);
         }
-        hub.devices.push_back(this);
     }
 
     ULONG AddRef() override { return ++m_references; }

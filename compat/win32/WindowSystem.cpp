@@ -153,6 +153,16 @@ void ApplyToSdl(HWND window)
         SDL_SetWindowPosition(sdl, origin.x, origin.y);
     }
     SDL_SetWindowAlwaysOnTop(sdl, window->topmost && !fullScreen ? SDL_TRUE : SDL_FALSE);
+    // Windows starts the screen saver through the window, which refuses it in
+    // full screen; here it is held off while a full-screen window is up.
+    if (fullScreen)
+    {
+        SDL_DisableScreenSaver();
+    }
+    else
+    {
+        SDL_EnableScreenSaver();
+    }
     if (window->visible && !window->minimized)
     {
         SDL_ShowWindow(sdl);
@@ -690,6 +700,11 @@ BOOL SetForegroundWindow(HWND window)
     if (window->visible)
     {
         SDL_RaiseWindow(window->sdlWindow);
+        // Activating a window gives it the keyboard focus.
+        if (IsTopLevel(window))
+        {
+            SetFocus(window);
+        }
     }
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "compat/win32/Win32Dialogs.h"
@@ -332,19 +333,30 @@ TEST(Window_WinOS, RestoreRequestBringsAMinimisedWindowBack)
     options.restoreMessage = restore;
     WindowFixture fixture(options);
     fixture.window->SetMode(800, 600, false, false, true);
+    TestSupport::PushWindowEvent(fixture.SdlId(), SDL_WINDOWEVENT_FOCUS_LOST);
     fixture.window->Minimize();
     fixture.window->PumpMessages();
     ASSERT_TRUE(IsIconic(fixture.window->GetHandle()));
-    SetForegroundWindow(nullptr);
+    ASSERT_NE(fixture.window->GetHandle(), GetForegroundWindow());
+    ASSERT_FALSE(fixture.window->IsActive());
 
-    // What a second instance sends: a broadcast of the registered message.
-    EXPECT_TRUE(PostMessageW(HWND_BROADCAST, restore, 0, 0));
+    // What a second instance sends: a broadcast of the registered message,
+    // from another process.
+    const pid_t sender = fork();
+    ASSERT_NE(-1, sender);
+    if (sender == 0)
+    {
+        _exit(PostMessageW(HWND_BROADCAST, restore, 0, 0) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(sender, waitpid(sender, &status, 0));
+    EXPECT_EQ(0, status);
     fixture.window->PumpMessages();
     fixture.window->PumpMessages();
     EXPECT_FALSE(fixture.window->IsMinimized());
     EXPECT_FALSE(IsIconic(fixture.window->GetHandle()));
     EXPECT_EQ(fixture.window->GetHandle(), GetForegroundWindow());
-    EXPECT_EQ(fixture.window->GetHandle(), GetFocus());
+    EXPECT_TRUE(fixture.window->IsActive());
 }
 
 TEST(Window_WinOS, PowerBroadcastsSetAndClearSuspended)
@@ -475,4 +487,31 @@ TEST(Window_WinOS, ShowsErrorMessagesOnStandardError)
     testing::internal::CaptureStderr();
     ShowErrorMessage(L"Something failed", L"Game");
     EXPECT_EQ("Game: Something failed\n", testing::internal::GetCapturedStderr());
+}
+
+TEST(Window_WinOS, ShowsTheCursorOfAResourceNumber)
+{
+    TestSupport::TempDir folder;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(nullptr, image);
+    const std::string path = (folder.Path() / "hand.bmp").string();
+    ASSERT_EQ(0, SDL_SaveBMP(image, path.c_str()));
+    SDL_FreeSurface(image);
+    ASSERT_TRUE(compat::RegisterCursorImage(101, path, 3, 2));
+    EXPECT_FALSE(compat::RegisterCursorImage(102, path + ".missing", 0, 0));
+
+    WindowFixture fixture;
+    fixture.window->SetMode(800, 600, false, false, true);
+    HCURSOR hand = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101));
+    ASSERT_NE(nullptr, hand);
+    fixture.window->SetCursor(101);
+    EXPECT_EQ(hand, compat::CurrentCursor());
+    // The window shows its current cursor again whenever the system asks.
+    SetCursor(nullptr);
+    EXPECT_EQ(TRUE,
+              fixture.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(fixture.window->GetHandle())));
+    EXPECT_EQ(hand, compat::CurrentCursor());
+    // A number without a resource shows no cursor, as on Windows.
+    fixture.window->SetCursor(102);
+    EXPECT_EQ(nullptr, compat::CurrentCursor());
 }
