@@ -38,6 +38,7 @@ struct InputState
     POINT cursor{0, 0};
     std::optional<RECT> clip;
     int displayCount = 0;
+    bool buttonsSwapped = false;
     HCURSOR current = nullptr;
     HCURSOR__ arrow{true, {}, 0, 0, nullptr};
     std::map<int, std::unique_ptr<HCURSOR__>> cursors;
@@ -168,6 +169,11 @@ bool RegisterIconImage(int resourceId, const std::string& bmpPath)
     icon->bmpPath = bmpPath;
     Input().icons[resourceId] = std::move(icon);
     return true;
+}
+
+void SetMouseButtonsSwapped(bool swapped)
+{
+    Input().buttonsSwapped = swapped;
 }
 
 HCURSOR CurrentCursor()
@@ -606,6 +612,8 @@ int GetSystemMetrics(int index)
     case SM_CXFIXEDFRAME:
     case SM_CYFIXEDFRAME:
         return 3;
+    case SM_SWAPBUTTON:
+        return Input().buttonsSwapped ? 1 : 0;
     default:
         return 0;
     }

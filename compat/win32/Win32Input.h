@@ -95,5 +95,6 @@ BOOL ClientToScreen(HWND window, POINT* point);
 
 // Bit 15 set while the key or button is down.
 SHORT GetAsyncKeyState(int virtualKey);
-// SM_SWAPBUTTON is always 0: the desktop applies a button swap before SDL.
+// SM_SWAPBUTTON is 0: the desktop applies a button swap before SDL (see
+// compat::SetMouseButtonsSwapped).
 int GetSystemMetrics(int index);

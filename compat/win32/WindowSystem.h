@@ -29,6 +29,11 @@ DisplayDescription GetDisplayDescription();
 bool RegisterCursorImage(int resourceId, const std::string& bmpPath, int hotX, int hotY);
 bool RegisterIconImage(int resourceId, const std::string& bmpPath);
 
+// The mouse-button swap GetSystemMetrics(SM_SWAPBUTTON) reports. Linux
+// desktops apply their swap before SDL sees the buttons, so the program must
+// not swap again: it stays false unless a test sets it.
+void SetMouseButtonsSwapped(bool swapped);
+
 // The cursor SetCursor made current (null: hidden).
 HCURSOR CurrentCursor();
 // Whether the system cursor is drawn (the display counter is at least 0).

@@ -236,3 +236,28 @@ TEST(Controls_DI8, FailedReadFallsBackToTheImmediateStateForThatFrame)
     controls.Update();
     EXPECT_FALSE(controls.IsKeyPressed("B"));
 }
+
+TEST(Controls_DI8, SwappedButtonsMakeTheRightButtonThePrimaryOne)
+{
+    InputFixture fixture;
+    Controls_DI8 controls;
+    compat::SetMouseButtonsSwapped(true);
+    controls.Update();
+    EXPECT_TRUE(controls.AreMouseButtonsSwapped());
+    PushButton(0, SDL_BUTTON_RIGHT, true, 400, 300);
+    controls.Update();
+    EXPECT_TRUE(controls.IsKeyPressed("MOUSE1"));
+    EXPECT_FALSE(controls.IsKeyPressed("MOUSE2"));
+    controls.EndFrame();
+    PushButton(0, SDL_BUTTON_RIGHT, false, 400, 300);
+    controls.Update();
+    EXPECT_TRUE(controls.IsClicked());
+    controls.EndFrame();
+
+    compat::SetMouseButtonsSwapped(false);
+    controls.Update();
+    PushButton(0, SDL_BUTTON_RIGHT, true, 400, 300);
+    controls.Update();
+    EXPECT_TRUE(controls.IsKeyPressed("MOUSE2"));
+    EXPECT_FALSE(controls.IsKeyPressed("MOUSE1"));
+}
