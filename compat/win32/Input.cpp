@@ -151,11 +151,20 @@ bool RegisterCursorImage(int resourceId, const std::string& bmpPath, int hotX, i
     {
         return false;
     }
-    auto cursor = std::make_unique<HCURSOR__>();
+    // A number registered again keeps its handle, which may be in use.
+    auto& cursor = Input().cursors[resourceId];
+    if (!cursor)
+    {
+        cursor = std::make_unique<HCURSOR__>();
+    }
+    if (cursor->sdlCursor != nullptr)
+    {
+        SDL_FreeCursor(cursor->sdlCursor);
+        cursor->sdlCursor = nullptr;
+    }
     cursor->bmpPath = bmpPath;
     cursor->hotX = hotX;
     cursor->hotY = hotY;
-    Input().cursors[resourceId] = std::move(cursor);
     return true;
 }
 
@@ -165,9 +174,17 @@ bool RegisterIconImage(int resourceId, const std::string& bmpPath)
     {
         return false;
     }
-    auto icon = std::make_unique<HICON__>();
+    auto& icon = Input().icons[resourceId];
+    if (!icon)
+    {
+        icon = std::make_unique<HICON__>();
+    }
+    if (icon->surface != nullptr)
+    {
+        SDL_FreeSurface(icon->surface);
+        icon->surface = nullptr;
+    }
     icon->bmpPath = bmpPath;
-    Input().icons[resourceId] = std::move(icon);
     return true;
 }
 
@@ -375,6 +392,16 @@ void TrackInputEvent(const SDL_Event& event)
 void ClearKeyState()
 {
     Input().keys.fill(false);
+}
+
+void ForgetSdlCursors()
+{
+    InputState& state = Input();
+    state.arrow.sdlCursor = nullptr;
+    for (auto& [id, cursor] : state.cursors)
+    {
+        cursor->sdlCursor = nullptr;
+    }
 }
 
 void ApplyCursorClip()

@@ -386,6 +386,7 @@ void StopVideo()
     {
         SDL_DelEventWatch(InputWatch, nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        detail::ForgetSdlCursors();
         state.videoStarted = false;
         state.queue.clear();
         state.messageKeys.fill(false);

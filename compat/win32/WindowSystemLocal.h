@@ -30,6 +30,8 @@ void Enqueue(const MSG& message);
 // Key and cursor state fed from SDL events (see Input.cpp).
 void TrackInputEvent(const SDL_Event& event);
 void ClearKeyState();
+// SDL frees every cursor when its video stops.
+void ForgetSdlCursors();
 // Virtual-key code of an SDL key, 0 when it has none.
 int VirtualKeyOf(const SDL_Keysym& key);
 // Mouse position in an SDL window's pixels to screen pixels.
