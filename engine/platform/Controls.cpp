@@ -288,13 +288,14 @@ void Controls::Update()
     }
 
     // 7. A click: the primary button released within 40 pixels of its press.
+    // A press and release within one frame (a quick tap) is a click too.
     const bool down = m_held["MOUSE1"];
-    if (down && !m_tracking)
+    if ((down || m_pressedOnce["MOUSE1"]) && !m_tracking)
     {
         m_tracking = true;
         GetCursorPosition(m_pressX, m_pressY);
     }
-    else if (!down && m_tracking)
+    if (!down && m_tracking)
     {
         m_tracking = false;
         float x = 0.0f;

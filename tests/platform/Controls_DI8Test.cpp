@@ -132,6 +132,7 @@ TEST(Controls_DI8, PressAndReleaseInOneFrameReadsAsPressedOnce)
     EXPECT_TRUE(controls.IsKeyPressedOnce("A"));
     EXPECT_TRUE(controls.IsKeyPressed("A"));
     EXPECT_TRUE(controls.IsKeyPressedOnce("MOUSE1"));
+    EXPECT_TRUE(controls.IsClicked()) << "a quick tap is a click";
     controls.EndFrame();
     controls.Update();
     EXPECT_FALSE(controls.IsKeyPressed("A"));
