@@ -484,6 +484,8 @@ TEST(Window_WinOS, ChildWindowTakesItsHostsSizeAndEndsTheProgramWhenItGoes)
 
 TEST(Window_WinOS, ShowsErrorMessagesOnStandardError)
 {
+    // Headless: written only, never a box waiting for a click.
+    TestSupport::UseHeadlessVideo();
     testing::internal::CaptureStderr();
     ShowErrorMessage(L"Something failed", L"Game");
     EXPECT_EQ("Game: Something failed\n", testing::internal::GetCapturedStderr());
