@@ -238,6 +238,15 @@ TEST(Window_WinOS, CloseButtonAndAltF4EndTheProgram)
         fixture.window->PumpMessages();
         EXPECT_TRUE(fixture.services.IsCommandTriggered("exit"));
     }
+    {
+        // A request to end the program (also SIGINT, SIGTERM) closes it the same way.
+        WindowFixture fixture;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        fixture.window->PumpMessages();
+        EXPECT_TRUE(fixture.services.IsCommandTriggered("exit"));
+    }
 }
 
 TEST(Window_WinOS, LosingTheFocusReleasesTheKeysUnlessShuttingDown)
