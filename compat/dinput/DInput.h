@@ -14,16 +14,6 @@
 
 #include "compat/win32/Win32Window.h"
 
-struct GUID
-{
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-using REFGUID = const GUID&;
-using REFIID = const GUID&;
-
 extern const GUID IID_IDirectInput8W;
 extern const GUID GUID_SysKeyboard;
 extern const GUID GUID_SysMouse;

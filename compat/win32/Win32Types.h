@@ -52,6 +52,20 @@ union LARGE_INTEGER
     LONGLONG QuadPart;
 };
 
+// Interface and class identifiers of the COM-style stand-ins.
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
+struct GUID
+{
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+#endif
+using REFGUID = const GUID&;
+using REFIID = const GUID&;
+
 // A window handle is an opaque pointer to the window stand-in's record.
 struct HWND__;
 using HWND = HWND__*;
