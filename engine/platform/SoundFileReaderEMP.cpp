@@ -20,7 +20,10 @@ void SoundFileReaderEMP::Read(void* destination, std::uint32_t bytes, std::uint3
     const bool nothingAsked = bytes == 0;
     bytes = std::min(bytes, m_dataSize - m_position);
     m_position += bytes;
-    std::memset(destination, 128, bytes);
+    if (bytes != 0)
+    {
+        std::memset(destination, 128, bytes);
+    }
     bytesRead = bytes;
     endReached = nothingAsked || m_position == m_dataSize;
 }
