@@ -1,6 +1,7 @@
 #include "engine/core/SoundBuffer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Error.h"
@@ -174,8 +175,8 @@ bool SoundBuffer::ApplyPendingPosition()
             const double frames = static_cast<double>(m_pendingPosition) *
                                   static_cast<double>(m_bytesPerSecond) / blockAlign;
             const std::uint64_t lastFrame = m_dataSize / blockAlign - 1;
-            const std::uint64_t frame =
-                std::min(lastFrame, static_cast<std::uint64_t>(std::max(0.0, frames)));
+            const std::uint64_t frame = std::min(
+                lastFrame, static_cast<std::uint64_t>(std::llround(std::max(0.0, frames))));
             MovePlayCursor(static_cast<std::uint32_t>(frame * blockAlign));
         }
         m_pendingPosition = 0.0f;
