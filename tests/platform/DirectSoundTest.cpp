@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 #include "compat/dsound/DirectSoundControl.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
 
 namespace
 {
@@ -461,4 +464,52 @@ TEST(DirectSound, NoDriverAndTheSdlDevice)
     EXPECT_EQ(0u, status & DSBSTATUS_PLAYING);
     buffer->Release();
     device->Release();
+}
+
+// The SDL device mixes in its audio callback; the disk driver records it.
+TEST(DirectSound, SdlDeviceOutputsTheMix)
+{
+    TestSupport::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "out.raw";
+    TestSupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+    TestSupport::ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
+    TestSupport::ScopedEnvironment delay("SDL_DISKAUDIODELAY", "1");
+    IDirectSound8* device = nullptr;
+    if (DirectSoundCreate8(nullptr, &device, nullptr) != DS_OK)
+    {
+        GTEST_SKIP() << "no SDL disk audio driver here";
+    }
+    ASSERT_EQ(DS_OK, device->SetCooperativeLevel(nullptr, DSSCL_EXCLUSIVE));
+    WAVEFORMATEX format{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16, 0};
+    DSBUFFERDESC desc{sizeof(DSBUFFERDESC), 0x100A0, 400, 0, &format, DS3DALG_DEFAULT};
+    IDirectSoundBuffer* buffer = nullptr;
+    ASSERT_EQ(DS_OK, device->CreateSoundBuffer(&desc, &buffer, nullptr));
+    void* audio = nullptr;
+    DWORD bytes = 0;
+    ASSERT_EQ(DS_OK, buffer->Lock(0, 400, &audio, &bytes, nullptr, nullptr, 0));
+    for (DWORD i = 0; i < bytes; i += 2)
+    {
+        static_cast<std::uint8_t*>(audio)[i] = 0x00;
+        static_cast<std::uint8_t*>(audio)[i + 1] = 0x40; // 16384
+    }
+    buffer->Unlock(audio, bytes, nullptr, 0);
+    buffer->SetVolume(-602); // about half
+    ASSERT_EQ(DS_OK, buffer->Play(0, 0, DSBPLAY_LOOPING));
+    for (int i = 0; i < 500 && TestSupport::ReadWholeFile(file).size() < 64 * 1024; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    buffer->Release();
+    device->Release();
+
+    const std::string raw = TestSupport::ReadWholeFile(file);
+    ASSERT_GE(raw.size(), 64u * 1024u);
+    // Float stereo; skip the first callback, which may have run before Play.
+    std::vector<float> samples(raw.size() / sizeof(float));
+    std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+    const float expected = 0.5f * std::pow(10.0f, -602.0f / 2000.0f);
+    for (std::size_t i = 8192; i < 16384; ++i)
+    {
+        ASSERT_NEAR(expected, samples[i], 1e-4f) << i;
+    }
 }
