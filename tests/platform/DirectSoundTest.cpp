@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -473,7 +474,6 @@ TEST(DirectSound, SdlDeviceOutputsTheMix)
     const std::filesystem::path file = dir.Path() / "out.raw";
     TestSupport::ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
     TestSupport::ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
-    TestSupport::ScopedEnvironment delay("SDL_DISKAUDIODELAY", "1");
     IDirectSound8* device = nullptr;
     if (DirectSoundCreate8(nullptr, &device, nullptr) != DS_OK)
     {
@@ -495,15 +495,18 @@ TEST(DirectSound, SdlDeviceOutputsTheMix)
     buffer->Unlock(audio, bytes, nullptr, 0);
     buffer->SetVolume(-602); // about half
     ASSERT_EQ(DS_OK, buffer->Play(0, 0, DSBPLAY_LOOPING));
-    for (int i = 0; i < 500 && TestSupport::ReadWholeFile(file).size() < 64 * 1024; ++i)
+    constexpr std::size_t kBytes = 64 * 1024;
+    std::error_code error;
+    for (int i = 0; i < 500 && std::filesystem::file_size(file, error) < kBytes; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     buffer->Release();
     device->Release();
 
-    const std::string raw = TestSupport::ReadWholeFile(file);
-    ASSERT_GE(raw.size(), 64u * 1024u);
+    std::string raw(kBytes, '\0');
+    std::ifstream(file, std::ios::binary).read(raw.data(), kBytes);
+    ASSERT_GE(std::filesystem::file_size(file, error), kBytes);
     // Float stereo; skip the first callback, which may have run before Play.
     std::vector<float> samples(raw.size() / sizeof(float));
     std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));

@@ -169,3 +169,21 @@ TEST_F(SoundStreaming, PositionAndPauseOfAStream)
     const std::size_t restart = PlayFor(sound, 500);
     EXPECT_EQ(-1, FirstDifference(restart, 22050, 0));
 }
+
+TEST_F(SoundStreaming, LostStreamStartsAgainFromTheBeginning)
+{
+    Sound* sound = m_manager->CreateSound("music.ogg", true, false);
+    PlayFor(sound, 1000);
+    compat::SetDirectSoundBufferLost(BufferOf(sound)->GetSecondaryBuffer(), true);
+    const std::size_t lostAt = m_output.size() / 2;
+    Frame();
+    EXPECT_EQ(Sound::STATE_PLAYING, sound->GetState());
+    EXPECT_FALSE(DeviceState(sound).lost);
+    const std::size_t restart = m_output.size() / 2;
+    EXPECT_GT(restart, lostAt);
+    for (int i = 0; i < 25; ++i)
+    {
+        Frame();
+    }
+    EXPECT_EQ(-1, FirstDifference(restart, 22050, 0));
+}
