@@ -9,21 +9,7 @@
 
 #include "compat/win32/Win32Types.h"
 
-using ULONG = std::uint32_t;
 using D3DVALUE = float;
-
-#ifndef GUID_DEFINED
-#define GUID_DEFINED
-struct GUID
-{
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-#endif
-
-using REFIID = const GUID&;
 
 extern const GUID IID_IDirectSound3DListener;
 extern const GUID IID_IDirectSound3DBuffer;
@@ -33,13 +19,13 @@ extern const GUID DS3DALG_DEFAULT;
 constexpr HRESULT DS_OK = 0;
 constexpr HRESULT DSERR_ALLOCATED = static_cast<HRESULT>(0x8878000A);
 constexpr HRESULT DSERR_CONTROLUNAVAIL = static_cast<HRESULT>(0x8878001E);
-constexpr HRESULT DSERR_INVALIDPARAM = static_cast<HRESULT>(0x80070057);
+constexpr HRESULT DSERR_INVALIDPARAM = E_INVALIDARG;
 constexpr HRESULT DSERR_INVALIDCALL = static_cast<HRESULT>(0x88780032);
 constexpr HRESULT DSERR_BADFORMAT = static_cast<HRESULT>(0x88780064);
 constexpr HRESULT DSERR_NODRIVER = static_cast<HRESULT>(0x88780078);
 constexpr HRESULT DSERR_BUFFERLOST = static_cast<HRESULT>(0x88780096);
-constexpr HRESULT DSERR_OUTOFMEMORY = static_cast<HRESULT>(0x8007000E);
-constexpr HRESULT DSERR_NOINTERFACE = static_cast<HRESULT>(0x80004002);
+constexpr HRESULT DSERR_OUTOFMEMORY = E_OUTOFMEMORY;
+constexpr HRESULT DSERR_NOINTERFACE = E_NOINTERFACE;
 
 // Cooperative levels.
 constexpr DWORD DSSCL_NORMAL = 1;

@@ -193,6 +193,7 @@ std::string NameOf(const std::string& native)
 }
 
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<std::int64_t> g_writeBudget{-1};
 
 std::mutex g_executableMutex;
 std::wstring g_executableOverride;
@@ -357,23 +358,37 @@ std::int64_t ReadNativeFile(const NativeFile& file, void* buffer, std::uint64_t 
 
 std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint64_t count)
 {
+    std::uint64_t limit = count;
+    const std::int64_t budget = g_writeBudget.load();
+    if (budget >= 0)
+    {
+        limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(budget));
+        g_writeBudget = budget - static_cast<std::int64_t>(limit);
+    }
     std::uint64_t done = 0;
     const auto* bytes = static_cast<const unsigned char*>(data);
-    while (done < count)
+    while (done < limit)
     {
-        const std::uint64_t chunk = std::min<std::uint64_t>(count - done, 1u << 30);
+        const std::uint64_t chunk = std::min<std::uint64_t>(limit - done, 1u << 30);
         const ssize_t put = write(file.descriptor, bytes + done, chunk);
         if (put < 0)
         {
             if (errno == EINTR)
                 continue;
-            return done > 0 ? static_cast<std::int64_t>(done) : -1;
+            break;
         }
         if (put == 0)
             break;
         done += static_cast<std::uint64_t>(put);
     }
+    if (done == 0 && count > 0)
+        return -1;
     return static_cast<std::int64_t>(done);
+}
+
+void SetWriteFailureAfter(std::int64_t bytes)
+{
+    g_writeBudget = bytes;
 }
 
 bool SeekNativeFile(const NativeFile& file, std::uint64_t offset)

@@ -64,6 +64,9 @@ bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size);
 // its target when commit is set, else its temporary file is removed. False
 // when the bytes could not be committed (the target is then unchanged).
 bool CloseNativeFile(NativeFile& file, bool commit);
+// Failure injection for tests: after bytes more bytes, every write made
+// through WriteNativeFile comes up short, as on a full disk. -1 turns it off.
+void SetWriteFailureAfter(std::int64_t bytes);
 
 enum class PathKind
 {
