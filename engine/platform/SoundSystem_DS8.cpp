@@ -8,6 +8,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/platform/SoundBuffer_DS8.h"
 #include "engine/platform/Sound_DS8.h"
+#include "engine/platform/Window.h"
 
 namespace ZephraEngine
 {
@@ -45,7 +46,7 @@ WAVEFORMATEX PrimaryFormat()
 
 } // namespace
 
-SoundSystem_DS8::SoundSystem_DS8(bool sound3D, HWND window) : m_3D(sound3D)
+SoundSystem_DS8::SoundSystem_DS8(bool sound3D) : m_3D(sound3D)
 {
     Log(L"\nInitialization of DirectSound Subsystem:");
     Log(L"...Creating a device...");
@@ -55,6 +56,7 @@ SoundSystem_DS8::SoundSystem_DS8(bool sound3D, HWND window) : m_3D(sound3D)
     }
 
     Log(L"...Set cooperative level...");
+    HWND window = Window::instance ? Window::instance->GetHandle() : nullptr;
     if (m_device->SetCooperativeLevel(window, DSSCL_EXCLUSIVE) != DS_OK)
     {
         Fail(L"Failed to set cooperative level");

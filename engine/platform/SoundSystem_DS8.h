@@ -14,8 +14,8 @@ namespace ZephraEngine
 class SoundSystem_DS8 : public SoundSystem
 {
 public:
-    // window: the engine window the device cooperates with.
-    explicit SoundSystem_DS8(bool sound3D, HWND window = nullptr);
+    // Cooperates with the engine window, when there is one.
+    explicit SoundSystem_DS8(bool sound3D);
     ~SoundSystem_DS8() override;
 
     // Restores a lost primary buffer and commits deferred listener settings.
