@@ -187,3 +187,15 @@ TEST_F(SoundStreaming, LostStreamStartsAgainFromTheBeginning)
     }
     EXPECT_EQ(-1, FirstDifference(restart, 22050, 0));
 }
+
+// A WAV file larger than the file cache is read from disk piece by piece, and
+// streamed like any other.
+TEST_F(SoundStreaming, LargeWavStreamsFromDisk)
+{
+    m_dir.WriteFile("long.wav", MakePcmWav({1, 2, 44100, 16}, Int16Bytes(GetMusic().pcm)));
+    Sound* sound = m_manager->CreateSound("long.wav", true, false);
+    ASSERT_TRUE(sound->GetBuffer()->IsStreaming());
+    sound->SetLooping(true);
+    const std::size_t start = PlayFor(sound, 29000);
+    EXPECT_EQ(-1, FirstDifference(start, 29 * 44100, 0));
+}
