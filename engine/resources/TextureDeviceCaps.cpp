@@ -1,0 +1,11 @@
+#include "engine/resources/TextureDeviceCaps.h"
+
+namespace ZephraEngine
+{
+
+TextureDeviceCaps CurrentTextureDeviceCaps()
+{
+    return TextureDeviceCaps{};
+}
+
+} // namespace ZephraEngine
