@@ -1,0 +1,108 @@
+#include "engine/resources/TextureInfoBox.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/LogCapture.h"
+
+using namespace ZephraEngine;
+using namespace TestSupport;
+
+namespace
+{
+
+std::vector<TsfEntry> SortedEntries()
+{
+    return {
+        {"Zeta", ".png", "", 64, 32, 32, 3, 0},
+        {"alpha", ".jpg", "_alpha.tga", 128, 128, 24, 1, 1},
+        {"a\xC3\xA9", ".pvr", "", 8, 8, 32, 13, 0},
+        {"beta", ".dds", "", 256, 256, 32, 11, 0},
+    };
+}
+
+} // namespace
+
+TEST(TextureInfoBox, ResolvesEntriesByName)
+{
+    LogCapture log;
+    const TextureInfoBox box(L"t.tsf", MakeTsf(SortedEntries()));
+    EXPECT_EQ(0u, log.Count());
+    ASSERT_EQ(4u, box.GetEntries().size());
+
+    std::string file;
+    std::string alpha = "unchanged";
+    const TextureInfoEntry* entry = box.ResolveFile(&file, "alpha", &alpha);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ("alpha.jpg", file);
+    EXPECT_EQ("alpha_alpha.tga", alpha);
+    EXPECT_EQ(128u, entry->width);
+    EXPECT_EQ(24u, entry->bitsPerPixel);
+    EXPECT_EQ(1u, entry->formatCode);
+    EXPECT_EQ(1u, entry->flag);
+
+    entry = box.ResolveFile(&file, "beta", &alpha);
+    ASSERT_NE(nullptr, entry);
+    EXPECT_EQ("beta.dds", file);
+    EXPECT_EQ("", alpha);
+    EXPECT_EQ(11u, entry->formatCode);
+
+    // Byte order: upper case before lower case, bytes above 0x7F last.
+    EXPECT_NE(nullptr, box.ResolveFile(nullptr, "Zeta", nullptr));
+    EXPECT_NE(nullptr, box.ResolveFile(nullptr, "a\xC3\xA9", nullptr));
+    EXPECT_EQ(nullptr, box.ResolveFile(nullptr, "gamma_missing_texture", nullptr));
+}
+
+TEST(TextureInfoBox, DamagedFilesLeaveNoEntries)
+{
+    std::vector<TsfEntry> one = {{"name", ".dds", "", 4, 4, 32, 7, 0}};
+    const Bytes good = MakeTsf(one);
+    Bytes badMagic = good;
+    badMagic[8] = 'X';
+    Bytes countTooLarge = good;
+    PatchU32(countTooLarge, 13, 2);
+    Bytes hugeCount = good;
+    PatchU32(hugeCount, 13, 0xFFFFFFFF);
+    Bytes stringPastEnd = good;
+    stringPastEnd[17] = 200; // the name's length byte
+    Bytes noTerminator = good;
+    noTerminator[17 + 5] = 'x'; // the name's zero
+    Bytes lengthFixedUp = Truncated(good, good.size() - 1);
+    PatchU32(lengthFixedUp, 0, static_cast<std::uint32_t>(lengthFixedUp.size()));
+
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        std::wstring message;
+    };
+    const std::wstring incorrect = L"Incorrect 't.tsf' file format";
+    const Case cases[] = {
+        {"length one short", MakeTsf(one, 100, -1), incorrect},
+        {"version 101", MakeTsf(one, 101), L"Incorrect 't.tsf' format version, current is 100"},
+        {"bad magic", badMagic, incorrect},
+        {"count larger than the data", countTooLarge, incorrect},
+        {"huge count", hugeCount, incorrect},
+        {"string past the end", stringPastEnd, incorrect},
+        {"string without its zero", noTerminator, incorrect},
+        {"entry cut short", lengthFixedUp, incorrect},
+        {"empty", Bytes{}, incorrect},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        LogCapture log;
+        const TextureInfoBox box(L"t.tsf", test.bytes);
+        EXPECT_TRUE(box.GetEntries().empty());
+        EXPECT_TRUE(log.Contains(test.message));
+    }
+}
+
+TEST(TextureInfoBox, UnsortedEntriesAreNotFound)
+{
+    std::vector<TsfEntry> entries = SortedEntries();
+    std::swap(entries[0], entries[3]);
+    const TextureInfoBox box(L"t.tsf", MakeTsf(entries));
+    EXPECT_EQ(4u, box.GetEntries().size());
+    EXPECT_EQ(nullptr, box.ResolveFile(nullptr, "beta", nullptr));
+}
