@@ -1,24 +1,281 @@
 #include "compat/win32/FileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <vector>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "compat/win32/Unicode.h"
 
 namespace compat
 {
-
-std::string NativePath(const std::wstring& enginePath)
+namespace
 {
-    std::string native = WideToUtf8(enginePath);
-    for (char& c : native)
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string AsciiLowerCase(std::string text)
+{
+    for (char& c : text)
+        c = AsciiLower(c);
+    return text;
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Listing order: lower-cased bytes, then the exact bytes.
+bool ListingLess(const std::string& a, const std::string& b)
+{
+    const std::string lowerA = AsciiLowerCase(a);
+    const std::string lowerB = AsciiLowerCase(b);
+    if (lowerA != lowerB)
+        return lowerA < lowerB;
+    return a < b;
+}
+
+bool ReadFolderNames(const std::string& native, std::vector<std::string>& names)
+{
+    DIR* folder = opendir(native.empty() ? "." : native.c_str());
+    if (folder == nullptr)
+        return false;
+    while (const dirent* entry = readdir(folder))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end(), ListingLess);
+    return true;
+}
+
+struct CachedListing
+{
+    timespec modified{};
+    ino_t inode = 0;
+    std::vector<std::string> names;
+};
+
+constexpr std::size_t kMaxCachedFolders = 512;
+
+std::mutex g_cacheMutex;
+std::map<std::string, CachedListing> g_listingCache;
+
+// The first name of folder equal to name ignoring case, or "" when none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name)
+{
+    struct stat info
+    {
+    };
+    if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::string();
+
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    auto found = g_listingCache.find(folder);
+    if (found == g_listingCache.end() || found->second.inode != info.st_ino ||
+        found->second.modified.tv_sec != info.st_mtim.tv_sec ||
+        found->second.modified.tv_nsec != info.st_mtim.tv_nsec)
+    {
+        CachedListing listing;
+        listing.modified = info.st_mtim;
+        listing.inode = info.st_ino;
+        if (!ReadFolderNames(folder, listing.names))
+            return std::string();
+        if (g_listingCache.size() >= kMaxCachedFolders)
+            g_listingCache.clear();
+        found = g_listingCache.insert_or_assign(folder, std::move(listing)).first;
+    }
+    for (const std::string& candidate : found->second.names)
+    {
+        if (EqualIgnoringCase(candidate, name))
+            return candidate;
+    }
+    return std::string();
+}
+
+bool Exists(const std::string& native)
+{
+    struct stat info
+    {
+    };
+    return lstat(native.c_str(), &info) == 0;
+}
+
+// "\" to "/", doubled separators collapsed, UTF-8.
+std::string ToNativeSeparators(const std::wstring& enginePath)
+{
+    const std::string utf8 = WideToUtf8(enginePath);
+    std::string native;
+    native.reserve(utf8.size());
+    for (char c : utf8)
     {
         if (c == '\\')
             c = '/';
+        if (c == '/' && !native.empty() && native.back() == '/')
+            continue;
+        native.push_back(c);
     }
     return native;
+}
+
+std::string Resolve(const std::string& native)
+{
+    if (native.empty() || Exists(native))
+        return native;
+
+    const bool absolute = native[0] == '/';
+    std::string resolved = absolute ? "/" : "";
+    bool existing = true;
+    std::size_t start = absolute ? 1 : 0;
+    while (start < native.size())
+    {
+        std::size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        const std::string part = native.substr(start, end - start);
+        std::string folder = resolved;
+        if (!resolved.empty() && resolved.back() != '/')
+            resolved.push_back('/');
+        if (existing && part != "." && part != ".." && !Exists(resolved + part))
+        {
+            if (!folder.empty() && folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
+            const std::string match = FindIgnoringCase(folder, part);
+            if (match.empty())
+                existing = false;
+            resolved += match.empty() ? part : match;
+        }
+        else
+        {
+            resolved += part;
+        }
+        start = end + 1;
+    }
+    if (native.back() == '/' && resolved.back() != '/')
+        resolved.push_back('/');
+    return resolved;
+}
+
+std::string FolderOf(const std::string& native)
+{
+    const std::size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return native.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& native)
+{
+    const std::size_t slash = native.rfind('/');
+    return slash == std::string::npos ? native : native.substr(slash + 1);
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+std::atomic<std::int64_t> g_writeBudget{-1};
+
+std::mutex g_executableMutex;
+std::wstring g_executableOverride;
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return home;
+    if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return std::string();
+}
+
+std::string Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// The value of key in $XDG_CONFIG_HOME/user-dirs.dirs, "$HOME" expanded.
+std::string UserDirsEntry(const std::string& key)
+{
+    std::string configHome = Environment("XDG_CONFIG_HOME");
+    if (configHome.empty())
+        configHome = HomeFolder() + "/.config";
+    std::ifstream file(configHome + "/user-dirs.dirs");
+    std::string line;
+    while (std::getline(file, line))
+    {
+        if (line.rfind(key + "=", 0) != 0)
+            continue;
+        std::string value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.rfind("$HOME", 0) == 0)
+            value = HomeFolder() + value.substr(5);
+        return value;
+    }
+    return std::string();
+}
+
+bool MakeFolderChain(const std::string& native)
+{
+    for (std::size_t slash = native.find('/', 1); slash != std::string::npos;
+         slash = native.find('/', slash + 1))
+        mkdir(native.substr(0, slash).c_str(), 0755);
+    mkdir(native.c_str(), 0755);
+    InvalidatePathCache();
+    struct stat info
+    {
+    };
+    return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::wstring UserFolder(const char* variable, const char* fallbackName)
+{
+    std::string folder = Environment(variable);
+    if (folder.empty())
+        folder = UserDirsEntry(variable);
+    if (folder.empty())
+    {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return std::wstring();
+        folder = home + "/" + fallbackName;
+    }
+    if (!MakeFolderChain(folder))
+        return std::wstring();
+    return Utf8ToWide(folder);
+}
+
+} // namespace
+
+std::string NativePath(const std::wstring& enginePath)
+{
+    return Resolve(ToNativeSeparators(enginePath));
+}
+
+void InvalidatePathCache()
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_listingCache.clear();
 }
 
 std::wstring CurrentDirectory()
@@ -35,7 +292,280 @@ std::wstring CurrentDirectory()
 
 std::FILE* OpenFile(const std::wstring& enginePath, const char* mode)
 {
-    return std::fopen(NativePath(enginePath).c_str(), mode);
+    std::FILE* file = std::fopen(NativePath(enginePath).c_str(), mode);
+    if (file != nullptr && mode[0] != 'r')
+        InvalidatePathCache();
+    return file;
+}
+
+bool OpenFileForReading(const std::wstring& enginePath, NativeFile& file)
+{
+    file = NativeFile();
+    file.path = NativePath(enginePath);
+    const int descriptor = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info
+    {
+    };
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(descriptor);
+        return false;
+    }
+    file.descriptor = descriptor;
+    return true;
+}
+
+bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file)
+{
+    file = NativeFile();
+    file.path = NativePath(enginePath);
+    const std::string name = NameOf(file.path);
+    if (name.empty())
+        return false;
+    file.tempPath = FolderOf(file.path) + "." + name + "." + std::to_string(getpid()) + "-" +
+                    std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
+    const int descriptor =
+        open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (descriptor < 0)
+        return false;
+    file.descriptor = descriptor;
+    InvalidatePathCache();
+    return true;
+}
+
+std::int64_t ReadNativeFile(const NativeFile& file, void* buffer, std::uint64_t count)
+{
+    std::uint64_t done = 0;
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    while (done < count)
+    {
+        const std::uint64_t chunk = std::min<std::uint64_t>(count - done, 1u << 30);
+        const ssize_t got = read(file.descriptor, bytes + done, chunk);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return done > 0 ? static_cast<std::int64_t>(done) : -1;
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::uint64_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint64_t count)
+{
+    std::uint64_t limit = count;
+    const std::int64_t budget = g_writeBudget.load();
+    if (budget >= 0)
+    {
+        limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(budget));
+        g_writeBudget = budget - static_cast<std::int64_t>(limit);
+    }
+    std::uint64_t done = 0;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    while (done < limit)
+    {
+        const std::uint64_t chunk = std::min<std::uint64_t>(limit - done, 1u << 30);
+        const ssize_t put = write(file.descriptor, bytes + done, chunk);
+        if (put < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (put == 0)
+            break;
+        done += static_cast<std::uint64_t>(put);
+    }
+    if (done == 0 && count > 0)
+        return -1;
+    return static_cast<std::int64_t>(done);
+}
+
+void SetWriteFailureAfter(std::int64_t bytes)
+{
+    g_writeBudget = bytes;
+}
+
+bool SeekNativeFile(const NativeFile& file, std::uint64_t offset)
+{
+    return lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) ==
+           static_cast<off_t>(offset);
+}
+
+bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size)
+{
+    struct stat info
+    {
+    };
+    if (fstat(file.descriptor, &info) != 0)
+        return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+bool CloseNativeFile(NativeFile& file, bool commit)
+{
+    if (file.descriptor < 0)
+        return !commit || file.tempPath.empty();
+    bool ok = true;
+    if (!file.tempPath.empty() && commit)
+        ok = fsync(file.descriptor) == 0;
+    if (close(file.descriptor) != 0)
+        ok = false;
+    file.descriptor = -1;
+    if (!file.tempPath.empty())
+    {
+        if (commit && ok)
+            ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+        if (!commit || !ok)
+            unlink(file.tempPath.c_str());
+        file.tempPath.clear();
+        InvalidatePathCache();
+        return commit && ok;
+    }
+    return ok;
+}
+
+PathKind GetPathKind(const std::wstring& enginePath)
+{
+    struct stat info
+    {
+    };
+    if (stat(NativePath(enginePath).c_str(), &info) != 0)
+        return PathKind::Missing;
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool MakeFolder(const std::wstring& enginePath)
+{
+    const bool made = mkdir(NativePath(enginePath).c_str(), 0755) == 0;
+    InvalidatePathCache();
+    return made;
+}
+
+bool RemoveFile(const std::wstring& enginePath)
+{
+    const std::string native = NativePath(enginePath);
+    struct stat info
+    {
+    };
+    if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    const bool removed = unlink(native.c_str()) == 0;
+    InvalidatePathCache();
+    return removed;
+}
+
+bool RemoveEmptyFolder(const std::wstring& enginePath)
+{
+    const bool removed = rmdir(NativePath(enginePath).c_str()) == 0;
+    InvalidatePathCache();
+    return removed;
+}
+
+bool CopyFileOver(const std::wstring& source, const std::wstring& target)
+{
+    NativeFile in;
+    if (!OpenFileForReading(source, in))
+        return false;
+    NativeFile out;
+    if (!OpenFileForReplacing(target, out))
+    {
+        CloseNativeFile(in, false);
+        return false;
+    }
+    std::vector<unsigned char> buffer(1 << 16);
+    bool ok = true;
+    for (;;)
+    {
+        const std::int64_t got = ReadNativeFile(in, buffer.data(), buffer.size());
+        if (got < 0)
+        {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (WriteNativeFile(out, buffer.data(), static_cast<std::uint64_t>(got)) != got)
+        {
+            ok = false;
+            break;
+        }
+    }
+    CloseNativeFile(in, false);
+    return CloseNativeFile(out, ok) && ok;
+}
+
+bool ListFolder(const std::wstring& enginePath, std::vector<FolderEntry>& entries)
+{
+    std::string native = NativePath(enginePath);
+    std::vector<std::string> names;
+    if (!ReadFolderNames(native, names))
+        return false;
+    if (!native.empty() && native.back() != '/')
+        native.push_back('/');
+    for (const std::string& name : names)
+    {
+        FolderEntry entry;
+        entry.name = Utf8ToWide(name);
+        struct stat info
+        {
+        };
+        entry.isFolder = lstat((native + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entry.isHidden = name[0] == '.';
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+std::wstring ExecutablePath()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_executableMutex);
+        if (!g_executableOverride.empty())
+            return g_executableOverride;
+    }
+    std::vector<char> buffer(4096);
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return std::wstring();
+    return Utf8ToWide(std::string(buffer.data(), static_cast<std::size_t>(length)));
+}
+
+void SetExecutablePathOverride(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(g_executableMutex);
+    g_executableOverride = path;
+}
+
+std::wstring AppDataFolder()
+{
+    std::string folder = Environment("XDG_DATA_HOME");
+    if (folder.empty())
+    {
+        const std::string home = HomeFolder();
+        if (home.empty())
+            return std::wstring();
+        folder = home + "/.local/share";
+    }
+    if (!MakeFolderChain(folder))
+        return std::wstring();
+    return Utf8ToWide(folder);
+}
+
+std::wstring DocumentsFolder()
+{
+    return UserFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::wstring DesktopFolder()
+{
+    return UserFolder("XDG_DESKTOP_DIR", "Desktop");
 }
 
 } // namespace compat

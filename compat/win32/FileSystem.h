@@ -1,21 +1,114 @@
 #pragma once
 
 // The boundary between engine paths ("\" separators, wide text) and native
-// Linux paths. Every file the engine opens goes through NativePath.
+// Linux paths. Every file the engine opens goes through NativePath, which
+// also finds names whose case differs from the request, as Windows would.
+//
+// Mapping choices:
+// - A name is looked up exactly first; when it is missing, the first name of
+//   its folder (in listing order) that is equal ignoring ASCII case is used.
+//   Folder listings are cached; the cache is dropped on every create, delete
+//   and rename made through this layer, and a folder whose modification time
+//   changed is listed again.
+// - Listings are sorted (lower-cased, then by byte), leave out "." and "..",
+//   and flag names beginning with "." as hidden. A symbolic link is never a
+//   folder in a listing, so walks never follow one.
+// - Files written for the engine are written beside their target under a
+//   hidden temporary name, flushed to the disk and renamed over the target
+//   when committed, so an interrupted save leaves the old file intact.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace compat
 {
 
-// Turns an engine path into a native one: "\" becomes "/", text is UTF-8.
+// Turns an engine path into a native one: "\" becomes "/", doubled separators
+// collapse, text is UTF-8, and each existing component is matched without
+// regard to case. Missing components are kept as given.
 std::string NativePath(const std::wstring& enginePath);
+
+// Forgets every cached folder listing.
+void InvalidatePathCache();
 
 // The process's current folder as an engine path (no trailing separator).
 std::wstring CurrentDirectory();
 
 // fopen over NativePath; nullptr on failure, as fopen.
 std::FILE* OpenFile(const std::wstring& enginePath, const char* mode);
+
+// An open file. For a file opened with OpenFileForReplacing, path is the
+// target and tempPath the hidden file that receives the bytes.
+struct NativeFile
+{
+    int descriptor = -1;
+    std::string path;
+    std::string tempPath;
+};
+
+// Opens an existing file for reading. False when it is missing, not a
+// regular file, or cannot be opened.
+bool OpenFileForReading(const std::wstring& enginePath, NativeFile& file);
+// Creates the hidden temporary file that CloseNativeFile renames over the
+// target. False when it cannot be created (for example, a missing folder).
+bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file);
+// Reading and writing at the file's pointer: the bytes transferred (short
+// only at the end of the file or on an error), or -1 on an error.
+std::int64_t ReadNativeFile(const NativeFile& file, void* buffer, std::uint64_t count);
+std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint64_t count);
+bool SeekNativeFile(const NativeFile& file, std::uint64_t offset);
+bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size);
+// Closes the file. A replacing file is flushed to the disk and renamed over
+// its target when commit is set, else its temporary file is removed. False
+// when the bytes could not be committed (the target is then unchanged).
+bool CloseNativeFile(NativeFile& file, bool commit);
+// Failure injection for tests: after bytes more bytes, every write made
+// through WriteNativeFile comes up short, as on a full disk. -1 turns it off.
+void SetWriteFailureAfter(std::int64_t bytes);
+
+enum class PathKind
+{
+    Missing,
+    File,
+    Folder,
+};
+
+// What the path names, following a final symbolic link (an existence test).
+PathKind GetPathKind(const std::wstring& enginePath);
+
+// One folder level, mode 0755. False when it cannot be created.
+bool MakeFolder(const std::wstring& enginePath);
+// Removes a file or a symbolic link itself (never what a link points to).
+bool RemoveFile(const std::wstring& enginePath);
+// Removes an empty folder.
+bool RemoveEmptyFolder(const std::wstring& enginePath);
+// Copies the bytes of source over target (replaced whole, as a commit).
+bool CopyFileOver(const std::wstring& source, const std::wstring& target);
+
+struct FolderEntry
+{
+    std::wstring name;
+    bool isFolder = false;
+    bool isHidden = false;
+};
+
+// The entries of a folder, sorted. False when the folder cannot be read.
+bool ListFolder(const std::wstring& enginePath, std::vector<FolderEntry>& entries);
+
+// The full path of the running program's file, or the override when one is
+// set (tests point it at a fake program file). Empty on failure.
+std::wstring ExecutablePath();
+// An empty path removes the override.
+void SetExecutablePathOverride(const std::wstring& path);
+
+// The user's folders, created when missing; empty on failure. Application
+// data is $XDG_DATA_HOME (default ~/.local/share); documents and desktop are
+// $XDG_DOCUMENTS_DIR / $XDG_DESKTOP_DIR, else the entries of
+// $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents and ~/Desktop.
+std::wstring AppDataFolder();
+std::wstring DocumentsFolder();
+std::wstring DesktopFolder();
 
 } // namespace compat

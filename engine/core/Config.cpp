@@ -1,0 +1,423 @@
+#include "engine/core/Config.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "compat/win32/FileSystem.h"
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+
+namespace ZephraEngine
+{
+namespace
+{
+
+constexpr std::uint32_t kSettingsCacheLimit = 2097152;
+constexpr float kFloatTolerance = 0.0001f;
+
+std::unique_ptr<FileBinary> OpenSettings(const std::wstring& path, bool writeMode)
+{
+    if (FileManager::instance != nullptr)
+        return FileManager::instance->OpenDiskFile(writeMode, path, kSettingsCacheLimit, 1);
+    if (writeMode)
+        CreateFolderChain(path);
+    return std::make_unique<FileBinary>(path, writeMode, kSettingsCacheLimit, 1);
+}
+
+std::wstring FullPath(const std::wstring& path)
+{
+    return FileManager::instance != nullptr ? FileManager::instance->GetFullPath(path) : path;
+}
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+} // namespace
+
+Config::Config(const std::wstring& configFolder, const std::wstring& configName,
+               bool forceDefaultVideoMode, const std::string& defaultVideoMode,
+               bool forceDefaultFullScreen, bool defaultFullScreen, bool forceDefaultWideScreen,
+               bool defaultWideScreen)
+    : m_forceDefaultVideoMode(forceDefaultVideoMode && !defaultVideoMode.empty()),
+      m_forceDefaultFullScreen(forceDefaultFullScreen),
+      m_forceDefaultWideScreen(forceDefaultWideScreen)
+{
+    const std::wstring name = configName.empty() ? L"Zephra Engine" : configName;
+    m_iniPath = configFolder.empty() ? name + L".ini" : configFolder + L"\\" + name + L".ini";
+
+    AddVariable("reset_config", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("v_mode", CONFIG_TYPE_STRING, true, &m_videoMode,
+                defaultVideoMode.empty() ? "800x600x32" : defaultVideoMode);
+    AddVariable("v_fullscreen", CONFIG_TYPE_BOOL, true, &m_fullScreen,
+                defaultFullScreen ? "1" : "0");
+    AddVariable("v_widescreen", CONFIG_TYPE_BOOL, true, &m_wideScreen,
+                defaultWideScreen ? "1" : "0");
+    AddVariable("v_vsync", CONFIG_TYPE_BOOL, true, &m_vsync, "1");
+    AddVariable("v_brightness", CONFIG_TYPE_FLOAT, true, &m_brightness, "1.0");
+    AddVariable("v_contrast", CONFIG_TYPE_FLOAT, true, &m_contrast, "1.0");
+    AddVariable("v_gamma", CONFIG_TYPE_FLOAT, true, &m_gamma, "1.0");
+    AddVariable("v_window_change_mode", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("r_use_mip_mapping", CONFIG_TYPE_BOOL, true, &m_useMipMapping, "1");
+    AddVariable("r_show_octree_nodes", CONFIG_TYPE_BOOL, true, &m_showOctreeNodes, "0");
+    AddVariable("r_show_faces_edges", CONFIG_TYPE_BOOL, true, &m_showFacesEdges, "0");
+    AddVariable("r_show_faces_normals", CONFIG_TYPE_BOOL, true, &m_showFacesNormals, "0");
+    AddVariable("r_show_mip_maps", CONFIG_TYPE_BOOL, true, &m_showMipMaps, "0");
+    AddVariable("r_texture_anisotropy", CONFIG_TYPE_INT, true, &m_textureAnisotropy, "1");
+    AddVariable("c_invert_mouse", CONFIG_TYPE_BOOL, true, &m_invertMouse, "0");
+    AddVariable("sc_take_screenshot", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("sc_take_screenshot_tga", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("sc_take_screenshot_jpg", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("sc_take_screenshot_format", CONFIG_TYPE_INT, true, &m_screenshotFormat, "0");
+    AddVariable("sc_start_movie_record", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("sc_stop_movie_record", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    AddVariable("exit", CONFIG_TYPE_COMMAND, false, nullptr, "");
+}
+
+Config::~Config() = default;
+
+ConfigVariable* Config::Find(const std::string& name) const
+{
+    const auto found = m_variables.find(LowerCase(name));
+    return found == m_variables.end() ? nullptr : found->second.get();
+}
+
+void Config::AddVariable(const std::string& name, ConfigType type, bool saved, void* bound,
+                         const std::string& defaultText, bool trackChanges)
+{
+    const std::string key = LowerCase(name);
+    if (ConfigVariable* existing = Find(key))
+    {
+        if (existing->placeholder)
+        {
+            existing->bound = bound;
+            existing->placeholder = false;
+            existing->changed = existing->trackChanges;
+            SetValue(key, existing->pendingText);
+        }
+        return;
+    }
+
+    auto variable = std::make_unique<ConfigVariable>();
+    variable->type = type;
+    variable->saved = saved;
+    variable->bound = type == CONFIG_TYPE_COMMAND ? nullptr : bound;
+    variable->defaultText = defaultText;
+    variable->state = type == CONFIG_TYPE_COMMAND;
+    variable->trackChanges = trackChanges;
+    variable->changed = trackChanges;
+    m_variables[key] = std::move(variable);
+
+    ResetVariable(key);
+    const auto pending = m_pendingLines.find(key);
+    if (pending != m_pendingLines.end())
+    {
+        const std::string line = pending->second;
+        m_pendingLines.erase(pending);
+        ExecuteCommand(line);
+    }
+}
+
+void Config::StoreValue(const std::string& name)
+{
+    ConfigVariable* variable = Find(name);
+    if (variable == nullptr || variable->placeholder)
+        return;
+    variable->pendingText = GetValue(name);
+    variable->placeholder = true;
+    variable->bound = nullptr;
+}
+
+std::int32_t Config::ExecuteCommand(const std::string& line, std::string* outName)
+{
+    std::string text = line;
+    TrimLeft(text);
+    TrimRight(text);
+    TrimLeftChar('\\', text);
+    // Each pair of spaces goes, searching again at the same place: a run of
+    // four spaces disappears and a run of three leaves one.
+    RemoveAll(text, "  ");
+    if (text.empty())
+        return COMMAND_EMPTY;
+
+    std::size_t start = 0;
+    while (start < text.size() && (IsSpace(text[start]) || text[start] == '\\'))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsSpace(text[end]) && text[end] != '\\')
+        ++end;
+    const std::string name = LowerCase(text.substr(start, end - start));
+    if (outName != nullptr)
+        *outName = name;
+
+    ConfigVariable* variable = Find(name);
+    if (variable == nullptr || variable->placeholder)
+        return COMMAND_UNKNOWN;
+    if (variable->type == CONFIG_TYPE_COMMAND)
+    {
+        variable->state = false;
+        return COMMAND_DONE;
+    }
+
+    std::string value = name.size() < text.size() ? text.substr(name.size()) : std::string();
+    const std::size_t comment = value.find("\\\\");
+    if (comment != std::string::npos)
+        value.erase(comment);
+    TrimLeft(value);
+    TrimRight(value);
+    if (value.empty())
+        return COMMAND_NO_VALUE;
+    if (variable->locked)
+        return COMMAND_LOCKED;
+    ApplyText(*variable, value);
+    return COMMAND_DONE;
+}
+
+void Config::ApplyText(ConfigVariable& variable, const std::string& text)
+{
+    if (variable.bound == nullptr)
+        return;
+    switch (variable.type)
+    {
+    case CONFIG_TYPE_INT:
+        *static_cast<std::int32_t*>(variable.bound) = std::atoi(text.c_str());
+        break;
+    case CONFIG_TYPE_FLOAT:
+        *static_cast<float*>(variable.bound) = static_cast<float>(std::atof(text.c_str()));
+        break;
+    case CONFIG_TYPE_BOOL:
+        *static_cast<bool*>(variable.bound) = std::atoi(text.c_str()) != 0;
+        break;
+    case CONFIG_TYPE_STRING:
+        *static_cast<std::string*>(variable.bound) = text;
+        break;
+    default:
+        break;
+    }
+}
+
+void Config::SetCommandFlag(const std::string& name, bool flag)
+{
+    ConfigVariable* variable = Find(name);
+    if (variable != nullptr && !variable->placeholder)
+        variable->state = flag;
+}
+
+bool Config::GetBool(const std::string& name) const
+{
+    const ConfigVariable* variable = Find(name);
+    return variable != nullptr && !variable->placeholder && variable->state;
+}
+
+bool Config::GetVariableFlag(const std::string& name) const
+{
+    const ConfigVariable* variable = Find(name);
+    return variable != nullptr && variable->changed;
+}
+
+void Config::SetValue(const std::string& name, const std::string& text)
+{
+    ConfigVariable* variable = Find(name);
+    if (variable != nullptr && !variable->placeholder)
+        ApplyText(*variable, text);
+}
+
+std::string Config::GetValue(const std::string& name) const
+{
+    const ConfigVariable* variable = Find(name);
+    if (variable == nullptr)
+        return std::string();
+    if (variable->placeholder)
+        return variable->pendingText;
+    if (variable->bound == nullptr)
+        return std::string();
+    switch (variable->type)
+    {
+    case CONFIG_TYPE_INT:
+        return IntToString(*static_cast<const std::int32_t*>(variable->bound));
+    case CONFIG_TYPE_FLOAT:
+        return FloatToString(*static_cast<const float*>(variable->bound), 6);
+    case CONFIG_TYPE_BOOL:
+        return *static_cast<const bool*>(variable->bound) ? "1" : "0";
+    case CONFIG_TYPE_STRING:
+        return *static_cast<const std::string*>(variable->bound);
+    default:
+        return std::string();
+    }
+}
+
+void Config::ResetVariable(const std::string& name)
+{
+    ConfigVariable* variable = Find(name);
+    if (variable == nullptr || variable->placeholder)
+        return;
+    ApplyText(*variable, variable->defaultText);
+    variable->state = variable->type == CONFIG_TYPE_COMMAND;
+}
+
+std::string Config::GetDefault(const std::string& name) const
+{
+    const ConfigVariable* variable = Find(name);
+    return variable == nullptr ? std::string() : variable->defaultText;
+}
+
+void Config::GetVariableNames(std::vector<std::string>& names) const
+{
+    names.clear();
+    for (const auto& [name, variable] : m_variables)
+    {
+        if (!variable->placeholder)
+            names.push_back(name);
+    }
+}
+
+void Config::ResetAll()
+{
+    for (const auto& [name, variable] : m_variables)
+    {
+        if (!variable->locked)
+            ResetVariable(name);
+    }
+}
+
+void Config::Load()
+{
+    ResetAll();
+    m_pendingLines.clear();
+    if (compat::GetPathKind(FullPath(m_iniPath)) == compat::PathKind::File)
+    {
+        try
+        {
+            FileTextual text(OpenSettings(m_iniPath, false), FileTextual::kRead,
+                             TEXT_ENCODING_ANSI);
+            std::string line;
+            while (text.ReadLine(line))
+            {
+                std::string name;
+                if (ExecuteCommand(line, &name) == COMMAND_UNKNOWN)
+                    m_pendingLines.emplace(name, line);
+                line.clear();
+            }
+        }
+        catch (const FileError&)
+        {
+        }
+    }
+    if (m_forceDefaultVideoMode)
+        ResetVariable("v_mode");
+    if (m_forceDefaultFullScreen)
+        ResetVariable("v_fullscreen");
+    if (m_forceDefaultWideScreen)
+        ResetVariable("v_widescreen");
+}
+
+void Config::Save()
+{
+    try
+    {
+        FileTextual text(OpenSettings(m_iniPath, true), FileTextual::kWrite, TEXT_ENCODING_UTF8);
+        for (const auto& [name, variable] : m_variables)
+        {
+            if (!variable->saved || variable->locked || variable->type == CONFIG_TYPE_COMMAND)
+                continue;
+            text.WriteText(name + " " + GetValue(name));
+            text.WriteNewLine();
+        }
+        text.Close();
+    }
+    catch (const FileError& error)
+    {
+        if (MessageManager::instance != nullptr)
+            MessageManager::instance->Error(error.GetMessageText());
+    }
+}
+
+void Config::Update()
+{
+    if (!GetBool("reset_config"))
+    {
+        SetCommandFlag("reset_config", true);
+        ResetAll();
+    }
+    for (const auto& [name, variable] : m_variables)
+    {
+        if (!variable->trackChanges || variable->placeholder || variable->bound == nullptr)
+            continue;
+        bool differs = false;
+        switch (variable->type)
+        {
+        case CONFIG_TYPE_INT:
+        {
+            const auto value = *static_cast<const std::int32_t*>(variable->bound);
+            differs = value != variable->lastInt;
+            variable->lastInt = value;
+            break;
+        }
+        case CONFIG_TYPE_FLOAT:
+        {
+            const auto value = *static_cast<const float*>(variable->bound);
+            differs = std::fabs(value - variable->lastFloat) > kFloatTolerance;
+            if (differs)
+                variable->lastFloat = value;
+            break;
+        }
+        case CONFIG_TYPE_BOOL:
+        {
+            const auto value = *static_cast<const bool*>(variable->bound);
+            differs = value != variable->lastBool;
+            variable->lastBool = value;
+            break;
+        }
+        case CONFIG_TYPE_STRING:
+        {
+            const auto& value = *static_cast<const std::string*>(variable->bound);
+            differs = value != variable->lastString;
+            variable->lastString = value;
+            break;
+        }
+        default:
+            break;
+        }
+        if (differs)
+            variable->changed = true;
+    }
+}
+
+void Config::EndFrame()
+{
+    for (const auto& [name, variable] : m_variables)
+        variable->changed = false;
+}
+
+void ParseVideoMode(const std::string& text, std::uint32_t* width, std::uint32_t* height,
+                    std::uint32_t* bits)
+{
+    std::uint32_t w = 640;
+    std::uint32_t h = 480;
+    std::uint32_t b = 16;
+    const std::size_t first = text.find_first_of("xX");
+    const std::size_t second =
+        first == std::string::npos ? std::string::npos : text.find_first_of("xX", first + 1);
+    if (second != std::string::npos)
+    {
+        w = static_cast<std::uint32_t>(std::strtoul(text.substr(0, first).c_str(), nullptr, 10));
+        h = static_cast<std::uint32_t>(
+            std::strtoul(text.substr(first + 1, second - first - 1).c_str(), nullptr, 10));
+        b = static_cast<std::uint32_t>(std::strtoul(text.substr(second + 1).c_str(), nullptr, 10));
+    }
+    if (width != nullptr)
+        *width = w;
+    if (height != nullptr)
+        *height = h;
+    if (bits != nullptr)
+        *bits = b;
+}
+
+} // namespace ZephraEngine

@@ -1,0 +1,282 @@
+#include "engine/core/FileUtils.h"
+
+#include "compat/win32/FileSystem.h"
+#include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+
+namespace ZephraEngine
+{
+namespace
+{
+
+bool IsSeparator(wchar_t c)
+{
+    return c == L'\\' || c == L'/';
+}
+
+std::size_t LastSeparator(const std::wstring& path)
+{
+    return path.find_last_of(L"\\/");
+}
+
+std::wstring WithTrailingSeparator(const std::wstring& folder)
+{
+    if (!folder.empty() && IsSeparator(folder.back()))
+        return folder;
+    return folder + L"\\";
+}
+
+} // namespace
+
+std::wstring GetExecutableFolder()
+{
+    const std::wstring path = compat::ExecutablePath();
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+}
+
+std::wstring GetAppDataFolder()
+{
+    const std::wstring folder = compat::AppDataFolder();
+    return folder.empty() ? GetExecutableFolder() : folder;
+}
+
+std::wstring GetDocumentsFolder()
+{
+    const std::wstring folder = compat::DocumentsFolder();
+    return folder.empty() ? GetExecutableFolder() : folder;
+}
+
+std::wstring GetDesktopFolder()
+{
+    return compat::DesktopFolder();
+}
+
+bool IsDirectory(const std::wstring& path)
+{
+    return compat::GetPathKind(path) == compat::PathKind::Folder;
+}
+
+bool FileExistsOnDisk(const std::wstring& path)
+{
+    return compat::GetPathKind(path) == compat::PathKind::File;
+}
+
+void CreateFolder(const std::wstring& path)
+{
+    if (!compat::MakeFolder(path))
+        throw Error(L"Error creating folder '" + path + L"'!");
+}
+
+void CreateFolderChain(const std::wstring& path)
+{
+    for (std::size_t i = 0; i < path.size(); ++i)
+    {
+        if (IsSeparator(path[i]) && i > 0 && !IsDirectory(path.substr(0, i)))
+            compat::MakeFolder(path.substr(0, i));
+    }
+}
+
+std::wstring GetFileExtension(const std::wstring& path)
+{
+    const std::size_t point = path.rfind(L'.');
+    return point == std::wstring::npos ? std::wstring() : path.substr(point + 1);
+}
+
+void SetFileExtension(std::wstring& path, const std::wstring& extension)
+{
+    const std::size_t point = path.rfind(L'.');
+    if (extension.empty())
+    {
+        if (point != std::wstring::npos)
+            path.erase(point);
+        return;
+    }
+    if (point == std::wstring::npos)
+        path += L"." + extension;
+    else
+        path = path.substr(0, point + 1) + extension;
+}
+
+void ChangeExtension(std::string& path, const std::string& extension)
+{
+    const std::size_t point = path.rfind('.');
+    if (extension.empty())
+    {
+        if (point != std::string::npos)
+            path.erase(point);
+        return;
+    }
+    if (point == std::string::npos)
+        path += "." + extension;
+    else
+        path = path.substr(0, point + 1) + extension;
+}
+
+bool RemoveFileExtension(std::wstring& path)
+{
+    const std::wstring extension = GetFileExtension(path);
+    if (extension.empty())
+        return false;
+    path.erase(path.size() - extension.size() - 1);
+    return true;
+}
+
+std::wstring GetFileName(const std::wstring& path)
+{
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+std::wstring GetFolderPathW(const std::wstring& path)
+{
+    const std::size_t separator = LastSeparator(path);
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+}
+
+void GetFolderPath(const std::string& path, std::string& folder)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    folder = separator == std::string::npos ? std::string() : path.substr(0, separator);
+}
+
+void ResolveRelativePath(const std::string& file, const std::string& relative, std::string& result)
+{
+    if (relative.empty())
+    {
+        result.clear();
+        return;
+    }
+    if (relative[0] == '\\')
+    {
+        result = relative.substr(1);
+    }
+    else
+    {
+        std::string folder;
+        GetFolderPath(file, folder);
+        result = folder + "\\" + relative;
+    }
+    for (std::size_t dots = result.find("..", 2); dots != std::string::npos;
+         dots = result.find("..", 2))
+    {
+        if (dots < 3)
+            break;
+        const std::size_t separator = result.find_last_of('\\', dots - 3);
+        if (separator == std::string::npos)
+            break;
+        // The removal runs through the "\" after "..", or to the end when
+        // the text stops at "..".
+        result.erase(separator + 1, dots + 3 - (separator + 1));
+    }
+}
+
+std::wstring ResolveRelativePathW(const std::wstring& relative, const std::wstring& file)
+{
+    if (relative.empty())
+        return std::wstring();
+    std::wstring result;
+    if (relative[0] == L'\\')
+        result = relative.substr(1);
+    else
+        result = GetFolderPathW(file) + L"\\" + relative;
+
+    for (std::size_t dots = result.find(L"..", 2); dots != std::wstring::npos;
+         dots = result.find(L"..", 2))
+    {
+        const std::size_t separator = result.find_last_of(L'\\', dots - 2);
+        if (separator != std::wstring::npos)
+            result.erase(separator, dots + 2 - separator);
+        else
+            result.erase(0, dots + 3);
+    }
+    return result;
+}
+
+void FindFiles(const std::wstring& folder, const std::wstring& filter, bool recursive,
+               std::vector<std::wstring>& list)
+{
+    const std::wstring base = WithTrailingSeparator(folder);
+    std::wstring lowerFilter = LowerCaseW(filter);
+    if (lowerFilter == L"*.*")
+        lowerFilter.clear();
+
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(base, entries);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (entry.isHidden || entry.name == L"." || entry.name == L"..")
+            continue;
+        const std::wstring lowerName = LowerCaseW(entry.name);
+        if (entry.isFolder)
+        {
+            if (recursive)
+                FindFiles(base + lowerName, lowerFilter, true, list);
+        }
+        else if (lowerFilter.empty() || lowerName.find(lowerFilter) != std::wstring::npos)
+        {
+            list.push_back(base + lowerName);
+        }
+    }
+}
+
+void FindFolders(const std::wstring& folder, std::vector<std::wstring>& list)
+{
+    const std::wstring base = WithTrailingSeparator(folder);
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(base, entries);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (entry.isFolder && !entry.isHidden && entry.name != L"." && entry.name != L"..")
+            list.push_back(base + LowerCaseW(entry.name));
+    }
+}
+
+void DeletePath(const std::wstring& path)
+{
+    if (path.empty())
+        return;
+    if (compat::RemoveFile(path) || compat::RemoveEmptyFolder(path))
+        return;
+    std::vector<std::wstring> files;
+    FindFiles(path, L"", false, files);
+    for (const std::wstring& file : files)
+        compat::RemoveFile(file);
+    std::vector<std::wstring> folders;
+    FindFolders(path, folders);
+    for (const std::wstring& folder : folders)
+        DeletePath(folder);
+    compat::RemoveEmptyFolder(path);
+}
+
+void CopyFileTo(const std::wstring& source, const std::wstring& target)
+{
+    if (!compat::CopyFileOver(source, target))
+        throw Error(L"Error copying file '" + source + L"' to '" + target + L"'!");
+}
+
+void CopyFolderTo(const std::wstring& source, const std::wstring& target)
+{
+    if (!IsDirectory(target))
+        CreateFolder(target);
+    std::vector<std::wstring> folders;
+    FindFolders(source, folders);
+    for (const std::wstring& folder : folders)
+        CopyFolderTo(folder, target + L"\\" + GetFileName(folder));
+    std::vector<std::wstring> files;
+    FindFiles(source, L"*.*", false, files);
+    for (const std::wstring& file : files)
+        CopyFileTo(file, target + L"\\" + GetFileName(file));
+}
+
+void InstallScreenSaver(const std::wstring& path)
+{
+    // There is no system installer to hand the file to, and the path is never
+    // given to a shell.
+    if (MessageManager::instance != nullptr)
+        MessageManager::instance->Warning(L"Installing a screen saver is not supported here ('" +
+                                          path + L"')");
+}
+
+} // namespace ZephraEngine
