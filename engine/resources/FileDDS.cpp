@@ -42,7 +42,7 @@ std::uint32_t FullChainLength(std::uint32_t width, std::uint32_t height)
 
 FileDDS::FileDDS(const std::string& fileName)
 {
-    ResourceFile file = ReadResourceFile(fileName);
+    ResourceFile file = ReadResourceFile(fileName, kCacheLimit);
     m_name = std::move(file.name);
     m_content = std::move(file.content);
     ReadHeader(CurrentTextureDeviceCaps());

@@ -21,6 +21,8 @@ class FileDDS
 {
 public:
     static constexpr std::uint32_t kHeaderSize = 128;
+    // Files up to this size are read at once by the file layer.
+    static constexpr std::uint32_t kCacheLimit = 8388608;
     static constexpr std::uint32_t kFlagHeight = 0x2;
     static constexpr std::uint32_t kFlagWidth = 0x4;
     static constexpr std::uint32_t kFlagMipMapCount = 0x20000;

@@ -61,7 +61,7 @@ std::uint32_t StoredWidth(std::uint32_t type, std::uint32_t width)
 
 FilePVR::FilePVR(const std::string& fileName)
 {
-    ResourceFile file = ReadResourceFile(fileName);
+    ResourceFile file = ReadResourceFile(fileName, kCacheLimit);
     m_name = std::move(file.name);
     m_content = std::move(file.content);
     ReadHeader();

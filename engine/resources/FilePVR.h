@@ -18,6 +18,8 @@ class FilePVR
 {
 public:
     static constexpr std::uint32_t kHeaderSize = 52;
+    // Files up to this size are read at once by the file layer.
+    static constexpr std::uint32_t kCacheLimit = 8388608;
     static constexpr std::uint32_t kFlagMipMaps = 0x100;
 
     // Opens a file through the file manager; throws FileError.

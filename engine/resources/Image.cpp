@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "engine/core/Error.h"
+#include "engine/core/StringUtils.h"
+#include "engine/resources/ImageFiles.h"
+#include "engine/resources/ResourceFile.h"
+#include "engine/resources/ResourceLog.h"
 
 namespace ZephraEngine
 {
@@ -31,6 +38,56 @@ struct Clip
     std::int64_t x1 = 0;
     std::int64_t y1 = 0;
 };
+
+constexpr std::uint32_t kLoadCacheLimit = 2097152;
+
+enum class ImageType
+{
+    Unknown,
+    Bmp,
+    Tga,
+    Jpeg,
+    Png,
+};
+
+template <typename Text>
+Text ExtensionOf(const Text& path)
+{
+    const std::size_t dot = path.rfind('.');
+    return dot == Text::npos ? Text() : path.substr(dot + 1);
+}
+
+ImageType TypeOfExtension(const std::string& extension, bool acceptJpeg)
+{
+    if (extension == "bmp")
+        return ImageType::Bmp;
+    if (extension == "tga")
+        return ImageType::Tga;
+    if (extension == "jpg" || (acceptJpeg && extension == "jpeg"))
+        return ImageType::Jpeg;
+    if (extension == "png")
+        return ImageType::Png;
+    return ImageType::Unknown;
+}
+
+bool Decode(ImageType type, const ResourceFile& file, Image& image, bool readPixels)
+{
+    const std::uint8_t* data = file.content.data();
+    const std::size_t size = file.content.size();
+    switch (type)
+    {
+    case ImageType::Bmp:
+        return ReadBmp(data, size, file.name, image, readPixels);
+    case ImageType::Tga:
+        return ReadTga(data, size, file.name, image, readPixels);
+    case ImageType::Jpeg:
+        return ReadJpeg(data, size, file.name, image, readPixels);
+    case ImageType::Png:
+        return ReadPng(data, size, file.name, image, readPixels);
+    default:
+        return false;
+    }
+}
 
 bool ClipRect(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height,
               std::int64_t limitW, std::int64_t limitH, Clip& clip)
@@ -319,6 +376,88 @@ void Image::Crop(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint3
     Image cropped;
     cropped.CropFrom(*this, width, height, x, y);
     TakeOver(cropped);
+}
+
+bool Image::Load(const std::string& path, bool readPixels)
+{
+    const ImageType type = TypeOfExtension(ExtensionOf(path), false);
+    if (type == ImageType::Unknown)
+    {
+        LogResourceError(L"Unknown '" + NarrowToWide(path) + L"' image file type");
+        return false;
+    }
+    try
+    {
+        return Decode(type, ReadResourceFile(path, kLoadCacheLimit), *this, readPixels);
+    }
+    catch (const FileError& error)
+    {
+        LogResourceError(error.GetMessageText());
+        return false;
+    }
+}
+
+bool Image::LoadFile(const std::wstring& path)
+{
+    const ImageType type = TypeOfExtension(WideToNarrow(ExtensionOf(path)), true);
+    if (type == ImageType::Unknown)
+    {
+        LogResourceError(L"Unknown '" + path + L"' image file type");
+        return false;
+    }
+    try
+    {
+        return Decode(type, ReadDiskFile(path, kLoadCacheLimit), *this, true);
+    }
+    catch (const FileError& error)
+    {
+        LogResourceError(error.GetMessageText());
+        return false;
+    }
+}
+
+bool Image::Save(const std::wstring& path) const
+{
+    const ImageType type = TypeOfExtension(WideToNarrow(LowerCaseW(ExtensionOf(path))), true);
+    if (type == ImageType::Unknown)
+    {
+        LogResourceError(L"Unknown '" + path + L"' image file type");
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    bool encoded = false;
+    switch (type)
+    {
+    case ImageType::Bmp:
+        encoded = WriteBmp(*this, bytes);
+        break;
+    case ImageType::Tga:
+        encoded = WriteTga(*this, bytes);
+        break;
+    case ImageType::Jpeg:
+        encoded = WriteJpeg(*this, bytes);
+        break;
+    default:
+        encoded = WritePng(*this, bytes);
+        break;
+    }
+    const std::wstring failed = L"Failed to save '" + path + L"'";
+    if (!encoded)
+    {
+        LogResourceError(failed);
+        return false;
+    }
+    try
+    {
+        WriteDiskFile(path, bytes);
+        return true;
+    }
+    catch (const FileError& error)
+    {
+        const bool library = type == ImageType::Jpeg || type == ImageType::Png;
+        LogResourceError(library ? failed : error.GetMessageText());
+        return false;
+    }
 }
 
 } // namespace ZephraEngine

@@ -1,52 +1,57 @@
 #include "engine/resources/ResourceFile.h"
 
-#include <cstdio>
-
-#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 
 namespace ZephraEngine
 {
-
-ResourceFile ReadResourceFile(const std::string& path)
+namespace
 {
-    return ReadDiskFile(NarrowToWide(path));
+
+ResourceFile ReadAll(FileBinary& stream)
+{
+    ResourceFile file;
+    file.name = stream.GetName();
+    file.content.resize(stream.GetSize());
+    if (!file.content.empty())
+        stream.Read(file.content.data(), static_cast<std::uint32_t>(file.content.size()), 1);
+    return file;
+}
+
+const FileManager& Files(const std::wstring& path)
+{
+    if (FileManager::instance == nullptr)
+        throw FileError(L"Failed to open '" + path + L"' file");
+    return *FileManager::instance;
+}
+
+} // namespace
+
+ResourceFile ReadResourceFile(const std::string& path, std::uint32_t cacheLimit)
+{
+    const std::unique_ptr<FileBinary> stream = Files(NarrowToWide(path)).OpenRead(path, cacheLimit);
+    return ReadAll(*stream);
 }
 
 bool ResourceFileExists(const std::string& path)
 {
-    std::FILE* handle = compat::OpenFile(NarrowToWide(path), "rb");
-    if (handle == nullptr)
-        return false;
-    std::fclose(handle);
-    return true;
+    return FileManager::instance != nullptr && FileManager::instance->FileExists(path);
 }
 
-ResourceFile ReadDiskFile(const std::wstring& path)
+ResourceFile ReadDiskFile(const std::wstring& path, std::uint32_t cacheLimit)
 {
-    ResourceFile file;
-    file.name = path;
-    std::FILE* handle = compat::OpenFile(path, "rb");
-    if (handle == nullptr)
-        throw FileError(L"Failed to open '" + path + L"' file");
-    std::uint8_t buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof(buffer), handle)) > 0)
-        file.content.insert(file.content.end(), buffer, buffer + count);
-    std::fclose(handle);
-    return file;
+    const std::unique_ptr<FileBinary> stream = Files(path).OpenDiskFile(false, path, cacheLimit);
+    return ReadAll(*stream);
 }
 
 void WriteDiskFile(const std::wstring& path, const std::vector<std::uint8_t>& content)
 {
-    std::FILE* handle = compat::OpenFile(path, "wb");
-    if (handle == nullptr)
-        throw FileError(L"Failed to open '" + path + L"' file");
-    const bool written = std::fwrite(content.data(), 1, content.size(), handle) == content.size();
-    if (std::fclose(handle) != 0 || !written)
-        throw FileError(L"Failed to write " + std::to_wstring(content.size()) + L" bytes from '" +
-                        path + L"' file");
+    const std::unique_ptr<FileBinary> stream = Files(path).OpenDiskFile(true, path, 0);
+    if (!content.empty())
+        stream->Write(content.data(), static_cast<std::uint32_t>(content.size()), 1);
+    stream->Close();
 }
 
 } // namespace ZephraEngine

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole-file reads for the texture and picture readers.
+// Whole-file reads and writes for the texture and picture readers, through
+// the engine's file manager.
 
 #include <cstdint>
 #include <string>
@@ -18,11 +19,12 @@ struct ResourceFile
 
 // Reads a file of the program's data (disk first, then packs); throws
 // FileError when it cannot be opened or read.
-ResourceFile ReadResourceFile(const std::string& path);
+// Files up to cacheLimit bytes are read at once, larger ones in pieces.
+ResourceFile ReadResourceFile(const std::string& path, std::uint32_t cacheLimit);
 // True when a file of the program's data exists on disk or in a pack.
 bool ResourceFileExists(const std::string& path);
 // Reads a file on disk (wide path); throws FileError likewise.
-ResourceFile ReadDiskFile(const std::wstring& path);
+ResourceFile ReadDiskFile(const std::wstring& path, std::uint32_t cacheLimit);
 // Writes a file on disk, creating missing folders; throws FileError.
 void WriteDiskFile(const std::wstring& path, const std::vector<std::uint8_t>& content);
 

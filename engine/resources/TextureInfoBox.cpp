@@ -35,7 +35,7 @@ TextureInfoBox::TextureInfoBox()
 {
     try
     {
-        const ResourceFile file = ReadResourceFile(kFileName);
+        const ResourceFile file = ReadResourceFile(kFileName, 0);
         Parse(file.name, file.content);
     }
     catch (const FileError& error)

@@ -10,7 +10,7 @@
 #include "engine/resources/Image.h"
 #include "tests/resources/ImageTestHelpers.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -245,7 +245,7 @@ TEST(FileDDS, DamagedLevelDataGivesFalse)
     const Bytes cases[] = {corrupted, wrongLength, rawShort, MakeDds(options, Bytes{})};
     for (const Bytes& bytes : cases)
     {
-        LogCapture log;
+        ScopedLog log;
         FileDDS file(L"t.dds", bytes, DeviceWithDxt());
         Image image;
         image.Create(2, 2, 32, true);

@@ -11,7 +11,7 @@
 #include "engine/resources/PvrtcDecoder.h"
 #include "tests/resources/ImageTestHelpers.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -263,7 +263,7 @@ TEST(FilePVR, RefusesDamagedFiles)
     };
     for (const Case& test : cases)
     {
-        LogCapture log;
+        ScopedLog log;
         FilePVR file(L"t.pvr", test.bytes);
         Image image;
         EXPECT_FALSE(file.ReadLevel(0, image));

@@ -8,7 +8,7 @@
 #include "engine/resources/Image.h"
 #include "tests/resources/ImageTestHelpers.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -37,7 +37,7 @@ Picture GreyOf(Picture picture)
 // leaves pixels behind.
 void ExpectRefused(Reader reader, const Bytes& bytes, const std::wstring& message)
 {
-    LogCapture log;
+    ScopedLog log;
     Image image;
     EXPECT_FALSE(Read(reader, bytes, image));
     EXPECT_EQ(nullptr, image.GetData());

@@ -1,12 +1,19 @@
 #include "engine/resources/Image.h"
 
+#include <filesystem>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/StringUtils.h"
 #include "tests/resources/ImageTestHelpers.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZephraEngine;
+using namespace TestSupport;
+using ResourceTests::MatchesPicture;
 using ResourceTests::PixelAt;
 
 namespace
@@ -299,4 +306,70 @@ TEST(Image, CropClipsToTheSource)
         else
             EXPECT_EQ(test.firstValue, Get(image, 0, 0)[0]);
     }
+}
+
+TEST(ImageFile, SavesAndLoadsEveryFormatThroughTheFileManager)
+{
+    TempDir dir;
+    ScopedFileManager files(dir.EnginePath(), false);
+    ScopedLog log;
+    const Picture picture = SmoothPicture(64, 32);
+    Image source;
+    source.Create(64, 32, 24, true);
+    for (std::uint32_t y = 0; y < 32; ++y)
+        for (std::uint32_t x = 0; x < 64; ++x)
+            Set(source, x, 31 - y, {picture.At(x, y)[0], picture.At(x, y)[1], picture.At(x, y)[2]});
+    for (const char* name : {"a.bmp", "a.tga", "a.png", "a.jpg", "b.jpeg", "c.PNG"})
+    {
+        SCOPED_TRACE(name);
+        const bool lossy = std::string(name).find("jp") != std::string::npos;
+        const std::wstring path = dir.EnginePath() + L"\\saved\\" + NarrowToWide(name);
+        ASSERT_TRUE(source.Save(path));
+        Image loaded;
+        if (std::string(name) == "c.PNG")
+        {
+            // Saving lower-cases the extension; loading compares it exactly.
+            EXPECT_FALSE(loaded.LoadFile(path));
+            EXPECT_TRUE(log.Contains(L"Unknown '" + path + L"' image file type"));
+            std::filesystem::rename(dir.Path() / "saved" / "c.PNG", dir.Path() / "saved" / "c.png");
+            ASSERT_TRUE(loaded.Load("saved\\c.png", true));
+        }
+        else
+            ASSERT_TRUE(loaded.LoadFile(path));
+        if (!lossy)
+        {
+            EXPECT_TRUE(MatchesPicture(loaded, picture, 0, false));
+            continue;
+        }
+        // JPEG: the middle of each flat quadrant, with the same orientation.
+        for (std::uint32_t y : {8u, 24u})
+            for (std::uint32_t x : {16u, 48u})
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_NEAR(picture.At(x, y)[c], PixelAt(loaded, x, 31 - y)[c], 6);
+    }
+    Image header;
+    ASSERT_TRUE(header.Load("saved\\a.tga", false));
+    EXPECT_EQ(64u, header.GetWidth());
+    EXPECT_EQ(nullptr, header.GetData());
+}
+
+TEST(ImageFile, ReportsUnknownTypesAndMissingFiles)
+{
+    TempDir dir;
+    ScopedFileManager files(dir.EnginePath(), false);
+    ScopedLog log;
+    Image image;
+    EXPECT_FALSE(image.Load("data\\picture.PNG", true));
+    EXPECT_TRUE(log.Contains(L"Unknown 'data\\picture.PNG' image file type"));
+    EXPECT_FALSE(image.Load("data\\picture.jpeg", true)); // only LoadFile knows "jpeg"
+    EXPECT_FALSE(image.Load("data\\missing.png", true));
+    EXPECT_TRUE(log.Contains(L"missing.png"));
+    EXPECT_TRUE(image.IsEmpty());
+
+    image.Create(2, 2, 24, true);
+    EXPECT_FALSE(image.Save(dir.EnginePath() + L"\\x.gif"));
+    EXPECT_TRUE(log.Contains(L"image file type"));
+    Image empty;
+    EXPECT_FALSE(empty.Save(dir.EnginePath() + L"\\x.png"));
+    EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + L"\\x.png'"));
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/LogCapture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -25,9 +25,9 @@ std::vector<TsfEntry> SortedEntries()
 
 TEST(TextureInfoBox, ResolvesEntriesByName)
 {
-    LogCapture log;
+    ScopedLog log;
     const TextureInfoBox box(L"t.tsf", MakeTsf(SortedEntries()));
-    EXPECT_EQ(0u, log.Count());
+    EXPECT_EQ(0u, log.Log().GetFrameMessages().size());
     ASSERT_EQ(4u, box.GetEntries().size());
 
     std::string file;
@@ -91,7 +91,7 @@ TEST(TextureInfoBox, DamagedFilesLeaveNoEntries)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.name);
-        LogCapture log;
+        ScopedLog log;
         const TextureInfoBox box(L"t.tsf", test.bytes);
         EXPECT_TRUE(box.GetEntries().empty());
         EXPECT_TRUE(log.Contains(test.message));
