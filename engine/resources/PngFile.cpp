@@ -70,6 +70,13 @@ bool DecodePng(PngSource* source, Image& image, bool readPixels, PngRows* rows)
     png_set_user_limits(png, kMaxImageDimension, kMaxImageDimension);
     png_set_read_fn(png, source, PngRead);
     png_read_info(png, info);
+    // zlib packs at most about 1032 bytes into one, so a picture whose stored
+    // rows cannot fit in the file is refused before anything is allocated.
+    const std::uint64_t storedBytes =
+        (std::uint64_t(png_get_image_width(png, info)) * png_get_bit_depth(png, info) *
+             png_get_channels(png, info) +
+         7) /
+        8 * png_get_image_height(png, info);
     png_set_strip_16(png);
     png_set_expand(png);
     const png_byte colourType = png_get_color_type(png, info);
@@ -80,7 +87,8 @@ bool DecodePng(PngSource* source, Image& image, bool readPixels, PngRows* rows)
     const std::uint32_t width = png_get_image_width(png, info);
     const std::uint32_t height = png_get_image_height(png, info);
     const std::uint32_t channels = png_get_channels(png, info);
-    if ((channels != 3 && channels != 4) || !IsAcceptableImageSize(width, height))
+    if ((channels != 3 && channels != 4) || !IsAcceptableImageSize(width, height) ||
+        storedBytes > std::uint64_t(source->size) * 1100)
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;

@@ -19,6 +19,11 @@ constexpr std::uint8_t kRunLengthBit = 0x08;
 bool ExpandRunLength(const std::uint8_t* in, std::size_t inSize, std::size_t pixelBytes,
                      std::size_t expected, std::vector<std::uint8_t>& out)
 {
+    // A packet of 1 + pixelBytes bytes gives at most 128 pixels: more output
+    // than that cannot come from this input, so nothing is allocated for it.
+    const std::uint64_t packets = (inSize + pixelBytes) / (1 + pixelBytes);
+    if (expected > packets * 128 * pixelBytes)
+        return false;
     out.resize(expected);
     std::size_t written = 0;
     std::size_t read = 0;

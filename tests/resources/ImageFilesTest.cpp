@@ -244,6 +244,12 @@ TEST(TgaFile, RefusesDamagedFiles)
     longMap[1] = 1;
     PatchU16(longMap, 5, 0xFFFF);
     longMap[7] = 32;
+    // 8192 x 8192 run-length pixels promised by a few bytes.
+    Bytes tinyHuge = Truncated(packed, 18);
+    PatchU16(tinyHuge, 12, 8192);
+    PatchU16(tinyHuge, 14, 8192);
+    for (std::uint8_t byte : {0xFF, 1, 2, 3})
+        tinyHuge.push_back(byte);
     Bytes badDepth = plain;
     badDepth[16] = 15;
     const std::wstring incorrect = L"Incorrect 'pic' file format";
@@ -252,6 +258,7 @@ TEST(TgaFile, RefusesDamagedFiles)
     ExpectRefused(ReadTga, Truncated(packed, packed.size() - 2), incorrect);
     ExpectRefused(ReadTga, overrun, incorrect);
     ExpectRefused(ReadTga, longMap, incorrect);
+    ExpectRefused(ReadTga, tinyHuge, incorrect);
     ExpectRefused(ReadTga, badDepth, L"Unsupported 'pic' file format");
 }
 
