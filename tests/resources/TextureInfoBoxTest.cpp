@@ -4,6 +4,7 @@
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -105,4 +106,55 @@ TEST(TextureInfoBox, UnsortedEntriesAreNotFound)
     const TextureInfoBox box(L"t.tsf", MakeTsf(entries));
     EXPECT_EQ(4u, box.GetEntries().size());
     EXPECT_EQ(nullptr, box.ResolveFile(nullptr, "beta", nullptr));
+}
+
+TEST(TextureInfoBox, ProbesExtensionsWithoutAnEntry)
+{
+    TempDir dir;
+    ScopedFileManager files(dir.EnginePath(), false);
+    ScopedLog log;
+    // Without the file every texture is found by probing.
+    const TextureInfoBox box;
+    EXPECT_TRUE(box.GetEntries().empty());
+    EXPECT_TRUE(log.Contains(L"textures.tsf"));
+
+    struct Case
+    {
+        std::vector<std::string> present;
+        std::string file;
+        std::string alpha;
+    };
+    const Case cases[] = {
+        {{}, "t.bmp", ""},
+        {{"t.png", "t.tga"}, "t.tga", ""},
+        {{"t.jpg", "t.dds"}, "t.dds", ""},
+        {{"t.png", "t_alpha.tga"}, "t.png", ""},
+        {{"t.jpg", "t_alpha.bmp", "t_alpha.jpg"}, "t.jpg", "t_alpha.jpg"},
+        {{"t.bmp", "t_alpha.tga", "t_alpha.jpg"}, "t.bmp", "t_alpha.tga"},
+        {{"t.pvr"}, "t.bmp", ""}, // PVR textures need an entry
+    };
+    int round = 0;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.file + " " + test.alpha);
+        const std::string folder = "r" + std::to_string(round++);
+        for (const std::string& name : test.present)
+            dir.WriteFile(folder + "/" + name, "x");
+        std::string file;
+        std::string alpha;
+        EXPECT_EQ(nullptr, box.ResolveFile(&file, folder + "\\t", &alpha));
+        EXPECT_EQ(folder + "\\" + test.file, file);
+        EXPECT_EQ(test.alpha.empty() ? "" : folder + "\\" + test.alpha, alpha);
+    }
+}
+
+TEST(TextureInfoBox, ReadsTheDataFile)
+{
+    TempDir dir;
+    ScopedFileManager files(dir.EnginePath(), false);
+    const Bytes bytes = MakeTsf({{"a", ".png", "", 1, 2, 24, 1, 0}});
+    dir.WriteFile("data/textures.tsf", std::string(bytes.begin(), bytes.end()));
+    const TextureInfoBox box;
+    ASSERT_EQ(1u, box.GetEntries().size());
+    EXPECT_EQ(2u, box.GetEntries()[0].height);
 }
