@@ -8,6 +8,7 @@
 
 #include "engine/core/Config.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureInfoBox.h"
 #include "tests/resources/ImageTestHelpers.h"
 #include "tests/support/ImageFixtures.h"
@@ -308,4 +309,30 @@ TEST(TextureImage, PowerOfTwoTest)
                                                     {1024, true}, {1000, false}};
     for (const auto& [n, expected] : cases)
         EXPECT_EQ(expected, TextureImage::IsPowerOfTwo(n)) << n;
+}
+
+namespace
+{
+
+class InertTexture : public Texture2D
+{
+public:
+    using Texture2D::Texture2D;
+    void Release() override {}
+    void Upload() override {}
+};
+
+} // namespace
+
+TEST(Texture2D, DeferredTexturesQuerySizeUnlessTold)
+{
+    TextureFolder folder({{"sized", ".png", "", 256, 128, 24, 1, 0}});
+    const InertTexture deferred("sized", false, false, true, false);
+    EXPECT_EQ(256u, deferred.GetWidth());
+    EXPECT_EQ(128u, deferred.GetHeight());
+    EXPECT_EQ(1, deferred.GetReferences());
+    const InertTexture skipped("sized", false, true, true, false);
+    EXPECT_EQ(0u, skipped.GetWidth());
+    const InertTexture immediate("sized", false, false, false, false);
+    EXPECT_EQ(0u, immediate.GetWidth());
 }
