@@ -101,30 +101,14 @@ void TextureImage::ReadInfo()
     const std::string extension = ExtensionOf(m_file);
     try
     {
-        // The file's levels only ever turn the mip flags off: with mip
-        // mapping off in the settings no level is read.
         if (extension == "dds")
         {
-            const FileDDS dds(m_file);
-            m_width = dds.GetWidth();
-            m_height = dds.GetHeight();
-            m_bitsPerPixel = 32;
-            m_formatCode = dds.GetFormatCode();
-            const std::uint32_t levels = dds.GetLevelCount();
-            m_useMipLevels = m_useMipLevels && levels > 1;
-            m_showMipLevels = m_showMipLevels && levels > 1;
+            TakeHeaderInfo(FileDDS(m_file));
             return;
         }
         if (extension == "pvr")
         {
-            const FilePVR pvr(m_file);
-            m_width = pvr.GetWidth();
-            m_height = pvr.GetHeight();
-            m_bitsPerPixel = 32;
-            m_formatCode = pvr.GetFormatCode();
-            const std::uint32_t levels = pvr.GetLevelCount();
-            m_useMipLevels = m_useMipLevels && levels > 1;
-            m_showMipLevels = m_showMipLevels && levels > 1;
+            TakeHeaderInfo(FilePVR(m_file));
             return;
         }
     }
@@ -146,47 +130,36 @@ void TextureImage::ReadInfo()
     m_formatCode = m_bitsPerPixel == 24 ? TEXTURE_FORMAT_RGB24 : TEXTURE_FORMAT_RGBA32;
 }
 
-bool TextureImage::LoadDds()
+template <typename Reader>
+void TextureImage::TakeHeaderInfo(const Reader& reader)
 {
-    FileDDS dds(m_file);
-    auto source = std::make_unique<Image>();
-    if (!dds.ReadLevel(0, *source))
-        return false;
-    m_source = std::move(source);
-    const std::uint32_t levels = dds.GetLevelCount();
-    if (m_useMipLevels)
-    {
-        for (std::uint32_t level = 1; level < levels; ++level)
-        {
-            auto mip = std::make_unique<Image>();
-            if (!dds.ReadLevel(level, *mip))
-                return false;
-            m_mipLevels.push_back(std::move(mip));
-        }
-    }
-    m_width = m_source->GetWidth();
-    m_height = m_source->GetHeight();
-    m_bitsPerPixel = m_source->GetBitsPerPixel() == 32 ? 32 : 24;
-    m_formatCode = dds.GetFormatCode();
+    // The file's levels only ever turn the mip flags off: with mip mapping
+    // off in the settings no level is read.
+    m_width = reader.GetWidth();
+    m_height = reader.GetHeight();
+    m_bitsPerPixel = 32;
+    m_formatCode = reader.GetFormatCode();
+    const std::uint32_t levels = reader.GetLevelCount();
     m_useMipLevels = m_useMipLevels && levels > 1;
     m_showMipLevels = m_showMipLevels && levels > 1;
-    return true;
 }
 
-bool TextureImage::LoadPvr()
+// Level 0 into the source, the further levels when mip levels are wanted;
+// false at the first level that cannot be read.
+template <typename Reader>
+bool TextureImage::LoadLevels(Reader& reader)
 {
-    FilePVR pvr(m_file);
     auto source = std::make_unique<Image>();
-    if (!pvr.ReadLevel(0, *source))
+    if (!reader.ReadLevel(0, *source))
         return false;
     m_source = std::move(source);
-    const std::uint32_t levels = pvr.GetLevelCount();
+    const std::uint32_t levels = reader.GetLevelCount();
     if (m_useMipLevels)
     {
         for (std::uint32_t level = 1; level < levels; ++level)
         {
             auto mip = std::make_unique<Image>();
-            if (!pvr.ReadLevel(level, *mip))
+            if (!reader.ReadLevel(level, *mip))
                 return false;
             m_mipLevels.push_back(std::move(mip));
         }
@@ -194,7 +167,7 @@ bool TextureImage::LoadPvr()
     m_width = m_source->GetWidth();
     m_height = m_source->GetHeight();
     m_bitsPerPixel = 32;
-    m_formatCode = pvr.GetFormatCode();
+    m_formatCode = reader.GetFormatCode();
     m_useMipLevels = m_useMipLevels && levels > 1;
     m_showMipLevels = m_showMipLevels && levels > 1;
     return true;
@@ -223,7 +196,16 @@ void TextureImage::Load()
             bool loaded = false;
             try
             {
-                loaded = extension == "dds" ? LoadDds() : LoadPvr();
+                if (extension == "dds")
+                {
+                    FileDDS dds(m_file);
+                    loaded = LoadLevels(dds);
+                }
+                else
+                {
+                    FilePVR pvr(m_file);
+                    loaded = LoadLevels(pvr);
+                }
             }
             catch (const FileError& error)
             {

@@ -76,8 +76,10 @@ public:
     std::uint32_t GetFormatCode() const { return m_formatCode; }
 
 private:
-    bool LoadDds();
-    bool LoadPvr();
+    template <typename Reader>
+    void TakeHeaderInfo(const Reader& reader);
+    template <typename Reader>
+    bool LoadLevels(Reader& reader);
     void UsePlaceholder();
     void FinishPictures();
     static void HalveImage(const Image& source, const Image* alpha, Image& half);
