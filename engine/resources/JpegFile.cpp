@@ -63,7 +63,9 @@ JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image, 
         jpeg_destroy_decompress(info);
         return JpegResult::Unsupported;
     }
-    if (!IsAcceptableImageSize(width, height))
+    // Every 8 x 8 block costs at least a bit, so a picture far larger than
+    // its file could hold is refused before anything is allocated.
+    if (!IsAcceptableImageSize(width, height) || std::uint64_t(width) * height > size * 1024ull)
     {
         jpeg_destroy_decompress(info);
         return JpegResult::Incorrect;

@@ -44,14 +44,9 @@ void PngError(png_structp png, png_const_charp)
 
 void PngWarning(png_structp, png_const_charp) {}
 
-struct PngRows
-{
-    png_bytep* rows = nullptr;
-};
-
 // No object with a destructor may live in this frame: libpng jumps back into
 // it on errors.
-bool DecodePng(PngSource* source, Image& image, bool readPixels, PngRows* rows)
+bool DecodePng(PngSource* source, Image& image, bool readPixels)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
@@ -82,7 +77,7 @@ bool DecodePng(PngSource* source, Image& image, bool readPixels, PngRows* rows)
     const png_byte colourType = png_get_color_type(png, info);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const std::uint32_t width = png_get_image_width(png, info);
     const std::uint32_t height = png_get_image_height(png, info);
@@ -96,9 +91,11 @@ bool DecodePng(PngSource* source, Image& image, bool readPixels, PngRows* rows)
     image.Create(width, height, channels * 8, readPixels);
     if (readPixels)
     {
-        for (std::uint32_t row = 0; row < height; ++row)
-            rows->rows[row] = image.GetRow(height - 1 - row);
-        png_read_image(png, rows->rows);
+        // Row by row (each pass of an interlaced picture), PNG row r into
+        // image row height - 1 - r.
+        for (int pass = 0; pass < passes; ++pass)
+            for (std::uint32_t row = 0; row < height; ++row)
+                png_read_row(png, image.GetRow(height - 1 - row), nullptr);
         png_read_end(png, nullptr);
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -154,11 +151,7 @@ bool ReadPng(const std::uint8_t* data, std::size_t size, const std::wstring& nam
              bool readPixels)
 {
     PngSource source{data, size, 0};
-    // Row pointers for the tallest picture accepted, owned out here because
-    // libpng may jump out of the decoder.
-    std::vector<png_bytep> rowPointers(readPixels ? kMaxImageDimension : 0);
-    PngRows rows{rowPointers.data()};
-    if (DecodePng(&source, image, readPixels, &rows))
+    if (DecodePng(&source, image, readPixels))
         return true;
     // A picture that failed half way is not shown half decoded.
     image.Release();
