@@ -4,6 +4,8 @@
 // the record and its SDL window (always created with SDL_WINDOW_OPENGL, so the
 // Direct3D stand-in can make its GL context in it).
 
+#include <string>
+
 #include <SDL.h>
 
 #include "compat/win32/Win32Types.h"
@@ -11,6 +13,25 @@
 struct HWND__
 {
     SDL_Window* sdlWindow = nullptr;
+
+    // Filled for windows made by CreateWindowExW; a record wrapping a window
+    // made elsewhere only has sdlWindow.
+    bool managed = false;
+    std::wstring className;
+    LRESULT (*procedure)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;
+    std::wstring title;
+    // Client area in screen pixels (a child's is relative to its parent).
+    LONG clientX = 0;
+    LONG clientY = 0;
+    LONG clientWidth = 0;
+    LONG clientHeight = 0;
+    bool visible = false;
+    bool minimized = false;
+    bool topmost = false;
+    bool fullScreen = false;
 };
 
 namespace compat

@@ -58,7 +58,7 @@ FileBinary::FileBinary(const std::string& path, std::uint32_t cacheLimit, std::u
         m_regionOffset = regionOffset;
         if (m_size <= cacheLimit)
         {
-            auto copy = std::make_unique<std::uint8_t[]>(m_size);
+            auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(m_size);
             if (!regionFile->SetPointer(regionOffset) ||
                 regionFile->Read(copy.get(), m_size) != m_size)
                 throw FileError(L"Failed to read " + UIntToWString(m_size) + L" bytes from '" +
@@ -97,7 +97,7 @@ void FileBinary::OpenDisk(std::uint32_t cacheLimit, std::int32_t flushOnClose)
     m_size = file->GetSize();
     if (m_size <= cacheLimit)
     {
-        auto copy = std::make_unique<std::uint8_t[]>(m_size);
+        auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(m_size);
         if (file->Read(copy.get(), m_size) != m_size)
             throw FileError(L"Failed to read " + UIntToWString(m_size) + L" bytes from '" + m_name +
                             L"' file");
@@ -304,7 +304,7 @@ void FileBinary::AttachWriteBuffer(FlushWriteBufferCallbackBase* callback)
 {
     if (m_writeBuffer != nullptr)
         return;
-    m_writeBuffer = std::make_unique<std::uint8_t[]>(kWriteBufferSize);
+    m_writeBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(kWriteBufferSize);
     m_writeBufferLength = 0;
     m_flushCallback = callback;
 }

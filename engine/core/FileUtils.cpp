@@ -267,7 +267,12 @@ void CopyFolderTo(const std::wstring& source, const std::wstring& target)
     std::vector<std::wstring> files;
     FindFiles(source, L"*.*", false, files);
     for (const std::wstring& file : files)
+    {
+        // A link to a folder is listed as a file; copying never follows it.
+        if (IsDirectory(file))
+            continue;
         CopyFileTo(file, target + L"\\" + GetFileName(file));
+    }
 }
 
 void InstallScreenSaver(const std::wstring& path)

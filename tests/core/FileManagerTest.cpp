@@ -4,6 +4,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "tests/support/PackWriter.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -69,4 +70,132 @@ TEST(FileManager, WritesCreateTheirFolders)
     EXPECT_EQ(4u, dir.ReadFile("profiles/one/p.upf").size());
     EXPECT_EQ(7u, files->OpenDiskFile(false, L"profiles\\one\\p.upf", 1024)->ReadUInt32());
     EXPECT_THROW(files->OpenDiskFile(false, L"profiles\\two\\p.upf", 0), FileError);
+}
+
+namespace
+{
+
+using TestSupport::MakePack;
+
+std::string Read(FileManager& files, const std::string& path, std::uint32_t cacheLimit = 1024)
+{
+    try
+    {
+        auto stream = files.OpenRead(path, cacheLimit);
+        return ReadAll(*stream);
+    }
+    catch (const FileError&)
+    {
+        return "<missing>";
+    }
+}
+
+} // namespace
+
+TEST(FileManager, LooseFilesComeBeforePacksInMountOrder)
+{
+    TempDir dir;
+    TestSupport::ScopedLog log;
+    dir.WriteFile("data/a.xml", "loose");
+    dir.WriteFile(
+        "data/A.pak",
+        MakePack({{"a.xml", "pack a"}, {"both.txt", "first"}, {"fonts\\inpack\\font.xml", "f"}}));
+    dir.WriteFile("data/b.pak", MakePack({{"both.txt", "second"}, {"only-b.txt", "b"}}));
+    dir.WriteFile("root.pak", MakePack({{"name.txt", "at root"}}));
+    dir.WriteFile("data/scenes/s.pak", MakePack({{"alley.xml", "scene"}}));
+    dir.WriteFile("data/.hidden.pak", MakePack({{"hidden.txt", "h"}}));
+    dir.WriteFile("data/broken.pak",
+                  MakePack({{"x.txt", "x"}}, TestSupport::PackDamage::WrongMagic));
+    dir.WriteFile("data/fonts/ondisk/font.xml", "d");
+    dir.WriteFile("data/fonts/inpack/font.xml", "d");
+
+    TestSupport::ScopedFileManager files(dir.EnginePath(), true);
+    EXPECT_EQ((std::vector<std::string>{"data\\", "data\\", "data\\scenes\\", "\\"}),
+              files->GetMountPrefixes());
+    EXPECT_TRUE(log.Contains(L"Incorrect pack file format"));
+
+    for (std::uint32_t cacheLimit : {0u, 1024u})
+    {
+        SCOPED_TRACE(cacheLimit);
+        EXPECT_EQ("loose", Read(files.Files(), "data\\a.xml", cacheLimit));
+        EXPECT_EQ("first", Read(files.Files(), "data\\both.txt", cacheLimit));
+        EXPECT_EQ("b", Read(files.Files(), "data\\only-b.txt", cacheLimit));
+        EXPECT_EQ("scene", Read(files.Files(), "data\\scenes\\alley.xml", cacheLimit));
+        EXPECT_EQ("at root", Read(files.Files(), "\\name.txt", cacheLimit));
+        EXPECT_EQ("<missing>", Read(files.Files(), "name.txt", cacheLimit));
+        EXPECT_EQ("<missing>", Read(files.Files(), "data\\hidden.txt", cacheLimit));
+        EXPECT_EQ("<missing>", Read(files.Files(), "Data\\both.txt", cacheLimit));
+    }
+
+    EXPECT_TRUE(files->FileExists("data\\only-b.txt"));
+    EXPECT_FALSE(files->FileExists("data\\fonts\\inpack\\none.xml"));
+    EXPECT_FALSE(files->FileExists("data\\scenes\\none"));
+    EXPECT_EQ((std::vector<std::string>{"data\\fonts\\inpack", "data\\fonts\\ondisk"}),
+              files->ListFontFolders());
+}
+
+TEST(FileManager, StreamsOnOnePackReadTheirOwnRegions)
+{
+    TempDir dir;
+    dir.WriteFile("data/x.pak",
+                  MakePack({{"one", std::string(3000, '1')}, {"two", std::string(3000, '2')}}));
+    TestSupport::ScopedFileManager files(dir.EnginePath(), true);
+    auto one = files->OpenRead("data\\one", 0);
+    auto two = files->OpenRead("data\\two", 0);
+    char a = 0;
+    char b = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        one->Read(&a, 1, 1);
+        two->Read(&b, 1, 1);
+        EXPECT_EQ('1', a);
+        EXPECT_EQ('2', b);
+    }
+    EXPECT_TRUE(two->Seek(1, SEEK_ORIGIN_END));
+    two->Read(&b, 1, 1);
+    EXPECT_EQ('2', b);
+    std::uint32_t got = 0;
+    two->Read(&b, 1, 1, &got);
+    EXPECT_EQ(0u, got);
+}
+
+TEST(FileManager, MountsThePackAppendedToTheProgram)
+{
+    TempDir dir;
+    TestSupport::ScopedLog log;
+    const std::string pack = MakePack({{"saver\\scene.xml", "appended"}});
+    struct Case
+    {
+        const char* name;
+        std::string program;
+        bool mounted;
+    };
+    const Case cases[] = {
+        {"appended",
+         TestSupport::AppendPack("\x7F"
+                                 "ELF host bytes",
+                                 pack),
+         true},
+        {"wrong trailer", TestSupport::AppendPack("host", pack, std::nullopt, "APX"), false},
+        {"length differs",
+         TestSupport::AppendPack("host", pack, static_cast<std::uint32_t>(pack.size() - 1)), false},
+        {"length past the start", TestSupport::AppendPack("host", pack, 0x7FFFFFFF), false},
+        {"tiny program", "PC", false},
+        {"no program", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring program = dir.EnginePath() + L"/program";
+        if (c.program.empty())
+            std::filesystem::remove(dir.Path() / "program");
+        else
+            dir.WriteFile("program", c.program);
+        TestSupport::ScopedExecutablePath fake(program);
+        TestSupport::ScopedFileManager files(dir.EnginePath(), true);
+        EXPECT_EQ(c.mounted ? "appended" : "<missing>",
+                  Read(files.Files(), "data\\saver\\scene.xml"));
+        EXPECT_EQ(c.mounted ? 1u : 0u, files->GetMountPrefixes().size());
+    }
+    EXPECT_TRUE(log.Contains(L"Incorrect pack file format"));
 }

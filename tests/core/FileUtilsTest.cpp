@@ -127,6 +127,11 @@ TEST(FileUtils, WalksNeverFollowSymbolicLinks)
     FindFiles(dir.EnginePath() + L"\\tree", L"", true, found);
     EXPECT_EQ(4u, found.size()); // a.txt, sub\b.txt and the two links themselves
 
+    CopyFolderTo(dir.EnginePath() + L"\\tree", dir.EnginePath() + L"\\copy");
+    EXPECT_EQ("b", dir.ReadFile("copy/sub/b.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "copy/sub/out"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "copy/sub/loop"));
+
     DeletePath(dir.EnginePath() + L"\\tree");
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "tree"));
     EXPECT_EQ("keep", outside.ReadFile("precious.txt"));

@@ -1,0 +1,262 @@
+// Reading through the file manager against the plain C library: lookups in a
+// large pack, and one large entry read from a pack against fread of the same
+// bytes from a loose file.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/Random.h"
+
+using namespace ZephraEngine;
+
+namespace
+{
+
+constexpr int kEntryCount = 10000;
+constexpr std::uint32_t kLargeSize = 64u * 1024 * 1024 + 17;
+constexpr std::uint32_t kChunk = 1u << 20;
+
+void PutUInt32(std::string& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A pack whose root holds the given files (names sorted by the map).
+std::string MakeFlatPack(const std::map<std::string, std::string>& files)
+{
+    std::uint32_t treeSize = 8;
+    for (const auto& [name, bytes] : files)
+        treeSize += static_cast<std::uint32_t>(1 + name.size() + 1 + 8);
+    const std::uint32_t dataStart = 17 + treeSize;
+    std::string pack;
+    PutUInt32(pack, 0);
+    pack += "ZEPAK";
+    PutUInt32(pack, 201);
+    PutUInt32(pack, dataStart);
+    PutUInt32(pack, static_cast<std::uint32_t>(files.size()));
+    std::uint32_t offset = dataStart;
+    for (const auto& [name, bytes] : files)
+    {
+        pack.push_back(static_cast<char>(name.size() + 1));
+        pack += name;
+        pack.push_back('\0');
+        PutUInt32(pack, offset);
+        PutUInt32(pack, static_cast<std::uint32_t>(bytes.size()));
+        offset += static_cast<std::uint32_t>(bytes.size());
+    }
+    PutUInt32(pack, 0);
+    for (const auto& [name, bytes] : files)
+        pack += bytes;
+    const auto length = static_cast<std::uint32_t>(pack.size());
+    for (int i = 0; i < 4; ++i)
+        pack[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+    return pack;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string EntryName(int index)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "entry%05d.bin", index);
+    return name;
+}
+
+// The data folder, made once for every benchmark of the run.
+class Fixture
+{
+public:
+    Fixture()
+    {
+        char pattern[] = "/tmp/qm-bench-XXXXXX";
+        m_root = mkdtemp(pattern);
+        SetRandomSeed(999);
+        std::map<std::string, std::string> small;
+        for (int i = 0; i < kEntryCount; ++i)
+            small[EntryName(i)] = std::string(1 + RandomBelow(64), static_cast<char>('a' + i % 26));
+        WriteFile(m_root / "data/many.pak", MakeFlatPack(small));
+
+        std::string large(kLargeSize, '\0');
+        for (std::size_t i = 0; i < large.size(); i += 4093)
+            large[i] = static_cast<char>(RandomBelow(256));
+        m_large = large;
+        WriteFile(m_root / "data/large.pak", MakeFlatPack({{"large.bin", large}}));
+        WriteFile(m_root / "loose/large.bin", large);
+
+        m_files = std::make_unique<FileManager>(m_root.wstring(), true);
+        FileManager::instance = m_files.get();
+    }
+    ~Fixture()
+    {
+        FileManager::instance = nullptr;
+        m_files.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    FileManager& Files() { return *m_files; }
+    const std::filesystem::path& Root() const { return m_root; }
+    const std::string& Large() const { return m_large; }
+
+private:
+    std::filesystem::path m_root;
+    std::string m_large;
+    std::unique_ptr<FileManager> m_files;
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+std::vector<std::string> LookupNames()
+{
+    std::vector<std::string> names;
+    SetRandomSeed(7);
+    for (int i = 0; i < kEntryCount; ++i)
+        names.push_back("data\\" + EntryName(RandomBelow(kEntryCount)));
+    return names;
+}
+
+void BM_PackLookup(benchmark::State& state)
+{
+    FileManager& files = GetFixture().Files();
+    const std::vector<std::string> names = LookupNames();
+    std::uint32_t size = 0;
+    if (!files.FindInPacks(names[0], &size) || size == 0)
+        state.SkipWithError("the pack does not serve its entries");
+    for (auto _ : state)
+    {
+        std::uint64_t total = 0;
+        for (const std::string& name : names)
+        {
+            files.FindInPacks(name, &size);
+            total += size;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kEntryCount);
+}
+BENCHMARK(BM_PackLookup)->Unit(benchmark::kMillisecond);
+
+// OpenRead looks for a loose file first, then the packs, and reads the entry.
+void BM_PackOpenRead(benchmark::State& state)
+{
+    FileManager& files = GetFixture().Files();
+    const std::vector<std::string> names = LookupNames();
+    char buffer[128];
+    for (auto _ : state)
+    {
+        for (const std::string& name : names)
+        {
+            auto stream = files.OpenRead(name, 1 << 20);
+            std::uint32_t got = 0;
+            stream->Read(buffer, sizeof buffer, 1, &got);
+            benchmark::DoNotOptimize(got);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kEntryCount);
+}
+BENCHMARK(BM_PackOpenRead)->Unit(benchmark::kMillisecond);
+
+void ReadLargeEntry(benchmark::State& state, std::uint32_t cacheLimit)
+{
+    Fixture& fixture = GetFixture();
+    std::vector<char> buffer(kChunk);
+    {
+        auto stream = fixture.Files().OpenRead("data\\large.bin", cacheLimit);
+        std::string all(stream->GetSize(), '\0');
+        stream->Read(all.data(), static_cast<std::uint32_t>(all.size()), 1);
+        if (all != fixture.Large())
+            state.SkipWithError("the pack entry differs from the loose file");
+    }
+    for (auto _ : state)
+    {
+        auto stream = fixture.Files().OpenRead("data\\large.bin", cacheLimit);
+        std::uint32_t got = 0;
+        do
+        {
+            stream->Read(buffer.data(), kChunk, 1, &got);
+            benchmark::DoNotOptimize(buffer.data());
+        } while (got == kChunk);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeSize));
+}
+
+void BM_PackRead64MiBStreamed(benchmark::State& state)
+{
+    ReadLargeEntry(state, 0);
+}
+BENCHMARK(BM_PackRead64MiBStreamed)->Unit(benchmark::kMillisecond);
+
+void BM_PackRead64MiBCached(benchmark::State& state)
+{
+    ReadLargeEntry(state, kLargeSize);
+}
+BENCHMARK(BM_PackRead64MiBCached)->Unit(benchmark::kMillisecond);
+
+void BM_PlainFread64MiB(benchmark::State& state)
+{
+    const std::string path = (GetFixture().Root() / "loose/large.bin").string();
+    std::vector<char> buffer(kChunk);
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+        {
+            state.SkipWithError("cannot open the loose file");
+            break;
+        }
+        std::size_t got = 0;
+        do
+        {
+            got = std::fread(buffer.data(), 1, kChunk, file);
+            benchmark::DoNotOptimize(buffer.data());
+        } while (got == kChunk);
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeSize));
+}
+BENCHMARK(BM_PlainFread64MiB)->Unit(benchmark::kMillisecond);
+
+// The same bytes read whole into a fresh buffer: the counterpart of a
+// stream that holds its content in memory.
+void BM_PlainFreadWhole64MiB(benchmark::State& state)
+{
+    const std::string path = (GetFixture().Root() / "loose/large.bin").string();
+    for (auto _ : state)
+    {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (file == nullptr)
+        {
+            state.SkipWithError("cannot open the loose file");
+            break;
+        }
+        auto buffer = std::make_unique_for_overwrite<char[]>(kLargeSize);
+        const std::size_t got = std::fread(buffer.get(), 1, kLargeSize, file);
+        benchmark::DoNotOptimize(got);
+        benchmark::DoNotOptimize(buffer.get());
+        std::fclose(file);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeSize));
+}
+BENCHMARK(BM_PlainFreadWhole64MiB)->Unit(benchmark::kMillisecond);
+
+} // namespace

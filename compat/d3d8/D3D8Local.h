@@ -1,0 +1,296 @@
+#pragma once
+
+// Private to compat/d3d8: the OpenGL side of the Direct3D 8 stand-in.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include "compat/d3d8/D3D8.h"
+#include "compat/d3d8/D3D8Control.h"
+
+namespace compat
+{
+
+// Entry points above OpenGL 1.1, loaded once a context exists.
+struct GLFunctions
+{
+    PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;
+    void(APIENTRYP ClientActiveTexture)(GLenum) = nullptr;
+    PFNGLDRAWRANGEELEMENTSPROC DrawRangeElements = nullptr;
+    PFNGLCOMPRESSEDTEXIMAGE2DPROC CompressedTexImage2D = nullptr;
+    PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC CompressedTexSubImage2D = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC GenFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC DeleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC BindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC FramebufferTexture2D = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC FramebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC CheckFramebufferStatus = nullptr;
+    PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC DeleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC BindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC RenderbufferStorage = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC BlitFramebuffer = nullptr;
+
+    // False when an entry point is missing.
+    bool Load();
+};
+
+// What OpenGL offers, read once from a probe context.
+struct GLLimits
+{
+    bool available = false;
+    bool s3tc = false;
+    bool anisotropy = false;
+    DWORD maxTextureSize = 0;
+    DWORD textureUnits = 0;
+    DWORD maxAnisotropy = 1;
+    std::string renderer;
+    std::string version;
+};
+
+const GLLimits& ProbeGL();
+
+// Shared state of the control header.
+struct D3D8Control
+{
+    bool hasDescription = false;
+    D3D8DisplayDescription description;
+    std::array<int, 10> failureCounts = {};
+    std::array<HRESULT, 10> failureResults = {};
+    bool recording = false;
+    std::vector<std::string> calls;
+    bool stateCaching = true;
+};
+
+D3D8Control& Control();
+// True (and counts down) when a failure of `call` is pending.
+bool TakeFailure(D3D8Call call, HRESULT& result);
+inline bool Recording()
+{
+    return Control().recording;
+}
+void Record(std::string line);
+
+class Direct3DDevice8;
+
+class Direct3DTexture8 final : public IDirect3DTexture8
+{
+public:
+    Direct3DTexture8(Direct3DDevice8* device, UINT width, UINT height, UINT levels,
+                     D3DFORMAT format);
+    // Makes the OpenGL texture with every level zero-filled; false on failure.
+    bool Allocate();
+    // The device went away first: keep only the CPU copy.
+    void Orphan();
+    Direct3DDevice8* Device() const { return m_device; }
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    DWORD GetLevelCount() override;
+    HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
+                     DWORD Flags) override;
+    HRESULT UnlockRect(UINT Level) override;
+
+    GLuint Name() const { return m_name; }
+    int Serial() const { return m_serial; }
+    bool Compressed() const;
+    // Sampler state last given to the texture object, so unchanged draws skip it.
+    struct Sampler
+    {
+        GLint minFilter = -1;
+        GLint magFilter = -1;
+        GLint wrapS = -1;
+        GLint wrapT = -1;
+        GLfloat anisotropy = -1.0f;
+    };
+    Sampler& AppliedSampler() { return m_sampler; }
+
+    static UINT FullChainLength(UINT width, UINT height);
+
+private:
+    ~Direct3DTexture8();
+    UINT LevelWidth(UINT level) const;
+    UINT LevelHeight(UINT level) const;
+    UINT LevelPitch(UINT level) const;
+    UINT LevelRows(UINT level) const;
+    GLenum InternalFormat() const;
+    void UploadLevel(UINT level);
+
+    ULONG m_references = 1;
+    Direct3DDevice8* m_device;
+    UINT m_width;
+    UINT m_height;
+    D3DFORMAT m_format;
+    GLuint m_name = 0;
+    int m_serial;
+    std::vector<std::vector<BYTE>> m_levels;
+    std::vector<bool> m_locked;
+    Sampler m_sampler;
+
+    friend class Direct3DDevice8;
+};
+
+struct AdapterModel
+{
+    D3DDISPLAYMODE desktop{};
+    std::vector<D3DDISPLAYMODE> modes;
+    D3D8DisplayDescription description;
+};
+
+class Direct3D8 final : public IDirect3D8
+{
+public:
+    explicit Direct3D8(std::vector<AdapterModel> adapters);
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    UINT GetAdapterCount() override;
+    HRESULT GetAdapterIdentifier(UINT Adapter, DWORD Flags,
+                                 D3DADAPTER_IDENTIFIER8* pIdentifier) override;
+    UINT GetAdapterModeCount(UINT Adapter) override;
+    HRESULT EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE* pMode) override;
+    HRESULT GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override;
+    HRESULT CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat,
+                            D3DFORMAT BackBufferFormat, BOOL Windowed) override;
+    HRESULT CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                              DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override;
+    HRESULT CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat,
+                                   D3DFORMAT RenderTargetFormat,
+                                   D3DFORMAT DepthStencilFormat) override;
+    HRESULT GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8* pCaps) override;
+    HRESULT CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow,
+                         DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters,
+                         IDirect3DDevice8** ppReturnedDeviceInterface) override;
+
+private:
+    ~Direct3D8();
+    bool ValidAdapter(UINT adapter, D3DDEVTYPE type) const;
+
+    ULONG m_references = 1;
+    std::vector<AdapterModel> m_adapters;
+};
+
+constexpr DWORD kStages = 8;
+constexpr DWORD kRenderStates = 256;
+constexpr DWORD kStageStates = 32;
+constexpr DWORD kLights = 8;
+
+class Direct3DDevice8 final : public IDirect3DDevice8
+{
+public:
+    Direct3DDevice8(IDirect3D8* parent, SDL_Window* window, SDL_GLContext context,
+                    const GLFunctions& gl, const D3DCAPS8& caps,
+                    const D3DPRESENT_PARAMETERS& parameters);
+    // Makes the back buffer; false when OpenGL refuses it.
+    bool CreateTargets();
+
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT TestCooperativeLevel() override;
+    HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
+    HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                    const RGNDATA* pDirtyRegion) override;
+    HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
+                          D3DPOOL Pool, IDirect3DTexture8** ppTexture) override;
+    HRESULT BeginScene() override;
+    HRESULT EndScene() override;
+    HRESULT Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, D3DCOLOR Color, float Z,
+                  DWORD Stencil) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* pMaterial) override;
+    HRESULT SetLight(DWORD Index, const D3DLIGHT8* pLight) override;
+    HRESULT LightEnable(DWORD Index, BOOL Enable) override;
+    HRESULT SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override;
+    HRESULT SetTexture(DWORD Stage, IDirect3DBaseTexture8* pTexture) override;
+    HRESULT SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override;
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
+                                   UINT NumVertexIndices, UINT PrimitiveCount,
+                                   const void* pIndexData, D3DFORMAT IndexDataFormat,
+                                   const void* pVertexStreamZeroData,
+                                   UINT VertexStreamZeroStride) override;
+    HRESULT SetVertexShader(DWORD Handle) override;
+
+    HRESULT ReadBackBuffer(std::vector<BYTE>& pixels, UINT& width, UINT& height);
+    void Finish();
+    // Makes the device's context current when another one is.
+    void Activate();
+    const GLFunctions& GL() const { return m_gl; }
+    const D3DCAPS8& Caps() const { return m_caps; }
+    // A texture going away must not stay bound.
+    void Forget(Direct3DTexture8* texture);
+    static UINT VertexSize(DWORD fvf);
+    // Unit 0's binding was changed behind the state block's back.
+    void TextureBindingChanged() { m_stagesDirty = true; }
+
+private:
+    ~Direct3DDevice8();
+
+    // Front end: the state block with Direct3D's defaults.
+    void SetDefaultState();
+    void DestroyTargets();
+    void PresentToWindow();
+    void ClearTargets(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                      DWORD stencil);
+    void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
+                     const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
+
+    // Executor: sends what changed to OpenGL.
+    void ApplyInitialGLState();
+    void FlushState();
+    void ApplyTransforms();
+    void ApplyLights();
+    void ApplyMaterial();
+    void ApplyStages();
+    void ApplySampler(DWORD stage, Direct3DTexture8* texture);
+    void ApplyBlendDepthStencilCull();
+
+    ULONG m_references = 1;
+    IDirect3D8* m_parent;
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+    GLFunctions m_gl;
+    D3DCAPS8 m_caps;
+    D3DPRESENT_PARAMETERS m_parameters;
+    UINT m_width = 0;
+    UINT m_height = 0;
+    GLuint m_framebuffer = 0;
+    GLuint m_colorBuffer = 0;
+    GLuint m_depthBuffer = 0;
+    bool m_inScene = false;
+
+    // The Direct3D state block.
+    std::array<DWORD, kRenderStates> m_renderStates{};
+    std::array<std::array<DWORD, kStageStates>, kStages> m_stageStates{};
+    std::array<Direct3DTexture8*, kStages> m_textures{};
+    D3DMATRIX m_view{};
+    D3DMATRIX m_projection{};
+    D3DMATRIX m_world{};
+    std::array<D3DMATRIX, kStages> m_textureMatrices{};
+    D3DMATERIAL8 m_material{};
+    std::array<D3DLIGHT8, kLights> m_lights{};
+    std::array<bool, kLights> m_lightEnabled{};
+    DWORD m_fvf = 0;
+    std::vector<Direct3DTexture8*> m_liveTextures;
+
+    // What changed since the last draw.
+    bool m_transformsDirty = true;
+    bool m_lightsDirty = true;
+    bool m_materialDirty = true;
+    bool m_stagesDirty = true;
+    bool m_fixedDirty = true;
+    // Last colour-material mode given to OpenGL (0 = off).
+    GLenum m_colorMaterial = 0;
+    bool m_colorMaterialKnown = false;
+    // Texture-coordinate arrays enabled on units, per unit.
+    std::array<bool, kStages> m_texCoordArrays{};
+    std::array<bool, kStages> m_unitEnabled{};
+};
+
+} // namespace compat

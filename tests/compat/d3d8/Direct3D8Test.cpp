@@ -1,0 +1,268 @@
+// The stand-in's front end: the adapter model, argument checks, failure
+// injection, the call log, and reset.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/compat/d3d8/D3D8TestDevice.h"
+
+using TestSupport::D3D8TestDevice;
+
+namespace
+{
+
+class Direct3D8Description : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        compat::SetD3D8DisplayDescription(nullptr);
+        compat::ClearD3D8Failures();
+        compat::StopD3D8Recording();
+    }
+};
+
+TEST_F(Direct3D8Description, AdapterReportsTheInjectedDisplay)
+{
+    compat::D3D8DisplayDescription description;
+    description.desktop = {1280, 1024, 75, D3DFMT_X8R8G8B8};
+    description.modes = {{800, 600, 60, D3DFMT_R5G6B5}, {1280, 1024, 75, D3DFMT_X8R8G8B8}};
+    description.textureUnits = 2;
+    description.maxTextureWidth = 1024;
+    description.maxTextureHeight = 512;
+    description.maxAnisotropy = 4;
+    description.depthFormats = {D3DFMT_D16};
+    description.displayFormats = {D3DFMT_X8R8G8B8};
+    description.textureFormats = {D3DFMT_A8R8G8B8, D3DFMT_DXT1};
+    compat::SetD3D8DisplayDescription(&description);
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    IDirect3D8* d3d = test.Interface();
+
+    ASSERT_EQ(1u, d3d->GetAdapterCount());
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(D3D_OK, d3d->GetAdapterDisplayMode(0, &mode));
+    EXPECT_EQ(1280u, mode.Width);
+    ASSERT_EQ(2u, d3d->GetAdapterModeCount(0));
+    ASSERT_EQ(D3D_OK, d3d->EnumAdapterModes(0, 0, &mode));
+    EXPECT_EQ(D3DFMT_R5G6B5, mode.Format);
+    EXPECT_EQ(D3DERR_INVALIDCALL, d3d->EnumAdapterModes(0, 2, &mode));
+
+    D3DCAPS8 caps{};
+    ASSERT_EQ(D3D_OK, d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps));
+    EXPECT_EQ(2u, caps.MaxSimultaneousTextures);
+    EXPECT_EQ(1024u, caps.MaxTextureWidth);
+    EXPECT_EQ(512u, caps.MaxTextureHeight);
+    EXPECT_LE(caps.MaxAnisotropy, 4u);
+    EXPECT_EQ(D3DCAPS2_CANRENDERWINDOWED, caps.Caps2);
+    EXPECT_EQ(D3DERR_INVALIDCALL, d3d->GetDeviceCaps(1, D3DDEVTYPE_HAL, &caps));
+
+    struct Check
+    {
+        DWORD usage;
+        D3DRESOURCETYPE type;
+        D3DFORMAT format;
+        HRESULT expected;
+    };
+    const std::vector<Check> checks = {
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D16, D3D_OK},
+        {D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, D3DFMT_D24S8, D3DERR_NOTAVAILABLE},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_A8R8G8B8, D3D_OK},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_DXT1, D3D_OK},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_DXT5, D3DERR_NOTAVAILABLE},
+        {0, D3DRTYPE_TEXTURE, D3DFMT_R5G6B5, D3DERR_NOTAVAILABLE},
+    };
+    for (const Check& check : checks)
+    {
+        SCOPED_TRACE(check.format);
+        EXPECT_EQ(check.expected, d3d->CheckDeviceFormat(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                                         check.usage, check.type, check.format));
+    }
+    EXPECT_EQ(D3D_OK,
+              d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, FALSE));
+    EXPECT_EQ(D3DERR_NOTAVAILABLE,
+              d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DFMT_R5G6B5, FALSE));
+    EXPECT_EQ(D3DERR_NOTAVAILABLE, d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                                               D3DFMT_X8R8G8B8, D3DFMT_D24S8));
+}
+
+TEST_F(Direct3D8Description, InjectedFailuresComeOnceThenTheCallWorks)
+{
+    compat::InjectD3D8Failure(compat::D3D8Call::Create, D3D_OK);
+    EXPECT_EQ(nullptr, Direct3DCreate8(D3D_SDK_VERSION));
+    EXPECT_EQ(nullptr, Direct3DCreate8(D3D_SDK_VERSION + 1));
+
+    compat::InjectD3D8Failure(compat::D3D8Call::CreateDevice, D3DERR_NOTAVAILABLE);
+    {
+        D3D8TestDevice failed;
+        EXPECT_FALSE(failed.Ok());
+    }
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+
+    compat::InjectD3D8Failure(compat::D3D8Call::TestCooperativeLevel, D3DERR_DEVICENOTRESET, 2);
+    EXPECT_EQ(D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
+    EXPECT_EQ(D3DERR_DEVICENOTRESET, device->TestCooperativeLevel());
+    EXPECT_EQ(D3D_OK, device->TestCooperativeLevel());
+
+    const std::vector<compat::D3D8Call> calls = {
+        compat::D3D8Call::BeginScene, compat::D3D8Call::EndScene, compat::D3D8Call::Present};
+    for (compat::D3D8Call call : calls)
+    {
+        compat::InjectD3D8Failure(call, D3DERR_DRIVERINTERNALERROR);
+    }
+    EXPECT_EQ(D3DERR_DRIVERINTERNALERROR, device->BeginScene());
+    EXPECT_EQ(D3DERR_DRIVERINTERNALERROR, device->EndScene());
+    EXPECT_EQ(D3DERR_DRIVERINTERNALERROR, device->Present(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(D3D_OK, device->BeginScene());
+    EXPECT_EQ(D3D_OK, device->EndScene());
+    EXPECT_EQ(D3D_OK, device->Present(nullptr, nullptr, nullptr, nullptr));
+
+    compat::InjectD3D8Failure(compat::D3D8Call::Reset, D3DERR_DEVICELOST);
+    D3DPRESENT_PARAMETERS parameters = TestSupport::WindowedParameters(test.Window(), 64, 64);
+    EXPECT_EQ(D3DERR_DEVICELOST, device->Reset(&parameters));
+    EXPECT_EQ(D3D_OK, device->Reset(&parameters));
+}
+
+TEST_F(Direct3D8Description, InvalidCallsAreRefused)
+{
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    IDirect3DTexture8* texture = nullptr;
+
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->EndScene());
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->BeginScene());
+    EXPECT_EQ(D3D_OK, device->EndScene());
+
+    const std::uint16_t indices[3] = {0, 1, 2};
+    const float vertices[3 * 8] = {};
+    device->SetVertexShader(D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1);
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16,
+                                             vertices, 32))
+        << "outside a scene";
+    device->BeginScene();
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices, D3DFMT_INDEX16,
+                                             vertices, 28))
+        << "stride shorter than the vertex";
+    EXPECT_EQ(D3D_OK, device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3, 1, indices,
+                                                     D3DFMT_INDEX16, vertices, 32));
+    device->EndScene();
+
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->CreateTexture(4, 4, 4, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture))
+        << "more levels than the chain";
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->CreateTexture(4, 4, 1, 0, D3DFMT_R5G6B5, D3DPOOL_MANAGED, &texture));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              device->CreateTexture(0, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture));
+    EXPECT_EQ(nullptr, texture);
+    ASSERT_EQ(D3D_OK, device->CreateTexture(4, 4, 0, 0, D3DFMT_DXT1, D3DPOOL_MANAGED, &texture));
+    EXPECT_EQ(3u, texture->GetLevelCount());
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+    EXPECT_EQ(8, locked.Pitch);
+    texture->UnlockRect(0);
+    compat::InjectD3D8Failure(compat::D3D8Call::LockRect, D3DERR_INVALIDCALL);
+    EXPECT_EQ(D3DERR_INVALIDCALL, texture->LockRect(1, &locked, nullptr, 0));
+    EXPECT_EQ(D3DERR_INVALIDCALL, texture->UnlockRect(1));
+    texture->Release();
+
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->SetTextureStageState(8, D3DTSS_COLOROP, 1));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->SetTexture(8, nullptr));
+    EXPECT_EQ(D3DERR_INVALIDCALL, device->SetTransform(D3DTS_VIEW, nullptr));
+}
+
+TEST_F(Direct3D8Description, ClearingStencilNeedsAStencilFormat)
+{
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    D3DPRESENT_PARAMETERS parameters = TestSupport::WindowedParameters(test.Window(), 64, 64);
+    parameters.AutoDepthStencilFormat = D3DFMT_D16;
+    ASSERT_EQ(D3D_OK, test.Device()->Reset(&parameters));
+    EXPECT_EQ(D3DERR_INVALIDCALL,
+              test.Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_STENCIL, 0, 1, 0));
+    EXPECT_EQ(D3D_OK,
+              test.Device()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1, 0));
+}
+
+TEST_F(Direct3D8Description, RecordingLogsCallsInOrder)
+{
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    compat::StartD3D8Recording();
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetTextureStageState(1, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC);
+    device->SetTexture(0, nullptr);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    compat::StopD3D8Recording();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    const std::vector<std::string> expected = {
+        "SetRenderState(27, 1)", "SetTextureStageState(1, 16, 3)", "SetTexture(0, null)",
+        "Clear(0, 1, 0xFF000000, 1, 0)"};
+    EXPECT_EQ(expected, compat::TakeD3D8Calls());
+    EXPECT_TRUE(compat::TakeD3D8Calls().empty());
+}
+
+TEST_F(Direct3D8Description, ResetResizesRestoresDefaultsAndKeepsManagedTextures)
+{
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    IDirect3DTexture8* texture = test.MakeTexture(1, 1, D3DFMT_A8R8G8B8, {{0, 0, 255, 255}});
+    ASSERT_NE(nullptr, texture);
+    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ZERO);
+    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
+
+    D3DPRESENT_PARAMETERS parameters = TestSupport::WindowedParameters(test.Window(), 32, 16);
+    ASSERT_EQ(D3D_OK, device->Reset(&parameters));
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    compat::ReadD3D8BackBuffer(device, pixels, width, height);
+    EXPECT_EQ(32u, width);
+    EXPECT_EQ(16u, height);
+
+    // Blending is off again, lighting on and culling counter-clockwise: an
+    // unlit textured clockwise quad is drawn opaque.
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    device->BeginScene();
+    test.UsePixelProjection();
+    device->SetTexture(0, texture);
+    test.DrawQuad(0, 0, 64, 64, 0xFFFFFFFF); // the projection is still the 64 x 64 one
+    device->EndScene();
+    EXPECT_EQ(D3D_OK, device->Present(nullptr, nullptr, nullptr, nullptr));
+    compat::ReadD3D8BackBuffer(device, pixels, width, height);
+    ASSERT_EQ(32u * 16u * 4u, pixels.size());
+    EXPECT_EQ(255, pixels[(5 * 32 + 5) * 4 + 2]);
+    EXPECT_EQ(0, pixels[(5 * 32 + 5) * 4 + 0]);
+    texture->Release();
+}
+
+TEST_F(Direct3D8Description, TexturesOutlivingTheirDeviceAreReleasedSafely)
+{
+    IDirect3DTexture8* texture = nullptr;
+    {
+        D3D8TestDevice test;
+        ASSERT_TRUE(test.Ok());
+        ASSERT_EQ(D3D_OK, test.Device()->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                       &texture));
+        test.Device()->SetTexture(0, texture);
+    }
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
+    EXPECT_EQ(D3D_OK, texture->UnlockRect(0));
+    EXPECT_EQ(0u, texture->Release());
+}
+
+} // namespace
