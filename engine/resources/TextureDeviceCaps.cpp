@@ -3,9 +3,21 @@
 namespace ZephraEngine
 {
 
+namespace
+{
+
+TextureDeviceCaps g_caps;
+
+} // namespace
+
 TextureDeviceCaps CurrentTextureDeviceCaps()
 {
-    return TextureDeviceCaps{};
+    return g_caps;
+}
+
+void SetCurrentTextureDeviceCaps(const TextureDeviceCaps& caps)
+{
+    g_caps = caps;
 }
 
 } // namespace ZephraEngine

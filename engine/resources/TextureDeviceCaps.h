@@ -28,5 +28,8 @@ struct TextureDeviceCaps
 
 // The caps of the running render system (none present when there is none).
 TextureDeviceCaps CurrentTextureDeviceCaps();
+// Set by the render back end once its device exists, and reset (to none)
+// when it goes.
+void SetCurrentTextureDeviceCaps(const TextureDeviceCaps& caps);
 
 } // namespace ZephraEngine
