@@ -387,3 +387,55 @@ TEST_F(Texture2D_D3D8Test, DeferredTexturesWaitForTheirFirstUse)
     Texture2D_D3D8 notReady(nullptr, "later", false, true, false, false);
     EXPECT_EQ(nullptr, notReady.GetDeviceTexture());
 }
+
+TEST_F(Texture2D_D3D8Test, FiltersMagnifyAndOneLevelTexturesStayComplete)
+{
+    auto image = std::make_unique<Image>();
+    image->Create(2, 2, 24, true);
+    const std::uint8_t texels[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(image->GetData() + 3 * i, texels[i], 3);
+    Texture2D_D3D8 texture(m_device, "four", std::move(image), nullptr, false, false, false);
+    ASSERT_EQ(1u, texture.GetDeviceTexture()->GetLevelCount());
+
+    // Point sampling: 8 x 8 blocks of exactly one texel each. A mip filter on
+    // a one-level texture must not turn texturing off.
+    m_device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_LINEAR);
+    Draw(texture.GetDeviceTexture(), 16, 16);
+    for (int i = 0; i < 4; ++i)
+    {
+        const Pixel pixel = m_test.At(4 + 8 * (i % 2), 4 + 8 * (i / 2));
+        EXPECT_EQ(texels[i][0], pixel.r) << i;
+        EXPECT_EQ(texels[i][1], pixel.g) << i;
+        EXPECT_EQ(texels[i][2], pixel.b) << i;
+    }
+
+    // Linear: at the centre of the quad the four texels mix equally.
+    m_device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    m_device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    Draw(texture.GetDeviceTexture(), 16, 16);
+    const Pixel centre = m_test.At(8, 8);
+    EXPECT_NEAR(127, centre.r, 2);
+    EXPECT_NEAR(127, centre.g, 2);
+    EXPECT_NEAR(127, centre.b, 2);
+}
+
+TEST_F(Texture2D_D3D8Test, RepeatedUploadsOfAFrameStayConsistent)
+{
+    // A video-style texture: a card-order image changed and uploaded every frame.
+    auto frame = std::make_unique<Image>();
+    frame->Create(512, 256, 32, true, 0, 5);
+    Image* pixels = frame.get();
+    Texture2D_D3D8 texture(m_device, "video", std::move(frame), nullptr, false, false, false);
+    ASSERT_NE(nullptr, texture.GetDeviceTexture());
+    for (int i = 0; i < 100; ++i)
+    {
+        std::memset(pixels->GetData(), i, pixels->GetByteSize());
+        texture.Upload();
+    }
+    EXPECT_EQ(512u * 256 * 4, texture.GetMemorySize());
+    const std::vector<std::uint8_t> bytes = LevelBytes(texture.GetDeviceTexture(), 0, 512 * 4);
+    EXPECT_EQ(std::vector<std::uint8_t>(512 * 4, 99), bytes);
+    Draw(texture.GetDeviceTexture(), 64, 64);
+    EXPECT_EQ(99, m_test.At(5, 5).r);
+}
