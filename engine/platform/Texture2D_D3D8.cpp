@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/MessageManager.h"
+#include "engine/core/RenderSystem.h"
 #include "engine/resources/Image.h"
 
 namespace ZephraEngine
@@ -141,7 +142,9 @@ void Texture2D_D3D8::Release()
 
 void Texture2D_D3D8::CreateDeviceTexture()
 {
-    if (m_texture != nullptr || m_device == nullptr)
+    const bool ready = m_device != nullptr &&
+                       (RenderSystem::instance == nullptr || RenderSystem::instance->IsReady());
+    if (m_texture != nullptr || !ready)
         return;
     m_memorySize = 0;
     m_image->Load();

@@ -26,10 +26,9 @@ struct TextureDeviceCaps
     }
 };
 
-// The caps of the running render system (none present when there is none).
+// The caps of the running render system; without one, the caps set below
+// (none present unless a tool or test says otherwise).
 TextureDeviceCaps CurrentTextureDeviceCaps();
-// Set by the render back end once its device exists, and reset (to none)
-// when it goes.
 void SetCurrentTextureDeviceCaps(const TextureDeviceCaps& caps);
 
 } // namespace ZephraEngine
