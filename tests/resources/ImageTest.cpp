@@ -369,6 +369,15 @@ TEST(ImageFile, ReportsUnknownTypesAndMissingFiles)
     image.Create(2, 2, 24, true);
     EXPECT_FALSE(image.Save(dir.EnginePath() + L"\\x.gif"));
     EXPECT_TRUE(log.Contains(L"image file type"));
+    // A folder that cannot be made: a file stands in its place.
+    dir.WriteFile("blocked", "x");
+    for (const wchar_t* name : {L"\\blocked\\a.png", L"\\blocked\\a.jpg"})
+    {
+        EXPECT_FALSE(image.Save(dir.EnginePath() + name));
+        EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + name + L"'"));
+    }
+    EXPECT_FALSE(image.Save(dir.EnginePath() + L"\\blocked\\a.tga"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "blocked" / "a.png"));
     Image empty;
     EXPECT_FALSE(empty.Save(dir.EnginePath() + L"\\x.png"));
     EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + L"\\x.png'"));
