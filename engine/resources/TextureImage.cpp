@@ -80,6 +80,13 @@ TextureImage::TextureImage(std::unique_ptr<Image> source, std::unique_ptr<Image>
     const bool useMipMapping = UseMipMappingSetting();
     m_useMipLevels = useMipMapping && mipLevelsRequested;
     m_showMipLevels = useMipMapping && showMipLevelsRequested;
+    if (!m_source || m_source->IsEmpty())
+    {
+        // Nothing to show: the placeholder, as for an unreadable file.
+        m_source = std::make_unique<Image>();
+        m_source->CreatePlaceholder();
+        m_alpha.reset();
+    }
     const TextureDeviceCaps caps = CurrentTextureDeviceCaps();
     m_width = std::min(m_source->GetWidth(), caps.maxTextureWidth);
     m_height = std::min(m_source->GetHeight(), caps.maxTextureHeight);
