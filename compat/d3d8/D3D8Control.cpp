@@ -79,6 +79,16 @@ HRESULT ReadD3D8BackBuffer(IDirect3DDevice8* device, std::vector<BYTE>& pixels, 
     return static_cast<Direct3DDevice8*>(device)->ReadBackBuffer(pixels, width, height);
 }
 
+HRESULT ReadD3D8WindowPixels(IDirect3DDevice8* device, std::vector<BYTE>& pixels, UINT& width,
+                             UINT& height)
+{
+    if (device == nullptr)
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    return static_cast<Direct3DDevice8*>(device)->ReadWindow(pixels, width, height);
+}
+
 void FinishD3D8(IDirect3DDevice8* device)
 {
     if (device != nullptr)

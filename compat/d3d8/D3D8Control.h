@@ -72,6 +72,11 @@ void SetD3D8StateCaching(bool enabled);
 HRESULT ReadD3D8BackBuffer(IDirect3DDevice8* device, std::vector<BYTE>& pixels, UINT& width,
                            UINT& height);
 
+// What Present puts into the window, in the same layout, at the window's
+// drawable size (read from the window's back buffer before any swap).
+HRESULT ReadD3D8WindowPixels(IDirect3DDevice8* device, std::vector<BYTE>& pixels, UINT& width,
+                             UINT& height);
+
 // Blocks until OpenGL has finished the work sent so far (for benchmarks).
 void FinishD3D8(IDirect3DDevice8* device);
 

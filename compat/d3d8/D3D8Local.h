@@ -218,6 +218,7 @@ public:
     HRESULT SetVertexShader(DWORD Handle) override;
 
     HRESULT ReadBackBuffer(std::vector<BYTE>& pixels, UINT& width, UINT& height);
+    HRESULT ReadWindow(std::vector<BYTE>& pixels, UINT& width, UINT& height);
     void Finish();
     // Makes the device's context current when another one is.
     void Activate();
@@ -236,6 +237,8 @@ private:
     void SetDefaultState();
     void DestroyTargets();
     void PresentToWindow();
+    // Copies the back buffer into the window's own, upside down and scaled.
+    void BlitToWindow(int& width, int& height);
     void ClearTargets(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                       DWORD stencil);
     void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,

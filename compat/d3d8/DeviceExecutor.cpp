@@ -704,12 +704,8 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
     m_fixedDirty = true;
 }
 
-void Direct3DDevice8::PresentToWindow()
+void Direct3DDevice8::BlitToWindow(int& width, int& height)
 {
-    DriverAllocations driver;
-    Activate();
-    int width = 0;
-    int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -717,6 +713,15 @@ void Direct3DDevice8::PresentToWindow()
         static_cast<UINT>(width) == m_width && static_cast<UINT>(height) == m_height;
     m_gl.BlitFramebuffer(0, 0, static_cast<GLint>(m_width), static_cast<GLint>(m_height), 0, height,
                          width, 0, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
+}
+
+void Direct3DDevice8::PresentToWindow()
+{
+    DriverAllocations driver;
+    Activate();
+    int width = 0;
+    int height = 0;
+    BlitToWindow(width, height);
     SDL_GL_SwapWindow(m_window);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
@@ -733,6 +738,31 @@ HRESULT Direct3DDevice8::ReadBackBuffer(std::vector<BYTE>& pixels, UINT& width, 
     // rows come out top first.
     glReadPixels(0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_BGRA,
                  GL_UNSIGNED_BYTE, pixels.data());
+    return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::ReadWindow(std::vector<BYTE>& pixels, UINT& width, UINT& height)
+{
+    DriverAllocations driver;
+    Activate();
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    // The same copy Present makes, read before it would be swapped in.
+    BlitToWindow(drawableWidth, drawableHeight);
+    width = static_cast<UINT>(drawableWidth);
+    height = static_cast<UINT>(drawableHeight);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<BYTE> bottomUp(rowBytes * height);
+    m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, drawableWidth, drawableHeight, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    // The window's rows are bottom up.
+    pixels.resize(bottomUp.size());
+    for (UINT row = 0; row < height; ++row)
+    {
+        std::memcpy(&pixels[row * rowBytes], &bottomUp[(height - 1 - row) * rowBytes], rowBytes);
+    }
     return D3D_OK;
 }
 

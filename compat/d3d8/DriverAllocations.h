@@ -24,7 +24,9 @@ public:
         __lsan_enable();
     }
 #else
-    DriverAllocations() = default;
+    // User-provided, so a guard that does nothing is not an unused variable.
+    DriverAllocations() {}
+    ~DriverAllocations() {}
 #endif
     DriverAllocations(const DriverAllocations&) = delete;
     DriverAllocations& operator=(const DriverAllocations&) = delete;

@@ -161,8 +161,8 @@ public:
     virtual IndexBuffer* CreateIndexBuffer(bool dynamic, const IndexBuffer& source) = 0;
     virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;
     // From caller-supplied images (owned by the texture; alpha may be null).
-    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image> image,
-                                     std::unique_ptr<Image> alpha, bool useMipLevels, bool deferred,
+    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
+                                     std::unique_ptr<Image>&& alpha, bool useMipLevels, bool deferred,
                                      bool showMipLevels) = 0;
     // From a texture name.
     virtual Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,

@@ -15,8 +15,8 @@ Texture2D* RenderSystemTextures::CreateTexture(const std::string& name, bool use
 }
 
 Texture2D* RenderSystemTextures::CreateTexture(const std::string& name,
-                                               std::unique_ptr<Image> image,
-                                               std::unique_ptr<Image> alpha, bool useMipLevels,
+                                               std::unique_ptr<Image>&& image,
+                                               std::unique_ptr<Image>&& alpha, bool useMipLevels,
                                                bool deferred, bool showMipLevels)
 {
     return RenderSystem::instance->CreateTexture(name, std::move(image), std::move(alpha),

@@ -11,8 +11,8 @@ class RenderSystemTextures : public TextureFactory
 public:
     Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,
                              bool deferred, bool showMipLevels) override;
-    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image> image,
-                             std::unique_ptr<Image> alpha, bool useMipLevels, bool deferred,
+    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
+                             std::unique_ptr<Image>&& alpha, bool useMipLevels, bool deferred,
                              bool showMipLevels) override;
 };
 

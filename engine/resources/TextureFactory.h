@@ -22,9 +22,9 @@ public:
     virtual Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,
                                      bool deferred, bool showMipLevels) = 0;
     // The same from caller-supplied images, owned by the texture from now on.
-    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image> image,
-                                     std::unique_ptr<Image> alpha, bool useMipLevels, bool deferred,
-                                     bool showMipLevels) = 0;
+    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
+                                     std::unique_ptr<Image>&& alpha, bool useMipLevels,
+                                     bool deferred, bool showMipLevels) = 0;
 };
 
 } // namespace ZephraEngine

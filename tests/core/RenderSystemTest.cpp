@@ -75,7 +75,7 @@ public:
     IndexBuffer* CreateIndexBuffer(bool, std::uint32_t) override { return nullptr; }
     IndexBuffer* CreateIndexBuffer(bool, const IndexBuffer&) override { return nullptr; }
     IndexBuffer* CreateIndexBuffer(const IndexBuffer&) override { return nullptr; }
-    Texture2D* CreateTexture(const std::string&, std::unique_ptr<Image>, std::unique_ptr<Image>,
+    Texture2D* CreateTexture(const std::string&, std::unique_ptr<Image>&&, std::unique_ptr<Image>&&,
                              bool, bool, bool) override
     {
         return nullptr;

@@ -41,8 +41,8 @@ public:
 
     std::vector<std::string> calls;
 
-    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image> image,
-                             std::unique_ptr<Image> alpha, bool useMipLevels, bool deferred,
+    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
+                             std::unique_ptr<Image>&& alpha, bool useMipLevels, bool deferred,
                              bool showMipLevels) override
     {
         return new IdleTexture(name, std::move(image), std::move(alpha), useMipLevels, deferred,

@@ -36,8 +36,8 @@ public:
         ++created;
         return new CountingTexture(name, useMipLevels, skipSizeQuery, deferred, showMipLevels);
     }
-    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image> image,
-                             std::unique_ptr<Image> alpha, bool useMipLevels, bool deferred,
+    Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
+                             std::unique_ptr<Image>&& alpha, bool useMipLevels, bool deferred,
                              bool showMipLevels) override
     {
         ++created;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/win32/WindowRecord.h"
 #include "tests/compat/d3d8/D3D8TestDevice.h"
 
 using TestSupport::D3D8TestDevice;
@@ -263,6 +264,48 @@ TEST_F(Direct3D8Description, TexturesOutlivingTheirDeviceAreReleasedSafely)
     EXPECT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, 0));
     EXPECT_EQ(D3D_OK, texture->UnlockRect(0));
     EXPECT_EQ(0u, texture->Release());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(Direct3DDevice8Present, PresentCopiesTheBackBufferToTheWindowTheRightWayUp)
+{
+    D3D8TestDevice test(64, 48);
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    // A window that is not shown has no pixels of its own on a real display.
+    SDL_ShowWindow(compat::SdlWindowOf(test.Window()));
+    SDL_PumpEvents();
+    test.UsePixelProjection();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+    device->BeginScene();
+    test.DrawQuad(0, 0, 64, 8, 0xFFFF0000);   // red along the top
+    test.DrawQuad(0, 40, 32, 48, 0xFF00FF00); // green at the bottom left
+    device->EndScene();
+    std::vector<BYTE> back;
+    UINT width = 0;
+    UINT height = 0;
+    compat::ReadD3D8BackBuffer(device, back, width, height);
+    ASSERT_EQ(D3D_OK, device->Present(nullptr, nullptr, nullptr, nullptr));
+    std::vector<BYTE> shown;
+    UINT shownWidth = 0;
+    UINT shownHeight = 0;
+    compat::ReadD3D8WindowPixels(device, shown, shownWidth, shownHeight);
+    ASSERT_EQ(width, shownWidth);
+    ASSERT_EQ(height, shownHeight);
+    EXPECT_EQ(255, back[(2 * 64 + 5) * 4 + 2]);
+    EXPECT_EQ(255, back[(45 * 64 + 5) * 4 + 1]);
+    // Colours only: the window may keep an alpha of its own.
+    for (std::size_t index = 0; index < back.size(); index += 4)
+    {
+        ASSERT_EQ(back[index], shown[index]) << index / 4;
+        ASSERT_EQ(back[index + 1], shown[index + 1]) << index / 4;
+        ASSERT_EQ(back[index + 2], shown[index + 2]) << index / 4;
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
-#include "engine/platform/Texture2D_D3D8.h"
+#include "engine/resources/Texture2D_D3D8.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
+#include "compat/d3d8/DxErr8.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/RenderSystem.h"
+#include "engine/core/StringUtils.h"
 #include "engine/resources/Image.h"
 
 namespace ZephraEngine
@@ -21,12 +22,9 @@ bool Succeeded(HRESULT result)
     if (result == D3D_OK)
         return true;
     if (MessageManager::instance != nullptr)
-    {
-        wchar_t code[16];
-        std::swprintf(code, 16, L"0x%08X", static_cast<unsigned>(result));
-        MessageManager::instance->Error(L"Direct3D Subsystem (" + std::wstring(kCallName) + L"): " +
-                                        code);
-    }
+        MessageManager::instance->Write(L"Direct3D Subsystem (" + std::wstring(kCallName) + L"): " +
+                                            NarrowToWide(DXGetErrorString8(result)),
+                                        MESSAGE_ERROR);
     return false;
 }
 

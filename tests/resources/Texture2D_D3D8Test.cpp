@@ -1,4 +1,4 @@
-#include "engine/platform/Texture2D_D3D8.h"
+#include "engine/resources/Texture2D_D3D8.h"
 
 #include <cstring>
 #include <memory>
