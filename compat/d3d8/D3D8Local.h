@@ -57,6 +57,12 @@ struct GLLimits
 
 const GLLimits& ProbeGL();
 
+inline bool IsDxtFormat(D3DFORMAT format)
+{
+    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
+           format == D3DFMT_DXT4 || format == D3DFMT_DXT5;
+}
+
 // Shared state of the control header.
 struct D3D8Control
 {

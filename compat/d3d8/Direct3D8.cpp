@@ -141,12 +141,6 @@ bool Contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format)
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-bool IsDxt(D3DFORMAT format)
-{
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
-           format == D3DFMT_DXT4 || format == D3DFMT_DXT5;
-}
-
 } // namespace
 
 bool GLFunctions::Load()
@@ -286,7 +280,7 @@ HRESULT Direct3D8::CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFOR
     if (Usage == 0 && RType == D3DRTYPE_TEXTURE)
     {
         const bool creatable = CheckFormat == D3DFMT_A8R8G8B8 || CheckFormat == D3DFMT_X8R8G8B8 ||
-                               (IsDxt(CheckFormat) && ProbeGL().s3tc);
+                               (IsDxtFormat(CheckFormat) && ProbeGL().s3tc);
         const bool allowed =
             description.textureFormats.empty() || Contains(description.textureFormats, CheckFormat);
         return creatable && allowed ? D3D_OK : D3DERR_NOTAVAILABLE;

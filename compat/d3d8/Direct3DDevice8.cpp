@@ -63,12 +63,6 @@ bool IsMaterialState(D3DRENDERSTATETYPE state)
            state == D3DRS_EMISSIVEMATERIALSOURCE || state == D3DRS_SPECULARENABLE;
 }
 
-bool IsDxtFormat(D3DFORMAT format)
-{
-    return format == D3DFMT_DXT1 || format == D3DFMT_DXT2 || format == D3DFMT_DXT3 ||
-           format == D3DFMT_DXT4 || format == D3DFMT_DXT5;
-}
-
 } // namespace
 
 Direct3DDevice8::Direct3DDevice8(IDirect3D8* parent, SDL_Window* window, SDL_GLContext context,

@@ -878,6 +878,10 @@ Light* RenderSystem_D3D8::CreateLight(std::int32_t id)
 void RenderSystem_D3D8::SetDefaultStates()
 {
     RenderSystem::SetDefaultStates();
+    if (!m_ready)
+    {
+        return;
+    }
     const char* name = "RenderSystem_D3D8::SetDefaultStates";
     for (DWORD stage = 0; stage < m_textureUnits; ++stage)
     {

@@ -246,6 +246,33 @@ TEST_F(RenderFixture, AFailedWindowedDeviceIsRetriedAllowingFullScreen)
                        L"D3DERR_NOTAVAILABLE\n...2...\n"));
 }
 
+TEST_F(RenderFixture, FullScreenUsesTheDesktopModeAndAnExclusiveDeviceOnlyAsAFallback)
+{
+    m_services.GetConfig().SetValue("v_mode", "800x600x32");
+    m_services.GetConfig().SetValue("v_fullscreen", "1");
+    m_services.GetConfig().SetValue("v_vsync", "1");
+    compat::StartD3D8Recording();
+    Create(Adapter(CommonModes()));
+    EXPECT_EQ(1920u, m_render->GetCurrentMode()->width);
+    EXPECT_TRUE(m_render->GetCurrentDevice()->fullScreen);
+    // The first device is windowed, on the borderless desktop-sized window.
+    EXPECT_EQ(TRUE, m_render->GetPresentParameters().Windowed);
+    EXPECT_EQ(D3DPRESENT_INTERVAL_DEFAULT,
+              m_render->GetPresentParameters().FullScreen_PresentationInterval);
+
+    compat::InjectD3D8Failure(compat::D3D8Call::CreateDevice, D3DERR_NOTAVAILABLE);
+    Create(Adapter(CommonModes()));
+    const D3DPRESENT_PARAMETERS& parameters = m_render->GetPresentParameters();
+    EXPECT_EQ(FALSE, parameters.Windowed);
+    EXPECT_EQ(D3DFMT_X8R8G8B8, parameters.BackBufferFormat);
+    EXPECT_EQ(1920u, parameters.BackBufferWidth);
+    EXPECT_EQ(D3DPRESENT_INTERVAL_ONE, parameters.FullScreen_PresentationInterval);
+    const auto calls = Calls();
+    EXPECT_EQ(3, std::count_if(calls.begin(), calls.end(),
+                               [](const std::string& call)
+                               { return call.rfind("CreateDevice(", 0) == 0; }));
+}
+
 TEST_F(RenderFixture, DepthSearchPrefersStencilAndFallsBackWithout)
 {
     compat::D3D8DisplayDescription adapter = Adapter(CommonModes());
