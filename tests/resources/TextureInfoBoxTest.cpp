@@ -137,7 +137,8 @@ TEST(TextureInfoBox, ProbesExtensionsWithoutAnEntry)
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.file + " " + test.alpha);
-        const std::string folder = "r" + std::to_string(round++);
+        std::string folder = "r";
+        folder += std::to_string(round++);
         for (const std::string& name : test.present)
             dir.WriteFile(folder + "/" + name, "x");
         std::string file;
