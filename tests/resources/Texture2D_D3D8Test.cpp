@@ -12,10 +12,10 @@
 #include "engine/resources/Image.h"
 #include "engine/resources/TextureDeviceCaps.h"
 #include "engine/resources/TextureInfoBox.h"
-#include "tests/compat/d3d8/D3D8TestDevice.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/render/D3D8TestDevice.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/win32/WindowRecord.h"
-#include "tests/compat/d3d8/D3D8TestDevice.h"
+#include "tests/support/render/D3D8TestDevice.h"
 
 using TestSupport::D3D8TestDevice;
 

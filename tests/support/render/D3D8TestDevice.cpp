@@ -1,4 +1,4 @@
-#include "tests/compat/d3d8/D3D8TestDevice.h"
+#include "tests/support/render/D3D8TestDevice.h"
 
 #include <cstring>
 
