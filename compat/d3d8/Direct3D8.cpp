@@ -4,7 +4,7 @@
 #include <string>
 
 #include "compat/d3d8/D3D8Local.h"
-#include "compat/d3d8/DriverAllocations.h"
+#include "compat/win32/DriverAllocations.h"
 #include "compat/win32/WindowRecord.h"
 
 namespace compat

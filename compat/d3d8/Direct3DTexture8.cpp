@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "compat/d3d8/D3D8Local.h"
-#include "compat/d3d8/DriverAllocations.h"
+#include "compat/win32/DriverAllocations.h"
 
 namespace compat
 {

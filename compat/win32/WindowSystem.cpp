@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "compat/win32/Clock.h"
+#include "compat/win32/DriverAllocations.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/WindowSystemLocal.h"
 
@@ -408,9 +409,12 @@ bool StartVideo()
     }
     // The window rules decide what losing the focus does in full screen.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        return false;
+        const DriverAllocations driver;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            return false;
+        }
     }
     SDL_AddEventWatch(InputWatch, nullptr);
     state.videoStarted = true;
@@ -588,9 +592,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         flags |= SDL_WINDOW_BORDERLESS;
     }
     const POINT origin = ClientOrigin(window.get());
-    window->sdlWindow = SDL_CreateWindow(WideToUtf8(window->title).c_str(), origin.x, origin.y,
-                                         std::max<LONG>(1, window->clientWidth),
-                                         std::max<LONG>(1, window->clientHeight), flags);
+    {
+        const DriverAllocations driver;
+        window->sdlWindow = SDL_CreateWindow(WideToUtf8(window->title).c_str(), origin.x, origin.y,
+                                             std::max<LONG>(1, window->clientWidth),
+                                             std::max<LONG>(1, window->clientHeight), flags);
+    }
     if (window->sdlWindow == nullptr)
     {
         return nullptr;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "compat/d3d8/DriverAllocations.h"
+#include "compat/win32/DriverAllocations.h"
 #include "compat/win32/WindowRecord.h"
 
 namespace TestSupport
