@@ -14,6 +14,7 @@
 
 #include "compat/d3d8/D3D8.h"
 #include "compat/d3d8/D3D8Control.h"
+#include "compat/win32/Counted.h"
 
 namespace compat
 {
@@ -86,7 +87,7 @@ void Record(std::string line);
 
 class Direct3DDevice8;
 
-class Direct3DTexture8 final : public IDirect3DTexture8
+class Direct3DTexture8 final : public compat::Counted<IDirect3DTexture8>
 {
 public:
     Direct3DTexture8(Direct3DDevice8* device, UINT width, UINT height, UINT levels,
@@ -97,8 +98,6 @@ public:
     void Orphan();
     Direct3DDevice8* Device() const { return m_device; }
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     DWORD GetLevelCount() override;
     HRESULT LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, const RECT* pRect,
                      DWORD Flags) override;
@@ -129,7 +128,6 @@ private:
     GLenum InternalFormat() const;
     void UploadLevel(UINT level);
 
-    ULONG m_references = 1;
     Direct3DDevice8* m_device;
     UINT m_width;
     UINT m_height;
@@ -150,13 +148,11 @@ struct AdapterModel
     D3D8DisplayDescription description;
 };
 
-class Direct3D8 final : public IDirect3D8
+class Direct3D8 final : public compat::Counted<IDirect3D8>
 {
 public:
     explicit Direct3D8(std::vector<AdapterModel> adapters);
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     UINT GetAdapterCount() override;
     HRESULT GetAdapterIdentifier(UINT Adapter, DWORD Flags,
                                  D3DADAPTER_IDENTIFIER8* pIdentifier) override;
@@ -179,7 +175,6 @@ private:
     ~Direct3D8();
     bool ValidAdapter(UINT adapter, D3DDEVTYPE type) const;
 
-    ULONG m_references = 1;
     std::vector<AdapterModel> m_adapters;
 };
 
@@ -188,7 +183,7 @@ constexpr DWORD kRenderStates = 256;
 constexpr DWORD kStageStates = 32;
 constexpr DWORD kLights = 8;
 
-class Direct3DDevice8 final : public IDirect3DDevice8
+class Direct3DDevice8 final : public compat::Counted<IDirect3DDevice8>
 {
 public:
     Direct3DDevice8(IDirect3D8* parent, SDL_Window* window, SDL_GLContext context,
@@ -197,8 +192,6 @@ public:
     // Makes the back buffer; false when OpenGL refuses it.
     bool CreateTargets();
 
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
     HRESULT Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
@@ -260,7 +253,6 @@ private:
     void ApplySampler(DWORD stage, Direct3DTexture8* texture);
     void ApplyBlendDepthStencilCull();
 
-    ULONG m_references = 1;
     IDirect3D8* m_parent;
     SDL_Window* m_window;
     SDL_GLContext m_context;

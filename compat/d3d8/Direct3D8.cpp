@@ -181,21 +181,6 @@ Direct3D8::~Direct3D8()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-ULONG Direct3D8::AddRef()
-{
-    return ++m_references;
-}
-
-ULONG Direct3D8::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
-}
-
 bool Direct3D8::ValidAdapter(UINT adapter, D3DDEVTYPE type) const
 {
     return adapter < m_adapters.size() && type == D3DDEVTYPE_HAL;

@@ -89,21 +89,6 @@ Direct3DDevice8::~Direct3DDevice8()
     m_parent->Release();
 }
 
-ULONG Direct3DDevice8::AddRef()
-{
-    return ++m_references;
-}
-
-ULONG Direct3DDevice8::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
-}
-
 void Direct3DDevice8::SetDefaultState()
 {
     m_renderStates.fill(0);

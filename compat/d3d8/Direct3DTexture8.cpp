@@ -159,21 +159,6 @@ void Direct3DTexture8::Orphan()
     m_name = 0;
 }
 
-ULONG Direct3DTexture8::AddRef()
-{
-    return ++m_references;
-}
-
-ULONG Direct3DTexture8::Release()
-{
-    const ULONG left = --m_references;
-    if (left == 0)
-    {
-        delete this;
-    }
-    return left;
-}
-
 DWORD Direct3DTexture8::GetLevelCount()
 {
     return static_cast<DWORD>(m_levels.size());

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "compat/dinput/DInputTesting.h"
+#include "compat/win32/Counted.h"
 #include "compat/win32/Win32Time.h"
 
 const GUID IID_IDirectInput8W{
@@ -575,21 +576,9 @@ int SDLCALL EventWatch(void*, SDL_Event* event)
     return 0;
 }
 
-class DirectInput final : public IDirectInput8W
+class DirectInput final : public compat::Counted<IDirectInput8W>
 {
 public:
-    ULONG AddRef() override { return ++m_references; }
-
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-        {
-            delete this;
-        }
-        return left;
-    }
-
     HRESULT CreateDevice(REFGUID device, IDirectInputDevice8W** created, void* outer) override
     {
         if (created == nullptr || outer != nullptr)
@@ -610,9 +599,6 @@ public:
         *created = new Device(keyboard);
         return DI_OK;
     }
-
-private:
-    ULONG m_references = 1;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "compat/dsound/DirectSoundControl.h"
 #include "compat/dsound/Mixer.h"
 #include "compat/win32/Clock.h"
+#include "compat/win32/Counted.h"
 
 // Interface identifiers are only compared inside this process.
 const GUID IID_IDirectSound3DListener = {
@@ -58,30 +59,7 @@ HRESULT CheckPcmFormat(const WAVEFORMATEX* format)
     return valid ? DS_OK : DSERR_BADFORMAT;
 }
 
-// Reference counting shared by every object of the stand-in.
-template <typename Interface>
-class Counted : public Interface
-{
-public:
-    ULONG AddRef() override { return ++m_references; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-        {
-            delete this;
-        }
-        return left;
-    }
-
-protected:
-    ~Counted() override = default;
-
-private:
-    std::atomic<ULONG> m_references{1};
-};
-
-class Listener3D final : public Counted<IDirectSound3DListener>
+class Listener3D final : public compat::Counted<IDirectSound3DListener>
 {
 public:
     HRESULT QueryInterface(REFIID, void** object) override
@@ -118,7 +96,7 @@ private:
     D3DVALUE m_committed[9] = {0, 0, 0, 0, 0, 1, 0, 1, 0};
 };
 
-class Buffer3D final : public Counted<IDirectSound3DBuffer>
+class Buffer3D final : public compat::Counted<IDirectSound3DBuffer>
 {
 public:
     HRESULT QueryInterface(REFIID, void** object) override
@@ -131,7 +109,7 @@ public:
     }
 };
 
-class PrimaryBuffer final : public Counted<IDirectSoundBuffer>
+class PrimaryBuffer final : public compat::Counted<IDirectSoundBuffer>
 {
 public:
     explicit PrimaryBuffer(DWORD flags) : m_flags(flags)
@@ -237,7 +215,7 @@ private:
     bool m_lost = false;
 };
 
-class SecondaryBuffer final : public Counted<IDirectSoundBuffer>
+class SecondaryBuffer final : public compat::Counted<IDirectSoundBuffer>
 {
 public:
     SecondaryBuffer(std::shared_ptr<Mixer> mixer, std::shared_ptr<BufferData> data, DWORD flags)
@@ -516,7 +494,7 @@ private:
     std::vector<OpenLock> m_locks;
 };
 
-class Device final : public Counted<IDirectSound8>
+class Device final : public compat::Counted<IDirectSound8>
 {
 public:
     // Device output: DSERR_NODRIVER when SDL audio cannot be opened.
