@@ -656,10 +656,11 @@ void RenderSystem_D3D8::Update()
                 m_videoModeChangePending = true;
             }
         }
-        else if (!m_ready && !m_lost)
+        else if (!m_ready && !m_lost && m_resetAttempts < kResetRetries)
         {
             // A scene or present call failed on a usable device: reset it
-            // rather than never drawing again.
+            // rather than never drawing again (until the retries are used up,
+            // so a device that never resets is not retried every frame).
             m_lost = true;
             m_resetRequested = true;
         }

@@ -460,6 +460,35 @@ TEST_F(RenderFixture, AFailedSceneOnAUsableDeviceIsResetNextFrame)
     EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "Reset(800, 600, 1)"));
 }
 
+TEST_F(RenderFixture, AFailedSceneStopsAskingForResetsOnceTheRetriesAreUsedUp)
+{
+    TestSupport::FakeClock& clock = m_services.GetClock();
+    clock.SetMilliseconds(100000);
+    Create(Adapter(CommonModes()));
+    compat::InjectD3D8Failure(compat::D3D8Call::BeginScene, D3DERR_INVALIDCALL);
+    m_render->BeginScene();
+    compat::InjectD3D8Failure(compat::D3D8Call::Reset, D3DERR_DEVICELOST, 100);
+    for (int attempt = 1; attempt <= 16; ++attempt)
+    {
+        m_render->Update();
+        clock.AdvanceMilliseconds(3000);
+    }
+    EXPECT_EQ(15u, m_render->GetResetAttempts());
+    EXPECT_TRUE(m_window->IsMinimized());
+
+    compat::StartD3D8Recording();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        clock.AdvanceMilliseconds(3000);
+        m_render->Update();
+    }
+    const auto calls = Calls();
+    EXPECT_EQ(0,
+              std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("Reset(", 0) == 0; }));
+    EXPECT_FALSE(m_render->IsLost());
+}
+
 TEST_F(RenderFixture, ALostDeviceWaitsThenResetsAndRetriesEveryThreeSeconds)
 {
     TestSupport::FakeClock& clock = m_services.GetClock();
