@@ -33,6 +33,10 @@ FileManager::FileManager(const std::wstring& rootFolder, bool usePacks)
     if (MessageManager::instance != nullptr)
         MessageManager::instance->Write(L"Initialization of File Manager...", MESSAGE_INFORMATION);
     m_baseFolder = rootFolder.empty() ? GetExecutableFolder() : rootFolder;
+    // Full paths are made once and handed on as they are, so a relative base
+    // folder is anchored here.
+    if (!IsAbsolutePath(m_baseFolder))
+        m_baseFolder = compat::CurrentDirectory() + L"\\" + m_baseFolder;
     if (usePacks)
     {
         MountAppendedPack();
@@ -107,9 +111,7 @@ void FileManager::MountPackFiles()
 
 std::wstring FileManager::GetFullPath(const std::wstring& path) const
 {
-    if (!path.empty() && path[0] == L'/')
-        return path;
-    if (path.size() > 1 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':'))
+    if (IsAbsolutePath(path))
         return path;
     return m_baseFolder + L"\\" + path;
 }

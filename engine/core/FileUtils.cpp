@@ -53,6 +53,13 @@ std::wstring GetDesktopFolder()
     return compat::DesktopFolder();
 }
 
+bool IsAbsolutePath(const std::wstring& path)
+{
+    if (!path.empty() && path[0] == L'/')
+        return true;
+    return path.size() > 1 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
+}
+
 bool IsDirectory(const std::wstring& path)
 {
     return compat::GetPathKind(path) == compat::PathKind::Folder;

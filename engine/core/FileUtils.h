@@ -18,6 +18,9 @@ std::wstring GetAppDataFolder();
 std::wstring GetDocumentsFolder();
 std::wstring GetDesktopFolder();
 
+// An absolute path begins with "/" (Linux), with two backslashes, or has ":"
+// as its second character.
+bool IsAbsolutePath(const std::wstring& path);
 bool IsDirectory(const std::wstring& path);
 // True when path names a file on disk (never a folder, never a pack entry).
 bool FileExistsOnDisk(const std::wstring& path);

@@ -4,6 +4,7 @@
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/MathUtils.h"
 #include "engine/core/StringUtils.h"
 
@@ -88,13 +89,6 @@ std::string TimeText()
     if (!text.empty() && text.back() == '\n')
         text.pop_back();
     return text;
-}
-
-bool IsAbsolutePath(const std::wstring& path)
-{
-    if (!path.empty() && path[0] == L'/')
-        return true;
-    return path.size() >= 2 && ((path[0] == L'\\' && path[1] == L'\\') || path[1] == L':');
 }
 
 } // namespace

@@ -162,8 +162,8 @@ public:
     virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;
     // From caller-supplied images (owned by the texture; alpha may be null).
     virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
-                                     std::unique_ptr<Image>&& alpha, bool useMipLevels, bool deferred,
-                                     bool showMipLevels) = 0;
+                                     std::unique_ptr<Image>&& alpha, bool useMipLevels,
+                                     bool deferred, bool showMipLevels) = 0;
     // From a texture name.
     virtual Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,
                                      bool deferred, bool showMipLevels) = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/FileManager.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Error.h"
@@ -70,6 +72,24 @@ TEST(FileManager, WritesCreateTheirFolders)
     EXPECT_EQ(4u, dir.ReadFile("profiles/one/p.upf").size());
     EXPECT_EQ(7u, files->OpenDiskFile(false, L"profiles\\one\\p.upf", 1024)->ReadUInt32());
     EXPECT_THROW(files->OpenDiskFile(false, L"profiles\\two\\p.upf", 0), FileError);
+}
+
+TEST(FileManager, RelativeBaseFolderIsAnchoredToTheCurrentFolder)
+{
+    TempDir dir;
+    dir.WriteFile("game/data/a.txt", "abc");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    {
+        TestSupport::ScopedFileManager files(L"game", false);
+        EXPECT_EQ(dir.EnginePath() + L"\\game\\x", files->GetFullPath(L"x"));
+        EXPECT_EQ("abc", ReadAll(*files->OpenRead("data\\a.txt", 1024)));
+        auto stream = files->OpenDiskFile(true, L"out.bin", 0);
+        stream->WriteUInt32(1);
+        stream->Close();
+    }
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(4u, dir.ReadFile("game/out.bin").size());
 }
 
 namespace
