@@ -14,6 +14,9 @@ namespace
 
 constexpr float kQuietPeriodSeconds = 0.5f;
 constexpr float kClickDistance = 40.0f;
+// The letterbox mapping in float lands a hair short of whole pixels (239.99997
+// for 240), which truncation would turn into the pixel before.
+constexpr float kRounding = 0.01f;
 
 // clang-format off
 const std::array<const char*, Controls::kKeyCount> kNames = {
@@ -29,6 +32,13 @@ const std::array<const char*, Controls::kKeyCount> kNames = {
     "F11", "F12", "~", ";", "=", ",", "-", ".", "/", "[", "\\", "]", "'",
 };
 // clang-format on
+
+// Toward zero, as whole pixels.
+LONG ToWholePixels(float value)
+{
+    return static_cast<LONG>(value >= 0.0f ? std::trunc(value + kRounding)
+                                           : std::trunc(value - kRounding));
+}
 
 bool Lookup(const std::map<std::string, bool>& states, const std::string& name)
 {
@@ -322,7 +332,7 @@ void Controls::SetCursorPosition(float x, float y)
             py = d * (y + height * (1.0f / d - 1.0f) * 0.5f);
         }
     }
-    POINT point{static_cast<LONG>(px), static_cast<LONG>(py)};
+    POINT point{ToWholePixels(px), ToWholePixels(py)};
     if (window != nullptr && window->GetHandle() != nullptr)
     {
         ClientToScreen(window->GetHandle(), &point);

@@ -133,9 +133,28 @@ TEST(Controls, MapsTheCursorThroughTheLetterbox)
         fixture.controls.SetCursorPosition(test.x, test.y);
         POINT point{};
         GetCursorPos(&point);
-        EXPECT_NEAR(test.px, point.x, 1);
-        EXPECT_NEAR(test.py, point.y, 1);
+        EXPECT_EQ(test.px, point.x);
+        EXPECT_EQ(test.py, point.y);
     }
+}
+
+TEST(Controls, CursorPositionsSurviveARoundTripThroughTheLetterbox)
+{
+    ControlsFixture fixture(1920, 1080, 1920, 1080);
+    fixture.window.SetMode(1920, 1080, true, false, false);
+    int moved = 0;
+    for (int px = 240; px <= 1680; ++px)
+    {
+        SetCursorPos(px, 500);
+        float x = 0;
+        float y = 0;
+        fixture.controls.GetCursorPosition(x, y);
+        fixture.controls.SetCursorPosition(x, y);
+        POINT point{};
+        GetCursorPos(&point);
+        moved += point.x != px ? 1 : 0;
+    }
+    EXPECT_EQ(0, moved);
 }
 
 TEST(Controls, WheelCountsOnlyInTheFrameItArrives)
