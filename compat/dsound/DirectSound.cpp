@@ -563,6 +563,10 @@ public:
             {
                 return DSERR_INVALIDPARAM;
             }
+            if (g_createFailure)
+            {
+                return DSERR_OUTOFMEMORY;
+            }
             *buffer = new PrimaryBuffer(desc->dwFlags);
             return DS_OK;
         }

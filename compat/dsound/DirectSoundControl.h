@@ -64,8 +64,8 @@ int CountDirectSoundBuffers();
 // Marks a buffer lost, as when another application takes the device: it
 // stops, reports DSBSTATUS_BUFFERLOST and refuses Lock and Play until Restore.
 void SetDirectSoundBufferLost(IDirectSoundBuffer* buffer, bool lost);
-// While set, creating or duplicating a secondary buffer fails with
-// DSERR_OUTOFMEMORY.
+// While set, creating a buffer (primary or secondary) or duplicating one fails
+// with DSERR_OUTOFMEMORY.
 void SetDirectSoundCreateFailure(bool fail);
 
 } // namespace compat

@@ -103,33 +103,37 @@ SoundSystem_DS8::SoundSystem_DS8(bool sound3D) : m_3D(sound3D)
 SoundSystem_DS8::~SoundSystem_DS8()
 {
     Log(L"DirectSound system destroying:");
-    ReleaseAll();
+    ReleaseAll(true);
 }
 
 void SoundSystem_DS8::Fail(const wchar_t* message)
 {
     LogError(message);
-    ReleaseAll();
+    // A failed start releases quietly; the release lines belong to shut-down.
+    ReleaseAll(false);
     throw Error(L"Unknown error");
 }
 
-void SoundSystem_DS8::ReleaseAll()
+void SoundSystem_DS8::ReleaseAll(bool announce)
 {
     if (m_listener)
     {
-        Log(L"...Releasing 3D listener...");
+        if (announce)
+            Log(L"...Releasing 3D listener...");
         m_listener->Release();
         m_listener = nullptr;
     }
     if (m_primaryBuffer)
     {
-        Log(L"...Releasing primary buffer...");
+        if (announce)
+            Log(L"...Releasing primary buffer...");
         m_primaryBuffer->Release();
         m_primaryBuffer = nullptr;
     }
     if (m_device)
     {
-        Log(L"...Releasing device...");
+        if (announce)
+            Log(L"...Releasing device...");
         m_device->Release();
         m_device = nullptr;
     }

@@ -43,7 +43,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const wchar_t* message);
-    void ReleaseAll();
+    // announce: log each release, as shut-down does.
+    void ReleaseAll(bool announce);
     void WarmUp();
 
     bool m_3D;

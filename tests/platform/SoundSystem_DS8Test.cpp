@@ -81,6 +81,18 @@ TEST(SoundSystem_DS8, NoDriverEndsConstruction)
     EXPECT_TRUE(log.Contains(L"Failed to create a device"));
 }
 
+TEST(SoundSystem_DS8, AFailedStartReleasesWhatItMadeQuietly)
+{
+    ScopedLog log;
+    compat::SetDirectSoundBackend(compat::DirectSoundBackend::Manual);
+    compat::SetDirectSoundCreateFailure(true);
+    EXPECT_THROW(SoundSystem_DS8 system(false), Error);
+    compat::SetDirectSoundCreateFailure(false);
+    compat::SetDirectSoundBackend(compat::DirectSoundBackend::Device);
+    EXPECT_EQ(nullptr, compat::LatestDirectSoundDevice()) << "the device is released";
+    EXPECT_FALSE(log.Contains(L"...Releasing device..."));
+}
+
 TEST_F(SoundDS8Test, ConstructionSetsThePrimaryFormatAndCleansUp)
 {
     EXPECT_TRUE(m_log.Contains(L"...Set primary buffer format..."));
