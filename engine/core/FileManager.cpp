@@ -68,6 +68,10 @@ void FileManager::MountAppendedPack()
         length = program.ReadUInt32();
         if (length > size - kTrailerSize)
         {
+            // Logged as the pack reader would, which never gets this far.
+            if (MessageManager::instance != nullptr)
+                MessageManager::instance->Write(L"...Pack file " + programPath + L" found...",
+                                                MESSAGE_INFORMATION);
             LogError(L"Incorrect pack file format");
             return;
         }

@@ -99,7 +99,7 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, const std::wstring& nam
         return true;
     }
 
-    const std::size_t mapBytes = (std::size_t(mapLength) * mapEntryBits + 7) / 8;
+    const std::size_t mapBytes = std::size_t(mapLength) * mapEntryBits / 8;
     if (!reader.Skip(idLength) || !reader.Skip(mapBytes))
     {
         LogResourceError(IncorrectFormatText(name));
