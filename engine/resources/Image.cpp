@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "engine/core/Error.h"
@@ -40,6 +41,16 @@ struct Clip
 };
 
 constexpr std::uint32_t kLoadCacheLimit = 2097152;
+
+int g_allocationFailures = 0;
+
+bool TakeAllocationFailure()
+{
+    if (g_allocationFailures == 0)
+        return false;
+    --g_allocationFailures;
+    return true;
+}
 
 enum class ImageType
 {
@@ -135,7 +146,30 @@ void Image::Create(std::uint32_t width, std::uint32_t height, std::uint32_t bits
     m_byteSize = size;
     m_formatCode = formatCode != 0 ? formatCode : FormatCodeForDepth(bitsPerPixel);
     if (allocate && !m_data)
+    {
+        if (TakeAllocationFailure())
+            throw std::bad_alloc();
         m_data.reset(new std::uint8_t[std::max<std::uint32_t>(size, 1)]);
+    }
+}
+
+void Image::SetAllocationFailures(int count)
+{
+    g_allocationFailures = std::max(count, 0);
+}
+
+bool CreateReaderImage(Image& image, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t bitsPerPixel, bool allocate) noexcept
+{
+    try
+    {
+        image.Create(width, height, bitsPerPixel, allocate);
+        return true;
+    }
+    catch (...)
+    {
+        return false;
+    }
 }
 
 void Image::Release()

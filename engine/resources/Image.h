@@ -83,6 +83,11 @@ public:
 
     static std::int32_t FormatCodeForDepth(std::uint32_t bitsPerPixel);
 
+    // Failure injection for tests: the next count pixel buffers Create would
+    // allocate throw std::bad_alloc instead, as when memory runs out. 0 turns
+    // it off.
+    static void SetAllocationFailures(int count);
+
 private:
     static void ConvertPixels(const Image& source, std::uint32_t bitsPerPixel, Image& converted);
 

@@ -33,4 +33,9 @@ bool WritePng(const Image& image, std::vector<std::uint8_t>& out);
 // True when width and height are usable for a picture to be read in full.
 bool IsAcceptableImageSize(std::uint64_t width, std::uint64_t height);
 
+// Image::Create for a reader working inside a C library's error frame, where
+// nothing may be thrown: false when the pixels cannot be allocated.
+bool CreateReaderImage(Image& image, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t bitsPerPixel, bool allocate) noexcept;
+
 } // namespace ZephraEngine

@@ -22,12 +22,12 @@ struct JpegErrorManager
     std::jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr info)
+void JpegErrorExit(j_common_ptr info) noexcept
 {
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
-void JpegOutputMessage(j_common_ptr) {}
+void JpegOutputMessage(j_common_ptr) noexcept {}
 
 enum class JpegResult
 {
@@ -65,12 +65,13 @@ JpegResult DecodeJpeg(const std::uint8_t* data, std::size_t size, Image& image, 
     }
     // Every 8 x 8 block costs at least a bit, so a picture far larger than
     // its file could hold is refused before anything is allocated.
-    if (!IsAcceptableImageSize(width, height) || std::uint64_t(width) * height > size * 1024ull)
+    if (!IsAcceptableImageSize(width, height) || std::uint64_t(width) * height > size * 1024ull ||
+        !CreateReaderImage(image, width, height, 8u * static_cast<std::uint32_t>(components),
+                           readPixels))
     {
         jpeg_destroy_decompress(info);
         return JpegResult::Incorrect;
     }
-    image.Create(width, height, 8u * static_cast<std::uint32_t>(components), readPixels);
     if (readPixels)
     {
         jpeg_start_decompress(info);

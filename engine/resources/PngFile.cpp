@@ -19,7 +19,9 @@ struct PngSource
     std::size_t position = 0;
 };
 
-void PngRead(png_structp png, png_bytep out, png_size_t count)
+// Every callback handed to libpng is noexcept: libpng unwinds with longjmp
+// only, so a failure becomes png_error.
+void PngRead(png_structp png, png_bytep out, png_size_t count) noexcept
 {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
     if (count > source->size - source->position)
@@ -28,21 +30,32 @@ void PngRead(png_structp png, png_bytep out, png_size_t count)
     source->position += count;
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t count)
+void PngWrite(png_structp png, png_bytep data, png_size_t count) noexcept
 {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
+    bool failed = false;
+    try
+    {
+        out->insert(out->end(), data, data + count);
+    }
+    catch (...)
+    {
+        failed = true;
+    }
+    // Outside the handler: jumping out of one would leave the exception alive.
+    if (failed)
+        png_error(png, "Write Error");
 }
 
-void PngFlush(png_structp) {}
+void PngFlush(png_structp) noexcept {}
 
 // libpng would print these; a failed read is reported by the reader instead.
-void PngError(png_structp png, png_const_charp)
+void PngError(png_structp png, png_const_charp) noexcept
 {
     png_longjmp(png, 1);
 }
 
-void PngWarning(png_structp, png_const_charp) {}
+void PngWarning(png_structp, png_const_charp) noexcept {}
 
 // No object with a destructor may live in this frame: libpng jumps back into
 // it on errors.
@@ -83,12 +96,12 @@ bool DecodePng(PngSource* source, Image& image, bool readPixels)
     const std::uint32_t height = png_get_image_height(png, info);
     const std::uint32_t channels = png_get_channels(png, info);
     if ((channels != 3 && channels != 4) || !IsAcceptableImageSize(width, height) ||
-        storedBytes > std::uint64_t(source->size) * 1100)
+        storedBytes > std::uint64_t(source->size) * 1100 ||
+        !CreateReaderImage(image, width, height, channels * 8, readPixels))
     {
         png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    image.Create(width, height, channels * 8, readPixels);
     if (readPixels)
     {
         // Row by row (each pass of an interlaced picture), PNG row r into

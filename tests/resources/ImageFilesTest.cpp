@@ -44,6 +44,14 @@ void ExpectRefused(Reader reader, const Bytes& bytes, const std::wstring& messag
     EXPECT_TRUE(log.Contains(message)) << "no line with the expected message";
 }
 
+// Pixel buffers fail to allocate while it lives.
+class FailedAllocations
+{
+public:
+    explicit FailedAllocations(int count) { Image::SetAllocationFailures(count); }
+    ~FailedAllocations() { Image::SetAllocationFailures(0); }
+};
+
 } // namespace
 
 TEST(BmpFile, ReadsEveryLayout)
@@ -410,4 +418,34 @@ TEST(JpegFile, DamagedStreamsAreRefusedWithoutEndingTheProgram)
     Image image;
     EXPECT_TRUE(Read(ReadJpeg, Truncated(good, good.size() - 40), image));
     EXPECT_EQ(32u, image.GetWidth());
+}
+
+// Memory running out for the pixels inside the library's error frame takes
+// the damaged-file path, so the caller shows its placeholder; LeakSanitizer
+// checks the library's structures are freed.
+TEST(ImageFiles, PixelsThatCannotBeAllocatedAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        Reader reader;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"png", ReadPng, MakePng(PatternPicture(9, 7), PNG_COLOR_TYPE_RGB_ALPHA)},
+        {"interlaced png", ReadPng, MakePng(PatternPicture(9, 7), PNG_COLOR_TYPE_RGB, 8, true)},
+        {"jpeg", ReadJpeg, MakeJpeg(SmoothPicture(16, 8))},
+        {"progressive jpeg", ReadJpeg, MakeJpeg(SmoothPicture(16, 8), 1, 90, true)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        {
+            FailedAllocations failing(1);
+            ExpectRefused(test.reader, test.bytes, L"Incorrect 'pic' file format");
+        }
+        // Nothing of the failed read lingers in the next one.
+        Image image;
+        EXPECT_TRUE(Read(test.reader, test.bytes, image));
+    }
 }

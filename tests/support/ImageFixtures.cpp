@@ -253,13 +253,14 @@ Bytes MakeTga(const Picture& picture, const TgaOptions& options)
 namespace
 {
 
-void PngWriteToVector(png_structp png, png_bytep data, png_size_t count)
+// A fixture may stop the test run, but never unwind through libpng.
+void PngWriteToVector(png_structp png, png_bytep data, png_size_t count) noexcept
 {
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + count);
 }
 
-void PngNoFlush(png_structp) {}
+void PngNoFlush(png_structp) noexcept {}
 
 } // namespace
 
