@@ -38,6 +38,14 @@ std::uint32_t FullChainLength(std::uint32_t width, std::uint32_t height)
     return levels;
 }
 
+// The level count the header gives, before it is capped at the full chain.
+std::uint32_t StoredLevelCount(const FileDDS& file)
+{
+    return (file.GetFlags() & FileDDS::kFlagMipMapCount)
+               ? std::max<std::uint32_t>(file.GetMipMapCount(), 1)
+               : 1;
+}
+
 } // namespace
 
 FileDDS::FileDDS(const std::string& fileName)
@@ -97,9 +105,7 @@ std::uint32_t FileDDS::GetHeight() const
 
 std::uint32_t FileDDS::GetLevelCount() const
 {
-    const std::uint32_t stored =
-        (m_flags & kFlagMipMapCount) ? std::max<std::uint32_t>(m_mipMapCount, 1) : 1;
-    return std::min(stored, FullChainLength(GetWidth(), GetHeight()));
+    return std::min(StoredLevelCount(*this), FullChainLength(GetWidth(), GetHeight()));
 }
 
 std::uint32_t FileDDS::GetLevelWidth(std::uint32_t level) const
@@ -124,11 +130,17 @@ bool FileDDS::Unpack()
     std::uint64_t chain = 0;
     for (std::uint32_t level = 0; level < GetLevelCount(); ++level)
         chain += GetLevelSize(level);
+    // Levels a count beyond the full chain adds are 1 x 1, one block each:
+    // their bytes are accepted and dropped. A payload of the capped chain
+    // alone is taken as well.
+    const std::uint64_t stored = chain + std::uint64_t(StoredLevelCount(*this) - GetLevelCount()) *
+                                             DxtLevelSize(m_dxtKind, 1, 1);
     const char* payload = reinterpret_cast<const char*>(m_content.data()) + kHeaderSize;
     const std::size_t payloadSize = m_content.size() - kHeaderSize;
     std::size_t length = 0;
-    if (chain <= payloadSize * kMaxExpansion &&
-        snappy::GetUncompressedLength(payload, payloadSize, &length) && length == chain &&
+    if (snappy::GetUncompressedLength(payload, payloadSize, &length) &&
+        (length == chain || length == stored) &&
+        length <= std::uint64_t(payloadSize) * kMaxExpansion &&
         snappy::IsValidCompressedBuffer(payload, payloadSize))
     {
         m_levels.resize(length);
@@ -137,9 +149,15 @@ bool FileDDS::Unpack()
             m_levels.clear();
             return false;
         }
+        if (length != chain)
+        {
+            m_levels.resize(chain);
+            m_levels.shrink_to_fit();
+        }
     }
-    else if (payloadSize == chain)
-        m_levels.assign(m_content.begin() + kHeaderSize, m_content.end());
+    else if (payloadSize == chain || payloadSize == stored)
+        m_levels.assign(m_content.begin() + kHeaderSize,
+                        m_content.begin() + kHeaderSize + static_cast<std::ptrdiff_t>(chain));
     else
         return false;
     m_unpacked = true;

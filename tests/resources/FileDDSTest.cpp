@@ -254,3 +254,60 @@ TEST(FileDDS, DamagedLevelDataGivesFalse)
         EXPECT_TRUE(log.Contains(L"Incorrect 't.dds' file format"));
     }
 }
+
+TEST(FileDDS, CountBeyondTheFullChainKeepsTheChainAndDropsTheRest)
+{
+    // 8 x 8 DXT1: levels of 32, 8, 8 and 8 bytes, then 1 x 1 levels of 8
+    // bytes each; level k's bytes all hold k + 1.
+    Bytes levels;
+    for (std::uint8_t level = 0; level < 12; ++level)
+        levels.insert(levels.end(), level == 0 ? 32 : 8, static_cast<std::uint8_t>(level + 1));
+    struct Case
+    {
+        const char* name;
+        std::uint32_t count;
+        std::size_t bytes;
+        bool snappy;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"twelve levels", 12, 120, true, true},
+        {"twelve raw levels", 12, 120, false, true},
+        {"only the capped chain", 12, 56, true, true},
+        {"only the capped chain, raw", 12, 56, false, true},
+        {"eleven of twelve levels", 12, 112, true, false},
+        {"eleven of twelve raw levels", 12, 112, false, false},
+        {"a count of 2^32 - 1", 0xFFFFFFFF, 120, true, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ScopedLog log;
+        DdsOptions options;
+        options.width = 8;
+        options.height = 8;
+        options.mipMapCount = test.count;
+        options.snappy = test.snappy;
+        const Bytes payload(levels.begin(),
+                            levels.begin() + static_cast<std::ptrdiff_t>(test.bytes));
+        FileDDS file(L"t.dds", MakeDds(options, payload), DeviceWithDxt());
+        EXPECT_EQ(4u, file.GetLevelCount());
+        Image image;
+        ASSERT_EQ(test.readable, file.ReadLevel(0, image));
+        if (!test.readable)
+        {
+            EXPECT_TRUE(log.Contains(L"Incorrect 't.dds' file format"));
+            continue;
+        }
+        std::size_t offset = 0;
+        for (std::uint32_t level = 0; level < 4; ++level)
+        {
+            SCOPED_TRACE(level);
+            ASSERT_TRUE(file.ReadLevel(level, image));
+            ASSERT_EQ(file.GetLevelSize(level), image.GetByteSize());
+            EXPECT_EQ(0, std::memcmp(levels.data() + offset, image.GetData(), image.GetByteSize()));
+            offset += image.GetByteSize();
+        }
+        EXPECT_FALSE(file.ReadLevel(4, image));
+    }
+}
