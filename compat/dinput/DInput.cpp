@@ -243,7 +243,7 @@ Hub& TheHub()
     return hub;
 }
 
-int SDLCALL EventWatch(void*, SDL_Event* event);
+int SDLCALL EventWatch(void*, SDL_Event* event) noexcept;
 
 class Device final : public IDirectInputDevice8W
 {
@@ -565,13 +565,23 @@ private:
     DIMOUSESTATE2 m_mouse{};
 };
 
-int SDLCALL EventWatch(void*, SDL_Event* event)
+// Runs inside SDL's event code, where nothing may be thrown: an event the
+// devices cannot take is dropped and logged.
+int SDLCALL EventWatch(void*, SDL_Event* event) noexcept
 {
-    Hub& hub = TheHub();
-    std::lock_guard lock(hub.mutex);
-    for (Device* device : hub.devices)
+    try
     {
-        device->OnEvent(*event);
+        Hub& hub = TheHub();
+        std::lock_guard lock(hub.mutex);
+        for (Device* device : hub.devices)
+        {
+            device->OnEvent(*event);
+        }
+    }
+    catch (...)
+    {
+        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "DirectInput dropped an event of type 0x%x",
+                    static_cast<unsigned>(event->type));
     }
     return 0;
 }

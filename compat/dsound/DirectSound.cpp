@@ -674,12 +674,21 @@ private:
         }
     }
 
-    static void AudioCallback(void* userdata, Uint8* stream, int length)
+    // Runs on SDL's audio thread, where nothing may be thrown: a period that
+    // cannot be mixed is played as silence.
+    static void AudioCallback(void* userdata, Uint8* stream, int length) noexcept
     {
         auto* device = static_cast<Device*>(userdata);
         const auto frames = static_cast<std::uint32_t>(length) / (2 * sizeof(float));
-        std::lock_guard<std::mutex> lock(device->m_mixer->mutex);
-        device->m_mixer->Mix(reinterpret_cast<float*>(stream), frames);
+        try
+        {
+            std::lock_guard<std::mutex> lock(device->m_mixer->mutex);
+            device->m_mixer->Mix(reinterpret_cast<float*>(stream), frames);
+        }
+        catch (...)
+        {
+            std::memset(stream, 0, static_cast<std::size_t>(length));
+        }
     }
 
     std::shared_ptr<Mixer> m_mixer;

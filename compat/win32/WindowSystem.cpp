@@ -374,9 +374,19 @@ void TranslateEvent(const SDL_Event& event)
     }
 }
 
-int SDLCALL InputWatch(void*, SDL_Event* event)
+// Nothing may be thrown into SDL's event code; a lost update is only a stale
+// key or cursor.
+int SDLCALL InputWatch(void*, SDL_Event* event) noexcept
 {
-    detail::TrackInputEvent(*event);
+    try
+    {
+        detail::TrackInputEvent(*event);
+    }
+    catch (...)
+    {
+        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "Dropped an input event of type 0x%x",
+                    static_cast<unsigned>(event->type));
+    }
     return 0;
 }
 

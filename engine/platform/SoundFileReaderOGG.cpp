@@ -165,9 +165,8 @@ float SoundFileReaderOGG::TellTime()
 }
 
 std::size_t SoundFileReaderOGG::ReadCallback(void* destination, std::size_t size, std::size_t count,
-                                             void* reader)
+                                             void* reader) noexcept
 {
-    // Nothing may be thrown through the decoder.
     try
     {
         const std::uint64_t wanted = static_cast<std::uint64_t>(size) * count;
@@ -185,7 +184,7 @@ std::size_t SoundFileReaderOGG::ReadCallback(void* destination, std::size_t size
     }
 }
 
-int SoundFileReaderOGG::SeekCallback(void* reader, std::int64_t offset, int origin)
+int SoundFileReaderOGG::SeekCallback(void* reader, std::int64_t offset, int origin) noexcept
 {
     if (offset <= std::numeric_limits<std::int32_t>::min() ||
         offset > std::numeric_limits<std::int32_t>::max())
@@ -218,12 +217,12 @@ int SoundFileReaderOGG::SeekCallback(void* reader, std::int64_t offset, int orig
     }
 }
 
-int SoundFileReaderOGG::CloseCallback(void*)
+int SoundFileReaderOGG::CloseCallback(void*) noexcept
 {
     return 0;
 }
 
-long SoundFileReaderOGG::TellCallback(void* reader)
+long SoundFileReaderOGG::TellCallback(void* reader) noexcept
 {
     try
     {

@@ -27,12 +27,13 @@ public:
 
     bool IsStreamOpen() const { return m_stream != nullptr; }
 
-    // The vorbisfile callbacks, over the reader's FileBinary.
+    // The vorbisfile callbacks, over the reader's FileBinary; a failure is
+    // the library's error value, never an exception.
     static std::size_t ReadCallback(void* destination, std::size_t size, std::size_t count,
-                                    void* reader);
-    static int SeekCallback(void* reader, std::int64_t offset, int origin);
-    static int CloseCallback(void* reader);
-    static long TellCallback(void* reader);
+                                    void* reader) noexcept;
+    static int SeekCallback(void* reader, std::int64_t offset, int origin) noexcept;
+    static int CloseCallback(void* reader) noexcept;
+    static long TellCallback(void* reader) noexcept;
 
 private:
     OggVorbis_File* m_stream = nullptr;
