@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include <SDL.h>
@@ -459,6 +460,10 @@ private:
         {
             return;
         }
+        if (TakeFailure(DInputCall::QueueEvent, Kind()) != S_OK)
+        {
+            throw std::bad_alloc();
+        }
         if (m_queue.size() >= kMaxQueued)
         {
             m_queue.pop_front();
@@ -580,7 +585,7 @@ int SDLCALL EventWatch(void*, SDL_Event* event) noexcept
     }
     catch (...)
     {
-        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "DirectInput dropped an event of type 0x%x",
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "DirectInput dropped an event of type 0x%x",
                     static_cast<unsigned>(event->type));
     }
     return 0;

@@ -18,6 +18,9 @@ enum class DInputCall
     Acquire,
     GetDeviceState,
     GetDeviceData,
+    // An event the device would buffer cannot be queued, as when memory runs
+    // out; any failing result will do.
+    QueueEvent,
 };
 
 enum class DInputDevice

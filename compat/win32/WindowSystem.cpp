@@ -384,7 +384,7 @@ int SDLCALL InputWatch(void*, SDL_Event* event) noexcept
     }
     catch (...)
     {
-        SDL_LogWarn(SDL_LOG_CATEGORY_INPUT, "Dropped an input event of type 0x%x",
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Dropped an input event of type 0x%x",
                     static_cast<unsigned>(event->type));
     }
     return 0;

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,36 @@ struct Devices
     IDirectInput8W* input = nullptr;
     IDirectInputDevice8W* keyboard = nullptr;
     IDirectInputDevice8W* mouse = nullptr;
+};
+
+// Collects SDL's log lines while it lives.
+class SdlLogCapture
+{
+public:
+    SdlLogCapture()
+    {
+        SDL_LogGetOutputFunction(&m_previous, &m_previousData);
+        SDL_LogSetOutputFunction(&SdlLogCapture::Collect, this);
+    }
+    ~SdlLogCapture() { SDL_LogSetOutputFunction(m_previous, m_previousData); }
+
+    std::string Text() const { return m_text; }
+
+private:
+    static void SDLCALL Collect(void* self, int, SDL_LogPriority, const char* message) noexcept
+    {
+        try
+        {
+            static_cast<SdlLogCapture*>(self)->m_text.append(message).append("\n");
+        }
+        catch (...)
+        {
+        }
+    }
+
+    SDL_LogOutputFunction m_previous = nullptr;
+    void* m_previousData = nullptr;
+    std::string m_text;
 };
 
 } // namespace
@@ -213,4 +244,18 @@ TEST(DirectInput, RefusesCallsOutOfOrderAndTakesInjectedFailures)
     EXPECT_EQ(E_NOINTERFACE,
               DirectInput8Create(nullptr, DIRECTINPUT_VERSION, GUID_SysMouse, &created, nullptr));
     EXPECT_EQ(nullptr, created);
+}
+
+TEST(DirectInput, EventThatCannotBeQueuedIsDroppedAndLogged)
+{
+    Devices devices;
+    SdlLogCapture log;
+    compat::InjectDInputFailure(compat::DInputCall::QueueEvent, compat::DInputDevice::Keyboard,
+                                E_OUTOFMEMORY);
+    PushKey(0, SDL_SCANCODE_A, SDLK_a, true);
+    PushKey(0, SDL_SCANCODE_B, SDLK_b, true);
+    const auto events = Devices::ReadAll(devices.keyboard);
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(DWORD{DIK_B}, events[0].dwOfs);
+    EXPECT_NE(std::string::npos, log.Text().find("DirectInput dropped an event"));
 }
