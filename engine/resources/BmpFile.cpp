@@ -99,7 +99,11 @@ bool ReadBmp(const std::uint8_t* data, std::size_t size, const std::wstring& nam
     }
 
     const std::uint32_t imageBits = bitsPerPixel == 32 ? 32 : 24;
-    image.Create(w, h, imageBits, true);
+    if (!CreateReaderImage(image, w, h, imageBits, true))
+    {
+        LogResourceError(IncorrectFormatText(name));
+        return false;
+    }
     const std::uint8_t* source = data + dataOffset;
     for (std::uint32_t row = 0; row < h; ++row, source += rowBytes)
     {

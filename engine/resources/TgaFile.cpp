@@ -124,7 +124,11 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, const std::wstring& nam
         return false;
     }
 
-    image.Create(width, height, imageBits, true);
+    if (!CreateReaderImage(image, width, height, imageBits, true))
+    {
+        LogResourceError(IncorrectFormatText(name));
+        return false;
+    }
     const bool topDown = (descriptor & kTopRowFirst) != 0;
     const std::size_t fileRow = std::size_t(width) * pixelBytes;
     for (std::uint32_t row = 0; row < height; ++row)

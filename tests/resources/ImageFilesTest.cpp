@@ -432,6 +432,8 @@ TEST(ImageFiles, PixelsThatCannotBeAllocatedAreRefused)
         Bytes bytes;
     };
     const Case cases[] = {
+        {"bmp", ReadBmp, MakeBmp(PatternPicture(9, 7))},
+        {"tga", ReadTga, MakeTga(PatternPicture(9, 7))},
         {"png", ReadPng, MakePng(PatternPicture(9, 7), PNG_COLOR_TYPE_RGB_ALPHA)},
         {"interlaced png", ReadPng, MakePng(PatternPicture(9, 7), PNG_COLOR_TYPE_RGB, 8, true)},
         {"jpeg", ReadJpeg, MakeJpeg(SmoothPicture(16, 8))},
