@@ -639,6 +639,14 @@ PathKind GetPathKind(const std::wstring& enginePath)
     return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
 }
 
+bool IsSymbolicLink(const std::wstring& enginePath)
+{
+    struct stat info
+    {
+    };
+    return lstat(NativePath(enginePath).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool MakeFolder(const std::wstring& enginePath)
 {
     const bool made = mkdir(NativePath(enginePath).c_str(), 0755) == 0;

@@ -91,6 +91,8 @@ enum class PathKind
 
 // What the path names, following a final symbolic link (an existence test).
 PathKind GetPathKind(const std::wstring& enginePath);
+// True when the path itself is a symbolic link (it is not followed).
+bool IsSymbolicLink(const std::wstring& enginePath);
 
 // One folder level, mode 0755. False when it cannot be created.
 bool MakeFolder(const std::wstring& enginePath);
