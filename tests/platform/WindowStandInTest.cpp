@@ -124,6 +124,19 @@ bool RegisterAndBroadcast(StandIn& standIn, const std::string& name, std::string
     return false;
 }
 
+// Nothing at all when expected is empty, else a line holding it.
+void ExpectLogged(const std::string& expected, const std::string& logged)
+{
+    if (expected.empty())
+    {
+        EXPECT_EQ("", logged);
+    }
+    else
+    {
+        EXPECT_NE(std::string::npos, logged.find(expected)) << logged;
+    }
+}
+
 } // namespace
 
 TEST(WindowStandIn, TranslatesSdlEventsIntoMessages)
@@ -306,13 +319,9 @@ TEST(WindowStandIn, AnInstanceMessageNameCannotBeSquatted)
         StandIn standIn;
         std::string logged;
         EXPECT_EQ(test.delivered, RegisterAndBroadcast(standIn, name, logged));
-        if (*test.logged == 0)
+        ExpectLogged(test.logged, logged);
+        if (*test.logged != 0)
         {
-            EXPECT_EQ("", logged);
-        }
-        else
-        {
-            EXPECT_NE(std::string::npos, logged.find(test.logged)) << logged;
             EXPECT_NE(std::string::npos, logged.find(path.string())) << logged;
         }
         if (test.occupant == Occupant::File)
@@ -368,14 +377,7 @@ TEST(WindowStandIn, TheChannelFolderIsClosedToOthers)
         StandIn standIn;
         std::string logged;
         EXPECT_EQ(test.delivered, RegisterAndBroadcast(standIn, name, logged));
-        if (*test.logged == 0)
-        {
-            EXPECT_EQ("", logged);
-        }
-        else
-        {
-            EXPECT_NE(std::string::npos, logged.find(test.logged)) << logged;
-        }
+        ExpectLogged(test.logged, logged);
         const bool privateRuntime = test.runtimeSet && test.runtimeMode == 0700;
         EXPECT_EQ(privateRuntime, std::filesystem::exists(ChannelPath(runtime, name)));
         if (!privateRuntime && test.fallbackMode == 0)
