@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +201,178 @@ std::string NameOf(const std::string& native)
 std::atomic<unsigned> g_tempCounter{0};
 std::atomic<std::int64_t> g_writeBudget{-1};
 
+std::mutex g_syncHookMutex;
+SyncHook g_syncHook;
+
+bool Sync(int descriptor, const std::string& native)
+{
+    SyncHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_syncHookMutex);
+        hook = g_syncHook;
+    }
+    if (hook && !hook(native))
+    {
+        errno = EIO;
+        return false;
+    }
+    return fsync(descriptor) == 0;
+}
+
+// A rename is only durable once the folder holding it is on the disk.
+bool SyncFolderOf(const std::string& native)
+{
+    std::string folder = FolderOf(native);
+    if (folder.empty())
+        folder = ".";
+    else if (folder.size() > 1)
+        folder.pop_back();
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // Some file systems cannot sync a folder at all; that is not a failure.
+    const bool synced = Sync(descriptor, folder) || errno == EINVAL;
+    close(descriptor);
+    return synced;
+}
+
+bool ParseNumber(const std::string& text, std::uint64_t& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return !text.empty() && error == std::errc() && stop == end;
+}
+
+// When a process started, in clock ticks since boot; 0 when unknown.
+std::uint64_t ProcessStartTime(const std::string& process)
+{
+    std::ifstream file("/proc/" + process + "/stat");
+    std::string line;
+    if (!std::getline(file, line))
+        return 0;
+    // The command name may hold spaces and ")"; the state (field 3) follows
+    // its last ")", and the start time is field 22.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int index = 3; index <= 22; ++index)
+    {
+        if (!(fields >> field))
+            return 0;
+    }
+    std::uint64_t start = 0;
+    return ParseNumber(field, start) ? start : 0;
+}
+
+std::uint64_t OwnStartTime()
+{
+    static const std::uint64_t start = ProcessStartTime("self");
+    return start;
+}
+
+// Temporary files are named ".<target>.<pid>-<start>-<counter>.tmp": the pid
+// and start time of the writer tell whether it still runs.
+std::string TemporaryPath(const std::string& native)
+{
+    return FolderOf(native) + "." + NameOf(native) + "." + std::to_string(getpid()) + "-" +
+           std::to_string(OwnStartTime()) + "-" + std::to_string(g_tempCounter.fetch_add(1)) +
+           ".tmp";
+}
+
+struct TemporaryWriter
+{
+    pid_t pid = 0;
+    std::uint64_t start = 0;
+};
+
+bool ParseTemporaryName(const std::string& name, TemporaryWriter& writer)
+{
+    const std::string suffix = ".tmp";
+    if (name.size() <= suffix.size() + 1 || name[0] != '.' ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - suffix.size());
+    const std::size_t dot = stem.rfind('.');
+    // A target name must sit between the leading "." and the writer's numbers.
+    if (dot == std::string::npos || dot < 2)
+        return false;
+    const std::string numbers = stem.substr(dot + 1);
+    const std::size_t firstDash = numbers.find('-');
+    const std::size_t secondDash =
+        firstDash == std::string::npos ? std::string::npos : numbers.find('-', firstDash + 1);
+    if (secondDash == std::string::npos)
+        return false;
+    std::uint64_t pid = 0;
+    std::uint64_t start = 0;
+    std::uint64_t counter = 0;
+    if (!ParseNumber(numbers.substr(0, firstDash), pid) ||
+        !ParseNumber(numbers.substr(firstDash + 1, secondDash - firstDash - 1), start) ||
+        !ParseNumber(numbers.substr(secondDash + 1), counter) || pid == 0 ||
+        pid > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max()))
+        return false;
+    writer.pid = static_cast<pid_t>(pid);
+    writer.start = start;
+    return true;
+}
+
+bool WriterIsGone(const TemporaryWriter& writer)
+{
+    if (kill(writer.pid, 0) != 0 && errno == ESRCH)
+        return true;
+    // The pid is taken: by the writer unless it started at another time. An
+    // unknown start time keeps the file.
+    if (writer.start == 0)
+        return false;
+    const std::uint64_t current = ProcessStartTime(std::to_string(writer.pid));
+    return current != 0 && current != writer.start;
+}
+
+// Removes the temporary files of writers that are gone: regular files of
+// this user named as ours, never a link or anything else.
+void SweepStaleTemporaryFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (!ReadFolderNames(folder.empty() ? "." : folder, names))
+        return;
+    bool removed = false;
+    for (const std::string& name : names)
+    {
+        TemporaryWriter writer;
+        if (!ParseTemporaryName(name, writer))
+            continue;
+        const std::string path = folder + name;
+        struct stat info
+        {
+        };
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
+            !WriterIsGone(writer))
+            continue;
+        removed = unlink(path.c_str()) == 0 || removed;
+    }
+    if (removed)
+        InvalidatePathCache();
+}
+
+constexpr std::size_t kMaxSweptFolders = 4096;
+
+std::mutex g_sweptMutex;
+std::set<std::string> g_sweptFolders;
+
+// Each folder is swept once per process, before its first write.
+void SweepFolderOnce(const std::string& folder)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_sweptMutex);
+        if (g_sweptFolders.size() >= kMaxSweptFolders)
+            g_sweptFolders.clear();
+        if (!g_sweptFolders.insert(folder).second)
+            return;
+    }
+    SweepStaleTemporaryFiles(folder);
+}
+
 std::mutex g_executableMutex;
 std::wstring g_executableOverride;
 
@@ -324,12 +502,25 @@ bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file)
     const std::string name = NameOf(file.path);
     if (name.empty())
         return false;
-    file.tempPath = FolderOf(file.path) + "." + name + "." + std::to_string(getpid()) + "-" +
-                    std::to_string(g_tempCounter.fetch_add(1)) + ".tmp";
+    SweepFolderOnce(FolderOf(file.path));
+    file.tempPath = TemporaryPath(file.path);
+    // The new file takes the old one's permissions, and never shows its
+    // bytes more widely while it is written.
+    struct stat target
+    {
+    };
+    const bool replacing = stat(file.path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
     const int descriptor =
-        open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
+             replacing ? 0600 : 0666);
     if (descriptor < 0)
         return false;
+    if (replacing && fchmod(descriptor, target.st_mode & 0777) != 0)
+    {
+        close(descriptor);
+        unlink(file.tempPath.c_str());
+        return false;
+    }
     file.descriptor = descriptor;
     InvalidatePathCache();
     return true;
@@ -391,6 +582,12 @@ void SetWriteFailureAfter(std::int64_t bytes)
     g_writeBudget = bytes;
 }
 
+void SetSyncHook(SyncHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_syncHookMutex);
+    g_syncHook = std::move(hook);
+}
+
 bool SeekNativeFile(const NativeFile& file, std::uint64_t offset)
 {
     return lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) ==
@@ -414,19 +611,20 @@ bool CloseNativeFile(NativeFile& file, bool commit)
         return !commit || file.tempPath.empty();
     bool ok = true;
     if (!file.tempPath.empty() && commit)
-        ok = fsync(file.descriptor) == 0;
+        ok = Sync(file.descriptor, file.tempPath);
     if (close(file.descriptor) != 0)
         ok = false;
     file.descriptor = -1;
     if (!file.tempPath.empty())
     {
+        bool renamed = false;
         if (commit && ok)
-            ok = rename(file.tempPath.c_str(), file.path.c_str()) == 0;
-        if (!commit || !ok)
+            renamed = rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+        if (!renamed)
             unlink(file.tempPath.c_str());
         file.tempPath.clear();
         InvalidatePathCache();
-        return commit && ok;
+        return renamed && SyncFolderOf(file.path);
     }
     return ok;
 }
@@ -439,6 +637,14 @@ PathKind GetPathKind(const std::wstring& enginePath)
     if (stat(NativePath(enginePath).c_str(), &info) != 0)
         return PathKind::Missing;
     return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
+}
+
+bool IsSymbolicLink(const std::wstring& enginePath)
+{
+    struct stat info
+    {
+    };
+    return lstat(NativePath(enginePath).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 bool MakeFolder(const std::wstring& enginePath)

@@ -15,10 +15,17 @@
 //   folder in a listing, so walks never follow one.
 // - Files written for the engine are written beside their target under a
 //   hidden temporary name, flushed to the disk and renamed over the target
-//   when committed, so an interrupted save leaves the old file intact.
+//   when committed, so an interrupted save leaves the old file intact. The
+//   new file keeps the old one's permissions, and the folder is flushed after
+//   the rename so the rename itself survives a power cut.
+// - The temporary name carries the writer's pid and start time. Before the
+//   first write into a folder, the process removes the temporary files there
+//   whose writer no longer runs (ours only: regular files of this user with
+//   our naming; links are never followed).
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,11 +69,18 @@ bool SeekNativeFile(const NativeFile& file, std::uint64_t offset);
 bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size);
 // Closes the file. A replacing file is flushed to the disk and renamed over
 // its target when commit is set, else its temporary file is removed. False
-// when the bytes could not be committed (the target is then unchanged).
+// when the bytes could not be committed (the target is then unchanged) or
+// when the folder could not be flushed after the rename (the target holds
+// the new bytes, but they may not survive a power cut).
 bool CloseNativeFile(NativeFile& file, bool commit);
 // Failure injection for tests: after bytes more bytes, every write made
 // through WriteNativeFile comes up short, as on a full disk. -1 turns it off.
 void SetWriteFailureAfter(std::int64_t bytes);
+// Test seam: called with the native path before every flush to the disk the
+// write path makes (the temporary file, then its folder without a trailing
+// "/"); returning false fails that flush. An empty hook removes it.
+using SyncHook = std::function<bool(const std::string& nativePath)>;
+void SetSyncHook(SyncHook hook);
 
 enum class PathKind
 {
@@ -77,6 +91,8 @@ enum class PathKind
 
 // What the path names, following a final symbolic link (an existence test).
 PathKind GetPathKind(const std::wstring& enginePath);
+// True when the path itself is a symbolic link (it is not followed).
+bool IsSymbolicLink(const std::wstring& enginePath);
 
 // One folder level, mode 0755. False when it cannot be created.
 bool MakeFolder(const std::wstring& enginePath);

@@ -1,22 +1,30 @@
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
 #include <string>
 #include <vector>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/WindowSystemLocal.h"
 
-// Registered messages and their broadcasts between processes. Each name has a
-// datagram socket in the abstract namespace of the user (no file to clean up;
-// it goes with the process). The first process to register a name receives;
-// a broadcast from a later process is a datagram to it, accepted only from the
-// same user.
+// Registered messages and their broadcasts between processes. Only instance
+// messages (names ending in "Restore", the single-instance request) cross
+// processes; any other registered message reaches this process's own
+// windows. An instance message has a datagram socket file in a folder only
+// this user can enter: $XDG_RUNTIME_DIR, else a 0700 folder of ours in the
+// application data folder. The first process to pump messages for a name
+// binds it and receives; a broadcast from a later process is a datagram to
+// it, accepted only from the same user. A socket file left by a crashed
+// instance (nobody answers on it) is replaced.
 
 namespace compat
 {
@@ -27,15 +35,100 @@ struct RegisteredMessage
 {
     std::wstring name;
     UINT number = 0;
+    bool crossProcess = false;
+    bool listenTried = false;
+    bool addressMade = false;
     int socket = -1;
     sockaddr_un address{};
     socklen_t addressLength = 0;
+    // The socket file this process bound, so only that file is removed.
+    pid_t owner = 0;
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
-std::vector<RegisteredMessage>& Registered()
+std::string PathOf(const RegisteredMessage& message)
 {
-    static std::vector<RegisteredMessage> messages;
-    return messages;
+    return message.address.sun_path;
+}
+
+class Registry
+{
+public:
+    ~Registry()
+    {
+        for (RegisteredMessage& message : messages)
+        {
+            if (message.socket < 0)
+            {
+                continue;
+            }
+            close(message.socket);
+            struct stat info
+            {
+            };
+            const std::string path = PathOf(message);
+            if (message.owner == getpid() && lstat(path.c_str(), &info) == 0 &&
+                info.st_dev == message.device && info.st_ino == message.inode)
+            {
+                unlink(path.c_str());
+            }
+        }
+    }
+
+    std::vector<RegisteredMessage> messages;
+};
+
+Registry& Registered()
+{
+    static Registry registry;
+    return registry;
+}
+
+void Report(const RegisteredMessage& message, const std::string& problem)
+{
+    std::fprintf(stderr, "Registered message \"%s\": %s\n", WideToUtf8(message.name).c_str(),
+                 problem.c_str());
+    std::fflush(stderr);
+}
+
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The folder of the socket files, or "" (reported) when there is no folder
+// that only this user can enter.
+std::string RuntimeFolder(const RegisteredMessage& message)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/')
+    {
+        if (IsPrivateFolder(runtime))
+        {
+            return runtime;
+        }
+        Report(message, std::string("$XDG_RUNTIME_DIR ") + runtime +
+                            " is not a folder of this user closed to others; not used");
+    }
+    const std::wstring appData = AppDataFolder();
+    if (appData.empty())
+    {
+        Report(message, "no application data folder for the restore channel");
+        return std::string();
+    }
+    const std::string folder = WideToUtf8(appData) + "/quillmora-runtime";
+    mkdir(folder.c_str(), 0700);
+    if (!IsPrivateFolder(folder))
+    {
+        Report(message, folder + " is not a folder of this user closed to others; not used");
+        return std::string();
+    }
+    return folder;
 }
 
 std::uint64_t Hash(const std::string& text)
@@ -48,36 +141,109 @@ std::uint64_t Hash(const std::string& text)
     return hash;
 }
 
-void MakeAddress(RegisteredMessage& message)
+// False (reported) when the message has no usable socket address.
+bool MakeAddress(RegisteredMessage& message)
 {
-    const std::string name = WideToUtf8(message.name);
-    char text[96];
-    const int length =
-        std::snprintf(text, sizeof(text), "quillmora-%u-%016llx", static_cast<unsigned>(getuid()),
-                      static_cast<unsigned long long>(Hash(name)));
+    if (message.addressMade)
+    {
+        return message.addressLength != 0;
+    }
+    message.addressMade = true;
+    const std::string folder = RuntimeFolder(message);
+    if (folder.empty())
+    {
+        return false;
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "/quillmora-%016llx.sock",
+                  static_cast<unsigned long long>(Hash(WideToUtf8(message.name))));
+    const std::string path = folder + name;
+    if (path.size() >= sizeof(message.address.sun_path))
+    {
+        Report(message, "the socket path " + path + " is too long");
+        return false;
+    }
     message.address.sun_family = AF_UNIX;
-    message.address.sun_path[0] = '\0';
-    std::memcpy(message.address.sun_path + 1, text, static_cast<std::size_t>(length));
-    message.addressLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
-                                                   static_cast<std::size_t>(length));
+    std::memcpy(message.address.sun_path, path.c_str(), path.size() + 1);
+    message.addressLength =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+    return true;
+}
+
+enum class Occupant
+{
+    Stale, // a socket nobody receives on, left by a crashed instance
+    Listener,
+    Other,
+};
+
+Occupant OccupantOf(const RegisteredMessage& message)
+{
+    struct stat info
+    {
+    };
+    if (lstat(PathOf(message).c_str(), &info) != 0 || !S_ISSOCK(info.st_mode))
+    {
+        return Occupant::Other;
+    }
+    const int probe = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+    {
+        return Occupant::Other;
+    }
+    const bool answered = connect(probe, reinterpret_cast<const sockaddr*>(&message.address),
+                                  message.addressLength) == 0;
+    const int error = errno;
+    close(probe);
+    return answered ? Occupant::Listener
+                    : (error == ECONNREFUSED ? Occupant::Stale : Occupant::Other);
 }
 
 void Listen(RegisteredMessage& message)
 {
-    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    message.listenTried = true;
+    if (!MakeAddress(message))
     {
         return;
     }
-    const int on = 1;
-    if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) != 0 ||
-        bind(fd, reinterpret_cast<const sockaddr*>(&message.address), message.addressLength) != 0)
+    const std::string path = PathOf(message);
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        // Another instance already listens under this name.
+        const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+        {
+            Report(message, std::string("no socket: ") + std::strerror(errno));
+            return;
+        }
+        const int on = 1;
+        if (setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof(on)) == 0 &&
+            bind(fd, reinterpret_cast<const sockaddr*>(&message.address), message.addressLength) ==
+                0)
+        {
+            struct stat info
+            {
+            };
+            if (lstat(path.c_str(), &info) == 0)
+            {
+                message.device = info.st_dev;
+                message.inode = info.st_ino;
+            }
+            message.owner = getpid();
+            message.socket = fd;
+            return;
+        }
+        const int error = errno;
         close(fd);
+        const Occupant occupant = error == EADDRINUSE ? OccupantOf(message) : Occupant::Other;
+        if (occupant == Occupant::Stale && attempt == 0 && unlink(path.c_str()) == 0)
+        {
+            continue;
+        }
+        Report(message, occupant == Occupant::Listener
+                            ? path + " is bound by another process; restore requests go there"
+                            : "cannot listen at " + path + ": " + std::strerror(error));
         return;
     }
-    message.socket = fd;
 }
 
 // True for one datagram sent by a process of this user.
@@ -108,6 +274,13 @@ bool ReceiveOne(int fd, bool& fromThisUser)
     return true;
 }
 
+void PostToTopLevelWindows(UINT number)
+{
+    detail::ForEachTopLevelWindow([](HWND window, void* context)
+                                  { PostMessageW(window, *static_cast<UINT*>(context), 0, 0); },
+                                  &number);
+}
+
 } // namespace
 
 namespace detail
@@ -115,8 +288,18 @@ namespace detail
 
 void PollRegisteredMessages()
 {
-    for (const RegisteredMessage& message : Registered())
+    for (RegisteredMessage& message : Registered().messages)
     {
+        if (!message.crossProcess)
+        {
+            continue;
+        }
+        // Only a process that pumps messages receives them, so a second
+        // instance, which broadcasts and ends, never binds the name.
+        if (!message.listenTried)
+        {
+            Listen(message);
+        }
         if (message.socket < 0)
         {
             continue;
@@ -124,25 +307,31 @@ void PollRegisteredMessages()
         bool fromThisUser = false;
         while (ReceiveOne(message.socket, fromThisUser))
         {
-            if (!fromThisUser)
+            if (fromThisUser)
             {
-                continue;
+                PostToTopLevelWindows(message.number);
             }
-            UINT number = message.number;
-            ForEachTopLevelWindow([](HWND window, void* context)
-                                  { PostMessageW(window, *static_cast<UINT*>(context), 0, 0); },
-                                  &number);
         }
     }
 }
 
 bool BroadcastRegisteredMessage(UINT number)
 {
-    for (const RegisteredMessage& message : Registered())
+    for (RegisteredMessage& message : Registered().messages)
     {
         if (message.number != number)
         {
             continue;
+        }
+        if (!message.crossProcess)
+        {
+            PostToTopLevelWindows(number);
+            return true;
+        }
+        // Without a channel nobody can listen, so there is nobody to tell.
+        if (!MakeAddress(message))
+        {
+            return true;
         }
         const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
@@ -174,7 +363,7 @@ UINT RegisterClipboardFormatW(LPCWSTR name)
     {
         c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     }
-    auto& registered = compat::Registered();
+    auto& registered = compat::Registered().messages;
     for (const RegisteredMessage& message : registered)
     {
         if (message.name == key)
@@ -182,11 +371,12 @@ UINT RegisterClipboardFormatW(LPCWSTR name)
             return message.number;
         }
     }
+    const std::wstring suffix = L"restore";
     RegisteredMessage message;
     message.name = key;
     message.number = static_cast<UINT>(0xC000 + registered.size());
-    compat::MakeAddress(message);
-    compat::Listen(message);
+    message.crossProcess = key.size() >= suffix.size() &&
+                           key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0;
     registered.push_back(message);
     return message.number;
 }

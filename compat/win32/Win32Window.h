@@ -270,9 +270,10 @@ LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A message number (0xC000 and up) for a name (the same name gives the same
-// number). The first process of the user to register a name listens for its
-// broadcasts from other processes; PeekMessageW turns each one into the
-// message to every top-level window of the process.
+// number). A name ending in "Restore" is an instance message: the first
+// process of the user that pumps messages for it listens for its broadcasts
+// from other processes, and PeekMessageW turns each one into the message to
+// every top-level window of the process. Other names stay in the process.
 UINT RegisterClipboardFormatW(LPCWSTR name);
 
 BOOL IsWindowVisible(HWND window);

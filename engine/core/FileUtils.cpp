@@ -27,6 +27,29 @@ std::wstring WithTrailingSeparator(const std::wstring& folder)
     return folder + L"\\";
 }
 
+// Hidden entries go too; a link is removed, never followed. True when
+// nothing is left at path.
+bool DeleteTree(const std::wstring& path)
+{
+    if (compat::RemoveFile(path) || compat::RemoveEmptyFolder(path))
+        return true;
+    if (compat::IsSymbolicLink(path))
+        return false;
+    std::vector<compat::FolderEntry> entries;
+    if (!compat::ListFolder(path, entries))
+        return compat::GetPathKind(path) == compat::PathKind::Missing;
+    // Exact names: two names differing only in case are both found.
+    const std::wstring base = WithTrailingSeparator(path);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (entry.isFolder)
+            DeleteTree(base + entry.name);
+        else
+            compat::RemoveFile(base + entry.name);
+    }
+    return compat::RemoveEmptyFolder(path);
+}
+
 } // namespace
 
 std::wstring GetExecutableFolder()
@@ -240,21 +263,15 @@ void FindFolders(const std::wstring& folder, std::vector<std::wstring>& list)
     }
 }
 
-void DeletePath(const std::wstring& path)
+bool DeletePath(const std::wstring& path)
 {
     if (path.empty())
-        return;
-    if (compat::RemoveFile(path) || compat::RemoveEmptyFolder(path))
-        return;
-    std::vector<std::wstring> files;
-    FindFiles(path, L"", false, files);
-    for (const std::wstring& file : files)
-        compat::RemoveFile(file);
-    std::vector<std::wstring> folders;
-    FindFolders(path, folders);
-    for (const std::wstring& folder : folders)
-        DeletePath(folder);
-    compat::RemoveEmptyFolder(path);
+        return true;
+    if (DeleteTree(path))
+        return true;
+    if (MessageManager::instance != nullptr)
+        MessageManager::instance->Error(L"Error deleting '" + path + L"'!");
+    return false;
 }
 
 void CopyFileTo(const std::wstring& source, const std::wstring& target)

@@ -56,9 +56,10 @@ void FindFiles(const std::wstring& folder, const std::wstring& filter, bool recu
                std::vector<std::wstring>& list);
 // Appends folder + lower-cased name for every sub-folder that is not hidden.
 void FindFolders(const std::wstring& folder, std::vector<std::wstring>& list);
-// Deletes a file, or a folder with what it holds (hidden entries stay, and
-// so does their folder). A symbolic link is removed, never followed.
-void DeletePath(const std::wstring& path);
+// Deletes a file, or a folder with all it holds, hidden entries included. A
+// symbolic link is removed, never followed. False, and an error logged, when
+// something is left at path; a missing path is not a failure.
+bool DeletePath(const std::wstring& path);
 // Throws Error "Error copying file '<source>' to '<target>'!".
 void CopyFileTo(const std::wstring& source, const std::wstring& target);
 // Copies a folder tree; throws Error when a folder or file cannot be made.

@@ -3,6 +3,8 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/support/ScopedServices.h"
@@ -21,6 +23,33 @@ std::string Native(const TempDir& dir, const std::wstring& relative)
 std::string Expected(const TempDir& dir, const std::string& relative)
 {
     return (dir.Path() / relative).string();
+}
+
+class ScopedSyncHook
+{
+public:
+    explicit ScopedSyncHook(compat::SyncHook hook) { compat::SetSyncHook(std::move(hook)); }
+    ~ScopedSyncHook() { compat::SetSyncHook(nullptr); }
+};
+
+bool WriteReplacing(const std::wstring& path, const std::string& bytes,
+                    compat::NativeFile* opened = nullptr)
+{
+    compat::NativeFile file;
+    if (!compat::OpenFileForReplacing(path, file))
+        return false;
+    if (opened != nullptr)
+        *opened = file;
+    const auto written = compat::WriteNativeFile(file, bytes.data(), bytes.size());
+    return compat::CloseNativeFile(file, written == static_cast<std::int64_t>(bytes.size()));
+}
+
+unsigned PermissionsOf(const std::filesystem::path& path)
+{
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0 ? (info.st_mode & 0777) : 0;
 }
 
 } // namespace
@@ -125,4 +154,139 @@ TEST(FileSystem, TheProgramPathCanBeOverridden)
         EXPECT_EQ(L"/tmp/fake/program", compat::ExecutablePath());
     }
     EXPECT_EQ(real, compat::ExecutablePath());
+}
+
+TEST(FileSystem, AReplacedFileKeepsItsPermissions)
+{
+    for (const unsigned mode : {0600u, 0640u, 0755u})
+    {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const auto path = dir.WriteFile("secret.dat", "old");
+        ASSERT_EQ(0, chmod(path.c_str(), mode));
+
+        compat::NativeFile file;
+        ASSERT_TRUE(compat::OpenFileForReplacing(dir.EnginePath() + L"\\secret.dat", file));
+        // Never readable more widely while the new bytes are written.
+        EXPECT_EQ(mode, PermissionsOf(file.tempPath));
+        ASSERT_EQ(3, compat::WriteNativeFile(file, "new", 3));
+        ASSERT_TRUE(compat::CloseNativeFile(file, true));
+        EXPECT_EQ("new", dir.ReadFile("secret.dat"));
+        EXPECT_EQ(mode, PermissionsOf(path));
+    }
+}
+
+TEST(FileSystem, ACommitFlushesTheFileThenItsFolder)
+{
+    TempDir dir;
+    dir.WriteFile("save.dat", "old");
+    const std::wstring target = dir.EnginePath() + L"\\save.dat";
+    std::vector<std::string> synced;
+    std::vector<std::string> targetAtSync;
+    ScopedSyncHook hook(
+        [&](const std::string& path)
+        {
+            synced.push_back(path);
+            targetAtSync.push_back(dir.ReadFile("save.dat"));
+            return true;
+        });
+    compat::NativeFile file;
+    ASSERT_TRUE(WriteReplacing(target, "new", &file));
+    EXPECT_EQ((std::vector<std::string>{file.tempPath, dir.Path().string()}), synced);
+    // The file reaches the disk before the rename; the folder after it.
+    EXPECT_EQ((std::vector<std::string>{"old", "new"}), targetAtSync);
+
+    synced.clear();
+    ASSERT_TRUE(compat::OpenFileForReplacing(target, file));
+    EXPECT_FALSE(compat::CloseNativeFile(file, false));
+    EXPECT_TRUE(synced.empty()) << "a discarded file is not flushed";
+}
+
+TEST(FileSystem, AFailedFlushIsReported)
+{
+    struct Case
+    {
+        const char* name;
+        int failingSync; // 0: the file's, 1: the folder's
+        const char* content;
+    };
+    const Case cases[] = {
+        {"file", 0, "old"},   // not renamed: the old file stays
+        {"folder", 1, "new"}, // renamed, but maybe not on the disk
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TempDir dir;
+        dir.WriteFile("save.dat", "old");
+        int calls = 0;
+        ScopedSyncHook hook([&](const std::string&) { return calls++ != test.failingSync; });
+        EXPECT_FALSE(WriteReplacing(dir.EnginePath() + L"\\save.dat", "new"));
+        EXPECT_EQ(test.content, dir.ReadFile("save.dat"));
+        std::vector<compat::FolderEntry> entries;
+        ASSERT_TRUE(compat::ListFolder(dir.EnginePath(), entries));
+        EXPECT_EQ(1u, entries.size()) << "no temporary file is left behind";
+    }
+}
+
+TEST(FileSystem, OnlyStaleTemporaryFilesOfOursAreSwept)
+{
+    // Our own pid and start time, as the write path names its files.
+    TempDir probe;
+    compat::NativeFile file;
+    ASSERT_TRUE(compat::OpenFileForReplacing(probe.EnginePath() + L"\\probe", file));
+    const std::string probeName = std::filesystem::path(file.tempPath).filename().string();
+    compat::CloseNativeFile(file, false);
+    const std::string own = std::to_string(getpid()) + "-";
+    const std::size_t startAt = probeName.find(own);
+    ASSERT_NE(std::string::npos, startAt);
+    const std::string startText = probeName.substr(
+        startAt + own.size(), probeName.find('-', startAt + own.size()) - startAt - own.size());
+    const unsigned long long start = std::stoull(startText);
+    ASSERT_NE(0u, start);
+
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(child, waitpid(child, nullptr, 0));
+    const std::string gone = std::to_string(child);
+    const std::string live = std::to_string(getpid());
+    const std::string parent = std::to_string(getppid());
+
+    struct Case
+    {
+        std::string name;
+        bool swept;
+    };
+    const Case cases[] = {
+        {".save.dat." + gone + "-" + startText + "-0.tmp", true},
+        // The pid now belongs to a process that started later.
+        {".save.dat." + live + "-" + std::to_string(start + 1) + "-0.tmp", true},
+        {".save.dat." + live + "-" + startText + "-7.tmp", false},
+        // A running writer whose start time was unknown.
+        {".save.dat." + parent + "-0-0.tmp", false},
+        {"save.dat." + gone + "-1-0.tmp", false},
+        {"." + gone + "-1-0.tmp", false},
+        {".save.dat." + gone + "-1.tmp", false},
+        {".save.dat." + gone + "-1-0.tmp.bak", false},
+        {".save.dat.x" + gone + "-1-0.tmp", false},
+    };
+    TempDir dir;
+    for (const Case& test : cases)
+        dir.WriteFile(test.name, "x");
+    const std::string linkName = ".link." + gone + "-1-0.tmp";
+    const std::string folderName = ".folder." + gone + "-1-0.tmp";
+    ASSERT_EQ(0, symlink((dir.Path() / cases[0].name).c_str(), (dir.Path() / linkName).c_str()));
+    dir.WriteFile(folderName + "/inside", "x");
+
+    ASSERT_TRUE(WriteReplacing(dir.EnginePath() + L"\\other.dat", "y"));
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(!test.swept, std::filesystem::exists(dir.Path() / test.name));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / linkName));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / folderName / "inside"));
+    EXPECT_EQ("y", dir.ReadFile("other.dat"));
 }

@@ -137,18 +137,33 @@ TEST(FileUtils, WalksNeverFollowSymbolicLinks)
     EXPECT_EQ("keep", outside.ReadFile("precious.txt"));
 }
 
-TEST(FileUtils, DeletePathKeepsFoldersHoldingHiddenFiles)
+TEST(FileUtils, DeletePathRemovesHiddenEntriesToo)
 {
     TempDir dir;
     dir.WriteFile("t/x.txt", "");
     dir.WriteFile("t/.keep", "");
+    dir.WriteFile("t/.git/config", "");
+    dir.WriteFile("t/Sub/a.txt", "");
+    dir.WriteFile("t/Sub/A.TXT", "");
     dir.WriteFile("single.txt", "");
-    DeletePath(dir.EnginePath() + L"\\t");
-    DeletePath(dir.EnginePath() + L"\\SINGLE.txt");
-    DeletePath(L"");
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "t/.keep"));
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "t/x.txt"));
+    EXPECT_TRUE(DeletePath(dir.EnginePath() + L"\\t"));
+    EXPECT_TRUE(DeletePath(dir.EnginePath() + L"\\SINGLE.txt"));
+    EXPECT_TRUE(DeletePath(L""));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "t"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "single.txt"));
+}
+
+TEST(FileUtils, DeletePathReportsWhatItCannotRemove)
+{
+    TestSupport::ScopedLog log;
+    TempDir dir;
+    EXPECT_TRUE(DeletePath(dir.EnginePath() + L"\\missing"));
+    EXPECT_FALSE(log.Contains(L"Error deleting"));
+
+    // Nobody, not even root, removes this folder or what it holds.
+    const std::wstring fixed = L"/proc/self/fdinfo";
+    EXPECT_FALSE(DeletePath(fixed));
+    EXPECT_TRUE(log.Contains(L"Error deleting '" + fixed + L"'!"));
 }
 
 TEST(FileUtils, FoldersAreCreatedAndCopied)

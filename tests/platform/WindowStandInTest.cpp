@@ -1,11 +1,19 @@
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "compat/win32/Win32Dialogs.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace TestSupport;
 
@@ -59,6 +67,75 @@ struct StandIn
     HWND window = nullptr;
     std::uint32_t id = 0;
 };
+
+// The socket file of an instance message: "quillmora-" and the 64-bit FNV-1a
+// hash of its lower-cased UTF-8 name.
+std::filesystem::path ChannelPath(const std::filesystem::path& folder, const std::string& name)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (char c : name)
+    {
+        hash = (hash ^ static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)))) *
+               1099511628211ull;
+    }
+    char file[64];
+    std::snprintf(file, sizeof(file), "quillmora-%016llx.sock",
+                  static_cast<unsigned long long>(hash));
+    return folder / file;
+}
+
+// A datagram socket bound at path; closed at once when keep is false, which
+// leaves the file as a crashed process would.
+int BindSocket(const std::filesystem::path& path, bool keep)
+{
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+    EXPECT_EQ(0, bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
+    if (!keep)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Registers name, pumps once (when the channel is bound) and broadcasts it
+// from this process. The text written to stderr meanwhile, and whether the
+// window got the message.
+bool RegisterAndBroadcast(StandIn& standIn, const std::string& name, std::string& logged)
+{
+    const std::wstring wide(name.begin(), name.end());
+    const UINT number = RegisterClipboardFormatW(wide.c_str());
+    EXPECT_GE(number, 0xC000u);
+    testing::internal::CaptureStderr();
+    standIn.Pump();
+    EXPECT_TRUE(PostMessageW(HWND_BROADCAST, number, 0, 0));
+    standIn.Pump();
+    logged = testing::internal::GetCapturedStderr();
+    for (const MSG& message : g_received)
+    {
+        if (message.message == number && message.hwnd == standIn.window)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Nothing at all when expected is empty, else a line holding it.
+void ExpectLogged(const std::string& expected, const std::string& logged)
+{
+    if (expected.empty())
+    {
+        EXPECT_EQ("", logged);
+    }
+    else
+    {
+        EXPECT_NE(std::string::npos, logged.find(expected)) << logged;
+    }
+}
 
 } // namespace
 
@@ -197,4 +274,120 @@ TEST(WindowStandIn, DeliversBroadcastsOnlyToTheRegisteredName)
     ASSERT_EQ(1u, g_received.size());
     EXPECT_EQ(second, g_received[0].message);
     EXPECT_EQ(standIn.window, g_received[0].hwnd);
+}
+
+TEST(WindowStandIn, AnInstanceMessageNameCannotBeSquatted)
+{
+    enum class Occupant
+    {
+        None,
+        StaleSocket, // left by a crashed instance: replaced
+        Listener,    // someone else: left alone, and the program goes on
+        File,
+    };
+    struct Case
+    {
+        const char* label;
+        Occupant occupant;
+        const char* logged;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"free", Occupant::None, "", true},
+        {"stale", Occupant::StaleSocket, "", true},
+        {"listener", Occupant::Listener, "is bound by another process", false},
+        {"file", Occupant::File, "cannot listen at", false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        TempDir runtime;
+        ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtime.Path().string());
+        const std::string name =
+            "QuillmoraChannel" + std::to_string(getpid()) + test.label + "Restore";
+        const auto path = ChannelPath(runtime.Path(), name);
+        int squatter = -1;
+        if (test.occupant == Occupant::StaleSocket || test.occupant == Occupant::Listener)
+        {
+            squatter = BindSocket(path, test.occupant == Occupant::Listener);
+        }
+        if (test.occupant == Occupant::File)
+        {
+            runtime.WriteFile(path.filename().string(), "keep");
+        }
+
+        StandIn standIn;
+        std::string logged;
+        EXPECT_EQ(test.delivered, RegisterAndBroadcast(standIn, name, logged));
+        ExpectLogged(test.logged, logged);
+        if (*test.logged != 0)
+        {
+            EXPECT_NE(std::string::npos, logged.find(path.string())) << logged;
+        }
+        if (test.occupant == Occupant::File)
+        {
+            EXPECT_EQ("keep", runtime.ReadFile(path.filename().string()));
+        }
+        if (squatter >= 0)
+        {
+            char byte = 0;
+            EXPECT_EQ(1, recv(squatter, &byte, 1, MSG_DONTWAIT)) << "its own socket still works";
+            close(squatter);
+        }
+    }
+}
+
+TEST(WindowStandIn, TheChannelFolderIsClosedToOthers)
+{
+    struct Case
+    {
+        const char* label;
+        bool runtimeSet;
+        unsigned runtimeMode;
+        unsigned fallbackMode; // 0: not made beforehand
+        const char* logged;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"runtime", true, 0700, 0, "", true},
+        {"fallback", false, 0, 0, "", true},
+        {"openruntime", true, 0755, 0, "$XDG_RUNTIME_DIR", true},
+        {"openfallback", false, 0, 0755, "quillmora-runtime is not a folder", false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        TempDir dir;
+        const auto runtime = dir.Path() / "run";
+        const auto fallback = dir.Path() / "data/quillmora-runtime";
+        std::filesystem::create_directories(runtime);
+        ASSERT_EQ(0, chmod(runtime.c_str(), test.runtimeSet ? test.runtimeMode : 0700));
+        if (test.fallbackMode != 0)
+        {
+            std::filesystem::create_directories(fallback);
+            ASSERT_EQ(0, chmod(fallback.c_str(), test.fallbackMode));
+        }
+        ScopedEnvironment runtimeVariable(
+            "XDG_RUNTIME_DIR",
+            test.runtimeSet ? std::optional<std::string>(runtime.string()) : std::nullopt);
+        ScopedEnvironment dataHome("XDG_DATA_HOME", (dir.Path() / "data").string());
+        const std::string name =
+            "QuillmoraFolder" + std::to_string(getpid()) + test.label + "Restore";
+
+        StandIn standIn;
+        std::string logged;
+        EXPECT_EQ(test.delivered, RegisterAndBroadcast(standIn, name, logged));
+        ExpectLogged(test.logged, logged);
+        const bool privateRuntime = test.runtimeSet && test.runtimeMode == 0700;
+        EXPECT_EQ(privateRuntime, std::filesystem::exists(ChannelPath(runtime, name)));
+        if (!privateRuntime && test.fallbackMode == 0)
+        {
+            struct stat info
+            {
+            };
+            ASSERT_EQ(0, stat(fallback.c_str(), &info));
+            EXPECT_EQ(0700u, info.st_mode & 0777);
+            EXPECT_TRUE(std::filesystem::exists(ChannelPath(fallback, name)));
+        }
+    }
 }
