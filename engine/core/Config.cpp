@@ -31,7 +31,7 @@ std::unique_ptr<FileBinary> OpenSettings(const std::wstring& path, bool writeMod
 
 std::wstring FullPath(const std::wstring& path)
 {
-    return FileManager::instance != nullptr ? FileManager::instance->GetFullPath(path) : path;
+    return FileManager::instance != nullptr ? FileManager::instance->GetDiskPath(path) : path;
 }
 
 } // namespace
