@@ -26,6 +26,14 @@ bool IsControl(Char c)
     return code < 0x20 || code == 0x7F || (sizeof(Char) > 1 && code >= 0x80 && code < 0xA0);
 }
 
+// A wide character that no native name can hold; the conversion would drop
+// it silently, so ".<it>." would become "..".
+bool IsUnencodable(wchar_t c)
+{
+    const auto code = static_cast<std::uint32_t>(c);
+    return (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF;
+}
+
 // The name as a message can show it: control characters would cut or garble
 // the log line.
 template <typename Char>
@@ -55,6 +63,14 @@ std::basic_string<Char> CheckPath(const std::basic_string<Char>& path)
     using String = std::basic_string<Char>;
     if (path.find(Char(0)) != String::npos)
         Refuse(path, L"it holds a NUL character");
+    if constexpr (sizeof(Char) > 1)
+    {
+        for (Char c : path)
+        {
+            if (IsUnencodable(c))
+                Refuse(path, L"it holds an invalid character");
+        }
+    }
     if (!path.empty() && path[0] == '/')
         Refuse(path, L"it is absolute");
     if (path.size() > 1 && IsSeparator(path[0]) && IsSeparator(path[1]))
@@ -122,7 +138,7 @@ bool IsSafeFileName(const std::wstring& name)
         return false;
     for (wchar_t c : name)
     {
-        if (c == L'\\' || c == L'/' || c == L':' || IsControl(c))
+        if (c == L'\\' || c == L'/' || c == L':' || IsControl(c) || IsUnencodable(c))
             return false;
     }
     return true;

@@ -14,12 +14,15 @@ namespace ZephraEngine
 // goes. One leading "\" (the base folder itself) is kept, since a pack in the
 // base folder serves only paths written that way. Throws FileError naming the
 // path when it is absolute (a leading "/" or two leading separators, a drive
-// letter), holds a NUL character, or climbs above its start with "..".
+// letter), holds a NUL character (or, wide, a character no native name can
+// hold), or climbs above its start with "..". A narrow path is checked again
+// once converted, as the conversion drops bytes it cannot decode.
 std::string CheckContentPath(const std::string& path);
 std::wstring CheckContentPath(const std::wstring& path);
 
 // True when name is one safe file or folder name: not empty, not ".", and
-// without "\", "/", ":", control characters or "..".
+// without "\", "/", ":", control characters, characters no native name can
+// hold, or "..".
 bool IsSafeFileName(const std::wstring& name);
 // IsSafeFileName; a refused name is logged at the error level.
 bool CheckFileName(const std::wstring& name);

@@ -120,6 +120,13 @@ std::wstring FileManager::JoinBase(const std::wstring& checkedPath) const
     return m_baseFolder + L"\\" + (fromRoot ? checkedPath.substr(1) : checkedPath);
 }
 
+std::wstring FileManager::DiskPathOf(const std::string& checkedPath) const
+{
+    // Checked again after the conversion, which drops bytes it cannot decode
+    // (".<byte>." would become "..").
+    return JoinBase(CheckContentPath(NarrowToWide(checkedPath)));
+}
+
 std::wstring FileManager::GetFullPath(const std::wstring& path) const
 {
     return JoinBase(CheckContentPath(path));
@@ -138,7 +145,7 @@ std::unique_ptr<FileBinary> FileManager::OpenRead(const std::string& path,
                                                   std::uint32_t cacheLimit) const
 {
     const std::string checked = CheckContentPath(path);
-    const std::wstring full = JoinBase(NarrowToWide(checked));
+    const std::wstring full = DiskPathOf(checked);
     if (!FileExistsOnDisk(full))
     {
         std::uint32_t size = 0;
@@ -216,19 +223,18 @@ bool FileManager::FindCheckedInPacks(const std::string& checkedPath, std::uint32
 
 bool FileManager::FileExists(const std::string& path) const
 {
-    std::string checked;
     try
     {
-        checked = CheckContentPath(path);
+        const std::string checked = CheckContentPath(path);
+        if (compat::GetPathKind(DiskPathOf(checked)) != compat::PathKind::Missing)
+            return true;
+        return FindCheckedInPacks(checked, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     catch (const FileError&)
     {
         // Nothing outside the base folder is probed; opening it reports why.
         return false;
     }
-    if (compat::GetPathKind(JoinBase(NarrowToWide(checked))) != compat::PathKind::Missing)
-        return true;
-    return FindCheckedInPacks(checked, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 std::vector<std::string> FileManager::ListFontFolders() const

@@ -69,6 +69,7 @@ public:
 
 private:
     std::wstring JoinBase(const std::wstring& checkedPath) const;
+    std::wstring DiskPathOf(const std::string& checkedPath) const;
     bool FindCheckedInPacks(const std::string& checkedPath, std::uint32_t* size,
                             std::uint8_t** memory, bool* ownsMemory, EngineFile** regionFile,
                             std::uint32_t* regionOffset) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Error.h"
+#include "engine/core/StringUtils.h"
 #include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
@@ -36,8 +37,7 @@ TEST(ContentPath, CanonicalFormStaysUnderTheBase)
     {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(c.canonical, CheckContentPath(c.path));
-        EXPECT_EQ(std::wstring(c.canonical.begin(), c.canonical.end()),
-                  CheckContentPath(std::wstring(c.path.begin(), c.path.end())))
+        EXPECT_EQ(NarrowToWide(c.canonical), CheckContentPath(NarrowToWide(c.path)))
             << "the wide form folds the same way";
     }
 }
@@ -95,6 +95,18 @@ TEST(ContentPath, PathsOutsideTheBaseAreRefusedByName)
         {
             EXPECT_EQ(expected, error.GetMessageText());
         }
+    }
+}
+
+TEST(ContentPath, WideCharactersNoNativeNameHoldsAreRefused)
+{
+    // Dropped by the conversion to a native name, they would leave "..".
+    for (const std::wstring& path : {std::wstring(L".\xD800.\\x"), std::wstring(L"a\xDFFF"),
+                                     std::wstring(1, static_cast<wchar_t>(0x110000))})
+    {
+        SCOPED_TRACE(testing::PrintToString(path));
+        EXPECT_THROW(CheckContentPath(path), FileError);
+        EXPECT_FALSE(IsSafeFileName(path));
     }
 }
 

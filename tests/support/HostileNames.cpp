@@ -20,6 +20,8 @@ std::vector<std::string> NamesLeavingTheBase(const std::string& target,
         "C:\\" + target,
         "\\c:" + target,
         inside + std::string(1, '\0') + "..\\..\\" + target,
+        // The byte FF decodes to nothing, leaving "..".
+        ".\xFF.\\" + target,
     };
 }
 
