@@ -49,9 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzFile file(data, size);
     if (!file.IsOpen())
         return 0;
+    // Readers take names relative to the base folder "/".
+    const std::string name = file.NarrowPath().substr(1);
     try
     {
-        SoundFileReaderWAV wav(file.NarrowPath());
+        SoundFileReaderWAV wav(name);
         ReadWhole(wav);
     }
     catch (const Error&)
@@ -59,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try
     {
-        SoundFileReaderOGG ogg(file.NarrowPath());
+        SoundFileReaderOGG ogg(name);
         ReadWhole(ogg);
     }
     catch (const Error&)

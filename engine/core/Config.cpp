@@ -1,6 +1,5 @@
 #include "engine/core/Config.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -32,12 +31,7 @@ std::unique_ptr<FileBinary> OpenSettings(const std::wstring& path, bool writeMod
 
 std::wstring FullPath(const std::wstring& path)
 {
-    return FileManager::instance != nullptr ? FileManager::instance->GetFullPath(path) : path;
-}
-
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
+    return FileManager::instance != nullptr ? FileManager::instance->GetDiskPath(path) : path;
 }
 
 } // namespace
@@ -148,10 +142,10 @@ std::int32_t Config::ExecuteCommand(const std::string& line, std::string* outNam
         return COMMAND_EMPTY;
 
     std::size_t start = 0;
-    while (start < text.size() && (IsSpace(text[start]) || text[start] == '\\'))
+    while (start < text.size() && (IsNarrowSpace(text[start]) || text[start] == '\\'))
         ++start;
     std::size_t end = start;
-    while (end < text.size() && !IsSpace(text[end]) && text[end] != '\\')
+    while (end < text.size() && !IsNarrowSpace(text[end]) && text[end] != '\\')
         ++end;
     const std::string name = LowerCase(text.substr(start, end - start));
     if (outName != nullptr)

@@ -18,7 +18,7 @@ namespace
 
 std::wstring FullPath(const std::wstring& path)
 {
-    return FileManager::instance != nullptr ? FileManager::instance->GetFullPath(path) : path;
+    return FileManager::instance != nullptr ? FileManager::instance->GetDiskPath(path) : path;
 }
 
 std::uint32_t FromLittleEndian(const std::uint8_t* bytes)

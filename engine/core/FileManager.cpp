@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "compat/win32/FileSystem.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -113,17 +114,38 @@ void FileManager::MountPackFiles()
     }
 }
 
+std::wstring FileManager::JoinBase(const std::wstring& checkedPath) const
+{
+    const bool fromRoot = !checkedPath.empty() && checkedPath[0] == L'\\';
+    return m_baseFolder + L"\\" + (fromRoot ? checkedPath.substr(1) : checkedPath);
+}
+
+std::wstring FileManager::DiskPathOf(const std::string& checkedPath) const
+{
+    // Checked again after the conversion, which drops bytes it cannot decode
+    // (".<byte>." would become "..").
+    return JoinBase(CheckContentPath(NarrowToWide(checkedPath)));
+}
+
 std::wstring FileManager::GetFullPath(const std::wstring& path) const
 {
-    if (IsAbsolutePath(path))
+    return JoinBase(CheckContentPath(path));
+}
+
+std::wstring FileManager::GetDiskPath(const std::wstring& path) const
+{
+    // Absolute paths are the engine's own folders; anything else is held to
+    // the base folder like content.
+    if (IsAbsolutePath(path) && path.find(L'\0') == std::wstring::npos)
         return path;
-    return m_baseFolder + L"\\" + path;
+    return GetFullPath(path);
 }
 
 std::unique_ptr<FileBinary> FileManager::OpenRead(const std::string& path,
                                                   std::uint32_t cacheLimit) const
 {
-    const std::wstring full = GetFullPath(NarrowToWide(path));
+    const std::string checked = CheckContentPath(path);
+    const std::wstring full = DiskPathOf(checked);
     if (!FileExistsOnDisk(full))
     {
         std::uint32_t size = 0;
@@ -131,13 +153,13 @@ std::unique_ptr<FileBinary> FileManager::OpenRead(const std::string& path,
         bool ownsMemory = false;
         EngineFile* regionFile = nullptr;
         std::uint32_t regionOffset = 0;
-        if (FindInPacks(path, &size, &memory, &ownsMemory, &regionFile, &regionOffset))
+        if (FindCheckedInPacks(checked, &size, &memory, &ownsMemory, &regionFile, &regionOffset))
         {
             // An empty entry is a memory block of no bytes.
             static std::uint8_t empty = 0;
             if (size == 0 && memory == nullptr)
                 memory = &empty;
-            return std::make_unique<FileBinary>(path, cacheLimit, size, memory, ownsMemory,
+            return std::make_unique<FileBinary>(checked, cacheLimit, size, memory, ownsMemory,
                                                 regionFile, regionOffset, 0);
         }
     }
@@ -147,14 +169,15 @@ std::unique_ptr<FileBinary> FileManager::OpenRead(const std::string& path,
 std::unique_ptr<FileBinary> FileManager::OpenRead(const std::wstring& path,
                                                   std::uint32_t cacheLimit) const
 {
-    return OpenRead(WideToNarrow(path), cacheLimit);
+    // Checked before narrowing, which would stop at a NUL character.
+    return OpenRead(WideToNarrow(CheckContentPath(path)), cacheLimit);
 }
 
 std::unique_ptr<FileBinary> FileManager::OpenDiskFile(bool writeMode, const std::wstring& path,
                                                       std::uint32_t cacheLimit,
                                                       std::int32_t flushOnClose) const
 {
-    const std::wstring full = GetFullPath(path);
+    const std::wstring full = GetDiskPath(path);
     if (writeMode)
         CreateFolderChain(full);
     return std::make_unique<FileBinary>(full, writeMode, cacheLimit, flushOnClose);
@@ -170,13 +193,29 @@ bool FileManager::FindInPacks(const std::string& path, std::uint32_t* size, std:
                               bool* ownsMemory, EngineFile** regionFile,
                               std::uint32_t* regionOffset) const
 {
+    std::string checked;
+    try
+    {
+        checked = CheckContentPath(path);
+    }
+    catch (const FileError&)
+    {
+        return false;
+    }
+    return FindCheckedInPacks(checked, size, memory, ownsMemory, regionFile, regionOffset);
+}
+
+bool FileManager::FindCheckedInPacks(const std::string& checkedPath, std::uint32_t* size,
+                                     std::uint8_t** memory, bool* ownsMemory,
+                                     EngineFile** regionFile, std::uint32_t* regionOffset) const
+{
     for (std::size_t i = 0; i < m_packs.size(); ++i)
     {
         const std::string& prefix = m_mountPrefixes[i];
-        if (path.compare(0, prefix.size(), prefix) != 0)
+        if (checkedPath.compare(0, prefix.size(), prefix) != 0)
             continue;
-        if (m_packs[i]->GetEntry(path.substr(prefix.size()), size, memory, ownsMemory, regionFile,
-                                 regionOffset))
+        if (m_packs[i]->GetEntry(checkedPath.substr(prefix.size()), size, memory, ownsMemory,
+                                 regionFile, regionOffset))
             return true;
     }
     return false;
@@ -184,9 +223,18 @@ bool FileManager::FindInPacks(const std::string& path, std::uint32_t* size, std:
 
 bool FileManager::FileExists(const std::string& path) const
 {
-    if (compat::GetPathKind(GetFullPath(NarrowToWide(path))) != compat::PathKind::Missing)
-        return true;
-    return FindInPacks(path);
+    try
+    {
+        const std::string checked = CheckContentPath(path);
+        if (compat::GetPathKind(DiskPathOf(checked)) != compat::PathKind::Missing)
+            return true;
+        return FindCheckedInPacks(checked, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    catch (const FileError&)
+    {
+        // Nothing outside the base folder is probed; opening it reports why.
+        return false;
+    }
 }
 
 std::vector<std::string> FileManager::ListFontFolders() const

@@ -33,20 +33,27 @@ public:
     FileManager(const FileManager&) = delete;
     FileManager& operator=(const FileManager&) = delete;
 
-    // path unchanged when absolute ("\\" or "/" first, or ":" second), else
-    // baseFolder + "\" + path.
+    // baseFolder + "\" + the content path checked by CheckContentPath (its
+    // leading "\" dropped); throws FileError for a path it refuses.
     std::wstring GetFullPath(const std::wstring& path) const;
+    // For paths the engine builds itself: an absolute path ("\\" or "/"
+    // first, or ":" second) unchanged, else GetFullPath. Throws FileError for
+    // a NUL character or a refused relative path.
+    std::wstring GetDiskPath(const std::wstring& path) const;
     // The loose file, else the first pack entry; throws FileError
-    // "Failed to open '<full path>' file" when neither exists.
+    // "Failed to open '<full path>' file" when neither exists. Takes content
+    // paths only (CheckContentPath); a refused one throws its FileError.
     std::unique_ptr<FileBinary> OpenRead(const std::string& path, std::uint32_t cacheLimit) const;
     std::unique_ptr<FileBinary> OpenRead(const std::wstring& path, std::uint32_t cacheLimit) const;
-    // A disk file only; folders on the way are created for writing. Throws
-    // FileError.
+    // A disk file at GetDiskPath(path) only; folders on the way are created
+    // for writing. Throws FileError.
     std::unique_ptr<FileBinary> OpenDiskFile(bool writeMode, const std::wstring& path,
                                              std::uint32_t cacheLimit,
                                              std::int32_t flushOnClose = 0) const;
     // OpenRead with a 2 MiB cache limit, as a text stream.
     std::unique_ptr<FileTextual> OpenTextFile(const std::string& path) const;
+    // False for a content path that CheckContentPath refuses, as is
+    // FileExists.
     bool FindInPacks(const std::string& path, std::uint32_t* size = nullptr,
                      std::uint8_t** memory = nullptr, bool* ownsMemory = nullptr,
                      EngineFile** regionFile = nullptr,
@@ -61,6 +68,11 @@ public:
     const std::vector<std::string>& GetMountPrefixes() const { return m_mountPrefixes; }
 
 private:
+    std::wstring JoinBase(const std::wstring& checkedPath) const;
+    std::wstring DiskPathOf(const std::string& checkedPath) const;
+    bool FindCheckedInPacks(const std::string& checkedPath, std::uint32_t* size,
+                            std::uint8_t** memory, bool* ownsMemory, EngineFile** regionFile,
+                            std::uint32_t* regionOffset) const;
     void MountAppendedPack();
     void MountPackFiles();
 

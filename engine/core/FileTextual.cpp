@@ -50,6 +50,7 @@ void FileTextual::Initialize()
     m_noLineReadYet = true;
     m_pendingNarrow = false;
     m_pendingWide = false;
+    m_pendingLowSurrogate = 0;
 
     if (m_mode == kWrite)
     {
@@ -108,6 +109,12 @@ char16_t FileTextual::ReadCodeUnit()
 {
     if (m_encoding == TEXT_ENCODING_UTF8)
     {
+        if (m_pendingLowSurrogate != 0)
+        {
+            const char16_t low = m_pendingLowSurrogate;
+            m_pendingLowSurrogate = 0;
+            return low;
+        }
         const std::uint32_t lead = ReadByte();
         if (lead < 0x80)
             return static_cast<char16_t>(lead);
@@ -122,6 +129,20 @@ char16_t FileTextual::ReadCodeUnit()
             const std::uint32_t third = ReadByte();
             return static_cast<char16_t>((lead * 4096 + (second & 0x3F) * 64 + (third & 0x3F)) &
                                          0xFFFF);
+        }
+        if ((lead & 0xF8) == 0xF0)
+        {
+            // Past U+FFFF: handed on as a surrogate pair, joined again when
+            // the line is converted.
+            const std::uint32_t second = ReadByte();
+            const std::uint32_t third = ReadByte();
+            const std::uint32_t fourth = ReadByte();
+            const std::uint32_t value =
+                (lead & 0x07) << 18 | (second & 0x3F) << 12 | (third & 0x3F) << 6 | (fourth & 0x3F);
+            if (value < 0x10000 || value > 0x10FFFF)
+                return 0xFFFD;
+            m_pendingLowSurrogate = static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+            return static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
         }
         return 0xFFFD;
     }
@@ -200,12 +221,13 @@ bool FileTextual::ReadLine(std::string& line)
     m_pendingWide = true;
     m_pendingWideChar = unit;
 
+    const std::size_t zero = units.find(u'\0');
+    if (zero != std::u16string::npos)
+        units.erase(zero);
     const TextCodec& codec = TextCodec::Current();
-    for (char16_t each : units)
+    for (wchar_t each : Utf16ToWide(units))
     {
-        if (each == 0)
-            break;
-        if (!codec.Encode(static_cast<wchar_t>(each), line))
+        if (!codec.Encode(each, line))
             line.push_back('?');
     }
     return true;
@@ -278,6 +300,23 @@ void FileTextual::WriteText(const std::string& text)
     if (m_encoding == TEXT_ENCODING_ANSI)
     {
         WriteRaw(text.c_str());
+        return;
+    }
+    if (m_encoding == TEXT_ENCODING_UTF8)
+    {
+        for (wchar_t character : NarrowToWide(text))
+        {
+            const auto value = static_cast<std::uint32_t>(character);
+            if (value < 0x10000 || value > 0x10FFFF)
+            {
+                WriteCodeUnit(value < 0x10000 ? static_cast<char16_t>(value) : u'\uFFFD');
+                continue;
+            }
+            WriteByte(static_cast<std::uint8_t>(0xF0 | (value >> 18)));
+            WriteByte(static_cast<std::uint8_t>(0x80 | ((value >> 12) & 0x3F)));
+            WriteByte(static_cast<std::uint8_t>(0x80 | ((value >> 6) & 0x3F)));
+            WriteByte(static_cast<std::uint8_t>(0x80 | (value & 0x3F)));
+        }
         return;
     }
     for (char16_t unit : WideToUtf16(NarrowToWide(text)))

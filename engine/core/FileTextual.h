@@ -74,6 +74,8 @@ private:
     char m_pendingNarrowChar = 0;
     bool m_pendingWide = false;
     char16_t m_pendingWideChar = 0;
+    // The second half of a UTF-8 character past U+FFFF.
+    char16_t m_pendingLowSurrogate = 0;
 };
 
 } // namespace ZephraEngine

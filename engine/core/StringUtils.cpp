@@ -17,11 +17,6 @@ namespace
 
 constexpr std::size_t kMaxTokenLength = 255;
 
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 bool IsSpaceW(wchar_t c)
 {
     return std::iswspace(static_cast<std::wint_t>(c)) != 0;
@@ -128,11 +123,6 @@ void ParseTokens(const std::basic_string<Char>& text, int n, IsAlnum isAlnum, St
         finish();
 }
 
-bool IsAlnumNarrow(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
-
 bool IsAlnumWide(wchar_t c)
 {
     return std::iswalnum(static_cast<std::wint_t>(c)) != 0;
@@ -157,6 +147,24 @@ std::string FormatInteger(long long value, int width, bool forceWidth)
 }
 
 } // namespace
+
+bool IsNarrowSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsNarrowAlnum(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= 'a' && byte <= 'z');
+}
+
+bool IsNarrowGraphic(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte > ' ' && byte != 0x7F;
+}
 
 void ToLower(std::string& text)
 {
@@ -191,12 +199,12 @@ void ToUpper(std::string& text)
 
 void TrimLeft(std::string& text)
 {
-    TrimLeftImpl(text, IsSpace);
+    TrimLeftImpl(text, IsNarrowSpace);
 }
 
 void TrimRight(std::string& text)
 {
-    TrimRightImpl(text, IsSpace);
+    TrimRightImpl(text, IsNarrowSpace);
 }
 
 void TrimLeftW(std::wstring& text)
@@ -331,14 +339,14 @@ bool StringToBool(const std::string& text)
 
 void ParseFloats(const std::string& text, float* out, int n)
 {
-    ParseTokens(text, n, IsAlnumNarrow,
+    ParseTokens(text, n, IsNarrowAlnum,
                 [out](int index, const std::string& token)
                 { out[index] = static_cast<float>(std::atof(token.c_str())); });
 }
 
 void ParseUInts(const std::string& text, std::uint32_t* out, int n)
 {
-    ParseTokens(text, n, IsAlnumNarrow,
+    ParseTokens(text, n, IsNarrowAlnum,
                 [out](int index, const std::string& token) {
                     out[index] =
                         static_cast<std::uint32_t>(std::strtoul(token.c_str(), nullptr, 10));
@@ -347,7 +355,7 @@ void ParseUInts(const std::string& text, std::uint32_t* out, int n)
 
 void ParseInts(const std::string& text, std::int32_t* out, int n)
 {
-    ParseTokens(text, n, IsAlnumNarrow,
+    ParseTokens(text, n, IsNarrowAlnum,
                 [out](int index, const std::string& token) {
                     out[index] = static_cast<std::int32_t>(std::strtol(token.c_str(), nullptr, 10));
                 });
@@ -442,7 +450,7 @@ void RemoveNonGraphic(std::string& text)
     kept.reserve(text.size());
     for (char c : text)
     {
-        if (std::isgraph(static_cast<unsigned char>(c)))
+        if (IsNarrowGraphic(c))
             kept += c;
     }
     text.swap(kept);

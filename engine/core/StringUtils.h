@@ -15,6 +15,13 @@ namespace ZephraEngine
 struct Color;
 struct IntPoint;
 
+// Character classes of narrow text, the same under every locale: ASCII as
+// usual, and every byte from 0x80 up graphic and a letter, never space, so
+// the bytes of a non-ASCII letter (UTF-8 or code page) survive the filters.
+bool IsNarrowSpace(char c);
+bool IsNarrowAlnum(char c);
+bool IsNarrowGraphic(char c);
+
 // Case
 void ToLower(std::string& text);
 void ToLowerW(std::wstring& text);
@@ -30,7 +37,7 @@ void LowerCaseRangeW(InputIt first, InputIt last, OutputIt out)
         *out = static_cast<wchar_t>(std::towlower(static_cast<std::wint_t>(*first)));
 }
 
-// Trimming: white space by isspace / iswspace.
+// Trimming: white space by IsNarrowSpace / iswspace.
 void TrimLeft(std::string& text);
 void TrimRight(std::string& text);
 void TrimLeftW(std::wstring& text);
@@ -85,7 +92,7 @@ std::wstring CStrToWide(const char* text);
 
 // Pieces between separators, after stripping separators at both ends.
 void Split(const std::string& text, char separator, std::vector<std::string>& out);
-// Keeps only the bytes for which isgraph holds.
+// Keeps only the bytes for which IsNarrowGraphic holds.
 void RemoveNonGraphic(std::string& text);
 // text + "\" unless it already ends with one; "" gives "\".
 std::string AddTrailingBackslash(const std::string& text);

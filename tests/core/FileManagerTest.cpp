@@ -6,6 +6,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/FileTextual.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -25,15 +27,23 @@ std::string ReadAll(FileBinary& stream)
 
 } // namespace
 
-TEST(FileManager, FullPathsKeepAbsolutePaths)
+TEST(FileManager, DiskPathsKeepAbsolutePaths)
 {
     FileManager files(L"C:\\game", false);
-    EXPECT_EQ(L"c:\\x", files.GetFullPath(L"c:\\x"));
-    EXPECT_EQ(L"\\\\host\\x", files.GetFullPath(L"\\\\host\\x"));
-    EXPECT_EQ(L"/home/x", files.GetFullPath(L"/home/x"));
-    EXPECT_EQ(L"C:\\game\\x", files.GetFullPath(L"x"));
-    EXPECT_EQ(L"C:\\game\\\\x", files.GetFullPath(L"\\x"));
-    EXPECT_EQ(L"C:\\game\\", files.GetFullPath(L""));
+    EXPECT_EQ(L"c:\\x", files.GetDiskPath(L"c:\\x"));
+    EXPECT_EQ(L"\\\\host\\x", files.GetDiskPath(L"\\\\host\\x"));
+    EXPECT_EQ(L"/home/x", files.GetDiskPath(L"/home/x"));
+    EXPECT_EQ(L"C:\\game\\x", files.GetDiskPath(L"x"));
+    EXPECT_EQ(L"C:\\game\\x", files.GetDiskPath(L"\\x"));
+    EXPECT_EQ(L"C:\\game\\", files.GetDiskPath(L""));
+    EXPECT_THROW(files.GetDiskPath(L"..\\x"), FileError);
+    EXPECT_THROW(files.GetDiskPath(std::wstring(L"/home/x\0/../y", 14)), FileError);
+
+    // Content paths never keep them.
+    EXPECT_EQ(L"C:\\game\\x", files.GetFullPath(L"\\x"));
+    EXPECT_EQ(L"C:\\game\\data\\f", files.GetFullPath(L"data\\scenes\\..\\\\f"));
+    EXPECT_THROW(files.GetFullPath(L"/home/x"), FileError);
+    EXPECT_THROW(files.GetFullPath(L"c:\\x"), FileError);
 }
 
 TEST(FileManager, OpensLooseFilesWhateverTheirCase)
@@ -218,4 +228,79 @@ TEST(FileManager, MountsThePackAppendedToTheProgram)
         EXPECT_EQ(c.mounted ? 1u : 0u, files->GetMountPrefixes().size());
     }
     EXPECT_TRUE(log.Contains(L"Incorrect pack file format"));
+}
+
+TEST(FileManager, ContentNamesNeverLeaveTheBaseFolder)
+{
+    TempDir dir;
+    dir.WriteFile("secret.txt", "secret");
+    dir.WriteFile("game/data/x.txt", "inside");
+    dir.WriteFile("game/data/p.pak", MakePack({{"inpack.txt", "packed"}, {"secret.txt", "p"}}));
+    dir.WriteFile("game/root.pak", MakePack({{"rooted.txt", "at root"}}));
+    TestSupport::ScopedFileManager files(dir.EnginePath() + L"\\game", true);
+
+    for (const std::string& name : TestSupport::NamesLeavingTheBase(
+             "secret.txt", (dir.Path() / "secret.txt").string(), "data\\x.txt"))
+    {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const std::wstring wide(name.begin(), name.end());
+        const auto expectRefused = [](const auto& open)
+        {
+            try
+            {
+                open();
+                ADD_FAILURE() << "opened";
+            }
+            catch (const FileError& error)
+            {
+                EXPECT_EQ(0u, error.GetMessageText().find(L"Refused path '"))
+                    << testing::PrintToString(error.GetMessageText());
+            }
+        };
+        expectRefused([&] { files->OpenRead(name, 0); });
+        expectRefused([&] { files->OpenRead(name, 1024); });
+        expectRefused([&] { files->OpenRead(wide, 0); });
+        expectRefused([&] { files->OpenTextFile(name); });
+        expectRefused([&] { files->GetFullPath(wide); });
+        EXPECT_FALSE(files->FileExists(name));
+        std::uint32_t size = 0;
+        EXPECT_FALSE(files->FindInPacks(name, &size));
+    }
+
+    const std::string longName = TestSupport::VeryLongName();
+    EXPECT_EQ("<missing>", Read(files.Files(), longName));
+    EXPECT_EQ("<missing>", Read(files.Files(), "data\\" + longName));
+    EXPECT_FALSE(files->FileExists(longName));
+
+    // Folded names and names in another case stay inside and still open.
+    EXPECT_EQ("inside", Read(files.Files(), "DATA\\X.TXT"));
+    EXPECT_EQ("inside", Read(files.Files(), "\\Data/Sub\\..\\x.txt"));
+    EXPECT_EQ("inside", Read(files.Files(), "data\\\\x.txt"));
+    EXPECT_TRUE(files->FileExists("data\\none\\..\\X.txt"));
+    EXPECT_EQ("packed", Read(files.Files(), "data\\sub\\..\\inpack.txt"));
+    EXPECT_EQ("packed", Read(files.Files(), "data/inpack.txt"));
+    EXPECT_EQ("at root", Read(files.Files(), "\\rooted.txt"));
+    EXPECT_EQ("at root", Read(files.Files(), "\\data\\..\\rooted.txt"));
+}
+
+TEST(FileManager, DiskCallsCreateNothingOutsideTheBaseForRelativeNames)
+{
+    TempDir dir;
+    TestSupport::ScopedFileManager files(dir.EnginePath() + L"\\game", false);
+    for (const wchar_t* name : {L"..\\made\\x.bin", L"saves/../../made/x.bin", L"\\..\\made\\x"})
+    {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        EXPECT_THROW(files->OpenDiskFile(true, name, 0), FileError);
+        EXPECT_THROW(files->OpenDiskFile(false, name, 0), FileError);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "made"));
+
+    // The engine's own absolute folders keep working.
+    const std::wstring own = dir.EnginePath() + L"\\appdata\\Maker\\settings.bin";
+    {
+        auto stream = files->OpenDiskFile(true, own, 0);
+        stream->WriteUInt32(5);
+        stream->Close();
+    }
+    EXPECT_EQ(5u, files->OpenDiskFile(false, own, 1024)->ReadUInt32());
 }

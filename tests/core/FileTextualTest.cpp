@@ -93,9 +93,22 @@ TEST(FileTextual, LineEndsAndMarks)
          TEXT_ENCODING_UTF8,
          {"a\xEF\xBF\xBDz"}},
         {"four-byte form",
-         MakeTextFile(TextFileEncoding::Utf8, "\xF0\x9F\x98\x80"),
+         MakeTextFile(TextFileEncoding::Utf8, "\xF0\x9F\x98\x80z\r\n\xF4\x8F\xBF\xBF"),
          TEXT_ENCODING_UTF8,
-         {"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}},
+         {"\xF0\x9F\x98\x80z", "\xF4\x8F\xBF\xBF"}},
+        // Past U+10FFFF, or a long form of a smaller character.
+        {"four-byte form out of range",
+         MakeTextFile(TextFileEncoding::Utf8, "\xF4\x90\x80\x80|\xF0\x8F\xBF\xBFz"),
+         TEXT_ENCODING_UTF8,
+         {"\xEF\xBF\xBD|\xEF\xBF\xBDz"}},
+        {"cut four-byte form",
+         MakeTextFile(TextFileEncoding::Utf8, "a\xF0\x9F\x98"),
+         TEXT_ENCODING_UTF8,
+         {"a"}},
+        {"utf-16 surrogate pair",
+         MakeTextFile(TextFileEncoding::Utf16LE, u"\xD83D\xDE00!\xDE00"),
+         TEXT_ENCODING_UTF16LE,
+         {"\xF0\x9F\x98\x80!?"}},
         {"cut utf-8", MakeTextFile(TextFileEncoding::Utf8, "a\xE2\x82"), TEXT_ENCODING_UTF8, {"a"}},
     };
     for (const Case& c : cases)
@@ -131,9 +144,10 @@ TEST(FileTextual, CodePageConversion)
     TempDir dir;
     ScopedCodec cp1252(TextCodec::Cp1252());
     // The euro sign is 80 in the code page; a Cyrillic letter and a stray
-    // continuation byte have no form there.
-    auto text = OpenText(dir, MakeTextFile(TextFileEncoding::Utf8, "\xE2\x82\xAC\xD0\x96\x80"));
-    EXPECT_EQ((std::vector<std::string>{"\x80??"}), Lines(*text));
+    // continuation byte have no form there, nor has a character past U+FFFF.
+    auto text = OpenText(
+        dir, MakeTextFile(TextFileEncoding::Utf8, "\xE2\x82\xAC\xD0\x96\x80\xF0\x9F\x98\x80"));
+    EXPECT_EQ((std::vector<std::string>{"\x80???"}), Lines(*text));
 
     {
         FileTextual writer(std::make_unique<FileBinary>(dir.EnginePath() + L"/w.txt", true, 0, 0),
@@ -152,15 +166,16 @@ TEST(FileTextual, WritesEachEncoding)
         TextEncoding encoding;
         std::string bytes;
     };
+    // A character past U+FFFF is four UTF-8 bytes or a surrogate pair, and
+    // reads back as the character.
+    const std::string text = "a\xF0\x9F\x98\x80\xC3\xA9";
     const Case cases[] = {
-        {TEXT_ENCODING_ANSI, std::string("a\xC3\xA9\r\n", 5)},
-        {TEXT_ENCODING_UTF8, std::string("\xEF\xBB\xBF"
-                                         "a\xC3\xA9\r\n",
-                                         8)},
+        {TEXT_ENCODING_ANSI, text + "\r\n"},
+        {TEXT_ENCODING_UTF8, "\xEF\xBB\xBF" + text + "\r\n"},
         {TEXT_ENCODING_UTF16LE, std::string("\xFF\xFE"
-                                            "a\0\xE9\0\r\0\n\0",
-                                            10)},
-        {TEXT_ENCODING_UTF16BE, std::string("\xFE\xFF\0a\0\xE9\0\r\0\n", 10)},
+                                            "a\0\x3D\xD8\x00\xDE\xE9\0\r\0\n\0",
+                                            14)},
+        {TEXT_ENCODING_UTF16BE, std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00\0\xE9\0\r\0\n", 14)},
     };
     for (const Case& c : cases)
     {
@@ -169,10 +184,12 @@ TEST(FileTextual, WritesEachEncoding)
             FileTextual writer(
                 std::make_unique<FileBinary>(dir.EnginePath() + L"/w.txt", true, 0, 0),
                 FileTextual::kWrite, c.encoding);
-            writer.WriteText("a\xC3\xA9");
+            writer.WriteText(text);
             writer.WriteNewLine();
         }
         EXPECT_EQ(c.bytes, dir.ReadFile("w.txt"));
+        auto reader = OpenText(dir, c.bytes);
+        EXPECT_EQ((std::vector<std::string>{text, ""}), Lines(*reader));
     }
 
     // Surrogate halves are written one by one; units pass the 1,024-byte buffer.

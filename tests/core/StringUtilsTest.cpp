@@ -238,3 +238,41 @@ TEST(StringUtils, SplitAndOthers)
     EXPECT_EQ("data\\", AddTrailingBackslash("data\\"));
     EXPECT_EQ("\\", AddTrailingBackslash(""));
 }
+
+TEST(StringUtils, NarrowFiltersKeepNonAsciiLetters)
+{
+    // UTF-8 "карта" and "voilà" (its last byte is A0, the code page's
+    // no-break space).
+    const std::string map = "\xD0\xBA\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0";
+    const std::string voila = "voil\xC3\xA0";
+
+    std::string graphic = " " + map + "\t" + voila + "\x7F";
+    RemoveNonGraphic(graphic);
+    EXPECT_EQ(map + voila, graphic);
+
+    std::string trimmed = "\r\n " + voila + " \t";
+    TrimLeft(trimmed);
+    TrimRight(trimmed);
+    EXPECT_EQ(voila, trimmed);
+    std::string onlyHigh = "\xA0\x85";
+    TrimRight(onlyHigh);
+    EXPECT_EQ("\xA0\x85", onlyHigh);
+
+    // A letter joins a token as it does in the code page, so "\xC3\xA9" "5"
+    // is one token that reads as no number, not a separator and a 5.
+    std::int32_t ints[2] = {-1, -1};
+    ParseInts("\xC3\xA9"
+              "5 7",
+              ints, 2);
+    EXPECT_EQ(0, ints[0]);
+    EXPECT_EQ(7, ints[1]);
+
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+    {
+        const char c = static_cast<char>(byte);
+        SCOPED_TRACE(byte);
+        EXPECT_TRUE(IsNarrowGraphic(c));
+        EXPECT_TRUE(IsNarrowAlnum(c));
+        EXPECT_FALSE(IsNarrowSpace(c));
+    }
+}

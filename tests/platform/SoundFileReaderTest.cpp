@@ -9,6 +9,7 @@
 #include "engine/platform/SoundFileReaderEMP.h"
 #include "engine/platform/SoundFileReaderOGG.h"
 #include "engine/platform/SoundFileReaderWAV.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/SoundFileWriter.h"
@@ -295,4 +296,41 @@ TEST_F(SoundFileReaderTest, ReadsThroughPacks)
     EXPECT_EQ(pcm, ReadAll(wav));
     SoundFileReaderOGG ogg("data\\audio\\tone.ogg");
     EXPECT_EQ(2205u * 2, ogg.GetDataSize());
+}
+
+TEST_F(SoundFileReaderTest, ContentNamesNeverLeaveTheBaseFolder)
+{
+    const std::string wav = MakePcmWav(kMono16, RampBytes(100));
+    m_dir.WriteFile("secret.wav", wav);
+    m_dir.WriteFile("secret.ogg", MakeOgg(1, 22050, SineSamples(1, 22050, 100, 500.0)));
+    m_dir.WriteFile("game/data/in.wav", wav);
+    m_dir.WriteFile("game/data/in.ogg", MakeOgg(1, 22050, SineSamples(1, 22050, 100, 500.0)));
+    ScopedFileManager files(m_dir.EnginePath() + L"\\game", false);
+
+    for (const char* extension : {".wav", ".ogg"})
+    {
+        const std::string target = std::string("secret") + extension;
+        for (const std::string& name : NamesLeavingTheBase(target, (m_dir.Path() / target).string(),
+                                                           std::string("data\\in") + extension))
+        {
+            SCOPED_TRACE(testing::PrintToString(name));
+            try
+            {
+                if (std::string(extension) == ".wav")
+                    SoundFileReaderWAV reader(name);
+                else
+                    SoundFileReaderOGG reader(name);
+                ADD_FAILURE() << "opened";
+            }
+            catch (const FileError& error)
+            {
+                EXPECT_EQ(0u, error.GetMessageText().find(L"Refused path '"));
+            }
+        }
+    }
+    EXPECT_THROW(SoundFileReaderWAV reader(VeryLongName() + ".wav"), FileError);
+    SoundFileReaderWAV inOtherCase("DATA\\In.WAV");
+    EXPECT_EQ(100u, inOtherCase.GetDataSize());
+    SoundFileReaderOGG folded("data\\x\\..\\IN.ogg");
+    EXPECT_EQ(200u, folded.GetDataSize());
 }
