@@ -269,7 +269,8 @@ Seeds PvrSeeds()
         {"pvrtc4", {}, Repeat(blocks, 4)},
         {"pvrtc2", {8, 8, 0x18, 0, 2}, Repeat(blocks, 4)},
         {"pvrtc4_chain", {16, 8, 0x19, 2}, Repeat(blocks, 8 + 4)},
-        {"pvrtc4_long_chain", {64, 64, 0x19, 7}, Repeat(blocks, (2048 + 512 + 128 + 4 * 32) / 8)},
+        // Levels under 8 x 8 are stored padded to it.
+        {"pvrtc4_padded_chain", {16, 16, 0x19, 5}, Repeat(blocks, (128 + 4 * 32) / 8)},
         {"old_pvrtc4_code", {8, 8, 0x0D}, Repeat(blocks, 4)},
         {"rgba4444", {2, 1, 0x10, 0, 16}, rgba4444.Data()},
         {"rgba8888", {2, 1, 0x12, 0, 32}, {1, 2, 3, 4, 5, 6, 7, 8}},
