@@ -1,0 +1,531 @@
+// Writes the seed corpus of every fuzz target with the test fixture writers:
+// a valid file of each kind and variant, and the damaged files the tests
+// refuse, one file per variant under <folder>/<target>/. Without seeds the
+// fuzzers rarely get past a format's magic.
+//   make_fuzz_seeds <folder>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <png.h>
+
+#include "tests/support/HeaderWriter.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/PackWriter.h"
+#include "tests/support/SoundFileWriter.h"
+#include "tests/support/TextFileWriter.h"
+
+using namespace TestSupport;
+
+namespace
+{
+
+// One target's seeds: file name, then the bytes.
+using Seeds = std::vector<std::pair<std::string, std::string>>;
+
+std::string AsString(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes Repeat(const std::vector<Bytes>& blocks, std::size_t count)
+{
+    Bytes all;
+    for (std::size_t i = 0; i < count; ++i)
+        all.insert(all.end(), blocks[i % blocks.size()].begin(), blocks[i % blocks.size()].end());
+    return all;
+}
+
+Seeds BmpSeeds()
+{
+    const Picture picture = PatternPicture(5, 4);
+    Seeds seeds = {
+        {"24", AsString(MakeBmp(picture))},
+        {"24_top_down", AsString(MakeBmp(picture, {24, true}))},
+        {"24_info_124", AsString(MakeBmp(picture, {24, false, 124}))},
+        {"32", AsString(MakeBmp(picture, {32}))},
+        {"32_top_down", AsString(MakeBmp(picture, {32, true}))},
+        {"8", AsString(MakeBmp(picture, {8}))},
+        {"8_top_down_info_124", AsString(MakeBmp(picture, {8, true, 124}))},
+        {"1x1", AsString(MakeBmp(PatternPicture(1, 1)))},
+    };
+    const Bytes good = MakeBmp(picture);
+    Bytes badSignature = good;
+    badSignature[0] = 'X';
+    Bytes hugeWidth = good;
+    PatchU32(hugeWidth, 18, 0x40000000);
+    Bytes zeroHeight = good;
+    PatchU32(zeroHeight, 22, 0);
+    Bytes offsetPastEnd = good;
+    PatchU32(offsetPastEnd, 10, 0x7FFFFFFF);
+    Bytes depth16 = good;
+    PatchU16(depth16, 28, 16);
+    seeds.insert(seeds.end(), {
+                                  {"bad_signature", AsString(badSignature)},
+                                  {"cut_pixels", AsString(Truncated(good, good.size() - 2))},
+                                  {"cut_header", AsString(Truncated(good, 20))},
+                                  {"huge_width", AsString(hugeWidth)},
+                                  {"zero_height", AsString(zeroHeight)},
+                                  {"offset_past_end", AsString(offsetPastEnd)},
+                                  {"depth_16", AsString(depth16)},
+                                  {"compressed", AsString(MakeBmp(picture, {8, false, 40, 1}))},
+                              });
+    return seeds;
+}
+
+Seeds TgaSeeds()
+{
+    Picture picture = PatternPicture(5, 4);
+    // A row of equal pixels, so run-length files have repeat packets.
+    for (std::uint32_t x = 1; x < 5; ++x)
+        std::copy_n(picture.At(0, 1), 4, picture.At(x, 1));
+    Seeds seeds;
+    struct Variant
+    {
+        const char* name;
+        TgaOptions options;
+    };
+    const Variant variants[] = {
+        {"24", {24}},
+        {"24_top_down", {24, true}},
+        {"24_rle_id", {24, false, true, 5}},
+        {"32", {32}},
+        {"32_top_down_rle", {32, true, true}},
+        {"16", {16}},
+        {"16_rle", {16, false, true}},
+        {"8", {8}},
+        {"8_rle", {8, false, true}},
+        {"8_map_top_down_id", {8, true, false, 3, true}},
+        {"8_map_rle", {8, false, true, 0, true}},
+    };
+    for (const Variant& variant : variants)
+        seeds.emplace_back(variant.name, AsString(MakeTga(picture, variant.options)));
+
+    const Bytes plain = MakeTga(PatternPicture(4, 4));
+    const Bytes packed = MakeTga(PatternPicture(4, 4), {24, false, true});
+    // A repeat packet of 128 pixels in a 16-pixel picture.
+    Bytes overrun = Truncated(packed, 18);
+    overrun.insert(overrun.end(), {0xFF, 1, 2, 3});
+    Bytes longMap = plain;
+    longMap[1] = 1;
+    PatchU16(longMap, 5, 0xFFFF);
+    longMap[7] = 32;
+    // 8192 x 8192 run-length pixels promised by a few bytes.
+    Bytes tinyHuge = Truncated(packed, 18);
+    PatchU16(tinyHuge, 12, 8192);
+    PatchU16(tinyHuge, 14, 8192);
+    tinyHuge.insert(tinyHuge.end(), {0xFF, 1, 2, 3});
+    Bytes badDepth = plain;
+    badDepth[16] = 15;
+    seeds.insert(seeds.end(), {
+                                  {"cut_pixels", AsString(Truncated(plain, plain.size() - 1))},
+                                  {"cut_header", AsString(Truncated(plain, 10))},
+                                  {"cut_rle", AsString(Truncated(packed, packed.size() - 2))},
+                                  {"run_overrun", AsString(overrun)},
+                                  {"long_colour_map", AsString(longMap)},
+                                  {"tiny_huge_rle", AsString(tinyHuge)},
+                                  {"depth_15", AsString(badDepth)},
+                              });
+    return seeds;
+}
+
+Seeds PngSeeds()
+{
+    const Picture picture = PatternPicture(7, 5);
+    Seeds seeds;
+    struct Variant
+    {
+        const char* name;
+        int colourType;
+        int bitDepth;
+        bool interlaced;
+    };
+    const Variant variants[] = {
+        {"grey_8", PNG_COLOR_TYPE_GRAY, 8, false},
+        {"grey_16", PNG_COLOR_TYPE_GRAY, 16, false},
+        {"grey_alpha_8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false},
+        {"rgb_8", PNG_COLOR_TYPE_RGB, 8, false},
+        {"rgb_16", PNG_COLOR_TYPE_RGB, 16, false},
+        {"rgb_8_interlaced", PNG_COLOR_TYPE_RGB, 8, true},
+        {"rgba_8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
+        {"rgba_16_interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8, false},
+    };
+    for (const Variant& variant : variants)
+        seeds.emplace_back(variant.name, AsString(MakePng(picture, variant.colourType,
+                                                          variant.bitDepth, variant.interlaced)));
+
+    const Bytes good = MakePng(PatternPicture(16, 16), PNG_COLOR_TYPE_RGB);
+    Bytes badSignature = good;
+    badSignature[1] = 'Q';
+    Bytes badCrc = good;
+    badCrc[29] ^= 0xFF; // the header chunk's checksum
+    Bytes huge = good;  // width 100000
+    huge[16] = 0;
+    huge[17] = 1;
+    huge[18] = 0x86;
+    huge[19] = 0xA0;
+    seeds.insert(seeds.end(), {
+                                  {"bad_signature", AsString(badSignature)},
+                                  {"bad_header_crc", AsString(badCrc)},
+                                  {"huge_width", AsString(huge)},
+                                  {"cut_half", AsString(Truncated(good, good.size() / 2))},
+                              });
+    return seeds;
+}
+
+Seeds JpegSeeds()
+{
+    const Picture picture = SmoothPicture(16, 16);
+    Seeds seeds = {
+        {"colour", AsString(MakeJpeg(picture))},
+        {"colour_progressive", AsString(MakeJpeg(picture, 3, 95, true))},
+        {"colour_quality_30", AsString(MakeJpeg(SmoothPicture(19, 11), 3, 30))},
+        {"grey", AsString(MakeJpeg(picture, 1))},
+        {"grey_progressive", AsString(MakeJpeg(SmoothPicture(9, 7), 1, 80, true))},
+        {"cmyk", AsString(MakeJpeg(SmoothPicture(8, 8), 4))},
+    };
+    const Bytes good = MakeJpeg(SmoothPicture(32, 32));
+    Bytes garbage = Truncated(good, 2);
+    for (int i = 0; i < 64; ++i)
+        garbage.push_back(static_cast<std::uint8_t>(i * 7));
+    seeds.insert(seeds.end(), {
+                                  {"cut_scan", AsString(Truncated(good, good.size() - 40))},
+                                  {"garbage_after_start", AsString(garbage)},
+                              });
+    return seeds;
+}
+
+Seeds DdsSeeds()
+{
+    // Blocks of both colour orders, so both DXT1 modes and every alpha mode appear.
+    const std::vector<Bytes> dxt1 = {Dxt1Block(0xF800, 0x001F, 0xE4E4E4E4),
+                                     Dxt1Block(0x001F, 0xF800, 0x1B1B1B1B)};
+    const std::vector<Bytes> dxt3 = {Dxt3Block(0xFEDCBA9876543210ull, 0x07E0, 0xFFFF, 0xE4E4E4E4)};
+    const std::vector<Bytes> dxt5 = {
+        Dxt5Block(255, 0, 0x492492492492ull, 0xF800, 0x07E0, 0xE4E4E4E4),
+        Dxt5Block(10, 200, 0xFAC688FAC688ull, 0x07E0, 0xF800, 0x1B1B1B1B)};
+    struct Variant
+    {
+        const char* name;
+        DdsOptions options;
+        Bytes payload;
+    };
+    const Variant variants[] = {
+        {"dxt1", {"DXT1", 8, 8}, Repeat(dxt1, 4)},
+        {"dxt1_raw", {"DXT1", 8, 8, 0, 4, false}, Repeat(dxt1, 4)},
+        {"dxt1_6x6", {"DXT1", 6, 6}, Repeat(dxt1, 4)},
+        {"dxt1_chain", {"DXT1", 8, 8, 4}, Repeat(dxt1, 4 + 1 + 1 + 1)},
+        {"dxt2", {"DXT2", 4, 4}, Repeat(dxt3, 1)},
+        {"dxt3", {"DXT3", 8, 4}, Repeat(dxt3, 2)},
+        {"dxt4", {"DXT4", 4, 4}, Repeat(dxt5, 1)},
+        {"dxt5_chain", {"DXT5", 8, 4, 2}, Repeat(dxt5, 2 + 1)},
+        {"dxt5_raw_chain", {"DXT5", 8, 8, 12, 4, false}, Repeat(dxt5, 4 + 1 + 1 + 1)},
+    };
+    Seeds seeds;
+    for (const Variant& variant : variants)
+        seeds.emplace_back(variant.name, AsString(MakeDds(variant.options, variant.payload)));
+
+    Bytes corrupted = MakeDds({"DXT1", 8, 8}, Bytes(32, 0x5A));
+    corrupted.back() ^= 0xFF;
+    corrupted[corrupted.size() - 2] = 0xFF;
+    seeds.insert(seeds.end(),
+                 {
+                     {"not_four_cc", AsString(MakeDds({"DXT1", 4, 4, 0, 0x40}, Bytes(16, 0)))},
+                     {"other_four_cc", AsString(MakeDds({"ATI2"}, Bytes(16, 0)))},
+                     {"huge", AsString(MakeDds({"DXT1", 65536, 65536}, Bytes(8, 0)))},
+                     {"cut_header", AsString(Truncated(MakeDds({}, Bytes(8, 0)), 100))},
+                     {"corrupted_snappy", AsString(corrupted)},
+                     {"level_short", AsString(MakeDds({"DXT1", 8, 8}, Bytes(24, 0x5A)))},
+                     {"raw_short", AsString(MakeDds({"DXT1", 8, 8, 0, 4, false}, Bytes(31, 0)))},
+                     {"no_payload", AsString(MakeDds({"DXT1", 8, 8}, Bytes{}))},
+                 });
+    return seeds;
+}
+
+Seeds PvrSeeds()
+{
+    const std::vector<Bytes> blocks = {PvrtcBlock(0x00000000, 0x801F801F),
+                                       PvrtcBlock(0xE4E4E4E4, 0x7C007FE0),
+                                       PvrtcBlock(0x1B1B1B1B, 0x03E18000)};
+    ByteWriter rgba4444;
+    rgba4444.U16(0xF00F);
+    rgba4444.U16(0x0FF0);
+    struct Variant
+    {
+        const char* name;
+        PvrOptions options;
+        Bytes levels;
+    };
+    const Variant variants[] = {
+        {"pvrtc4", {}, Repeat(blocks, 4)},
+        {"pvrtc2", {8, 8, 0x18, 0, 2}, Repeat(blocks, 4)},
+        {"pvrtc4_chain", {16, 8, 0x19, 2}, Repeat(blocks, 8 + 4)},
+        // Levels under 8 x 8 are stored padded to it.
+        {"pvrtc4_padded_chain", {16, 16, 0x19, 5}, Repeat(blocks, (128 + 4 * 32) / 8)},
+        {"old_pvrtc4_code", {8, 8, 0x0D}, Repeat(blocks, 4)},
+        {"rgba4444", {2, 1, 0x10, 0, 16}, rgba4444.Data()},
+        {"rgba8888", {2, 1, 0x12, 0, 32}, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"rgba8888_chain", {2, 2, 0x12, 2, 32}, Bytes(16 + 4, 0x7F)},
+        {"undecoded_type", {8, 8, 0x11}, Bytes(256, 0)},
+        {"zero_bits", {8, 8, 0x12, 0, 0}, Bytes(10, 0)},
+        {"odd_width", {12, 8}, Bytes(48, 0)},
+    };
+    Seeds seeds;
+    for (const Variant& variant : variants)
+        seeds.emplace_back(variant.name, AsString(MakePvr(variant.options, variant.levels)));
+
+    const Bytes good = MakePvr({}, Repeat(blocks, 4));
+    Bytes headerPastEnd = good;
+    PatchU32(headerPastEnd, 0, 1000);
+    Bytes headerTooSmall = good;
+    PatchU32(headerTooSmall, 0, 8);
+    seeds.insert(seeds.end(), {
+                                  {"cut_header", AsString(Truncated(good, 40))},
+                                  {"cut_level", AsString(Truncated(good, good.size() - 1))},
+                                  {"header_past_end", AsString(headerPastEnd)},
+                                  {"header_too_small", AsString(headerTooSmall)},
+                              });
+    return seeds;
+}
+
+Seeds TsfSeeds()
+{
+    // Sorted by bytes, as the reader's lookup expects.
+    const std::vector<TsfEntry> entries = {
+        {"Zeta", ".png", "", 64, 32, 32, 3, 0},
+        {"alpha", ".jpg", "_alpha.tga", 128, 128, 24, 1, 1},
+        {"a\xC3\xA9", ".pvr", "", 8, 8, 32, 13, 0},
+        {"beta", ".dds", "", 256, 256, 32, 11, 0},
+    };
+    const std::vector<TsfEntry> one = {{"name", ".dds", "", 4, 4, 32, 7, 0}};
+    const Bytes good = MakeTsf(one);
+    Bytes badMagic = good;
+    badMagic[8] = 'X';
+    Bytes countTooLarge = good;
+    PatchU32(countTooLarge, 13, 2);
+    Bytes hugeCount = good;
+    PatchU32(hugeCount, 13, 0xFFFFFFFF);
+    Bytes stringPastEnd = good;
+    stringPastEnd[17] = 200; // the name's length byte
+    Bytes noTerminator = good;
+    noTerminator[17 + 5] = 'x'; // the name's zero
+    Bytes lengthFixedUp = Truncated(good, good.size() - 1);
+    PatchU32(lengthFixedUp, 0, static_cast<std::uint32_t>(lengthFixedUp.size()));
+    return {
+        {"four_entries", AsString(MakeTsf(entries))},
+        {"one_entry", AsString(good)},
+        {"no_entries", AsString(MakeTsf({}))},
+        {"unsorted", AsString(MakeTsf({entries[3], entries[0], entries[2], entries[1]}))},
+        {"length_short", AsString(MakeTsf(one, 100, -1))},
+        {"version_101", AsString(MakeTsf(one, 101))},
+        {"bad_magic", AsString(badMagic)},
+        {"count_too_large", AsString(countTooLarge)},
+        {"huge_count", AsString(hugeCount)},
+        {"string_past_end", AsString(stringPastEnd)},
+        {"string_without_zero", AsString(noTerminator)},
+        {"entry_cut", AsString(lengthFixedUp)},
+    };
+}
+
+Seeds PackSeeds()
+{
+    // Holds the paths the fuzz target looks up.
+    const std::vector<PackItem> items = {
+        {"a", "aaa"},
+        {"data\\a.xml", "<a/>"},
+        {"data\\empty", ""},
+        {"fonts\\console\\font.dds", "DDS!"},
+        {"fonts\\console\\font.xml", "<font/>"},
+        {"fonts\\big\\a.png", "png"},
+        {"b.txt", "bee"},
+    };
+    const std::pair<const char*, PackDamage> damages[] = {
+        {"valid", PackDamage::None},
+        {"wrong_magic", PackDamage::WrongMagic},
+        {"wrong_length", PackDamage::WrongLength},
+        {"old_version", PackDamage::OldVersion},
+        {"cut_directory", PackDamage::TruncatedDirectory},
+        {"cut_file", PackDamage::TruncatedFile},
+        {"unsorted_names", PackDamage::UnsortedNames},
+        {"name_without_zero", PackDamage::NameWithoutTerminator},
+        {"count_beyond_directory", PackDamage::CountBeyondDirectory},
+        {"entry_beyond_pack", PackDamage::EntryBeyondPack},
+        {"huge_data_start", PackDamage::HugeDataStart},
+    };
+    Seeds seeds;
+    for (const auto& [name, damage] : damages)
+        seeds.emplace_back(name, MakePack(items, damage));
+    seeds.emplace_back("one_file", MakePack({{"a", "x"}}));
+    seeds.emplace_back("empty", MakePack({}));
+    seeds.emplace_back("deep", MakeDeepPack(8));
+    // The reader's depth limit is 64 folders.
+    seeds.emplace_back("too_deep", MakeDeepPack(65));
+    return seeds;
+}
+
+Seeds HeaderSeeds()
+{
+    // What the fuzz target reads after the header: a string, a wide string,
+    // then a count and that many pairs of int32.
+    const auto body = [](std::int32_t pairCount, int pairsWritten)
+    {
+        ByteWriter data;
+        data.EngineString("name");
+        const std::u16string wide = u"wide \u00e9";
+        data.U8(static_cast<std::uint32_t>(wide.size() + 1));
+        for (char16_t unit : wide)
+            data.U16(unit);
+        data.U16(0);
+        data.U32(static_cast<std::uint32_t>(pairCount));
+        for (int i = 0; i < pairsWritten; ++i)
+        {
+            data.U32(static_cast<std::uint32_t>(i));
+            data.U32(static_cast<std::uint32_t>(-i));
+        }
+        return AsString(data.Data());
+    };
+    const std::string data = body(3, 3);
+    const std::string summed = MakeHeaderFile("QJ5PF", 122, data, true);
+    return {
+        {"sums", summed},
+        {"no_sums", MakeHeaderFile("QJ5PF", 122, data, false)},
+        {"no_pairs", MakeHeaderFile("QJ5PF", 122, body(0, 0), true)},
+        {"no_data", MakeHeaderFile("QJ5PF", 122, "", true)},
+        {"huge_pair_count", MakeHeaderFile("QJ5PF", 122, body(0x7FFFFFFF, 1), true)},
+        {"negative_pair_count", MakeHeaderFile("QJ5PF", 122, body(-1, 1), false)},
+        {"length_off_by_one",
+         MakeHeaderFile("QJ5PF", 122, data, true, HeaderDamage::LengthOffByOne)},
+        {"flipped_data_byte",
+         MakeHeaderFile("QJ5PF", 122, data, true, HeaderDamage::FlippedDataByte)},
+        {"unfinished", MakeHeaderFile("QJ5PF", 122, data, true, HeaderDamage::Unfinished)},
+        {"wrong_magic", MakeHeaderFile("QJ5PX", 122, data, true)},
+        {"old_version", MakeHeaderFile("QJ5PF", 121, data, true)},
+        {"cut_header", summed.substr(0, 28)},
+    };
+}
+
+Seeds TextSeeds()
+{
+    using Encoding = TextFileEncoding;
+    return {
+        {"ansi_crlf", MakeTextFile(Encoding::Ansi, std::string("first\r\nsecond\r\n\r\nlast"))},
+        {"ansi_lf_cr", MakeTextFile(Encoding::Ansi, std::string("a\nb\rc\n\n\xE9"))},
+        {"ansi_zero", MakeTextFile(Encoding::Ansi, std::string("a\0b\r\n", 5))},
+        {"ansi_long_line", MakeTextFile(Encoding::Ansi, std::string(5000, 'x') + "\r\ny")},
+        {"utf8",
+         MakeTextFile(Encoding::Utf8, std::string("x\xE2\x82\xAC\xC3\xA9\r\n\xF0\x9F\x98\x80"))},
+        {"utf8_bad_byte", MakeTextFile(Encoding::Utf8, std::string("a\x80z\r\n\xC3"))},
+        {"utf8_cut", MakeTextFile(Encoding::Utf8, std::string("a\xE2\x82"))},
+        {"utf16le", MakeTextFile(Encoding::Utf16LE, u"A\r\nB\u00e9\r\n\U0001F600")},
+        {"utf16le_odd_byte", MakeTextFile(Encoding::Utf16LE, u"AB") + "C"},
+        {"utf16le_lone_surrogate", MakeTextFile(Encoding::Utf16LE, u"a\xD800z\xDC00")},
+        {"utf16be", MakeTextFile(Encoding::Utf16BE, u"A\nB\u00e9\r")},
+        {"settings", MakeSettingsFile({"V_MODE 1024x768x32", "v_fullscreen 0", "s_volume 0.5"})},
+        {"settings_no_mark", MakeSettingsFile({"v_mode 1x1x1"}, false)},
+    };
+}
+
+Seeds SoundSeeds()
+{
+    const WavFormat mono16{1, 1, 22050, 16};
+    const WavFormat stereo8{1, 2, 11025, 8};
+    const std::string pcm = Int16Bytes(SineSamples(1, 22050, 300, 440.0));
+    std::string pcm8;
+    for (int i = 0; i < 300; ++i)
+        pcm8.push_back(static_cast<char>(i * 5));
+    const WavChunk data{"data", pcm, std::nullopt};
+    const auto format = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate,
+                           std::uint16_t bits) {
+        return WavFormatChunk({tag, channels, rate, bits});
+    };
+    const std::string ogg = MakeOgg(1, 22050, SineSamples(1, 22050, 2205, 500.0));
+    return {
+        {"mono16.wav", MakePcmWav(mono16, pcm)},
+        {"stereo8.wav", MakePcmWav(stereo8, pcm8)},
+        {"list_first.wav",
+         MakeWav({{"LIST", "INFOsomething", std::nullopt}, WavFormatChunk(mono16), data})},
+        {"data_first.wav", MakeWav({{"data", pcm8, std::nullopt}, WavFormatChunk(stereo8)})},
+        {"odd_chunk.wav", MakeWav({{"junk", "abc", std::nullopt},
+                                   WavFormatChunk(mono16),
+                                   {"data", pcm.substr(0, 299), std::nullopt}})},
+        // A short "fmt " chunk is passed over for the next one.
+        {"short_fmt.wav", MakeWav({{"fmt ", "0123456789", std::nullopt},
+                                   WavFormatChunk(stereo8),
+                                   {"data", pcm8, std::nullopt}})},
+        {"long_data.wav", MakeWav({WavFormatChunk(mono16), {"data", pcm, 0x7FFFFFF0u}})},
+        {"riff_size_0.wav", MakeWav({WavFormatChunk(mono16), data}, 0u)},
+        {"rifx.wav", MakeWav({WavFormatChunk(mono16), data}, std::nullopt, "RIFX")},
+        {"wavx.wav", MakeWav({WavFormatChunk(mono16), data}, std::nullopt, "RIFF", "WAVX")},
+        {"24_bit.wav", MakeWav({format(1, 1, 22050, 24), data})},
+        {"3_channels.wav", MakeWav({format(1, 3, 22050, 16), data})},
+        {"0_channels.wav", MakeWav({format(1, 0, 22050, 16), data})},
+        {"rate_0.wav", MakeWav({format(1, 1, 0, 16), data})},
+        {"float.wav", MakeWav({format(3, 1, 22050, 16), data})},
+        {"no_fmt.wav", MakeWav({data})},
+        {"looping_size.wav", MakeWav({{"LIST", "", 0xFFFFFFF8u}, WavFormatChunk(mono16), data})},
+        {"chunk_past_end.wav", MakeWav({{"LIST", "xx", 5000u}, WavFormatChunk(mono16), data})},
+        {"no_data.wav", MakeWav({WavFormatChunk(mono16), {"LIST", "abcd", std::nullopt}})},
+        {"mono.ogg", ogg},
+        {"stereo.ogg", MakeOgg(2, 44100, SineSamples(2, 44100, 2205, 300.0))},
+        {"headers_only.ogg", ogg.substr(0, 60)},
+        {"cut.ogg", ogg.substr(0, ogg.size() / 2)},
+    };
+}
+
+void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
+{
+    // Stale variants from an older generator would linger in the corpus.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : seeds)
+    {
+        std::ofstream file(folder / name, std::ios::binary);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file)
+            throw std::runtime_error("cannot write " + (folder / name).string());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const std::pair<const char*, Seeds (*)()> targets[] = {
+        {"bmp_reader", BmpSeeds},
+        {"tga_reader", TgaSeeds},
+        {"png_reader", PngSeeds},
+        {"jpeg_reader", JpegSeeds},
+        {"dds_reader", DdsSeeds},
+        {"pvr_reader", PvrSeeds},
+        {"texture_info_reader", TsfSeeds},
+        {"pack_directory", PackSeeds},
+        {"file_format_header", HeaderSeeds},
+        {"text_file", TextSeeds},
+        {"sound_file", SoundSeeds},
+    };
+    try
+    {
+        for (const auto& [target, seeds] : targets)
+            WriteSeeds(std::filesystem::path(argv[1]) / target, seeds());
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
