@@ -4,17 +4,28 @@
 add_library(qm_warnings INTERFACE)
 target_compile_options(qm_warnings INTERFACE -Wall -Wextra -Werror)
 
-# qm_add_library(<target> [DEPENDS <targets...>] [SYSTEM_DEPENDS <targets...>])
-# Builds every .cpp of the calling folder (and its subfolders) into one static
-# library. DEPENDS are our own libraries below it; SYSTEM_DEPENDS third-party.
+# qm_add_library(<target> [SOURCES <files...>] [PUBLIC <targets...>]
+#                [PRIVATE <targets...>])
+# One static library, by default of every .cpp of the calling folder (and its
+# subfolders); SOURCES names the files instead, for a folder that holds two
+# libraries. PUBLIC are the libraries whose headers the library's own headers
+# include; PRIVATE those used only inside its sources, so their headers (SDL,
+# GL, the image and sound libraries) stay out of sight of the layers above.
 function(qm_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SYSTEM_DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "qm_add_library: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} ${ARG_SYSTEM_DEPENDS}
-                        PRIVATE qm_warnings)
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC}
+                        PRIVATE ${ARG_PRIVATE} qm_warnings)
 endfunction()
 
 # qm_add_test_suite(<label> LIBRARIES <libraries...> [AREAS <area> <filter> ...])

@@ -29,7 +29,6 @@
 #include "engine/platform/SoundSystem_DS8.h"
 #include "engine/platform/Window_WinOS.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/RenderSystemTextures.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 
@@ -354,7 +353,7 @@ public:
         m_controls.Make();
         OpenSound();
 
-        m_textures = std::make_unique<TextureManager>(m_textureFactory);
+        m_textures = std::make_unique<TextureManager>(*m_render);
         m_scene = std::make_unique<DemoScene>(*m_render, *m_textures);
         m_clock = m_timers->CreateTimer(0.0f, true);
     }
@@ -441,7 +440,6 @@ private:
     Installed<Controls, Controls_DI8> m_controls;
     Installed<SoundSystem, SoundSystem_DS8> m_sound;
     Installed<SoundManager> m_soundManager;
-    RenderSystemTextures m_textureFactory;
     std::unique_ptr<TextureManager> m_textures;
     std::unique_ptr<DemoScene> m_scene;
     Timer* m_clock = nullptr;

@@ -17,7 +17,7 @@
 
 #include "compat/d3d8/D3D8.h"
 #include "compat/d3d8/D3D8Control.h"
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
 
 namespace
 {

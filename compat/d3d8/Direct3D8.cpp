@@ -5,7 +5,7 @@
 
 #include "compat/d3d8/D3D8Local.h"
 #include "compat/win32/DriverAllocations.h"
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
 
 namespace compat
 {

@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "compat/dsound/DirectSoundControl.h"
-#include "compat/dsound/Mixer.h"
+#include "compat/dsound/MixerLocal.h"
 #include "compat/win32/Clock.h"
 #include "compat/win32/Counted.h"
 

@@ -1,4 +1,4 @@
-#include "compat/dsound/Mixer.h"
+#include "compat/dsound/MixerLocal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
+#include "compat/win32/WindowSystem.h"
 
 namespace compat
 {
@@ -18,6 +19,12 @@ void DestroyWindowRecord(HWND window)
 SDL_Window* SdlWindowOf(HWND window)
 {
     return window != nullptr ? window->sdlWindow : nullptr;
+}
+
+std::uint32_t WindowIdOf(HWND window)
+{
+    SDL_Window* sdlWindow = SdlWindowOf(window);
+    return sdlWindow != nullptr ? SDL_GetWindowID(sdlWindow) : 0;
 }
 
 } // namespace compat

@@ -3,6 +3,7 @@
 // Our own helpers around the window stand-in: what the program (or a test)
 // tells it that Windows would know by itself.
 
+#include <cstdint>
 #include <string>
 
 #include "compat/win32/Win32Input.h"
@@ -38,6 +39,10 @@ void SetMouseButtonsSwapped(bool swapped);
 HCURSOR CurrentCursor();
 // Whether the system cursor is drawn (the display counter is at least 0).
 bool IsCursorShown();
+
+// The SDL id of the window's events, 0 for a null handle; lets a test queue
+// input for a window as SDL would.
+std::uint32_t WindowIdOf(HWND window);
 
 // The name of the SDL video driver in use, empty before video starts.
 std::string VideoDriverName();

@@ -8,7 +8,7 @@
 #include <SDL.h>
 
 #include "compat/win32/Win32Input.h"
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
 
 namespace compat::detail
 {

@@ -12,14 +12,13 @@
 #include "engine/core/Color.h"
 #include "engine/core/GlobalPointerHolder.h"
 #include "engine/core/Matrix4.h"
+#include "engine/core/RenderFactory.h"
 
 namespace ZephraEngine
 {
 
-class Camera;
 class Image;
 class IndexBuffer;
-class Light;
 class Texture2D;
 class VertexBuffer;
 
@@ -124,7 +123,8 @@ struct RenderStateCache
     bool stencil = false;
 };
 
-class RenderSystem : public GlobalPointerHolder<RenderSystem>
+// The factories (RenderFactory) are the back end's.
+class RenderSystem : public GlobalPointerHolder<RenderSystem>, public RenderFactory
 {
 public:
     // Reads the video settings from the configuration service.
@@ -151,23 +151,6 @@ public:
         (void)strip, (void)indices, (void)vertices, (void)primitiveCount;
     }
 
-    // Factories of the back end's resource classes; the caller owns the result.
-    virtual Camera* CreateCamera(bool orthographic) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(bool dynamic, bool colored, std::uint32_t count) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(bool dynamic, bool colored,
-                                             const VertexBuffer& source) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(bool dynamic, std::uint32_t count) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(bool dynamic, const IndexBuffer& source) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;
-    // From caller-supplied images (owned by the texture; alpha may be null).
-    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
-                                     std::unique_ptr<Image>&& alpha, bool useMipLevels,
-                                     bool deferred, bool showMipLevels) = 0;
-    // From a texture name.
-    virtual Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,
-                                     bool deferred, bool showMipLevels) = 0;
-    virtual Light* CreateLight(std::int32_t id) = 0;
     // Sizes the image to the screen mode.
     virtual void TakeScreenshot(Image& image) = 0;
 

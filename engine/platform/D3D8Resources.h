@@ -7,18 +7,15 @@
 // through it.
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include "compat/d3d8/D3D8.h"
+#include "engine/core/RenderFactory.h"
 
 namespace ZephraEngine
 {
 
-class Camera;
 class Image;
 class IndexBuffer;
-class Light;
 class Texture2D;
 class VertexBuffer;
 
@@ -34,25 +31,10 @@ struct D3D8DrawBuffers
     std::uint32_t stride = 0;
 };
 
-class D3D8Resources
+class D3D8Resources : public RenderFactory
 {
 public:
     virtual ~D3D8Resources() = default;
-
-    virtual Camera* CreateCamera(bool orthographic) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(bool dynamic, bool colored, std::uint32_t count) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(bool dynamic, bool colored,
-                                             const VertexBuffer& source) = 0;
-    virtual VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(bool dynamic, std::uint32_t count) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(bool dynamic, const IndexBuffer& source) = 0;
-    virtual IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) = 0;
-    virtual Texture2D* CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
-                                     std::unique_ptr<Image>&& alpha, bool useMipLevels,
-                                     bool deferred, bool showMipLevels) = 0;
-    virtual Texture2D* CreateTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery,
-                                     bool deferred, bool showMipLevels) = 0;
-    virtual Light* CreateLight(std::int32_t id) = 0;
 
     // The texture's device texture, made first when it has none yet; null
     // when it cannot be made.

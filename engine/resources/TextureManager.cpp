@@ -1,9 +1,9 @@
 #include "engine/resources/TextureManager.h"
 
 #include "engine/core/Config.h"
+#include "engine/core/TextureFactory.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureFactory.h"
 
 namespace ZephraEngine
 {

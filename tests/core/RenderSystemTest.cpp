@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Config.h"
+#include "tests/support/StubRenderSystem.h"
 #include "tests/support/TempDir.h"
 
 using namespace ZephraEngine;
@@ -15,10 +16,10 @@ namespace
 {
 
 // Records every update operation with the value cached at that moment.
-class RecordingRenderSystem : public RenderSystem
+class RecordingRenderSystem : public TestSupport::StubRenderSystem
 {
 public:
-    explicit RecordingRenderSystem(std::uint32_t units) : RenderSystem(false, false)
+    explicit RecordingRenderSystem(std::uint32_t units)
     {
         m_textureUnits = units;
         m_maxAnisotropy = 8;
@@ -68,24 +69,6 @@ public:
         }
     }
 
-    Camera* CreateCamera(bool) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, std::uint32_t) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, const VertexBuffer&) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(const VertexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, std::uint32_t) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, const IndexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(const IndexBuffer&) override { return nullptr; }
-    Texture2D* CreateTexture(const std::string&, std::unique_ptr<Image>&&, std::unique_ptr<Image>&&,
-                             bool, bool, bool) override
-    {
-        return nullptr;
-    }
-    Texture2D* CreateTexture(const std::string&, bool, bool, bool, bool) override
-    {
-        return nullptr;
-    }
-    Light* CreateLight(std::int32_t) override { return nullptr; }
-    void TakeScreenshot(Image&) override {}
     void SetMaterial(const Color& ambient, const Color&, const Color&, const Color&, float) override
     {
         calls.push_back("SetMaterial " + std::to_string(ambient.r));

@@ -21,7 +21,7 @@ TEST(InputIntegration, SdlEventsReachTheControlsThroughARealWindow)
     window->SetMode(800, 600, false, false, true);
     auto controls = std::make_unique<Controls_DI8>();
     Controls::instance = controls.get();
-    const std::uint32_t id = SDL_GetWindowID(compat::SdlWindowOf(window->GetHandle()));
+    const std::uint32_t id = compat::WindowIdOf(window->GetHandle());
     auto frame = [&]
     {
         window->PumpMessages();
@@ -95,7 +95,7 @@ TEST(InputIntegration, QuietPeriodWaitsForThePhysicalKeys)
     Window::instance = window.get();
     window->SetMode(800, 600, false, false, true);
     auto controls = std::make_unique<Controls_DI8>();
-    const std::uint32_t id = SDL_GetWindowID(compat::SdlWindowOf(window->GetHandle()));
+    const std::uint32_t id = compat::WindowIdOf(window->GetHandle());
     auto frame = [&](std::uint64_t milliseconds)
     {
         services.GetClock().AdvanceMilliseconds(milliseconds);

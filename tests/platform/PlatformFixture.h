@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include "compat/win32/WindowRecord.h"
 #include "compat/win32/WindowSystem.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"

@@ -12,6 +12,7 @@
 #include "engine/core/Error.h"
 #include "engine/platform/Window_WinOS.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/NullRenderFactory.h"
 
 using namespace ZephraEngine;
 using TestSupport::PlatformServices;
@@ -21,29 +22,12 @@ namespace
 
 // Geometry for DrawIndexedPrimitive without the resources library: the
 // buffers' bytes come straight from the test.
-class TestResources : public D3D8Resources
+class TestResources : public TestSupport::NullRenderFactory<D3D8Resources>
 {
 public:
     D3D8DrawBuffers buffers;
     int draws = 0;
 
-    Camera* CreateCamera(bool) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, std::uint32_t) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, const VertexBuffer&) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(const VertexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, std::uint32_t) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, const IndexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(const IndexBuffer&) override { return nullptr; }
-    Texture2D* CreateTexture(const std::string&, std::unique_ptr<Image>&&, std::unique_ptr<Image>&&,
-                             bool, bool, bool) override
-    {
-        return nullptr;
-    }
-    Texture2D* CreateTexture(const std::string&, bool, bool, bool, bool) override
-    {
-        return nullptr;
-    }
-    Light* CreateLight(std::int32_t) override { return nullptr; }
     IDirect3DBaseTexture8* GetDeviceTexture(Texture2D&) override { return nullptr; }
     void PrepareDraw(IndexBuffer&, VertexBuffer&, D3D8DrawBuffers& out) override
     {

@@ -46,7 +46,7 @@ struct StandIn
                                  129, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(nullptr, window);
         FlushSdlEvents();
-        id = SDL_GetWindowID(compat::SdlWindowOf(window));
+        id = compat::WindowIdOf(window);
     }
     ~StandIn()
     {

@@ -58,10 +58,7 @@ struct WindowFixture
     {
         return SendMessageW(window->GetHandle(), message, wParam, lParam);
     }
-    std::uint32_t SdlId() const
-    {
-        return SDL_GetWindowID(compat::SdlWindowOf(window->GetHandle()));
-    }
+    std::uint32_t SdlId() const { return compat::WindowIdOf(window->GetHandle()); }
 
     PlatformServices services;
     std::unique_ptr<Window_WinOS> window;
@@ -78,8 +75,9 @@ TEST(Window_WinOS, CreatesTheWindowWithTheLoggedSteps)
         << log;
     HWND handle = fixture.window->GetHandle();
     ASSERT_TRUE(IsWindow(handle));
-    EXPECT_NE(nullptr, compat::SdlWindowOf(handle));
-    EXPECT_TRUE(SDL_GetWindowFlags(compat::SdlWindowOf(handle)) & SDL_WINDOW_OPENGL);
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(compat::WindowIdOf(handle));
+    ASSERT_NE(nullptr, sdlWindow);
+    EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_OPENGL);
     // A top-level window shows itself at its first mode.
     EXPECT_FALSE(IsWindowVisible(handle));
     EXPECT_TRUE(fixture.window->IsActive());

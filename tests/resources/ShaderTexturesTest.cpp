@@ -7,9 +7,9 @@
 
 #include "engine/core/RenderSystem.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/RenderSystemTextures.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
+#include "tests/support/StubRenderSystem.h"
 
 using namespace ZephraEngine;
 
@@ -26,10 +26,10 @@ public:
 
 // A render system that makes plain textures and records the texture and
 // filter states it is asked to send.
-class TextureRecordingRenderSystem : public RenderSystem
+class TextureRecordingRenderSystem : public TestSupport::StubRenderSystem
 {
 public:
-    TextureRecordingRenderSystem() : RenderSystem(false, false)
+    TextureRecordingRenderSystem()
     {
         m_textureUnits = 2;
         ResetStateCache();
@@ -67,33 +67,6 @@ public:
                         std::to_string(m_cache.filters[unit]));
     }
 
-    Camera* CreateCamera(bool) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, std::uint32_t) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(bool, bool, const VertexBuffer&) override { return nullptr; }
-    VertexBuffer* CreateVertexBuffer(const VertexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, std::uint32_t) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(bool, const IndexBuffer&) override { return nullptr; }
-    IndexBuffer* CreateIndexBuffer(const IndexBuffer&) override { return nullptr; }
-    Light* CreateLight(std::int32_t) override { return nullptr; }
-    void TakeScreenshot(Image&) override {}
-    void SetMaterial(const Color&, const Color&, const Color&, const Color&, float) override {}
-    void UpdateProjectionMatrix() override {}
-    void UpdateViewMatrix() override {}
-    void UpdateWorldMatrix() override {}
-    void UpdateAmbientColor() override {}
-    void UpdateAlphaBlend() override {}
-    void UpdateBlend() override {}
-    void UpdateMaxTextureAnisotropy(std::uint32_t) override {}
-    void UpdateTextureAdressU(std::uint32_t) override {}
-    void UpdateTextureAdressV(std::uint32_t) override {}
-    void UpdateTextureMatrix(std::uint32_t) override {}
-    void UpdateCullMode() override {}
-    void UpdateLighting() override {}
-    void UpdateNormalizeNormals() override {}
-    void UpdateZ() override {}
-    void UpdateZWrite() override {}
-    void UpdateStencil() override {}
-
 private:
     RenderSystem* m_previous = nullptr;
 };
@@ -105,8 +78,7 @@ using Calls = std::vector<std::string>;
 TEST(ShaderTextures, TakesEveryFrameAtOnceUnlessDeferred)
 {
     TextureRecordingRenderSystem render;
-    RenderSystemTextures factory;
-    TextureManager manager(factory);
+    TextureManager manager(render);
     {
         ShaderTextures now(false, true, manager, {"leaf_0", "leaf_1"}, 1);
         EXPECT_EQ((Calls{"Create leaf_0 unsized", "Create leaf_1 unsized"}), render.calls);
@@ -132,8 +104,7 @@ TEST(ShaderTextures, TakesEveryFrameAtOnceUnlessDeferred)
 TEST(ShaderTextures, ApplyLayerBindsAndFiltersOnlyOnChange)
 {
     TextureRecordingRenderSystem render;
-    RenderSystemTextures factory;
-    TextureManager manager(factory);
+    TextureManager manager(render);
     ShaderTextures mipmapped(false, true, manager, {"a"}, 1);
     ShaderTextures plain(true, true, manager, {"b"}, 0);
     render.calls.clear();

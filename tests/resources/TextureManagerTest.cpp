@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TextureFactory.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureFactory.h"
 
 using namespace ZephraEngine;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
 #include "tests/support/render/D3D8TestDevice.h"
 
 using TestSupport::D3D8TestDevice;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "compat/win32/DriverAllocations.h"
-#include "compat/win32/WindowRecord.h"
+#include "compat/win32/WindowRecordLocal.h"
 
 namespace TestSupport
 {
