@@ -11,6 +11,7 @@
 #include "engine/core/Error.h"
 #include "engine/platform/Controls_DI8.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/ScopedServices.h"
 
 using namespace ZephraEngine;
 using TestSupport::PlatformServices;
@@ -332,6 +333,9 @@ TEST(Window_WinOS, ConfinesTheCursorToThePictureInFullScreen)
 
 TEST(Window_WinOS, RestoreRequestBringsAMinimisedWindowBack)
 {
+    // The channel's socket goes into a private folder of the test, not the user's.
+    TestSupport::TempDir runtime;
+    TestSupport::ScopedEnvironment runtimeVariable("XDG_RUNTIME_DIR", runtime.Path().string());
     const std::wstring name = L"QuillmoraTest" + std::to_wstring(getpid()) + L"Restore";
     const UINT restore = RegisterClipboardFormatW(name.c_str());
     ASSERT_GE(restore, 0xC000u);
