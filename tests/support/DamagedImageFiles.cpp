@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <png.h>
+#include <zlib.h>
 
 namespace TestSupport
 {
@@ -32,6 +33,18 @@ Bytes WithU32(Bytes bytes, std::size_t offset, std::uint32_t value)
 Bytes Appended(Bytes bytes, std::initializer_list<std::uint8_t> tail)
 {
     bytes.insert(bytes.end(), tail);
+    return bytes;
+}
+
+// The PNG header chunk's checksum made to match its data again, so a reader
+// gets past the checksum to the fields.
+Bytes WithHeaderCrc(Bytes bytes)
+{
+    const std::size_t chunkType = 12;
+    const std::size_t covered = 4 + 13; // the type and the data
+    const uLong crc = crc32(crc32(0, nullptr, 0), bytes.data() + chunkType, covered);
+    for (int i = 0; i < 4; ++i)
+        bytes.at(chunkType + covered + i) = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
     return bytes;
 }
 
@@ -83,8 +96,8 @@ std::vector<DamagedFile> DamagedPngFiles()
         // The header chunk's checksum.
         {"bad_header_crc", WithBytes(good, 29, {std::uint8_t(good.at(29) ^ 0xFF)}),
          Refusal::Incorrect},
-        // The header chunk's width, big-endian: 100000.
-        {"huge_width", WithBytes(good, 16, {0, 1, 0x86, 0xA0}), Refusal::Incorrect},
+        // Width 100000, over the limit, behind a checksum that matches.
+        {"huge_width", WithHeaderCrc(WithBytes(good, 16, {0, 1, 0x86, 0xA0})), Refusal::Incorrect},
         {"cut_half", Truncated(good, good.size() / 2), Refusal::Incorrect},
     };
 }
