@@ -17,6 +17,7 @@
 
 #include <png.h>
 
+#include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PackWriter.h"
@@ -34,6 +35,12 @@ using Seeds = std::vector<std::pair<std::string, std::string>>;
 std::string AsString(const Bytes& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
+}
+
+void AddDamaged(Seeds& seeds, const std::vector<DamagedFile>& files)
+{
+    for (const DamagedFile& file : files)
+        seeds.emplace_back(file.name, AsString(file.bytes));
 }
 
 Bytes Repeat(const std::vector<Bytes>& blocks, std::size_t count)
@@ -57,27 +64,7 @@ Seeds BmpSeeds()
         {"8_top_down_info_124", AsString(MakeBmp(picture, {8, true, 124}))},
         {"1x1", AsString(MakeBmp(PatternPicture(1, 1)))},
     };
-    const Bytes good = MakeBmp(picture);
-    Bytes badSignature = good;
-    badSignature[0] = 'X';
-    Bytes hugeWidth = good;
-    PatchU32(hugeWidth, 18, 0x40000000);
-    Bytes zeroHeight = good;
-    PatchU32(zeroHeight, 22, 0);
-    Bytes offsetPastEnd = good;
-    PatchU32(offsetPastEnd, 10, 0x7FFFFFFF);
-    Bytes depth16 = good;
-    PatchU16(depth16, 28, 16);
-    seeds.insert(seeds.end(), {
-                                  {"bad_signature", AsString(badSignature)},
-                                  {"cut_pixels", AsString(Truncated(good, good.size() - 2))},
-                                  {"cut_header", AsString(Truncated(good, 20))},
-                                  {"huge_width", AsString(hugeWidth)},
-                                  {"zero_height", AsString(zeroHeight)},
-                                  {"offset_past_end", AsString(offsetPastEnd)},
-                                  {"depth_16", AsString(depth16)},
-                                  {"compressed", AsString(MakeBmp(picture, {8, false, 40, 1}))},
-                              });
+    AddDamaged(seeds, DamagedBmpFiles());
     return seeds;
 }
 
@@ -109,31 +96,7 @@ Seeds TgaSeeds()
     for (const Variant& variant : variants)
         seeds.emplace_back(variant.name, AsString(MakeTga(picture, variant.options)));
 
-    const Bytes plain = MakeTga(PatternPicture(4, 4));
-    const Bytes packed = MakeTga(PatternPicture(4, 4), {24, false, true});
-    // A repeat packet of 128 pixels in a 16-pixel picture.
-    Bytes overrun = Truncated(packed, 18);
-    overrun.insert(overrun.end(), {0xFF, 1, 2, 3});
-    Bytes longMap = plain;
-    longMap[1] = 1;
-    PatchU16(longMap, 5, 0xFFFF);
-    longMap[7] = 32;
-    // 8192 x 8192 run-length pixels promised by a few bytes.
-    Bytes tinyHuge = Truncated(packed, 18);
-    PatchU16(tinyHuge, 12, 8192);
-    PatchU16(tinyHuge, 14, 8192);
-    tinyHuge.insert(tinyHuge.end(), {0xFF, 1, 2, 3});
-    Bytes badDepth = plain;
-    badDepth[16] = 15;
-    seeds.insert(seeds.end(), {
-                                  {"cut_pixels", AsString(Truncated(plain, plain.size() - 1))},
-                                  {"cut_header", AsString(Truncated(plain, 10))},
-                                  {"cut_rle", AsString(Truncated(packed, packed.size() - 2))},
-                                  {"run_overrun", AsString(overrun)},
-                                  {"long_colour_map", AsString(longMap)},
-                                  {"tiny_huge_rle", AsString(tinyHuge)},
-                                  {"depth_15", AsString(badDepth)},
-                              });
+    AddDamaged(seeds, DamagedTgaFiles());
     return seeds;
 }
 
@@ -163,22 +126,7 @@ Seeds PngSeeds()
         seeds.emplace_back(variant.name, AsString(MakePng(picture, variant.colourType,
                                                           variant.bitDepth, variant.interlaced)));
 
-    const Bytes good = MakePng(PatternPicture(16, 16), PNG_COLOR_TYPE_RGB);
-    Bytes badSignature = good;
-    badSignature[1] = 'Q';
-    Bytes badCrc = good;
-    badCrc[29] ^= 0xFF; // the header chunk's checksum
-    Bytes huge = good;  // width 100000
-    huge[16] = 0;
-    huge[17] = 1;
-    huge[18] = 0x86;
-    huge[19] = 0xA0;
-    seeds.insert(seeds.end(), {
-                                  {"bad_signature", AsString(badSignature)},
-                                  {"bad_header_crc", AsString(badCrc)},
-                                  {"huge_width", AsString(huge)},
-                                  {"cut_half", AsString(Truncated(good, good.size() / 2))},
-                              });
+    AddDamaged(seeds, DamagedPngFiles());
     return seeds;
 }
 
@@ -306,34 +254,14 @@ Seeds TsfSeeds()
         {"a\xC3\xA9", ".pvr", "", 8, 8, 32, 13, 0},
         {"beta", ".dds", "", 256, 256, 32, 11, 0},
     };
-    const std::vector<TsfEntry> one = {{"name", ".dds", "", 4, 4, 32, 7, 0}};
-    const Bytes good = MakeTsf(one);
-    Bytes badMagic = good;
-    badMagic[8] = 'X';
-    Bytes countTooLarge = good;
-    PatchU32(countTooLarge, 13, 2);
-    Bytes hugeCount = good;
-    PatchU32(hugeCount, 13, 0xFFFFFFFF);
-    Bytes stringPastEnd = good;
-    stringPastEnd[17] = 200; // the name's length byte
-    Bytes noTerminator = good;
-    noTerminator[17 + 5] = 'x'; // the name's zero
-    Bytes lengthFixedUp = Truncated(good, good.size() - 1);
-    PatchU32(lengthFixedUp, 0, static_cast<std::uint32_t>(lengthFixedUp.size()));
-    return {
+    Seeds seeds = {
         {"four_entries", AsString(MakeTsf(entries))},
-        {"one_entry", AsString(good)},
+        {"one_entry", AsString(MakeTsf({{"name", ".dds", "", 4, 4, 32, 7, 0}}))},
         {"no_entries", AsString(MakeTsf({}))},
         {"unsorted", AsString(MakeTsf({entries[3], entries[0], entries[2], entries[1]}))},
-        {"length_short", AsString(MakeTsf(one, 100, -1))},
-        {"version_101", AsString(MakeTsf(one, 101))},
-        {"bad_magic", AsString(badMagic)},
-        {"count_too_large", AsString(countTooLarge)},
-        {"huge_count", AsString(hugeCount)},
-        {"string_past_end", AsString(stringPastEnd)},
-        {"string_without_zero", AsString(noTerminator)},
-        {"entry_cut", AsString(lengthFixedUp)},
     };
+    AddDamaged(seeds, DamagedTsfFiles());
+    return seeds;
 }
 
 Seeds PackSeeds()

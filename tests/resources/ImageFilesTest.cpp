@@ -7,6 +7,7 @@
 
 #include "engine/resources/Image.h"
 #include "tests/resources/ImageTestHelpers.h"
+#include "tests/support/DamagedImageFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScopedServices.h"
 
@@ -42,6 +43,18 @@ void ExpectRefused(Reader reader, const Bytes& bytes, const std::wstring& messag
     EXPECT_FALSE(Read(reader, bytes, image));
     EXPECT_EQ(nullptr, image.GetData());
     EXPECT_TRUE(log.Contains(message)) << "no line with the expected message";
+}
+
+void ExpectEveryRefused(Reader reader, const std::vector<DamagedFile>& files)
+{
+    for (const DamagedFile& file : files)
+    {
+        SCOPED_TRACE(file.name);
+        ASSERT_NE(Refusal::WrongVersion, file.refusal) << "pictures carry no version";
+        ExpectRefused(reader, file.bytes,
+                      file.refusal == Refusal::Unsupported ? L"Unsupported 'pic' file format"
+                                                           : L"Incorrect 'pic' file format");
+    }
 }
 
 // Pixel buffers fail to allocate while it lives.
@@ -126,27 +139,7 @@ TEST(BmpFile, HeaderOnlyReadsTheSize)
 
 TEST(BmpFile, RefusesDamagedFiles)
 {
-    const Bytes good = MakeBmp(PatternPicture(5, 4));
-    Bytes badSignature = good;
-    badSignature[0] = 'X';
-    Bytes hugeWidth = good;
-    PatchU32(hugeWidth, 18, 0x40000000);
-    Bytes zeroHeight = good;
-    PatchU32(zeroHeight, 22, 0);
-    Bytes offsetPastEnd = good;
-    PatchU32(offsetPastEnd, 10, 0x7FFFFFFF);
-    Bytes depth16 = good;
-    PatchU16(depth16, 28, 16);
-    const std::wstring incorrect = L"Incorrect 'pic' file format";
-    const std::wstring unsupported = L"Unsupported 'pic' file format";
-    ExpectRefused(ReadBmp, badSignature, incorrect);
-    ExpectRefused(ReadBmp, Truncated(good, good.size() - 2), incorrect);
-    ExpectRefused(ReadBmp, Truncated(good, 20), incorrect);
-    ExpectRefused(ReadBmp, hugeWidth, incorrect);
-    ExpectRefused(ReadBmp, zeroHeight, incorrect);
-    ExpectRefused(ReadBmp, offsetPastEnd, incorrect);
-    ExpectRefused(ReadBmp, depth16, unsupported);
-    ExpectRefused(ReadBmp, MakeBmp(PatternPicture(4, 4), {8, false, 40, 1}), unsupported);
+    ExpectEveryRefused(ReadBmp, DamagedBmpFiles());
 }
 
 TEST(TgaFile, ReadsEveryLayout)
@@ -241,33 +234,7 @@ TEST(TgaFile, RoundTripsThroughTheWriter)
 
 TEST(TgaFile, RefusesDamagedFiles)
 {
-    const Picture picture = PatternPicture(4, 4);
-    const Bytes plain = MakeTga(picture);
-    const Bytes packed = MakeTga(picture, {24, false, true});
-    // A repeat packet of 128 pixels in a 16-pixel picture.
-    Bytes overrun = Truncated(packed, 18);
-    for (std::uint8_t byte : {0xFF, 1, 2, 3})
-        overrun.push_back(byte);
-    Bytes longMap = plain;
-    longMap[1] = 1;
-    PatchU16(longMap, 5, 0xFFFF);
-    longMap[7] = 32;
-    // 8192 x 8192 run-length pixels promised by a few bytes.
-    Bytes tinyHuge = Truncated(packed, 18);
-    PatchU16(tinyHuge, 12, 8192);
-    PatchU16(tinyHuge, 14, 8192);
-    for (std::uint8_t byte : {0xFF, 1, 2, 3})
-        tinyHuge.push_back(byte);
-    Bytes badDepth = plain;
-    badDepth[16] = 15;
-    const std::wstring incorrect = L"Incorrect 'pic' file format";
-    ExpectRefused(ReadTga, Truncated(plain, plain.size() - 1), incorrect);
-    ExpectRefused(ReadTga, Truncated(plain, 10), incorrect);
-    ExpectRefused(ReadTga, Truncated(packed, packed.size() - 2), incorrect);
-    ExpectRefused(ReadTga, overrun, incorrect);
-    ExpectRefused(ReadTga, longMap, incorrect);
-    ExpectRefused(ReadTga, tinyHuge, incorrect);
-    ExpectRefused(ReadTga, badDepth, L"Unsupported 'pic' file format");
+    ExpectEveryRefused(ReadTga, DamagedTgaFiles());
 }
 
 TEST(PngFile, ReadsEveryColourType)
@@ -332,23 +299,9 @@ TEST(PngFile, RoundTripsThroughTheWriter)
 
 TEST(PngFile, RefusesDamagedFiles)
 {
-    const Bytes good = MakePng(PatternPicture(16, 16), PNG_COLOR_TYPE_RGB);
-    Bytes badSignature = good;
-    badSignature[1] = 'Q';
-    Bytes badCrc = good;
-    badCrc[29] ^= 0xFF; // the IHDR checksum
-    Bytes huge = good;
-    // IHDR width 100000 with a matching checksum is still over the limit.
-    huge[16] = 0;
-    huge[17] = 1;
-    huge[18] = 0x86;
-    huge[19] = 0xA0;
-    const std::wstring incorrect = L"Incorrect 'pic' file format";
-    ExpectRefused(ReadPng, badSignature, incorrect);
-    ExpectRefused(ReadPng, badCrc, incorrect);
-    ExpectRefused(ReadPng, huge, incorrect);
-    ExpectRefused(ReadPng, Truncated(good, good.size() / 2), incorrect);
-    ExpectRefused(ReadPng, Truncated(good, 0), incorrect);
+    std::vector<DamagedFile> files = DamagedPngFiles();
+    files.push_back({"empty", Bytes{}, Refusal::Incorrect});
+    ExpectEveryRefused(ReadPng, files);
 }
 
 TEST(JpegFile, ReadsGreyColourAndProgressive)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/DamagedImageFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -56,46 +57,18 @@ TEST(TextureInfoBox, ResolvesEntriesByName)
 
 TEST(TextureInfoBox, DamagedFilesLeaveNoEntries)
 {
-    std::vector<TsfEntry> one = {{"name", ".dds", "", 4, 4, 32, 7, 0}};
-    const Bytes good = MakeTsf(one);
-    Bytes badMagic = good;
-    badMagic[8] = 'X';
-    Bytes countTooLarge = good;
-    PatchU32(countTooLarge, 13, 2);
-    Bytes hugeCount = good;
-    PatchU32(hugeCount, 13, 0xFFFFFFFF);
-    Bytes stringPastEnd = good;
-    stringPastEnd[17] = 200; // the name's length byte
-    Bytes noTerminator = good;
-    noTerminator[17 + 5] = 'x'; // the name's zero
-    Bytes lengthFixedUp = Truncated(good, good.size() - 1);
-    PatchU32(lengthFixedUp, 0, static_cast<std::uint32_t>(lengthFixedUp.size()));
-
-    struct Case
+    std::vector<DamagedFile> files = DamagedTsfFiles();
+    files.push_back({"empty", Bytes{}, Refusal::Incorrect});
+    for (const DamagedFile& file : files)
     {
-        const char* name;
-        Bytes bytes;
-        std::wstring message;
-    };
-    const std::wstring incorrect = L"Incorrect 't.tsf' file format";
-    const Case cases[] = {
-        {"length one short", MakeTsf(one, 100, -1), incorrect},
-        {"version 101", MakeTsf(one, 101), L"Incorrect 't.tsf' format version, current is 100"},
-        {"bad magic", badMagic, incorrect},
-        {"count larger than the data", countTooLarge, incorrect},
-        {"huge count", hugeCount, incorrect},
-        {"string past the end", stringPastEnd, incorrect},
-        {"string without its zero", noTerminator, incorrect},
-        {"entry cut short", lengthFixedUp, incorrect},
-        {"empty", Bytes{}, incorrect},
-    };
-    for (const Case& test : cases)
-    {
-        SCOPED_TRACE(test.name);
+        SCOPED_TRACE(file.name);
+        ASSERT_NE(Refusal::Unsupported, file.refusal);
         ScopedLog log;
-        const TextureInfoBox box(L"t.tsf", test.bytes);
+        const TextureInfoBox box(L"t.tsf", file.bytes);
         EXPECT_TRUE(box.GetEntries().empty());
-        EXPECT_TRUE(log.Contains(test.message));
+        EXPECT_TRUE(log.Contains(file.refusal == Refusal::WrongVersion
+                                     ? L"Incorrect 't.tsf' format version, current is 100"
+                                     : L"Incorrect 't.tsf' file format"));
     }
 }
 
