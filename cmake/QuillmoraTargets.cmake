@@ -33,7 +33,10 @@ endfunction()
 # registered with CTest under that label. AREAS gives pairs of an extra label
 # and the GoogleTest filter of the suites that belong to it (for example
 # "files" "FileBinary*:FileManager*"), so one library's tests can be run by
-# area with ctest -L.
+# area with ctest -L. Each area also gets a target qm_tests_<area> that builds
+# the executables holding its tests.
+# With QM_TEST_GROUPED, CTest gets one test per GoogleTest suite (one process
+# each) instead of one per test; the labels stay the same.
 function(qm_add_test_suite label)
   cmake_parse_arguments(ARG "" "" "LIBRARIES;AREAS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -41,6 +44,40 @@ function(qm_add_test_suite label)
   set(target ${label}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qm_test_support qm_warnings)
+
+  set(areas ${ARG_AREAS})
+  while(areas)
+    list(POP_FRONT areas area filter)
+    if(NOT TARGET qm_tests_${area})
+      add_custom_target(qm_tests_${area})
+    endif()
+    add_dependencies(qm_tests_${area} ${target})
+  endwhile()
+
+  if(QM_TEST_GROUPED)
+    # The discovery runs after every link; the areas are on its command line,
+    # so a changed filter relinks and rediscovers too.
+    string(REPLACE ";" "|" areaPairs "${ARG_AREAS}")
+    set(groups ${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake)
+    add_custom_command(TARGET ${target} POST_BUILD
+                       COMMAND ${CMAKE_COMMAND}
+                               -D EXECUTABLE=$<TARGET_FILE:${target}>
+                               -D OUTPUT=${groups}
+                               -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
+                               -D LABEL=${label}
+                               -D AREAS=${areaPairs}
+                               -P ${PROJECT_SOURCE_DIR}/cmake/QuillmoraTestGroups.cmake
+                       VERBATIM)
+    set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include}
+         "if(EXISTS \"${groups}\")\n"
+         "  include(\"${groups}\")\n"
+         "else()\n"
+         "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+    return()
+  endif()
 
   set(areaFilters "")
   set(labelScript "")

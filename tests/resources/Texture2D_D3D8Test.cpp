@@ -15,7 +15,7 @@
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/render/D3D8TestDevice.h"
+#include "tests/support/render/SharedD3D8DeviceTest.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;
@@ -26,13 +26,16 @@ namespace
 // A device drawing 1:1 with point sampling, a data folder with the file
 // manager, settings and texture information, and the device's DXT formats
 // announced to the texture readers.
-class Texture2D_D3D8Test : public testing::Test
+class Texture2D_D3D8Test : public SharedD3D8DeviceTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_test.Ok());
-        m_device = m_test.Device();
+        SharedD3D8DeviceTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         m_files = std::make_unique<ScopedFileManager>(m_dir.EnginePath(), false);
         m_config = std::make_unique<Config>(m_dir.EnginePath() + L"\\settings", L"game", false, "",
                                             false, true, false, false);
@@ -96,8 +99,6 @@ protected:
         return copy;
     }
 
-    D3D8TestDevice m_test{64, 64};
-    IDirect3DDevice8* m_device = nullptr;
     TempDir m_dir;
     std::unique_ptr<ScopedFileManager> m_files;
     ScopedLog m_log;

@@ -9,10 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/render/D3D8TestDevice.h"
+#include "tests/support/render/SharedD3D8DeviceTest.h"
 
 using TestSupport::ColoredVertex;
-using TestSupport::D3D8TestDevice;
 using TestSupport::Pixel;
 
 namespace
@@ -50,13 +49,16 @@ void ExpectRgb(const Pixel& pixel, int r, int g, int b, int tolerance = 0)
     EXPECT_NEAR(b, pixel.b, tolerance);
 }
 
-class Direct3DDevice8Pixels : public testing::Test
+class Direct3DDevice8Pixels : public TestSupport::SharedD3D8DeviceTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_test.Ok());
-        m_device = m_test.Device();
+        SharedD3D8DeviceTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         m_test.UsePixelProjection();
         m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
         m_device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -92,9 +94,6 @@ protected:
         m_device->SetTextureStageState(stage, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
         m_device->SetTextureStageState(stage, D3DTSS_MIPFILTER, D3DTEXF_NONE);
     }
-
-    D3D8TestDevice m_test;
-    IDirect3DDevice8* m_device = nullptr;
 };
 
 TEST_F(Direct3DDevice8Pixels, ClearFillsTheWholeTargetWithTheExactColour)
@@ -727,6 +726,77 @@ TEST_F(Direct3DDevice8Pixels, SameFrameTwiceIsByteIdenticalWithAndWithoutStateCa
     compat::SetD3D8StateCaching(false);
     EXPECT_EQ(first, frame());
     texture->Release();
+}
+
+// A frame that sets only the projection, the texture and lighting, so the rest
+// comes from the device's default states.
+std::vector<BYTE> DefaultStateFrame(TestSupport::D3D8TestDevice& test)
+{
+    IDirect3DDevice8* device = test.Device();
+    IDirect3DTexture8* texture = test.MakeTexture(
+        2, 2, D3DFMT_A8R8G8B8, {Texels({0x80FF0000, 0xFF00FF00, 0x400000FF, 0xFFFFFFFF})});
+    test.UsePixelProjection();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL, 0xFF102030,
+                  1.0f, 0);
+    device->BeginScene();
+    device->SetTexture(0, texture);
+    test.DrawQuad(4, 4, 40, 40, 0xFFFFC080, -0.2f, 0, 1.3f, 1, 0.3f);
+    test.DrawQuad(20, 20, 60, 60, 0x80FFFFFF, 0, 0, 1, 1, 0.8f); // partly behind
+    test.DrawQuad(60, 2, 44, 18, 0xFFFFFFFF);                    // counter-clockwise
+    device->SetTexture(0, nullptr);
+    device->EndScene();
+    test.ReadBack();
+    texture->Release();
+    return test.Pixels();
+}
+
+TEST(Direct3DDevice8Restore, ARestoredDeviceDrawsAsANewOne)
+{
+    TestSupport::D3D8TestDevice used;
+    ASSERT_TRUE(used.Ok());
+    IDirect3DDevice8* device = used.Device();
+    IDirect3DTexture8* texture = used.MakeTexture(1, 1, D3DFMT_A8R8G8B8, {Texels({0xFF00FFFF})});
+    D3DMATRIX shifted = TestSupport::Identity();
+    shifted._41 = 7.0f;
+    device->SetTransform(D3DTS_WORLD, &shifted);
+    device->SetTransform(D3DTS_TEXTURE0, &shifted);
+    device->SetTexture(1, texture);
+    device->LightEnable(0, TRUE);
+    for (auto [state, value] :
+         std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>>{{D3DRS_ALPHABLENDENABLE, TRUE},
+                                                           {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+                                                           {D3DRS_CULLMODE, D3DCULL_NONE},
+                                                           {D3DRS_ZFUNC, D3DCMP_ALWAYS},
+                                                           {D3DRS_ZWRITEENABLE, FALSE},
+                                                           {D3DRS_STENCILENABLE, TRUE},
+                                                           {D3DRS_STENCILFUNC, D3DCMP_NEVER},
+                                                           {D3DRS_ALPHATESTENABLE, TRUE},
+                                                           {D3DRS_ALPHAREF, 0x90}})
+    {
+        device->SetRenderState(state, value);
+    }
+    for (auto [type, value] : std::vector<std::pair<D3DTEXTURESTAGESTATETYPE, DWORD>>{
+             {D3DTSS_COLOROP, D3DTOP_SELECTARG2},
+             {D3DTSS_ALPHAOP, D3DTOP_SELECTARG2},
+             {D3DTSS_MAGFILTER, D3DTEXF_LINEAR},
+             {D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP},
+             {D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2}})
+    {
+        device->SetTextureStageState(0, type, value);
+    }
+    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_ADD);
+    compat::SetD3D8StateCaching(false);
+    compat::InjectD3D8Failure(compat::D3D8Call::Clear, D3DERR_INVALIDCALL);
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    used.DrawQuad(0, 0, 64, 64, 0x20FFFFFF);
+    ASSERT_TRUE(used.RestoreDefaults());
+    texture->Release();
+    const std::vector<BYTE> restored = DefaultStateFrame(used);
+
+    TestSupport::D3D8TestDevice fresh;
+    ASSERT_TRUE(fresh.Ok());
+    EXPECT_EQ(DefaultStateFrame(fresh), restored);
 }
 
 } // namespace

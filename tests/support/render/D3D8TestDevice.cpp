@@ -47,8 +47,8 @@ D3D8TestDevice::D3D8TestDevice(UINT width, UINT height, D3DFORMAT backBufferForm
     {
         return;
     }
-    D3DPRESENT_PARAMETERS parameters =
-        WindowedParameters(m_window, width, height, backBufferFormat);
+    m_parameters = WindowedParameters(m_window, width, height, backBufferFormat);
+    D3DPRESENT_PARAMETERS parameters = m_parameters;
     if (m_interface->CreateDevice(0, D3DDEVTYPE_HAL, m_window, D3DCREATE_HARDWARE_VERTEXPROCESSING,
                                   &parameters, &m_device) != D3D_OK)
     {
@@ -72,6 +72,20 @@ D3D8TestDevice::~D3D8TestDevice()
         SDL_DestroyWindow(m_sdlWindow);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool D3D8TestDevice::RestoreDefaults()
+{
+    compat::ClearD3D8Failures();
+    compat::StopD3D8Recording();
+    compat::TakeD3D8Calls();
+    compat::SetD3D8StateCaching(true);
+    if (m_device == nullptr)
+    {
+        return false;
+    }
+    D3DPRESENT_PARAMETERS parameters = m_parameters;
+    return m_device->Reset(&parameters) == D3D_OK;
 }
 
 void D3D8TestDevice::UsePixelProjection()

@@ -41,6 +41,11 @@ public:
     UINT Width() const { return m_width; }
     UINT Height() const { return m_height; }
 
+    // Puts a used device back as a new one is: Direct3D's default states
+    // (through Reset), fresh targets, and the stand-in's controls cleared.
+    // False when the device is missing or the reset fails.
+    bool RestoreDefaults();
+
     // Projection where world x, y are back-buffer pixels, y down, z kept.
     void UsePixelProjection();
     // A screen-aligned quad [x0, x1) x [y0, y1) at depth z with texture
@@ -62,6 +67,7 @@ private:
     HWND m_window = nullptr;
     IDirect3D8* m_interface = nullptr;
     IDirect3DDevice8* m_device = nullptr;
+    D3DPRESENT_PARAMETERS m_parameters{};
     UINT m_width;
     UINT m_height;
     std::vector<BYTE> m_pixels;
