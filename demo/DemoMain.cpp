@@ -15,7 +15,6 @@
 
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoPictures.h"
-#include "demo/DemoResources.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -29,6 +28,7 @@
 #include "engine/platform/SoundSystem_DS8.h"
 #include "engine/platform/Window_WinOS.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/Resources_D3D8.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 
@@ -349,7 +349,7 @@ public:
 
         m_window.Make(kTitle, true, nullptr, 0, kWidth, kHeight, false, false, 0, 0, 0);
         m_render.Make(false, false);
-        m_render->SetResources(std::make_unique<DemoResources>(m_render->GetDevice()));
+        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
         m_controls.Make();
         OpenSound();
 
