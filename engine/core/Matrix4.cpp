@@ -79,6 +79,17 @@ Matrix4 Matrix4::Multiply(const Matrix4& left, const Matrix4& right)
     return result;
 }
 
+Matrix4 Matrix4::Transpose(const Matrix4& matrix)
+{
+    Matrix4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            result.m[row * 4 + column] = matrix.m[column * 4 + row];
+    }
+    return result;
+}
+
 Matrix4 Matrix4::Invert(const Matrix4& matrix)
 {
     float cofactors[16];

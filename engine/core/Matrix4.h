@@ -20,6 +20,7 @@ struct Matrix4
     static Matrix4 Rotation(const Quaternion& q);
     // result[r][c] = sum over k of left[r][k] * right[k][c].
     static Matrix4 Multiply(const Matrix4& left, const Matrix4& right);
+    static Matrix4 Transpose(const Matrix4& matrix);
     // Inverse by cofactors; a singular matrix gives non-finite elements.
     static Matrix4 Invert(const Matrix4& matrix);
     static bool IsIdentity(const Matrix4& matrix);

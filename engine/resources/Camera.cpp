@@ -10,17 +10,6 @@ namespace ZephraEngine
 namespace
 {
 
-Matrix4 Transpose(const Matrix4& matrix)
-{
-    Matrix4 result;
-    for (int row = 0; row < 4; ++row)
-    {
-        for (int column = 0; column < 4; ++column)
-            result.m[row * 4 + column] = matrix.m[column * 4 + row];
-    }
-    return result;
-}
-
 Matrix4 Zero()
 {
     Matrix4 result;
@@ -148,12 +137,12 @@ void Camera::UpdateProjections()
 void Camera::UpdateView()
 {
     const Vector3 back = {-m_position.x, -m_position.y, -m_position.z};
-    m_view =
-        Matrix4::Multiply(Transpose(Matrix4::Rotation(m_orientation)), Matrix4::Translation(back));
+    m_view = Matrix4::Multiply(Matrix4::Transpose(Matrix4::Rotation(m_orientation)),
+                               Matrix4::Translation(back));
     if (m_extraViewEnabled)
         m_view = Matrix4::Multiply(m_view, m_extraView);
     UpdateTransform();
-    m_view = Transpose(m_view);
+    m_view = Matrix4::Transpose(m_view);
 
     const float* v = m_view.m;
     m_right = {v[0], v[4], v[8]};

@@ -25,6 +25,9 @@ CameraManager::~CameraManager()
 
 Camera* CameraManager::CreateCamera(bool orthographic)
 {
+    // Made before the id is taken, so a camera that fails to be made leaves
+    // the ids as they were.
+    std::unique_ptr<Camera> camera(RenderSystem::instance->CreateCamera(orthographic));
     std::uint32_t id = static_cast<std::uint32_t>(m_cameras.size());
     if (!m_freeIds.empty())
     {
@@ -33,7 +36,6 @@ Camera* CameraManager::CreateCamera(bool orthographic)
         m_freeIds.pop_back();
     }
     m_idsInUse.push_back(id);
-    std::unique_ptr<Camera> camera(RenderSystem::instance->CreateCamera(orthographic));
     Camera* result = camera.get();
     if (id == m_cameras.size())
         m_cameras.push_back(std::move(camera));

@@ -69,6 +69,8 @@ TEST(Matrix4, MultiplyInvertTransform)
     EXPECT_FLOAT_EQ(1.0f, move.m[3]);
     EXPECT_FLOAT_EQ(2.0f, move.m[7]);
     EXPECT_FLOAT_EQ(3.0f, move.m[11]);
+    EXPECT_FLOAT_EQ(2.0f, Matrix4::Transpose(move).m[13]);
+    EXPECT_FLOAT_EQ(0.0f, Matrix4::Transpose(move).m[7]);
 
     // Translation applied after scaling: the point is scaled, then moved.
     const Matrix4 combined = Matrix4::Multiply(move, scale);

@@ -114,14 +114,6 @@ void ExpectVector(const Vector3& expected, const Vector3& actual, float toleranc
     EXPECT_NEAR(expected.z, actual.z, tolerance);
 }
 
-Matrix4 Transposed(const Matrix4& matrix)
-{
-    Matrix4 result;
-    for (int index = 0; index < 16; ++index)
-        result.m[index] = matrix.m[(index % 4) * 4 + index / 4];
-    return result;
-}
-
 } // namespace
 
 TEST(Camera, FreshCamerasGiveTheKnownProjections)
@@ -130,114 +122,42 @@ TEST(Camera, FreshCamerasGiveTheKnownProjections)
     {
         const char* name;
         bool orthographic;
-        float width, height, nearPlane, farPlane;
+        float nearPlane, farPlane;
         std::vector<Element> base, baseBiased, device, deviceBiased;
     };
-    const float fovHalf = 0.57735027f;
+    // Perspective: field of view and aspect as made, so r = tan(pi / 6).
+    const float x = 1.0f / (0.57735027f * 1.3333334f);
+    const float y = 1.0f / 0.57735027f;
+    // Orthographic 1024 x 768: the same scale and offset in every form.
+    auto ortho = [](float element10, float element14)
+    {
+        return std::vector<Element>{{0, 2.0f / 1024}, {5, 2.0f / 768}, {10, element10}, {12, -1.0f},
+                                    {13, -1.0f},      {14, element14}, {15, 1.0f}};
+    };
     const std::vector<Case> cases = {
-        {"perspective, 4:3",
+        {"perspective",
          false,
          1.0f,
-         1.0f,
-         1.0f,
          1000.0f,
-         {{0, 1.0f / (fovHalf * 1.3333334f)},
-          {5, 1.0f / fovHalf},
-          {10, -1001.0f / 999.0f},
-          {11, -1.0f},
-          {14, -2000.0f / 999.0f}},
-         {{0, 1.0f / (fovHalf * 1.3333334f)},
-          {5, 1.0f / fovHalf},
-          {10, -1002.0f / 1000.0f},
-          {11, -1.0f},
-          {14, -2002.0f / 1000.0f}},
-         {{0, 1.0f / (fovHalf * 1.3333334f)},
-          {5, 1.0f / fovHalf},
-          {10, 1000.0f / 999.0f},
-          {11, 1.0f},
-          {14, -1000.0f / 999.0f}},
-         {{0, 1.0f / (fovHalf * 1.3333334f)},
-          {5, 1.0f / fovHalf},
-          {10, 1001.0f / 1000.0f},
-          {11, 1.0f},
-          {14, -1001.0f / 1000.0f}}},
-        {"orthographic 1024 x 768",
-         true,
-         1024.0f,
-         768.0f,
-         1.0f,
-         1000.0f,
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, -1.0f / 999},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, -1.0f / 999},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, -2.0f / 1000},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, -1002.0f / 1000},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, -1.0f / 999},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, -1.0f / 999},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, -1.0f / 1000},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, -1.0f / 1000},
-          {15, 1.0f}}},
+         {{0, x}, {5, y}, {10, -1001.0f / 999}, {11, -1.0f}, {14, -2000.0f / 999}},
+         {{0, x}, {5, y}, {10, -1002.0f / 1000}, {11, -1.0f}, {14, -2002.0f / 1000}},
+         {{0, x}, {5, y}, {10, 1000.0f / 999}, {11, 1.0f}, {14, -1000.0f / 999}},
+         {{0, x}, {5, y}, {10, 1001.0f / 1000}, {11, 1.0f}, {14, -1001.0f / 1000}}},
+        {"orthographic", true, 1.0f, 1000.0f, ortho(-1.0f / 999, -1.0f / 999),
+         ortho(-2.0f / 1000, -1002.0f / 1000), ortho(-1.0f / 999, -1.0f / 999),
+         ortho(-1.0f / 1000, -1.0f / 1000)},
         // The GUI camera: depth from +500 in front to -500 behind.
-        {"orthographic GUI depth",
-         true,
-         1024.0f,
-         768.0f,
-         500.0f,
-         -500.0f,
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, 1.0f / 1000},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, 0.5f},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, 2.0f / 1000},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, 1.0f / 1000},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, 1.0f / 1000},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, 0.5f},
-          {15, 1.0f}},
-         {{0, 2.0f / 1024},
-          {5, 2.0f / 768},
-          {10, 1.0f / 999},
-          {12, -1.0f},
-          {13, -1.0f},
-          {14, 500.0f / 999},
-          {15, 1.0f}}},
+        {"orthographic GUI depth", true, 500.0f, -500.0f, ortho(1.0f / 1000, 0.5f),
+         ortho(2.0f / 1000, 1.0f / 1000), ortho(1.0f / 1000, 0.5f),
+         ortho(1.0f / 999, 500.0f / 999)},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         // No device call is made by an update.
         Camera_D3D8 camera(nullptr, c.orthographic);
-        camera.SetWidth(c.width);
-        camera.SetHeight(c.height);
+        camera.SetWidth(1024.0f);
+        camera.SetHeight(768.0f);
         camera.SetNear(c.nearPlane);
         camera.SetFar(c.farPlane);
         camera.Update();
@@ -367,7 +287,7 @@ TEST(Camera, ViewAndAxesFromOrientationAndPosition)
     ExpectVector({-1, 0, 0}, camera.GetUp());
     ExpectVector({0, 0, 1}, camera.GetLook());
     // One unit along the camera's right, from the camera, is camera-space x.
-    ExpectVector({1, 0, 0}, TransformPoint(Transposed(view), {1, 3, 3}));
+    ExpectVector({1, 0, 0}, TransformPoint(Matrix4::Transpose(view), {1, 3, 3}));
 }
 
 TEST(Camera, ExtraViewAndTransformScale)
