@@ -572,3 +572,89 @@ TEST(GeometryPixelsCamera, OrthographicCameraPlacesAQuadExactly)
         }
     }
 }
+
+// Through a perspective camera: the nearer quad hides the farther one, a quad
+// at equal depth still draws, and a quad in front of the near plane is clipped.
+TEST(GeometryPixelsCamera, PerspectiveCameraDepth)
+{
+    TestSupport::D3D8TestDevice test(64, 64);
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    // A camera's view as the render system sends it: third column negated,
+    // so the camera looks along -z.
+    D3DMATRIX view = TestSupport::Identity();
+    view._33 = -1.0f;
+    const D3DMATRIX identity = TestSupport::Identity();
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    CameraRenderSystem render;
+    Camera_D3D8 camera(device, false);
+    camera.Update();
+
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    camera.Apply();
+    test.DrawQuad(-2, -2, 2, 2, 0xFFFF0000, 0, 0, 1, 1, -10.0f);
+    test.DrawQuad(-0.5f, -0.5f, 0.5f, 0.5f, 0xFF0000FF, 0, 0, 1, 1, -5.0f);
+    test.DrawQuad(-2, -2, 2, 2, 0xFF00FF00, 0, 0, 1, 1, -10.0f);
+    test.DrawQuad(-8, -8, 8, 8, 0xFFFFFFFF, 0, 0, 1, 1, -0.5f);
+    device->EndScene();
+    test.ReadBack();
+
+    const TestSupport::Pixel centre = test.At(32, 32);
+    EXPECT_EQ(0, centre.r);
+    EXPECT_EQ(0, centre.g);
+    EXPECT_EQ(255, centre.b);
+    const TestSupport::Pixel side = test.At(38, 32);
+    EXPECT_EQ(0, side.r);
+    EXPECT_EQ(255, side.g);
+    const TestSupport::Pixel outside = test.At(2, 2);
+    EXPECT_EQ(0, outside.r + outside.g + outside.b);
+}
+
+// With the y-up orthographic camera a triangle looks on screen as it does in
+// the world, so its winding there decides the culling.
+TEST(GeometryPixelsCamera, CullingFollowsTheWindingOnScreen)
+{
+    TestSupport::D3D8TestDevice test(64, 64);
+    ASSERT_TRUE(test.Ok());
+    IDirect3DDevice8* device = test.Device();
+    const D3DMATRIX identity = TestSupport::Identity();
+    device->SetTransform(D3DTS_VIEW, &identity);
+    device->SetTransform(D3DTS_WORLD, &identity);
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    CameraRenderSystem render;
+    Camera_D3D8 camera(device, true);
+    camera.SetWidth(64.0f);
+    camera.SetHeight(64.0f);
+    camera.SetNear(500.0f);
+    camera.SetFar(-500.0f);
+    camera.Update();
+    // Up the left side, then down to the right: clockwise as seen.
+    const std::vector<TestSupport::ColoredVertex> clockwise = {
+        {10, 10, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+        {10, 50, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+        {50, 10, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0}};
+    const struct
+    {
+        DWORD cull;
+        bool drawn;
+    } cases[] = {{D3DCULL_NONE, true}, {D3DCULL_CW, false}, {D3DCULL_CCW, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cull);
+        device->SetRenderState(D3DRS_CULLMODE, c.cull);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+        ASSERT_EQ(D3D_OK, device->BeginScene());
+        camera.Apply();
+        test.DrawTriangles(clockwise);
+        device->EndScene();
+        test.ReadBack();
+        // World (20, 20) is screen row 43.
+        EXPECT_EQ(c.drawn ? 255 : 0, test.At(20, 43).r);
+    }
+}
