@@ -1,47 +1,52 @@
 #include "engine/resources/Resources_D3D8.h"
 
+#include "engine/resources/Camera_D3D8.h"
+#include "engine/resources/DrawBuffers.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/IndexBuffer_D3D8.h"
 #include "engine/resources/Light_D3D8.h"
 #include "engine/resources/Texture2D_D3D8.h"
+#include "engine/resources/VertexBuffer_D3D8.h"
 
 namespace ZephraEngine
 {
 
 Resources_D3D8::Resources_D3D8(IDirect3DDevice8* device) : m_device(device) {}
 
-Camera* Resources_D3D8::CreateCamera(bool)
+Camera* Resources_D3D8::CreateCamera(bool orthographic)
 {
-    return nullptr;
+    return new Camera_D3D8(m_device, orthographic);
 }
 
-VertexBuffer* Resources_D3D8::CreateVertexBuffer(bool, bool, std::uint32_t)
+VertexBuffer* Resources_D3D8::CreateVertexBuffer(bool dynamic, bool colored, std::uint32_t count)
 {
-    return nullptr;
+    return new VertexBuffer_D3D8(m_device, dynamic, colored, count);
 }
 
-VertexBuffer* Resources_D3D8::CreateVertexBuffer(bool, bool, const VertexBuffer&)
+VertexBuffer* Resources_D3D8::CreateVertexBuffer(bool dynamic, bool colored,
+                                                 const VertexBuffer& source)
 {
-    return nullptr;
+    return new VertexBuffer_D3D8(m_device, dynamic, colored, source);
 }
 
-VertexBuffer* Resources_D3D8::CreateVertexBuffer(const VertexBuffer&)
+VertexBuffer* Resources_D3D8::CreateVertexBuffer(const VertexBuffer& source)
 {
-    return nullptr;
+    return new VertexBuffer_D3D8(m_device, source);
 }
 
-IndexBuffer* Resources_D3D8::CreateIndexBuffer(bool, std::uint32_t)
+IndexBuffer* Resources_D3D8::CreateIndexBuffer(bool dynamic, std::uint32_t count)
 {
-    return nullptr;
+    return new IndexBuffer_D3D8(dynamic, count);
 }
 
-IndexBuffer* Resources_D3D8::CreateIndexBuffer(bool, const IndexBuffer&)
+IndexBuffer* Resources_D3D8::CreateIndexBuffer(bool dynamic, const IndexBuffer& source)
 {
-    return nullptr;
+    return new IndexBuffer_D3D8(dynamic, source);
 }
 
-IndexBuffer* Resources_D3D8::CreateIndexBuffer(const IndexBuffer&)
+IndexBuffer* Resources_D3D8::CreateIndexBuffer(const IndexBuffer& source)
 {
-    return nullptr;
+    return new IndexBuffer_D3D8(source);
 }
 
 Texture2D* Resources_D3D8::CreateTexture(const std::string& name, std::unique_ptr<Image>&& image,
@@ -71,11 +76,21 @@ IDirect3DBaseTexture8* Resources_D3D8::GetDeviceTexture(Texture2D& texture)
     return deviceSide.GetDeviceTexture();
 }
 
-bool Resources_D3D8::PrepareDraw(IndexBuffer&, VertexBuffer&, bool, std::uint32_t,
-                                 D3D8DrawBuffers& buffers)
+bool Resources_D3D8::PrepareDraw(IndexBuffer& indices, VertexBuffer& vertices, bool strip,
+                                 std::uint32_t primitiveCount, D3D8DrawBuffers& buffers)
 {
     buffers = D3D8DrawBuffers{};
-    return false;
+    if (!PrepareDrawBuffers(strip, primitiveCount, indices, vertices))
+    {
+        return false;
+    }
+    buffers.indices = indices.GetDrawData();
+    buffers.indices32 = indices.Is32Bit();
+    buffers.minIndex = indices.GetMinIndex();
+    buffers.vertexRange = indices.GetVertexRange();
+    buffers.vertices = vertices.GetData();
+    buffers.stride = vertices.GetStride();
+    return true;
 }
 
 void Resources_D3D8::SizeScreenshot(Image& image, std::uint32_t width, std::uint32_t height,

@@ -7,6 +7,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/RenderSystem.h"
 #include "engine/platform/RenderSystem_D3D8.h"
+#include "engine/resources/CameraManager.h"
 #include "engine/resources/LightManager.h"
 #include "engine/resources/Resources_D3D8.h"
 
@@ -54,6 +55,8 @@ ResourceTestSystem::ResourceTestSystem(const ResourceTestOptions& options)
     m_render = std::make_unique<RenderSystem_D3D8>(options.stencil, true);
     RenderSystem::instance = m_render.get();
     m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
+    m_cameras = std::make_unique<CameraManager>();
+    CameraManager::instance = m_cameras.get();
     m_lights = std::make_unique<LightManager>();
     LightManager::instance = m_lights.get();
 }
@@ -62,6 +65,8 @@ ResourceTestSystem::~ResourceTestSystem()
 {
     LightManager::instance = nullptr;
     m_lights.reset();
+    CameraManager::instance = nullptr;
+    m_cameras.reset();
     RenderSystem::instance = nullptr;
     m_render.reset();
     m_window.reset();

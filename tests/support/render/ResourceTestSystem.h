@@ -2,8 +2,9 @@
 
 // What the resources suites draw with: the engine's services, a window
 // without a system window of its own, the Direct3D 8 render system over an
-// injected display description, its production resource half, and the light
-// manager, each published as its service and taken down in reverse order.
+// injected display description, its production resource half, and the camera
+// and light managers, each published as its service and taken down in reverse
+// order.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 
 namespace ZephraEngine
 {
+class CameraManager;
 class Config;
 class LightManager;
 class RenderSystem_D3D8;
@@ -30,9 +32,10 @@ namespace TestSupport
 
 struct ResourceTestOptions
 {
-    // The back buffer and the window's client area.
-    std::uint32_t width = 64;
-    std::uint32_t height = 64;
+    // The back buffer and the window's client area; the render system offers
+    // no mode below 640 x 480.
+    std::uint32_t width = 640;
+    std::uint32_t height = 480;
     // 0: what OpenGL offers.
     std::uint32_t textureUnits = 0;
     bool stencil = false;
@@ -55,6 +58,7 @@ public:
     ZephraEngine::RenderSystem_D3D8& Render() { return *m_render; }
     IDirect3DDevice8* Device() const;
     FakeWindow& Window() { return *m_window; }
+    ZephraEngine::CameraManager& Cameras() { return *m_cameras; }
     ZephraEngine::LightManager& Lights() { return *m_lights; }
     ScopedLog& Log() { return m_log; }
     ZephraEngine::Config& Settings() { return *m_config; }
@@ -74,6 +78,7 @@ private:
     HWND m_handle = nullptr;
     std::unique_ptr<FakeWindow> m_window;
     std::unique_ptr<ZephraEngine::RenderSystem_D3D8> m_render;
+    std::unique_ptr<ZephraEngine::CameraManager> m_cameras;
     std::unique_ptr<ZephraEngine::LightManager> m_lights;
     std::vector<BYTE> m_pixels;
     UINT m_readWidth = 0;
