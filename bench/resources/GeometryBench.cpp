@@ -196,6 +196,34 @@ public:
         }
     }
 
+    // Both paths draw the same, non-empty picture.
+    bool SamePicture()
+    {
+        std::vector<BYTE> pictures[2];
+        for (int path = 0; path < 2; ++path)
+        {
+            Begin();
+            if (path == 0)
+            {
+                DrawEngine();
+            }
+            else
+            {
+                DrawDirect();
+            }
+            UINT width = 0;
+            UINT height = 0;
+            compat::ReadD3D8BackBuffer(m_render->GetDevice(), pictures[path], width, height);
+            End();
+        }
+        std::vector<BYTE> cleared(pictures[0].size(), 0);
+        for (std::size_t pixel = 3; pixel < cleared.size(); pixel += 4)
+        {
+            cleared[pixel] = pictures[0][pixel];
+        }
+        return !pictures[0].empty() && pictures[0] == pictures[1] && pictures[0] != cleared;
+    }
+
     void DrawDirect()
     {
         static constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -231,6 +259,11 @@ void Quads(benchmark::State& state)
     if (!scene.Ok())
     {
         state.SkipWithError("no device");
+        return;
+    }
+    if (!scene.SamePicture())
+    {
+        state.SkipWithError("the two paths draw different pictures");
         return;
     }
     for (auto _ : state)
