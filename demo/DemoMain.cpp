@@ -1,6 +1,7 @@
 // A developer demo until the game can start: the engine's services made as
 // the engine object will make them, and a window with textured, alpha-blended
-// quads drawn through the render system, one of them following the mouse.
+// quads drawn from engine buffers through an orthographic camera and the
+// render system, one of them following the mouse.
 
 #include <chrono>
 #include <cmath>
@@ -15,7 +16,6 @@
 
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoPictures.h"
-#include "demo/DemoResources.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -28,9 +28,14 @@
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/SoundSystem_DS8.h"
 #include "engine/platform/Window_WinOS.h"
+#include "engine/resources/Camera.h"
+#include "engine/resources/CameraManager.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/IndexBuffer.h"
+#include "engine/resources/Resources_D3D8.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
+#include "engine/resources/VertexBuffer.h"
 
 using namespace ZephraEngine;
 
@@ -100,7 +105,6 @@ struct Vertex
     float u, v;
 };
 static_assert(sizeof(Vertex) == 36, "the device reads 36-byte vertices");
-constexpr DWORD kVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 D3DCOLOR Argb(float r, float g, float b, float a)
 {
@@ -132,9 +136,17 @@ struct Sprite
 class DemoScene
 {
 public:
-    DemoScene(RenderSystem_D3D8& render, TextureManager& textures)
-        : m_render(render), m_textures(textures)
+    DemoScene(RenderSystem_D3D8& render, TextureManager& textures, CameraManager& cameras)
+        : m_render(render), m_textures(textures), m_cameras(cameras)
     {
+        // Pixels, y up, depths -500 to 500 in front: the GUI's camera.
+        m_camera = cameras.CreateCamera(true);
+        m_camera->SetNear(500.0f);
+        m_camera->SetFar(-500.0f);
+        m_vertices.reset(render.CreateVertexBuffer(true, true, 4));
+        m_indices.reset(render.CreateIndexBuffer(false, 6));
+        const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+        m_indices->SetIndices(6, quad);
         m_tile = textures.CreateTexture(MakeTile(128), "demo_tile", false, false);
         m_glow = textures.CreateTexture(MakeGlow(128), "demo_glow", false, false);
         m_ring = textures.CreateTexture(MakeRing(256), "demo_ring", false, false);
@@ -148,6 +160,7 @@ public:
         {
             m_textures.ReleaseTexture(texture);
         }
+        m_cameras.ReleaseCamera(m_camera);
     }
 
     DemoScene(const DemoScene&) = delete;
@@ -232,14 +245,14 @@ public:
 private:
     void SetStates(float width, float height)
     {
-        // Pixels, y down: the device takes this matrix as it stands.
-        Matrix4 projection;
-        projection.m[0] = 2.0f / width;
-        projection.m[5] = -2.0f / height;
-        projection.m[12] = -1.0f;
-        projection.m[13] = 1.0f;
-        m_render.SetProjectionMatrix(projection);
-        m_render.SetViewMatrix(Matrix4::Identity());
+        if (m_camera->GetWidth() != width || m_camera->GetHeight() != height)
+        {
+            m_camera->SetWidth(width);
+            m_camera->SetHeight(height);
+            m_camera->Update();
+        }
+        m_camera->Apply();
+        m_flipHeight = height;
         m_render.SetLighting(false);
         m_render.SetCullMode(CULL_NONE);
         m_render.SetZ(false);
@@ -261,28 +274,35 @@ private:
         world.m[4] = sine * sprite.width;
         world.m[5] = cosine * sprite.height;
         world.m[7] = sprite.y;
+        // The scene is laid out in pixels y down; the camera's y goes up.
+        for (int column = 4; column < 7; ++column)
+        {
+            world.m[column] = -world.m[column];
+        }
+        world.m[7] = m_flipHeight - world.m[7];
         m_render.SetWorldMatrix(world);
         m_render.SetTexture(0, texture);
 
-        // The view turns z round, so -0.5 lands inside the depth range. Row 0
-        // of a picture is its bottom, so the top edge takes the largest v.
+        // Row 0 of a picture is its bottom, so the top edge (y down) takes
+        // the largest v.
         const float u = sprite.repeatU;
         const float v = sprite.repeatV;
-        const Vertex vertices[4] = {{-0.5f, -0.5f, -0.5f, 0, 0, -1, sprite.colors[0], 0, v},
-                                    {0.5f, -0.5f, -0.5f, 0, 0, -1, sprite.colors[1], u, v},
-                                    {0.5f, 0.5f, -0.5f, 0, 0, -1, sprite.colors[2], u, 0},
-                                    {-0.5f, 0.5f, -0.5f, 0, 0, -1, sprite.colors[3], 0, 0}};
-        static constexpr std::uint16_t kIndices[6] = {0, 1, 2, 0, 2, 3};
-        IDirect3DDevice8* device = m_render.GetDevice();
-        RenderSystem_D3D8::CheckResult("DemoScene::Draw", device->SetVertexShader(kVertexFormat));
-        RenderSystem_D3D8::CheckResult("DemoScene::Draw",
-                                       device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 4, 2,
-                                                                      kIndices, D3DFMT_INDEX16,
-                                                                      vertices, sizeof(Vertex)));
+        auto* vertices = static_cast<Vertex*>(m_vertices->Lock(0, 4));
+        vertices[0] = {-0.5f, -0.5f, 0.0f, 0, 0, 1, sprite.colors[0], 0, v};
+        vertices[1] = {0.5f, -0.5f, 0.0f, 0, 0, 1, sprite.colors[1], u, v};
+        vertices[2] = {0.5f, 0.5f, 0.0f, 0, 0, 1, sprite.colors[2], u, 0};
+        vertices[3] = {-0.5f, 0.5f, 0.0f, 0, 0, 1, sprite.colors[3], 0, 0};
+        m_vertices->Unlock();
+        m_render.DrawIndexedPrimitive(false, *m_indices, *m_vertices, 2);
     }
 
     RenderSystem_D3D8& m_render;
     TextureManager& m_textures;
+    CameraManager& m_cameras;
+    Camera* m_camera = nullptr;
+    float m_flipHeight = 0.0f;
+    std::unique_ptr<VertexBuffer> m_vertices;
+    std::unique_ptr<IndexBuffer> m_indices;
     Texture2D* m_tile = nullptr;
     Texture2D* m_glow = nullptr;
     Texture2D* m_ring = nullptr;
@@ -349,12 +369,13 @@ public:
 
         m_window.Make(kTitle, true, nullptr, 0, kWidth, kHeight, false, false, 0, 0, 0);
         m_render.Make(false, false);
-        m_render->SetResources(std::make_unique<DemoResources>(m_render->GetDevice()));
+        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
+        m_cameras.Make();
         m_controls.Make();
         OpenSound();
 
         m_textures = std::make_unique<TextureManager>(*m_render);
-        m_scene = std::make_unique<DemoScene>(*m_render, *m_textures);
+        m_scene = std::make_unique<DemoScene>(*m_render, *m_textures, *m_cameras);
         m_clock = m_timers->CreateTimer(0.0f, true);
     }
 
@@ -381,6 +402,7 @@ public:
             }
 
             m_render->Update();
+            m_cameras->Update();
             if (m_render->IsReady())
             {
                 float cursorX = 0.0f;
@@ -437,6 +459,7 @@ private:
     Installed<Config> m_config;
     Installed<Window, Window_WinOS> m_window;
     Installed<RenderSystem, RenderSystem_D3D8> m_render;
+    Installed<CameraManager> m_cameras;
     Installed<Controls, Controls_DI8> m_controls;
     Installed<SoundSystem, SoundSystem_DS8> m_sound;
     Installed<SoundManager> m_soundManager;

@@ -404,7 +404,19 @@ HRESULT Direct3DDevice8::SetLight(DWORD Index, const D3DLIGHT8* pLight)
     }
     if (Recording())
     {
-        Record(Format("SetLight(%u, %u)", Index, pLight->Type));
+        const D3DLIGHT8& light = *pLight;
+        char numbers[256];
+        std::snprintf(
+            numbers, sizeof(numbers), "(%g, %g, %g), (%g, %g, %g), %g, %g, %g, %g, %g, %g, %g",
+            static_cast<double>(light.Position.x), static_cast<double>(light.Position.y),
+            static_cast<double>(light.Position.z), static_cast<double>(light.Direction.x),
+            static_cast<double>(light.Direction.y), static_cast<double>(light.Direction.z),
+            static_cast<double>(light.Range), static_cast<double>(light.Falloff),
+            static_cast<double>(light.Attenuation0), static_cast<double>(light.Attenuation1),
+            static_cast<double>(light.Attenuation2), static_cast<double>(light.Theta),
+            static_cast<double>(light.Phi));
+        Record(Format("SetLight(%u, %u, ", Index, light.Type) + ColorText(light.Diffuse) + ", " +
+               ColorText(light.Specular) + ", " + ColorText(light.Ambient) + ", " + numbers + ")");
     }
     // Lights beyond what OpenGL holds are accepted and kept off.
     if (Index < kLights)

@@ -44,6 +44,25 @@ Matrix4 Matrix4::Translation(const Vector3& offset)
     return result;
 }
 
+Matrix4 Matrix4::Rotation(const Quaternion& q)
+{
+    const float lengthSquared = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (SquareRoot(lengthSquared) < kTolerance)
+        return Matrix4();
+    const float s = 2.0f / lengthSquared;
+    Matrix4 result;
+    result.m[0] = 1.0f - s * (q.y * q.y + q.z * q.z);
+    result.m[1] = s * (q.x * q.y - q.z * q.w);
+    result.m[2] = s * (q.x * q.z + q.y * q.w);
+    result.m[4] = s * (q.x * q.y + q.z * q.w);
+    result.m[5] = 1.0f - s * (q.x * q.x + q.z * q.z);
+    result.m[6] = s * (q.y * q.z - q.x * q.w);
+    result.m[8] = s * (q.x * q.z - q.y * q.w);
+    result.m[9] = s * (q.y * q.z + q.x * q.w);
+    result.m[10] = 1.0f - s * (q.x * q.x + q.y * q.y);
+    return result;
+}
+
 Matrix4 Matrix4::Multiply(const Matrix4& left, const Matrix4& right)
 {
     Matrix4 result;
@@ -56,6 +75,17 @@ Matrix4 Matrix4::Multiply(const Matrix4& left, const Matrix4& right)
                 sum += left.m[row * 4 + k] * right.m[k * 4 + column];
             result.m[row * 4 + column] = sum;
         }
+    }
+    return result;
+}
+
+Matrix4 Matrix4::Transpose(const Matrix4& matrix)
+{
+    Matrix4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+            result.m[row * 4 + column] = matrix.m[column * 4 + row];
     }
     return result;
 }

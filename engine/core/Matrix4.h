@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
 namespace ZephraEngine
@@ -13,8 +14,13 @@ struct Matrix4
 
     static Matrix4 Identity();
     static Matrix4 Translation(const Vector3& offset);
+    // The rotation of q for column vectors, scaled by 2 / |q|^2 so that a
+    // quaternion of any length gives a pure rotation; a quaternion shorter
+    // than the tolerance gives the identity.
+    static Matrix4 Rotation(const Quaternion& q);
     // result[r][c] = sum over k of left[r][k] * right[k][c].
     static Matrix4 Multiply(const Matrix4& left, const Matrix4& right);
+    static Matrix4 Transpose(const Matrix4& matrix);
     // Inverse by cofactors; a singular matrix gives non-finite elements.
     static Matrix4 Invert(const Matrix4& matrix);
     static bool IsIdentity(const Matrix4& matrix);

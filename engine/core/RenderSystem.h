@@ -212,6 +212,8 @@ public:
     std::uint32_t GetResetAttempts() const { return m_resetAttempts; }
     bool GetForce() const { return m_force; }
     void SetForce(bool force) { m_force = force; }
+    // While not ready, state changes are only cached and no device call runs.
+    void SetReady(bool ready) { m_ready = ready; }
     bool IsStencilWanted() const { return m_stencilWanted; }
     bool IsStencilAvailable() const { return m_stencilAvailable; }
     bool IsFreeWindowSize() const { return m_freeWindowSize; }

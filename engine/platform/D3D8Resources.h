@@ -40,9 +40,10 @@ public:
     // when it cannot be made.
     virtual IDirect3DBaseTexture8* GetDeviceTexture(Texture2D& texture) = 0;
     // Runs both buffers' Use, recomputes a stale index range, and describes
-    // the buffers for the draw.
-    virtual void PrepareDraw(IndexBuffer& indices, VertexBuffer& vertices,
-                             D3D8DrawBuffers& buffers) = 0;
+    // the buffers for a draw of primitiveCount triangles. False (logged) when
+    // the draw would read outside either buffer: nothing is drawn then.
+    virtual bool PrepareDraw(IndexBuffer& indices, VertexBuffer& vertices, bool strip,
+                             std::uint32_t primitiveCount, D3D8DrawBuffers& buffers) = 0;
     // Sizes the image to width x height at 32 or 24 bits per pixel.
     virtual void SizeScreenshot(Image& image, std::uint32_t width, std::uint32_t height,
                                 std::uint32_t bitsPerPixel) = 0;

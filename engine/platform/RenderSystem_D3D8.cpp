@@ -1174,7 +1174,10 @@ void RenderSystem_D3D8::DrawIndexedPrimitive(bool strip, IndexBuffer& indices,
         return;
     }
     D3D8DrawBuffers buffers;
-    m_resources->PrepareDraw(indices, vertices, buffers);
+    if (!m_resources->PrepareDraw(indices, vertices, strip, primitiveCount, buffers))
+    {
+        return;
+    }
     CheckResult("RenderSystem_D3D8::DrawIndexedPrimitive",
                 m_device->DrawIndexedPrimitiveUP(
                     strip ? D3DPT_TRIANGLESTRIP : D3DPT_TRIANGLELIST, buffers.minIndex,

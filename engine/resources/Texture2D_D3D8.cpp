@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compat/d3d8/DxErr8.h"
-#include "engine/core/MessageManager.h"
 #include "engine/core/RenderSystem.h"
-#include "engine/core/StringUtils.h"
+#include "engine/resources/DeviceResult.h"
 #include "engine/resources/Image.h"
 
 namespace ZephraEngine
@@ -16,16 +14,9 @@ namespace
 
 const wchar_t* const kCallName = L"Texture2D_D3D8::Texture2D_D3D8";
 
-// A failed device call is logged and the work goes on.
 bool Succeeded(HRESULT result)
 {
-    if (result == D3D_OK)
-        return true;
-    if (MessageManager::instance != nullptr)
-        MessageManager::instance->Write(L"Direct3D Subsystem (" + std::wstring(kCallName) + L"): " +
-                                            NarrowToWide(DXGetErrorString8(result)),
-                                        MESSAGE_ERROR);
-    return false;
+    return CheckDeviceResult(kCallName, result);
 }
 
 D3DFORMAT DeviceFormat(const TextureImage& image)

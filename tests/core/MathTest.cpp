@@ -69,6 +69,8 @@ TEST(Matrix4, MultiplyInvertTransform)
     EXPECT_FLOAT_EQ(1.0f, move.m[3]);
     EXPECT_FLOAT_EQ(2.0f, move.m[7]);
     EXPECT_FLOAT_EQ(3.0f, move.m[11]);
+    EXPECT_FLOAT_EQ(2.0f, Matrix4::Transpose(move).m[13]);
+    EXPECT_FLOAT_EQ(0.0f, Matrix4::Transpose(move).m[7]);
 
     // Translation applied after scaling: the point is scaled, then moved.
     const Matrix4 combined = Matrix4::Multiply(move, scale);
@@ -89,6 +91,38 @@ TEST(Matrix4, MultiplyInvertTransform)
     for (float element : broken.m)
         anyNonFinite = anyNonFinite || !std::isfinite(element);
     EXPECT_TRUE(anyNonFinite);
+}
+
+TEST(Matrix4, RotationFromQuaternion)
+{
+    const float half = std::sqrt(0.5f);
+    struct Case
+    {
+        const char* name;
+        Quaternion q;
+        Vector3 in;
+        Vector3 out;
+    };
+    const Case cases[] = {
+        {"quarter turn about +z", {0, 0, half, half}, {1, 0, 0}, {0, 1, 0}},
+        {"quarter turn about +x", {half, 0, 0, half}, {0, 1, 0}, {0, 0, 1}},
+        {"quarter turn about +y", {0, half, 0, half}, {0, 0, 1}, {1, 0, 0}},
+        // Only the direction counts: three times the length, the same turn.
+        {"unnormalised", {0, 0, 3 * half, 3 * half}, {1, 0, 0}, {0, 1, 0}},
+        {"half turn about +z", {0, 0, 1, 0}, {1, 2, 3}, {-1, -2, 3}},
+        {"near zero", {0.00001f, 0, 0, 0.00002f}, {1, 2, 3}, {1, 2, 3}},
+        {"zero", {0, 0, 0, 0}, {1, 2, 3}, {1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Vector3 p = TransformPoint(Matrix4::Rotation(c.q), c.in);
+        EXPECT_NEAR(c.out.x, p.x, 1e-6f);
+        EXPECT_NEAR(c.out.y, p.y, 1e-6f);
+        EXPECT_NEAR(c.out.z, p.z, 1e-6f);
+    }
+    EXPECT_TRUE(Matrix4::IsIdentity(Matrix4::Rotation({0, 0, 0, 0})));
+    EXPECT_TRUE(Matrix4::IsIdentity(Matrix4::Rotation(Quaternion{})));
 }
 
 TEST(BoundingBox, UpdateWithAndWithoutTransform)

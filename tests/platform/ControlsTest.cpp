@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Controls_DI8.h"
-#include "tests/platform/FakeWindow.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/render/FakeWindow.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;

@@ -6,8 +6,8 @@
 
 #include "compat/dinput/DInputTesting.h"
 #include "engine/core/Error.h"
-#include "tests/platform/FakeWindow.h"
 #include "tests/platform/PlatformFixture.h"
+#include "tests/support/render/FakeWindow.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;

@@ -27,12 +27,15 @@ class TestResources : public TestSupport::NullRenderFactory<D3D8Resources>
 public:
     D3D8DrawBuffers buffers;
     int draws = 0;
+    bool accept = true;
 
     IDirect3DBaseTexture8* GetDeviceTexture(Texture2D&) override { return nullptr; }
-    void PrepareDraw(IndexBuffer&, VertexBuffer&, D3D8DrawBuffers& out) override
+    bool PrepareDraw(IndexBuffer&, VertexBuffer&, bool, std::uint32_t,
+                     D3D8DrawBuffers& out) override
     {
         ++draws;
         out = buffers;
+        return accept;
     }
     void SizeScreenshot(Image&, std::uint32_t, std::uint32_t, std::uint32_t) override {}
 };
@@ -423,6 +426,14 @@ TEST_F(RenderFixture, ScenesClearWithThePackedColourAndDrawFromMemory)
 
     m_render->SetClearFlags(0);
     m_render->BeginScene();
+    m_render->EndScene();
+    EXPECT_EQ((std::vector<std::string>{"BeginScene()", "EndScene()"}), Calls());
+
+    // A draw the resources refuse reaches no device call.
+    m_resources->accept = false;
+    m_render->BeginScene();
+    m_render->DrawIndexedPrimitive(false, *reinterpret_cast<IndexBuffer*>(placeholder),
+                                   *reinterpret_cast<VertexBuffer*>(placeholder), 2);
     m_render->EndScene();
     EXPECT_EQ((std::vector<std::string>{"BeginScene()", "EndScene()"}), Calls());
 }

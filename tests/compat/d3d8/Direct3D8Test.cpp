@@ -213,6 +213,34 @@ TEST_F(Direct3D8Description, RecordingLogsCallsInOrder)
     EXPECT_TRUE(compat::TakeD3D8Calls().empty());
 }
 
+TEST_F(Direct3D8Description, SetLightLogsEveryField)
+{
+    D3D8TestDevice test;
+    ASSERT_TRUE(test.Ok());
+    // Every field distinct, so a swapped or missing field shows in the line.
+    D3DLIGHT8 light{};
+    light.Type = D3DLIGHT_SPOT;
+    light.Diffuse = {0.25f, 0.5f, 0.75f, 1.0f};
+    light.Specular = {0.125f, 0.375f, 0.625f, 0.875f};
+    light.Ambient = {0.0625f, 0.1875f, 0.3125f, 0.4375f};
+    light.Position = {1.0f, 2.0f, 3.0f};
+    light.Direction = {-4.0f, -5.0f, -6.0f};
+    light.Range = 7.0f;
+    light.Falloff = 8.0f;
+    light.Attenuation0 = 9.0f;
+    light.Attenuation1 = 10.0f;
+    light.Attenuation2 = 11.0f;
+    light.Theta = 12.0f;
+    light.Phi = 13.0f;
+    compat::StartD3D8Recording();
+    EXPECT_EQ(D3D_OK, test.Device()->SetLight(3, &light));
+    compat::StopD3D8Recording();
+    const std::vector<std::string> expected = {
+        "SetLight(3, 2, (0.25, 0.5, 0.75, 1), (0.125, 0.375, 0.625, 0.875), "
+        "(0.0625, 0.1875, 0.3125, 0.4375), (1, 2, 3), (-4, -5, -6), 7, 8, 9, 10, 11, 12, 13)"};
+    EXPECT_EQ(expected, compat::TakeD3D8Calls());
+}
+
 TEST_F(Direct3D8Description, ResetResizesRestoresDefaultsAndKeepsManagedTextures)
 {
     D3D8TestDevice test;

@@ -1,7 +1,8 @@
 #pragma once
 
-// A window without a system window: client pixels are screen pixels, and the
-// desktop is whatever the test says.
+// A window without a system window of its own: client pixels are screen
+// pixels, the desktop is whatever the test says, and the handle (for a device)
+// is whatever window the test hands it.
 
 #include "engine/platform/Window.h"
 
@@ -12,9 +13,9 @@ class FakeWindow : public ZephraEngine::Window
 {
 public:
     FakeWindow(std::uint32_t width, std::uint32_t height, std::uint32_t desktopWidth,
-               std::uint32_t desktopHeight)
+               std::uint32_t desktopHeight, HWND handle = nullptr)
         : Window(L"Fake", false, 0, 0, width, height, false, false), m_desktopWidth(desktopWidth),
-          m_desktopHeight(desktopHeight)
+          m_desktopHeight(desktopHeight), m_handle(handle)
     {
         instance = this;
     }
@@ -27,6 +28,7 @@ public:
         height = m_desktopHeight;
     }
     bool IsActive() const override { return active; }
+    HWND GetHandle() const override { return m_handle; }
 
     using Window::AddTypedCharacter;
     using Window::AddTypedKey;
@@ -36,6 +38,7 @@ public:
 private:
     std::uint32_t m_desktopWidth;
     std::uint32_t m_desktopHeight;
+    HWND m_handle;
 };
 
 } // namespace TestSupport
