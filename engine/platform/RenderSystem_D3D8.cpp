@@ -128,14 +128,14 @@ D3D8Resources& RenderSystem_D3D8::Resources() const
     return *m_resources;
 }
 
-void RenderSystem_D3D8::CheckResult(const char* method, HRESULT result)
+bool RenderSystem_D3D8::CheckResult(const char* method, HRESULT result)
 {
-    if (result < 0)
-    {
-        Log(L"Direct3D Subsystem (" + NarrowToWide(method) + L"): " +
-                NarrowToWide(DXGetErrorString8(result)),
-            MESSAGE_ERROR);
-    }
+    if (result >= 0)
+        return true;
+    Log(L"Direct3D Subsystem (" + NarrowToWide(method) + L"): " +
+            NarrowToWide(DXGetErrorString8(result)),
+        MESSAGE_ERROR);
+    return false;
 }
 
 AdapterInfo_D3D8* RenderSystem_D3D8::CurrentAdapter() const

@@ -93,8 +93,9 @@ public:
     void UpdateZWrite() override;
     void UpdateStencil() override;
 
-    // Logs a failed result as "Direct3D Subsystem (<method>): <error text>".
-    static void CheckResult(const char* method, HRESULT result);
+    // Logs a failed result as "Direct3D Subsystem (<method>): <error text>";
+    // false when it failed. The back end's resource classes report through it too.
+    static bool CheckResult(const char* method, HRESULT result);
 
     bool BuildDeviceList();
     bool ChooseVideoMode();

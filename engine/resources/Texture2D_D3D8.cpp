@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/RenderSystem.h"
-#include "engine/resources/DeviceResult.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/resources/Image.h"
 
 namespace ZephraEngine
@@ -12,11 +12,11 @@ namespace ZephraEngine
 namespace
 {
 
-const wchar_t* const kCallName = L"Texture2D_D3D8::Texture2D_D3D8";
+const char* const kCallName = "Texture2D_D3D8::Texture2D_D3D8";
 
 bool Succeeded(HRESULT result)
 {
-    return CheckDeviceResult(kCallName, result);
+    return RenderSystem_D3D8::CheckResult(kCallName, result);
 }
 
 D3DFORMAT DeviceFormat(const TextureImage& image)

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/resources/DeviceResult.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 
 namespace ZephraEngine
 {
@@ -71,8 +71,9 @@ void VertexBuffer_D3D8::CopyVertices(const VertexBuffer& source)
 
 void VertexBuffer_D3D8::Use()
 {
-    CheckDeviceResult(L"VertexBuffer_D3D8::Use",
-                      m_device->SetVertexShader(IsColored() ? kColoredFormat : kPlainFormat));
+    RenderSystem_D3D8::CheckResult(
+        "VertexBuffer_D3D8::Use",
+        m_device->SetVertexShader(IsColored() ? kColoredFormat : kPlainFormat));
 }
 
 Color VertexBuffer_D3D8::UnpackColor(std::uint32_t packed) const

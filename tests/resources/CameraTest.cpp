@@ -10,44 +10,17 @@
 
 #include "compat/d3d8/D3D8Control.h"
 #include "engine/core/BoundingBox.h"
-#include "engine/platform/Window.h"
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/Camera_D3D8.h"
 #include "engine/resources/Frustum.h"
 #include "tests/support/StubRenderSystem.h"
 #include "tests/support/render/D3D8TestDevice.h"
+#include "tests/support/render/FakeWindow.h"
 
 using namespace ZephraEngine;
 
 namespace
 {
-
-// A window of a given client size on a desktop of a given size, published
-// while it lives.
-class TestWindow : public Window
-{
-public:
-    TestWindow(std::uint32_t width, std::uint32_t height, std::uint32_t desktopWidth,
-               std::uint32_t desktopHeight, bool wideScreen)
-        : Window(L"Test", false, 0, 0, width, height, false, wideScreen),
-          m_desktopWidth(desktopWidth), m_desktopHeight(desktopHeight)
-    {
-        SetMode(width, height, false, wideScreen, false);
-        instance = this;
-    }
-    ~TestWindow() override { instance = nullptr; }
-
-    void SetCursor(std::int32_t) override {}
-    void GetDesktopResolution(std::uint32_t& width, std::uint32_t& height) const override
-    {
-        width = m_desktopWidth;
-        height = m_desktopHeight;
-    }
-
-private:
-    std::uint32_t m_desktopWidth;
-    std::uint32_t m_desktopHeight;
-};
 
 // Makes base cameras that note their updates, and counts the view matrices
 // sent to the device.
@@ -249,7 +222,8 @@ TEST(Camera, WideScreenWidensOnlyTheVisibleRectangle)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TestWindow window(800, 600, c.desktopWidth, c.desktopHeight, c.wideScreen);
+        TestSupport::FakeWindow window(800, 600, c.desktopWidth, c.desktopHeight);
+        window.SetMode(800, 600, false, c.wideScreen, false);
         Camera_D3D8 camera(nullptr, c.orthographic);
         camera.SetWidth(1024.0f);
         camera.SetHeight(768.0f);
@@ -414,7 +388,7 @@ TEST(Frustum, TestBoxAtTheEdges)
 class CameraManagerTest : public testing::Test
 {
 protected:
-    TestWindow m_window{800, 600, 1024, 768, false};
+    TestSupport::FakeWindow m_window{800, 600, 1024, 768};
     CameraRenderSystem m_render;
 };
 
