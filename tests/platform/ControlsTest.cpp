@@ -7,7 +7,7 @@
 
 #include "engine/platform/Controls_DI8.h"
 #include "tests/platform/PlatformFixture.h"
-#include "tests/support/render/FakeWindow.h"
+#include "tests/support/platform/FakeWindow.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;

@@ -7,7 +7,7 @@
 #include "compat/dinput/DInputTesting.h"
 #include "engine/core/Error.h"
 #include "tests/platform/PlatformFixture.h"
-#include "tests/support/render/FakeWindow.h"
+#include "tests/support/platform/FakeWindow.h"
 
 using namespace ZephraEngine;
 using namespace TestSupport;

@@ -14,8 +14,8 @@
 #include "engine/resources/Camera_D3D8.h"
 #include "engine/resources/Frustum.h"
 #include "tests/support/StubRenderSystem.h"
+#include "tests/support/platform/FakeWindow.h"
 #include "tests/support/render/D3D8TestDevice.h"
-#include "tests/support/render/FakeWindow.h"
 
 using namespace ZephraEngine;
 

@@ -8,7 +8,7 @@
 #include "compat/d3d8/D3D8Control.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/resources/Light.h"
-#include "tests/support/render/ResourceTestSystem.h"
+#include "tests/support/resources/ResourceTestSystem.h"
 
 using namespace ZephraEngine;
 using TestSupport::ResourceTestSystem;

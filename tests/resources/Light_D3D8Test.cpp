@@ -15,7 +15,7 @@
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/LightManager.h"
 #include "engine/resources/VertexBuffer.h"
-#include "tests/support/render/ResourceTestSystem.h"
+#include "tests/support/resources/ResourceTestSystem.h"
 
 using namespace ZephraEngine;
 using TestSupport::Pixel;

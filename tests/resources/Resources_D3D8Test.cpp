@@ -16,7 +16,7 @@
 #include "engine/resources/Light_D3D8.h"
 #include "engine/resources/VertexBuffer.h"
 #include "engine/resources/VertexBuffer_D3D8.h"
-#include "tests/support/render/ResourceTestSystem.h"
+#include "tests/support/resources/ResourceTestSystem.h"
 
 using namespace ZephraEngine;
 using TestSupport::ResourceTestSystem;

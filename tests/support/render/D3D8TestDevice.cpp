@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "compat/win32/DriverAllocations.h"
-#include "compat/win32/WindowRecordLocal.h"
 
 namespace TestSupport
 {
@@ -31,17 +30,14 @@ D3DPRESENT_PARAMETERS WindowedParameters(HWND window, UINT width, UINT height, D
 }
 
 D3D8TestDevice::D3D8TestDevice(UINT width, UINT height, D3DFORMAT backBufferFormat)
-    : m_width(width), m_height(height)
+    : m_hiddenWindow("test", width, height), m_window(m_hiddenWindow.Handle()), m_width(width),
+      m_height(height)
 {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    compat::DriverAllocations driver;
-    m_sdlWindow = SDL_CreateWindow("test", 0, 0, static_cast<int>(width), static_cast<int>(height),
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (m_sdlWindow == nullptr)
+    if (m_window == nullptr)
     {
         return;
     }
-    m_window = compat::CreateWindowRecord(m_sdlWindow);
+    compat::DriverAllocations driver;
     m_interface = Direct3DCreate8(D3D_SDK_VERSION);
     if (m_interface == nullptr)
     {
@@ -66,12 +62,6 @@ D3D8TestDevice::~D3D8TestDevice()
     {
         m_interface->Release();
     }
-    compat::DestroyWindowRecord(m_window);
-    if (m_sdlWindow != nullptr)
-    {
-        SDL_DestroyWindow(m_sdlWindow);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool D3D8TestDevice::RestoreDefaults()

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <SDL.h>
-
 #include "compat/d3d8/D3D8.h"
 #include "compat/d3d8/D3D8Control.h"
+#include "tests/support/render/HiddenWindow.h"
 
 namespace TestSupport
 {
@@ -63,7 +62,7 @@ public:
     const std::vector<BYTE>& Pixels() const { return m_pixels; }
 
 private:
-    SDL_Window* m_sdlWindow = nullptr;
+    HiddenWindow m_hiddenWindow;
     HWND m_window = nullptr;
     IDirect3D8* m_interface = nullptr;
     IDirect3DDevice8* m_device = nullptr;

@@ -1,9 +1,7 @@
-#include "tests/support/render/ResourceTestSystem.h"
+#include "tests/support/resources/ResourceTestSystem.h"
 
 #include <string>
 
-#include "compat/win32/DriverAllocations.h"
-#include "compat/win32/WindowRecordLocal.h"
 #include "engine/core/Config.h"
 #include "engine/core/RenderSystem.h"
 #include "engine/platform/RenderSystem_D3D8.h"
@@ -38,19 +36,10 @@ ResourceTestSystem::ResourceTestSystem(const ResourceTestOptions& options)
                                              : std::vector<D3DFORMAT>{D3DFMT_D24X8};
     compat::SetD3D8DisplayDescription(&m_adapter);
 
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    {
-        compat::DriverAllocations driver;
-        m_sdlWindow = SDL_CreateWindow("resources test", 0, 0, static_cast<int>(options.width),
-                                       static_cast<int>(options.height),
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    }
-    if (m_sdlWindow != nullptr)
-    {
-        m_handle = compat::CreateWindowRecord(m_sdlWindow);
-    }
+    m_hiddenWindow =
+        std::make_unique<HiddenWindow>("resources test", options.width, options.height);
     m_window = std::make_unique<FakeWindow>(options.width, options.height, options.desktopWidth,
-                                            options.desktopHeight, m_handle);
+                                            options.desktopHeight, m_hiddenWindow->Handle());
     // The window size is free, so the tiny test modes are taken as asked.
     m_render = std::make_unique<RenderSystem_D3D8>(options.stencil, true);
     RenderSystem::instance = m_render.get();
@@ -70,12 +59,7 @@ ResourceTestSystem::~ResourceTestSystem()
     RenderSystem::instance = nullptr;
     m_render.reset();
     m_window.reset();
-    compat::DestroyWindowRecord(m_handle);
-    if (m_sdlWindow != nullptr)
-    {
-        SDL_DestroyWindow(m_sdlWindow);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_hiddenWindow.reset();
     compat::SetD3D8DisplayDescription(nullptr);
     compat::SetDisplayDescription(nullptr);
     compat::StopD3D8Recording();

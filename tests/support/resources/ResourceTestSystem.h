@@ -10,14 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
-
 #include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/WindowSystem.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/platform/FakeWindow.h"
 #include "tests/support/render/D3D8TestDevice.h"
-#include "tests/support/render/FakeWindow.h"
+#include "tests/support/render/HiddenWindow.h"
 
 namespace ZephraEngine
 {
@@ -74,8 +73,7 @@ private:
     std::unique_ptr<ZephraEngine::Config> m_config;
     compat::DisplayDescription m_desktop;
     compat::D3D8DisplayDescription m_adapter;
-    SDL_Window* m_sdlWindow = nullptr;
-    HWND m_handle = nullptr;
+    std::unique_ptr<HiddenWindow> m_hiddenWindow;
     std::unique_ptr<FakeWindow> m_window;
     std::unique_ptr<ZephraEngine::RenderSystem_D3D8> m_render;
     std::unique_ptr<ZephraEngine::CameraManager> m_cameras;
