@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/TimerManager.h"
+#include "engine/resources/ByteReader.h"
 
 namespace ZephraEngine
 {
@@ -19,19 +20,6 @@ constexpr float kMinimumSpeed = 0.0001f;
 float UsableTime(float time)
 {
     return std::isfinite(time) && time > 0.0f ? time : 0.0f;
-}
-
-void PutUInt32(std::uint8_t* bytes, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetUInt32(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-           (static_cast<std::uint32_t>(bytes[2]) << 16) |
-           (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 } // namespace
@@ -110,18 +98,19 @@ void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint
 
 void AnimationControl::SaveState(FileBinary& file) const
 {
-    std::uint8_t record[kStateSize] = {};
-    PutUInt32(record + 0, std::bit_cast<std::uint32_t>(speed));
-    PutUInt32(record + 4, std::bit_cast<std::uint32_t>(time));
-    record[8] = loop ? 1 : 0;
-    record[9] = interpolate ? 1 : 0;
-    record[10] = playing ? 1 : 0;
-    record[11] = finished ? 1 : 0;
-    PutUInt32(record + 12, rangeId);
-    PutUInt32(record + 16, currentFrame);
-    PutUInt32(record + 20, nextFrame);
-    PutUInt32(record + 24, std::bit_cast<std::uint32_t>(blend));
-    file.Write(record, 1, kStateSize);
+    std::vector<std::uint8_t> record;
+    record.reserve(kStateSize);
+    AppendU32(record, std::bit_cast<std::uint32_t>(speed));
+    AppendU32(record, std::bit_cast<std::uint32_t>(time));
+    AppendU8(record, loop ? 1 : 0);
+    AppendU8(record, interpolate ? 1 : 0);
+    AppendU8(record, playing ? 1 : 0);
+    AppendU8(record, finished ? 1 : 0);
+    AppendU32(record, rangeId);
+    AppendU32(record, currentFrame);
+    AppendU32(record, nextFrame);
+    AppendU32(record, std::bit_cast<std::uint32_t>(blend));
+    file.Write(record.data(), 1, kStateSize);
 }
 
 void AnimationControl::LoadState(FileBinary& file)
@@ -131,16 +120,16 @@ void AnimationControl::LoadState(FileBinary& file)
     file.Read(record, 1, kStateSize, &bytesRead);
     if (bytesRead != kStateSize)
         return;
-    speed = std::bit_cast<float>(GetUInt32(record + 0));
-    time = std::bit_cast<float>(GetUInt32(record + 4));
+    speed = std::bit_cast<float>(LoadU32(record + 0));
+    time = std::bit_cast<float>(LoadU32(record + 4));
     loop = record[8] != 0;
     interpolate = record[9] != 0;
     playing = record[10] != 0;
     finished = record[11] != 0;
-    rangeId = GetUInt32(record + 12);
-    currentFrame = GetUInt32(record + 16);
-    nextFrame = GetUInt32(record + 20);
-    blend = std::bit_cast<float>(GetUInt32(record + 24));
+    rangeId = LoadU32(record + 12);
+    currentFrame = LoadU32(record + 16);
+    nextFrame = LoadU32(record + 20);
+    blend = std::bit_cast<float>(LoadU32(record + 24));
 }
 
 } // namespace ZephraEngine
