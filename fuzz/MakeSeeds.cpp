@@ -21,6 +21,7 @@
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
 
@@ -409,6 +410,35 @@ Seeds SoundSeeds()
     };
 }
 
+Seeds ShaderDescriptionSeeds()
+{
+    ZesrfDescription every;
+    every.filtered = false;
+    every.alphaBlend = true;
+    every.sourceBlend = 4;
+    every.destinationBlend = 5;
+    every.layers = {
+        {true, 0, 1, 1, 1, 0.0f, 0, "sky"},
+        {false, 1, 4, 2, 8, 12.5f, 1, "textures\\smoke"},
+        {true, 2, 1, 1, 11, 5.0f, 1, "\\fire_00"},
+    };
+    ZesrfDescription empty;
+    ZesrfDescription unusual;
+    unusual.layers = {
+        {false, 2, 1, 1, 0, 1.0f, 1, "f0"},
+        {false, 1, 0, 0, 0, -1.0f, 1, "net"},
+        {false, 2, 1, 1, 65535, 1.0f, 1, ""},
+        {false, 0, 1, 1, 1, 0.0f, 1, std::string(254, 'n')},
+    };
+    Seeds seeds = {
+        {"three_layers", AsString(MakeZesrf(every))},
+        {"no_layers", AsString(MakeZesrf(empty))},
+        {"unusual_layers", AsString(MakeZesrf(unusual))},
+    };
+    AddDamaged(seeds, DamagedZesrfFiles());
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -444,6 +474,7 @@ int main(int argc, char** argv)
         {"file_format_header", HeaderSeeds},
         {"text_file", TextSeeds},
         {"sound_file", SoundSeeds},
+        {"shader_description", ShaderDescriptionSeeds},
     };
     try
     {

@@ -1,11 +1,33 @@
 #include "engine/resources/ShaderTextures.h"
 
 #include "engine/core/RenderSystem.h"
+#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 
 namespace ZephraEngine
 {
+namespace
+{
+
+std::vector<std::string> FrameNames(const ShaderDescriptor& description, std::uint32_t layer)
+{
+    std::vector<std::string> names;
+    if (layer >= description.GetLayers().size())
+        return names;
+    const TextureLayer& record = description.GetLayers()[layer];
+    const std::uint32_t frames = record.kind == TEXTURE_LAYER_FRAMES ? record.frameCount : 1;
+    for (std::uint32_t frame = 0; frame < frames; ++frame)
+        names.push_back(description.GetTextureName(layer, frame));
+    return names;
+}
+
+std::uint8_t LayerMipLevels(const ShaderDescriptor& description, std::uint32_t layer)
+{
+    return layer < description.GetLayers().size() && description.GetLayers()[layer].mipMaps ? 1 : 0;
+}
+
+} // namespace
 
 ShaderTextures::ShaderTextures(bool deferred, bool wanted, TextureManager& textures,
                                std::vector<std::string> frameNames, std::uint8_t useMipLevels)
@@ -17,6 +39,13 @@ ShaderTextures::ShaderTextures(bool deferred, bool wanted, TextureManager& textu
     for (std::size_t frame = 0; frame < m_frameNames.size(); ++frame)
         m_textures[frame] =
             m_textureManager.GetTexture(m_frameNames[frame], m_useMipLevels != 0, true, false);
+}
+
+ShaderTextures::ShaderTextures(bool deferred, bool wanted, TextureManager& textures,
+                               const ShaderDescriptor& description, std::uint32_t layer)
+    : ShaderTextures(deferred, wanted, textures, FrameNames(description, layer),
+                     LayerMipLevels(description, layer))
+{
 }
 
 ShaderTextures::~ShaderTextures()

@@ -11,6 +11,7 @@
 namespace ZephraEngine
 {
 
+class ShaderDescriptor;
 class Texture2D;
 class TextureManager;
 
@@ -23,6 +24,11 @@ public:
     // or not wanted, every frame's texture is obtained now.
     ShaderTextures(bool deferred, bool wanted, TextureManager& textures,
                    std::vector<std::string> frameNames, std::uint8_t useMipLevels);
+    // The set of one layer of a description: a texture per frame of a
+    // numbered-frames layer, else one; mip levels as the layer asks. A layer
+    // the description lacks gives a set without frames.
+    ShaderTextures(bool deferred, bool wanted, TextureManager& textures,
+                   const ShaderDescriptor& description, std::uint32_t layer);
     virtual ~ShaderTextures();
 
     ShaderTextures(const ShaderTextures&) = delete;

@@ -7,6 +7,7 @@
 
 #include "engine/core/RenderSystem.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 #include "tests/support/StubRenderSystem.h"
@@ -83,15 +84,15 @@ TEST(ShaderTextures, TakesEveryFrameAtOnceUnlessDeferred)
         ShaderTextures now(false, true, manager, {"leaf_0", "leaf_1"}, 1);
         EXPECT_EQ((Calls{"Create leaf_0 unsized", "Create leaf_1 unsized"}), render.calls);
         EXPECT_EQ(2u, manager.GetTextures().size());
-        ShaderTextures shared(false, true, manager, {"leaf_0"}, 1);
+        ShaderTextures shared(false, true, manager, Calls{"leaf_0"}, 1);
         EXPECT_EQ(2, manager.GetTextures()[0]->GetReferences());
     }
     // Destroying the sets released every reference.
     EXPECT_TRUE(manager.GetTextures().empty());
 
     render.calls.clear();
-    ShaderTextures later(true, true, manager, {"far"}, 0);
-    ShaderTextures unwanted(false, false, manager, {"skip"}, 0);
+    ShaderTextures later(true, true, manager, Calls{"far"}, 0);
+    ShaderTextures unwanted(false, false, manager, Calls{"skip"}, 0);
     EXPECT_TRUE(render.calls.empty());
     Texture2D* texture = later.GetTexture(0);
     ASSERT_NE(nullptr, texture);
@@ -101,12 +102,43 @@ TEST(ShaderTextures, TakesEveryFrameAtOnceUnlessDeferred)
     EXPECT_EQ(nullptr, later.GetTexture(5));
 }
 
+TEST(ShaderTextures, TakesTheFramesOfADescriptionLayer)
+{
+    ShaderDescriptor description;
+    description.AddTexture("plain", false, false);
+    description.AddNetTexture(4, 2, "net", 8, 10.0f, true, false);
+    description.AddFrameTextures("fire_00", 3, 5.0f, true, true);
+    struct Case
+    {
+        std::uint32_t layer;
+        Calls created;
+        bool mipLevels;
+    };
+    const Case cases[] = {
+        {0, {"Create plain unsized"}, false},
+        {1, {"Create net unsized"}, true}, // a net has one texture whatever its frames
+        {2, {"Create fire_00 unsized", "Create fire_01 unsized", "Create fire_02 unsized"}, true},
+        {3, {}, false}, // no such layer: a set without frames
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.layer);
+        TextureRecordingRenderSystem render;
+        TextureManager manager(render);
+        ShaderTextures set(false, true, manager, description, test.layer);
+        EXPECT_EQ(test.created, render.calls);
+        EXPECT_EQ(test.created.size(), set.GetFrameCount());
+        for (Texture2D* texture : manager.GetTextures())
+            EXPECT_EQ(test.mipLevels, texture->GetImage().UseMipLevels());
+    }
+}
+
 TEST(ShaderTextures, ApplyLayerBindsAndFiltersOnlyOnChange)
 {
     TextureRecordingRenderSystem render;
     TextureManager manager(render);
-    ShaderTextures mipmapped(false, true, manager, {"a"}, 1);
-    ShaderTextures plain(true, true, manager, {"b"}, 0);
+    ShaderTextures mipmapped(false, true, manager, Calls{"a"}, 1);
+    ShaderTextures plain(true, true, manager, Calls{"b"}, 0);
     render.calls.clear();
 
     EXPECT_TRUE(mipmapped.ApplyLayer(0, 0, true));

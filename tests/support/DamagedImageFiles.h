@@ -17,6 +17,7 @@ enum class Refusal
     Incorrect,    // the data breaks the format
     Unsupported,  // a valid variant the reader doesn't handle
     WrongVersion, // a version other than the reader's
+    ShortRead,    // the data ends before what it announces
 };
 
 struct DamagedFile
