@@ -9,6 +9,15 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "engine/core/FileManager.h"
+
+// Publishes a file manager rooted at "/", so ContentName reaches the input.
+inline void UseRootFileManager()
+{
+    static ZephraEngine::FileManager files(L"/", false);
+    ZephraEngine::FileManager::instance = &files;
+}
+
 class FuzzFile
 {
 public:
@@ -29,6 +38,9 @@ public:
     bool IsOpen() const { return m_descriptor >= 0; }
     std::wstring Path() const { return L"/proc/self/fd/" + std::to_wstring(m_descriptor); }
     std::string NarrowPath() const { return "/proc/self/fd/" + std::to_string(m_descriptor); }
+    // The path as a content name: readers of content take names relative to
+    // the base folder, which UseRootFileManager sets to "/".
+    std::string ContentName() const { return NarrowPath().substr(1); }
 
 private:
     int m_descriptor = -1;

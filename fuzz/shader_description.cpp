@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Error.h"
-#include "engine/core/FileManager.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "fuzz/FuzzFile.h"
 
@@ -13,13 +12,11 @@ using namespace ZephraEngine;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FileManager files(L"/", false);
-    FileManager::instance = &files;
+    UseRootFileManager();
     FuzzFile file(data, size);
     if (!file.IsOpen())
         return 0;
-    // Read by a name relative to the base folder "/".
-    const std::string name = file.NarrowPath().substr(1);
+    const std::string name = file.ContentName();
     try
     {
         const ShaderDescriptor description(name);

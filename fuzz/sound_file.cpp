@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/Error.h"
-#include "engine/core/FileManager.h"
 #include "engine/platform/SoundFileReaderOGG.h"
 #include "engine/platform/SoundFileReaderWAV.h"
 #include "fuzz/FuzzFile.h"
@@ -44,13 +43,11 @@ void ReadWhole(SoundFileReader& reader)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static FileManager files(L"/", false);
-    FileManager::instance = &files;
+    UseRootFileManager();
     FuzzFile file(data, size);
     if (!file.IsOpen())
         return 0;
-    // Readers take names relative to the base folder "/".
-    const std::string name = file.NarrowPath().substr(1);
+    const std::string name = file.ContentName();
     try
     {
         SoundFileReaderWAV wav(name);
