@@ -1,0 +1,135 @@
+#include "engine/resources/AnimationControl.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/FileBinary.h"
+#include "engine/core/TimerManager.h"
+#include "engine/resources/ByteReader.h"
+
+namespace ZephraEngine
+{
+namespace
+{
+
+constexpr float kMinimumSpeed = 0.0001f;
+
+// Negative and non-finite times would never wrap or stop.
+float UsableTime(float time)
+{
+    return std::isfinite(time) && time > 0.0f ? time : 0.0f;
+}
+
+} // namespace
+
+AnimationControl::AnimationControl(std::uint32_t frameCount, std::uint32_t mode)
+    : m_mode(mode), m_frameCount(std::max<std::uint32_t>(frameCount, 1))
+{
+    m_ranges[kAllFrames] = {0, m_frameCount - 1};
+}
+
+void AnimationControl::Update()
+{
+    if (m_frameCount == 1)
+        return;
+
+    const auto [first, last] = m_ranges[rangeId];
+    const bool reverse = first > last;
+    const std::uint64_t low = std::min(first, last);
+    // 64-bit: the range of all frames of a huge count must not wrap to 0.
+    std::uint64_t n = static_cast<std::uint64_t>(std::max(first, last)) - low + 1;
+    if (m_mode == kClosed && (reverse || loop))
+        ++n;
+
+    time = UsableTime(time);
+    if (playing && std::isfinite(speed) && speed > kMinimumSpeed && !paused)
+    {
+        float step = speed * TimerManager::instance->GetFrameTime();
+        if (noFrameSkip)
+            step = std::min(step, 1.0f);
+        time = UsableTime(time + step);
+    }
+
+    currentFrame = 0;
+    nextFrame = 0;
+    blend = 0.0f;
+
+    // For a time of 0 or more, its integer part reaches n - 1 exactly when
+    // the time does; the wrap is one remainder, so any time ends at once.
+    const double length = static_cast<double>(n - 1);
+    if (loop && n != 1)
+    {
+        if (time >= length)
+            time = static_cast<float>(std::fmod(static_cast<double>(time), length));
+    }
+    else if (time >= length)
+    {
+        playing = false;
+        finished = true;
+        time = static_cast<float>(length);
+    }
+
+    std::uint64_t current = static_cast<std::uint64_t>(time);
+    float fraction = time - static_cast<float>(current);
+    std::uint64_t next = current + 1 >= n ? current : current + 1;
+    if (reverse)
+    {
+        fraction = 1.0f - fraction;
+        const std::uint64_t reversedCurrent = n - next - 1;
+        next = n - current - 1;
+        current = reversedCurrent;
+    }
+    current += low;
+    next += low;
+    if (!interpolate)
+        fraction = 0.0f;
+
+    currentFrame = current >= m_frameCount ? 0 : static_cast<std::uint32_t>(current);
+    nextFrame = next >= m_frameCount ? 0 : static_cast<std::uint32_t>(next);
+    blend = fraction;
+}
+
+void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)
+{
+    m_ranges[id] = {first, last};
+}
+
+void AnimationControl::SaveState(FileBinary& file) const
+{
+    std::vector<std::uint8_t> record;
+    record.reserve(kStateSize);
+    AppendU32(record, std::bit_cast<std::uint32_t>(speed));
+    AppendU32(record, std::bit_cast<std::uint32_t>(time));
+    AppendU8(record, loop ? 1 : 0);
+    AppendU8(record, interpolate ? 1 : 0);
+    AppendU8(record, playing ? 1 : 0);
+    AppendU8(record, finished ? 1 : 0);
+    AppendU32(record, rangeId);
+    AppendU32(record, currentFrame);
+    AppendU32(record, nextFrame);
+    AppendU32(record, std::bit_cast<std::uint32_t>(blend));
+    file.Write(record.data(), 1, kStateSize);
+}
+
+void AnimationControl::LoadState(FileBinary& file)
+{
+    std::uint8_t record[kStateSize] = {};
+    std::uint32_t bytesRead = 0;
+    file.Read(record, 1, kStateSize, &bytesRead);
+    if (bytesRead != kStateSize)
+        return;
+    speed = std::bit_cast<float>(LoadU32(record + 0));
+    time = std::bit_cast<float>(LoadU32(record + 4));
+    loop = record[8] != 0;
+    interpolate = record[9] != 0;
+    playing = record[10] != 0;
+    finished = record[11] != 0;
+    rangeId = LoadU32(record + 12);
+    currentFrame = LoadU32(record + 16);
+    nextFrame = LoadU32(record + 20);
+    blend = std::bit_cast<float>(LoadU32(record + 24));
+}
+
+} // namespace ZephraEngine

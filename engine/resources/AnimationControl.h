@@ -1,0 +1,76 @@
+#pragma once
+
+// The frame-animation clock of shader layers, models and sprites: turns the
+// main timer's frame time into a current frame, a next frame and a blend
+// fraction inside a range of frames.
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+namespace ZephraEngine
+{
+
+class FileBinary;
+
+class AnimationControl
+{
+public:
+    // Mode 0 (open): a range of n frames stops or wraps at its last frame.
+    // Mode 1 (closed): looping or backwards, the last frame blends into the
+    // one after it.
+    static constexpr std::uint32_t kOpen = 0;
+    static constexpr std::uint32_t kClosed = 1;
+    // The range of all frames.
+    static constexpr std::uint32_t kAllFrames = 0xFFFFFFFF;
+    static constexpr std::uint32_t kStateSize = 28;
+
+    // A frame count of 0 acts as 1.
+    AnimationControl(std::uint32_t frameCount, std::uint32_t mode);
+    virtual ~AnimationControl() = default;
+
+    AnimationControl(const AnimationControl& other) = default;
+    AnimationControl& operator=(const AnimationControl&) = delete;
+
+    // One step by the main timer's frame time.
+    void Update();
+    // Inserts the range or replaces the one with that id; last < first
+    // plays backwards.
+    void SetRange(std::uint32_t rangeId, std::uint32_t first, std::uint32_t last);
+
+    // The 28-byte state record, written in one write.
+    void SaveState(FileBinary& file) const;
+    // Reads the record in one read; a short record changes nothing. The
+    // paused flag is not part of it.
+    void LoadState(FileBinary& file);
+
+    std::uint32_t GetMode() const { return m_mode; }
+    std::uint32_t GetFrameCount() const { return m_frameCount; }
+    const std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>>& GetRanges() const
+    {
+        return m_ranges;
+    }
+
+    // Set directly by the owners.
+    float speed = 0.0f; // frames per second
+    float time = 0.0f;  // in frames from the start of the range
+    bool loop = false;
+    bool interpolate = true;
+    bool playing = false;
+    bool paused = false;
+    bool finished = false;
+    std::uint32_t rangeId = kAllFrames;
+    // The result of the last update.
+    std::uint32_t currentFrame = 0;
+    std::uint32_t nextFrame = 0;
+    float blend = 0.0f;
+    // At most one frame per update.
+    bool noFrameSkip = false;
+
+private:
+    std::uint32_t m_mode;
+    std::uint32_t m_frameCount;
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> m_ranges;
+};
+
+} // namespace ZephraEngine
