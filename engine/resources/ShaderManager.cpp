@@ -63,7 +63,7 @@ Shader* ShaderManager::CreateShader(const ShaderDescriptor& description, int mod
     m_keys.emplace(key, shader);
     if (mode == kShared)
         shader->SetUnpooled(true);
-    else
+    else if (mode == kSharedPooled)
         m_pool.Add(shader);
     return shader;
 }

@@ -11,6 +11,7 @@
 #include "engine/resources/ShaderManager.h"
 #include "engine/resources/ShaderTextures.h"
 #include "engine/resources/Texture2D.h"
+#include "engine/resources/Texture2D_D3D8.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/resources/ResourceTestSystem.h"
@@ -154,19 +155,24 @@ TEST_F(ShaderTest, ApplyBindsTheLayerWithAHalfTexelShiftAndUnbindsTheStagesAbove
     const std::vector<std::string> calls = ApplyCalls(*shader);
     const RenderStateCache& cache = render.GetCache();
     EXPECT_EQ(wall, cache.textures[0]);
-    EXPECT_EQ(ADDRESS_CLAMP, cache.addressU[0]);
-    EXPECT_EQ(ADDRESS_CLAMP, cache.addressV[0]);
     EXPECT_EQ(FILTER_LINEAR, cache.filters[0]);
-    EXPECT_NEAR(0.24975f, cache.textureTransforms[0].scaleU, 1e-6f);
-    EXPECT_NEAR(0.4995f, cache.textureTransforms[0].scaleV, 1e-6f);
-    EXPECT_NEAR(0.250125f + 0.5f / 8, cache.textureTransforms[0].offsetU, 1e-6f);
-    EXPECT_NEAR(0.00025f - 0.5f / 4, cache.textureTransforms[0].offsetV, 1e-6f);
-    EXPECT_TRUE(HasCall(calls, "SetTexture(0, texture "));
-    EXPECT_TRUE(HasCall(calls, "SetTransform(16, "));
-    // Only the stages that held a texture are sent an unbind.
-    EXPECT_FALSE(HasCall(calls, "SetTexture(1, "));
-    EXPECT_TRUE(HasCall(calls, "SetTexture(2, null)"));
-    EXPECT_TRUE(HasCall(calls, "SetTexture(3, null)"));
+    auto* device = dynamic_cast<Texture2D_D3D8*>(wall);
+    ASSERT_NE(nullptr, device);
+    const std::string bind = "SetTexture(0, texture " +
+                             std::to_string(compat::D3D8TextureSerial(device->GetDeviceTexture())) +
+                             ")";
+    // Clamped (3) both ways; the transform's offsets carry the half-texel
+    // shift; only the stages that held a texture are sent an unbind.
+    const std::vector<std::string> expected = {
+        bind,
+        "SetTextureStageState(0, 13, 3)",
+        "SetTextureStageState(0, 14, 3)",
+        "SetTransform(16, [0.24975, 0, 0, 0, 0, 0.4995, 0, 0, 0.312625, -0.12475, 1, 0, 0, 0, "
+        "0, 1])",
+        "SetTexture(2, null)",
+        "SetTexture(3, null)",
+    };
+    EXPECT_EQ(expected, calls);
     for (std::uint32_t stage = 1; stage < 4; ++stage)
         EXPECT_EQ(nullptr, cache.textures[stage]);
 
@@ -175,9 +181,9 @@ TEST_F(ShaderTest, ApplyBindsTheLayerWithAHalfTexelShiftAndUnbindsTheStagesAbove
     render.SetForce(true);
     const std::vector<std::string> forced = ApplyCalls(*shader);
     render.SetForce(false);
-    EXPECT_TRUE(HasCall(forced, "SetTexture(0, texture "));
-    EXPECT_TRUE(HasCall(forced, "SetTransform(16, "));
-    EXPECT_TRUE(HasCall(forced, "SetTexture(3, null)"));
+    for (const std::string& call : expected)
+        EXPECT_TRUE(HasCall(forced, call)) << call;
+    EXPECT_TRUE(HasCall(forced, "SetTexture(1, null)"));
     m_shaders->ReleaseShader(shader);
 }
 
