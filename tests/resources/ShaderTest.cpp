@@ -92,6 +92,7 @@ TEST_F(ShaderTest, NetCellsAndFramesFollowTheLayerClock)
         {"numbered frames", 2, 1, 1, 5, 3.0f, 3, {1.0f, 1.0f, 0.0f, 0.0f}},
         {"net of one frame", 1, 4, 4, 1, 0.0f, 0, {1.0f, 1.0f, 0.0f, 0.0f}},
         {"net of no frames", 1, 4, 4, 0, 0.0f, 0, {1.0f, 1.0f, 0.0f, 0.0f}},
+        {"numbered frames, none", 2, 1, 1, 0, 0.0f, 0, {1.0f, 1.0f, 0.0f, 0.0f}},
     };
     for (const Case& testCase : cases)
     {
@@ -105,6 +106,8 @@ TEST_F(ShaderTest, NetCellsAndFramesFollowTheLayerClock)
         Shader* shader = m_shaders->CreateShader(description, ShaderManager::kPrivate, false, true);
         ShaderLayer& layer = shader->GetShaderLayers()[0];
         EXPECT_EQ(std::max<std::uint32_t>(testCase.frames, 1), layer.animation->GetFrameCount());
+        EXPECT_EQ(testCase.kind == 2 ? std::max<std::uint32_t>(testCase.frames, 1) : 1u,
+                  layer.textures->GetFrameCount());
         layer.animation->time = testCase.time;
         shader->Update();
         EXPECT_EQ(testCase.currentFrame, layer.currentFrame);
@@ -227,5 +230,38 @@ TEST_F(ShaderTest, AShaderWithoutLayersUnbindsEveryStage)
     for (std::uint32_t stage = 0; stage < 4; ++stage)
         EXPECT_EQ(nullptr, render.GetCache().textures[stage]);
     EXPECT_EQ(nullptr, shader->GetTexture(0));
+    m_shaders->ReleaseShader(shader);
+}
+
+TEST_F(ShaderTest, ALazySetLoadsItsTextureOnApplyAndStillShiftsHalfATexel)
+{
+    ShaderDescriptor description;
+    description.AddTexture("textures\\wall", false, false);
+    Shader* shader = m_shaders->CreateShader(description, ShaderManager::kPrivate, false, false);
+    shader->Update();
+    shader->Apply();
+    const RenderStateCache& cache = m_system.Render().GetCache();
+    ASSERT_NE(nullptr, cache.textures[0]);
+    EXPECT_EQ("textures\\wall", cache.textures[0]->GetName());
+    EXPECT_NEAR(0.5f / 8, cache.textureTransforms[0].offsetU, 1e-6f);
+    EXPECT_NEAR(-0.5f / 4, cache.textureTransforms[0].offsetV, 1e-6f);
+    m_shaders->ReleaseShader(shader);
+}
+
+TEST_F(ShaderTest, ALayerWithoutATextureLeavesItsStageSettingsAlone)
+{
+    RenderSystem_D3D8& render = m_system.Render();
+    render.SetTextureAdressU(0, ADDRESS_CLAMP);
+    render.SetTextureTransform(0, 2.0f, 3.0f, 0.25f, 0.5f);
+    ShaderDescriptor description;
+    description.AddNetTexture(2, 2, "textures\\wall", 4, 0.0f, false, false);
+    Shader* shader = m_shaders->CreateShader(description, ShaderManager::kPrivate, true, true);
+    shader->GetShaderLayers()[0].animation->time = 1.0f;
+    shader->Update();
+    const std::vector<std::string> calls = ApplyCalls(*shader);
+    EXPECT_EQ(std::vector<std::string>{}, calls);
+    EXPECT_EQ(ADDRESS_CLAMP, render.GetCache().addressU[0]);
+    EXPECT_EQ(2.0f, render.GetCache().textureTransforms[0].scaleU);
+    EXPECT_EQ(0.25f, render.GetCache().textureTransforms[0].offsetU);
     m_shaders->ReleaseShader(shader);
 }
