@@ -59,6 +59,11 @@ std::vector<std::string> TakeD3D8Calls()
     return std::exchange(Control().calls, {});
 }
 
+int D3D8TextureSerial(IDirect3DTexture8* texture)
+{
+    return texture != nullptr ? static_cast<Direct3DTexture8*>(texture)->Serial() : 0;
+}
+
 void Record(std::string line)
 {
     Control().calls.push_back(std::move(line));

@@ -62,6 +62,8 @@ void ClearD3D8Failures();
 void StartD3D8Recording();
 void StopD3D8Recording();
 std::vector<std::string> TakeD3D8Calls();
+// The number a texture has in the call log ("texture <n>"); 0 for null.
+int D3D8TextureSerial(IDirect3DTexture8* texture);
 
 // With caching off every draw sends the whole state to OpenGL, so a picture
 // that differs between the two modes points at the stand-in's state cache.

@@ -71,6 +71,18 @@ Texture2D* ShaderTextures::GetTexture(std::uint32_t frame)
     return m_textures[frame];
 }
 
+void ShaderTextures::SetTexture(std::uint32_t frame, Texture2D* texture)
+{
+    if (frame >= m_textures.size())
+    {
+        m_textureManager.ReleaseTexture(texture);
+        return;
+    }
+    if (m_textures[frame] != texture)
+        m_textureManager.ReleaseTexture(m_textures[frame]);
+    m_textures[frame] = texture;
+}
+
 bool ShaderTextures::ApplyLayer(std::uint32_t stage, std::uint32_t frame, bool filtered)
 {
     Texture2D* texture = nullptr;

@@ -42,6 +42,9 @@ public:
     // Binds the frame's texture to the stage and sets the stage's filter:
     // 0 unfiltered, 1 linear, 2 with mip levels. False without a texture.
     bool ApplyLayer(std::uint32_t stage, std::uint32_t frame, bool filtered);
+    // Puts in a frame's texture, whose reference the set takes over (as for
+    // a set made without textures); the texture it replaces is released.
+    void SetTexture(std::uint32_t frame, Texture2D* texture);
 
     std::uint32_t GetFrameCount() const { return static_cast<std::uint32_t>(m_textures.size()); }
     std::int32_t GetUsers() const { return m_users; }

@@ -61,6 +61,8 @@ public:
     ZephraEngine::LightManager& Lights() { return *m_lights; }
     ScopedLog& Log() { return m_log; }
     ZephraEngine::Config& Settings() { return *m_config; }
+    // The file manager's base folder.
+    const TempDir& Folder() const { return m_folder; }
 
     // The back buffer as drawn so far, rows top first.
     void ReadBack();

@@ -1,0 +1,137 @@
+#include "engine/resources/ShaderManager.h"
+
+#include <set>
+
+#include "engine/core/Error.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/Shader.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderTextures.h"
+#include "engine/resources/TextureManager.h"
+
+namespace ZephraEngine
+{
+
+ShaderManager::ShaderManager(TextureFactory& factory)
+    : m_textures(std::make_unique<TextureManager>(factory)),
+      m_sets(std::make_unique<ShaderTexturesManager>(*m_textures))
+{
+    ShaderDescriptor description;
+    description.AddTexture("bad_texture", true, true);
+    m_defaultShader.reset(CreateShader(description, kPrivate, false, true));
+    auto image = std::make_unique<Image>();
+    image->CreatePlaceholder();
+    m_defaultShader->GetShaderLayers()[0].textures->SetTexture(
+        0, m_textures->CreateTexture(std::move(image), "bad_texture", true, false));
+}
+
+ShaderManager::~ShaderManager()
+{
+    m_defaultShader.reset();
+    // A shader may be both pooled and keyed: collect, then delete once.
+    std::vector<Shader*> shaders = m_pool.GetList();
+    m_pool.GetList().clear();
+    for (const auto& entry : m_keys)
+        shaders.push_back(entry.second);
+    m_keys.clear();
+    std::set<Shader*> deleted;
+    for (Shader* shader : shaders)
+    {
+        if (shader != nullptr && deleted.insert(shader).second)
+            delete shader;
+    }
+    m_sets.reset();
+    m_textures.reset();
+}
+
+Shader* ShaderManager::CreateShader(const ShaderDescriptor& description, int mode, bool preload,
+                                    bool withoutTextures)
+{
+    if (description.GetLayers().empty())
+        return new Shader(description, *m_sets, !preload, !withoutTextures);
+    if (mode == kPrivate)
+    {
+        auto* shader = new Shader(description, *m_sets, !preload, !withoutTextures);
+        shader->SetUnpooled(true);
+        return shader;
+    }
+    const std::string key = description.GetKey();
+    const auto existing = m_keys.find(key);
+    Shader* shader = existing != m_keys.end()
+                         ? new Shader(description, *m_sets, *existing->second)
+                         : new Shader(description, *m_sets, !preload, !withoutTextures);
+    m_keys.emplace(key, shader);
+    if (mode == kShared)
+        shader->SetUnpooled(true);
+    else if (mode == kSharedPooled)
+        m_pool.Add(shader);
+    return shader;
+}
+
+Shader* ShaderManager::LoadShader(bool preload, const std::string& path, int mode)
+{
+    std::unique_ptr<ShaderDescriptor> description;
+    try
+    {
+        description = std::make_unique<ShaderDescriptor>(path);
+    }
+    catch (const Error&)
+    {
+        // The reader has logged the cause.
+        description = std::make_unique<ShaderDescriptor>();
+    }
+    return CreateShader(*description, mode, preload, false);
+}
+
+Shader* ShaderManager::CopyShader(const Shader& shader)
+{
+    auto* copy = new Shader(shader);
+    m_pool.Add(copy);
+    if (!copy->GetLayers().empty())
+        m_keys.emplace(copy->GetKey(), copy);
+    return copy;
+}
+
+void ShaderManager::ReleaseShader(Shader* shader)
+{
+    if (shader == nullptr)
+        return;
+    // Before the layerless case: a copy of a layerless shader is pooled too,
+    // and must not stay in the pool once deleted.
+    if (!shader->IsUnpooled())
+        m_pool.Remove(shader);
+    if (!shader->GetLayers().empty())
+    {
+        const auto [first, last] = m_keys.equal_range(shader->GetKey());
+        for (auto entry = first; entry != last; ++entry)
+        {
+            if (entry->second == shader)
+            {
+                m_keys.erase(entry);
+                break;
+            }
+        }
+    }
+    delete shader;
+}
+
+void ShaderManager::Update()
+{
+    for (Shader* shader : m_pool.GetList())
+    {
+        if (shader != nullptr)
+            shader->Update();
+    }
+    m_textures->Update();
+}
+
+std::vector<Shader*> ShaderManager::GetShaders(const std::string& key) const
+{
+    std::vector<Shader*> shaders;
+    const auto [first, last] = m_keys.equal_range(key);
+    for (auto entry = first; entry != last; ++entry)
+        shaders.push_back(entry->second);
+    return shaders;
+}
+
+} // namespace ZephraEngine
