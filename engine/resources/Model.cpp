@@ -1,0 +1,550 @@
+#include "engine/resources/Model.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "engine/core/RenderSystem.h"
+#include "engine/core/StringUtils.h"
+#include "engine/resources/AnimationControl.h"
+#include "engine/resources/Camera.h"
+#include "engine/resources/CameraManager.h"
+#include "engine/resources/IndexBuffer.h"
+#include "engine/resources/ResourceFile.h"
+#include "engine/resources/ResourceLog.h"
+#include "engine/resources/Shader.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderManager.h"
+#include "engine/resources/Skeleton.h"
+#include "engine/resources/VertexBuffer.h"
+
+namespace ZephraEngine
+{
+namespace
+{
+
+// Byte offsets inside a vertex record.
+constexpr std::size_t kNormalOffset = 12;
+constexpr std::size_t kPlainUvOffset = 24;
+constexpr std::size_t kColoredUvOffset = 28;
+// The smallest bone record: flag, empty name, box, two u16 values; the
+// bind offset comes on top from version 202 on.
+constexpr std::uint64_t kBoneRecordBase = 1 + 1 + 24 + 4;
+constexpr std::uint64_t kBindOffsetSize = 12;
+// The smallest skinned vertex record: u, v and a zero influence count.
+constexpr std::uint64_t kSkinRecordBase = 10;
+constexpr std::uint64_t kInfluenceSize = 30;
+constexpr std::uint64_t kBoxSize = 24;
+constexpr std::uint64_t kMorphRecordSize = Model::kMorphRecord * 4;
+constexpr float kEmptyBox = 0.0001f;
+constexpr float kLocalBoxStart = 100000.0f;
+
+std::uint8_t ReadByte(FileBinary& stream)
+{
+    std::uint8_t value = 0;
+    stream.Read(&value, 1, 1);
+    return value;
+}
+
+std::uint16_t ReadU16(FileBinary& stream)
+{
+    std::uint8_t bytes[2] = {};
+    stream.Read(bytes, 2, 1);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+Vector3 ReadVector(FileBinary& stream)
+{
+    Vector3 value;
+    value.x = stream.ReadFloat();
+    value.y = stream.ReadFloat();
+    value.z = stream.ReadFloat();
+    return value;
+}
+
+BoundingBox ReadBox(FileBinary& stream)
+{
+    const Vector3 minimum = ReadVector(stream);
+    const Vector3 maximum = ReadVector(stream);
+    BoundingBox box;
+    box.Set(minimum, maximum);
+    return box;
+}
+
+Model::VertexKind KindOf(std::uint32_t flags)
+{
+    if (flags & Model::kStatic)
+        return Model::VertexKind::Static;
+    if (flags & Model::kMorph)
+        return Model::VertexKind::Morph;
+    if (flags & Model::kSkinned)
+        return Model::VertexKind::Skinned;
+    return Model::VertexKind::Static;
+}
+
+std::size_t UvOffset(const VertexBuffer& buffer)
+{
+    return buffer.IsColored() ? kColoredUvOffset : kPlainUvOffset;
+}
+
+void StoreVector(std::uint8_t* vertex, std::size_t offset, const Vector3& value)
+{
+    const float values[3] = {value.x, value.y, value.z};
+    std::memcpy(vertex + offset, values, sizeof(values));
+}
+
+void StoreUv(std::uint8_t* vertex, std::size_t offset, float u, float v)
+{
+    const float values[2] = {u, v};
+    std::memcpy(vertex + offset, values, sizeof(values));
+}
+
+Vector3 LoadVector(const std::uint8_t* vertex, std::size_t offset)
+{
+    float values[3] = {};
+    std::memcpy(values, vertex + offset, sizeof(values));
+    return {values[0], values[1], values[2]};
+}
+
+std::wstring VersionText(const std::wstring& name)
+{
+    return L"Incorrect '" + name + L"' format version, current is " +
+           std::to_wstring(Model::kVersion);
+}
+
+} // namespace
+
+Model::Model(const std::string& path, std::uint32_t extraFlags, bool lazyTextures)
+{
+    try
+    {
+        Read(path, extraFlags);
+    }
+    catch (const FileError& error)
+    {
+        ReleaseShaderIfAny();
+        LogResourceError(error.GetMessageText());
+        throw Error(error.GetMessageText());
+    }
+    m_camera =
+        CameraManager::instance != nullptr ? CameraManager::instance->GetDefaultCamera() : nullptr;
+    if (m_kind == VertexKind::Skinned)
+    {
+        m_skeleton->Update(m_boneKeys, 0, 0, 0.0f);
+        m_box.Assign(m_skeleton->GetBox());
+    }
+
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                 ? path.substr(0, dot)
+                                 : path;
+    const std::string shaderPath = stem + ".srf";
+    if (ShaderManager::instance != nullptr && ResourceFileExists(shaderPath))
+        m_shader = ShaderManager::instance->LoadShader(!lazyTextures, shaderPath,
+                                                       ShaderManager::kSharedPooled);
+    else
+        SetDefaultShader();
+    UpdatePrimitiveCount();
+}
+
+Model::Model(std::uint32_t vertexCount, const ShaderDescriptor* description, std::uint32_t flags,
+             std::uint32_t indexCount, Camera* camera, bool lazyTextures, bool unpooledShader)
+    : m_flags(flags), m_kind(KindOf(flags)), m_strip((flags & kList) == 0), m_camera(camera)
+{
+    if (m_camera == nullptr && CameraManager::instance != nullptr)
+        m_camera = CameraManager::instance->GetDefaultCamera();
+    CreateBuffers(indexCount, vertexCount);
+    m_box.Set({-kEmptyBox, -kEmptyBox, -kEmptyBox}, {kEmptyBox, kEmptyBox, kEmptyBox});
+    m_animation = std::make_unique<AnimationControl>(1, AnimationControl::kOpen);
+    if (description != nullptr && ShaderManager::instance != nullptr)
+        m_shader = ShaderManager::instance->CreateShader(
+            *description, unpooledShader ? ShaderManager::kShared : ShaderManager::kSharedPooled,
+            !lazyTextures, false);
+    else
+        SetDefaultShader();
+    UpdatePrimitiveCount();
+}
+
+Model::Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extraFlags)
+    : m_flags(kBoxFlags)
+{
+    SetFlags(extraFlags);
+    m_kind = KindOf(m_flags);
+    m_strip = (m_flags & kList) == 0;
+    if (CameraManager::instance != nullptr)
+        m_camera = CameraManager::instance->GetDefaultCamera();
+    constexpr std::uint32_t kFaces = 6;
+    CreateBuffers(kFaces * 6, kFaces * 4);
+
+    // Per face: the outward normal and its four corners, clockwise seen
+    // from outside; they are written in reverse so that each face's
+    // triangles survive cull mode 1 (clockwise culled).
+    const Vector3& a = minimum;
+    const Vector3& b = maximum;
+    struct Face
+    {
+        Vector3 normal;
+        Vector3 corners[4];
+    };
+    const Face faces[kFaces] = {
+        {{0, 0, -1}, {{a.x, a.y, a.z}, {a.x, b.y, a.z}, {b.x, b.y, a.z}, {b.x, a.y, a.z}}},
+        {{0, 0, 1}, {{b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}, {a.x, a.y, b.z}}},
+        {{-1, 0, 0}, {{a.x, a.y, b.z}, {a.x, b.y, b.z}, {a.x, b.y, a.z}, {a.x, a.y, a.z}}},
+        {{1, 0, 0}, {{b.x, a.y, a.z}, {b.x, b.y, a.z}, {b.x, b.y, b.z}, {b.x, a.y, b.z}}},
+        {{0, 1, 0}, {{a.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}}},
+        {{0, -1, 0}, {{a.x, a.y, b.z}, {a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}}},
+    };
+    const float uvs[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, kFaces * 4));
+    const std::size_t stride = m_vertices->GetStride();
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t f = 0; f < kFaces; ++f)
+    {
+        for (std::uint32_t c = 0; c < 4; ++c)
+        {
+            std::uint8_t* vertex = vertices + (f * 4 + c) * stride;
+            StoreVector(vertex, 0, faces[f].corners[3 - c]);
+            StoreVector(vertex, kNormalOffset, faces[f].normal);
+            StoreUv(vertex, UvOffset(*m_vertices), uvs[3 - c][0], uvs[3 - c][1]);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u})
+            indices.push_back(4 * f + i);
+    }
+    m_vertices->Unlock();
+    m_indices->SetIndices(static_cast<std::uint32_t>(indices.size()), indices.data());
+
+    m_box.Set({std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)},
+              {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)});
+    m_animation = std::make_unique<AnimationControl>(1, AnimationControl::kOpen);
+    SetDefaultShader();
+    UpdatePrimitiveCount();
+}
+
+Model::~Model()
+{
+    ReleaseShaderIfAny();
+}
+
+void Model::ReleaseShaderIfAny()
+{
+    if (m_shader != nullptr && ShaderManager::instance != nullptr)
+        ShaderManager::instance->ReleaseShader(m_shader);
+    m_shader = nullptr;
+}
+
+void Model::SetDefaultShader()
+{
+    if (ShaderManager::instance != nullptr)
+        m_shader = ShaderManager::instance->CreateShader(ShaderDescriptor(),
+                                                         ShaderManager::kSharedPooled, true, false);
+}
+
+void Model::CreateBuffers(std::uint32_t indexCount, std::uint32_t vertexCount)
+{
+    if (RenderSystem::instance == nullptr)
+        throw Error(L"No render system for a model's buffers");
+    m_indices.reset(
+        RenderSystem::instance->CreateIndexBuffer((m_flags & kDynamicIndices) != 0, indexCount));
+    m_vertices.reset(RenderSystem::instance->CreateVertexBuffer(
+        (m_flags & kDynamicVertices) != 0, (m_flags & kColored) != 0, vertexCount));
+}
+
+void Model::Read(const std::string& path, std::uint32_t extraFlags)
+{
+    const std::wstring name = NarrowToWide(path);
+    if (FileManager::instance == nullptr)
+        throw FileError(L"Failed to open '" + name + L"' file");
+    const std::unique_ptr<FileBinary> stream = FileManager::instance->OpenRead(path, kCacheLimit);
+    FileBinary& in = *stream;
+
+    const std::uint32_t length = in.ReadUInt32();
+    char magic[5] = {};
+    in.Read(magic, 5, 1);
+    const std::uint32_t version = in.ReadUInt32();
+    if (std::memcmp(magic, "ZEMLF", 5) != 0 || length != in.GetSize())
+        throw FileError(IncorrectFormatText(name));
+    if (version < kFirstVersion || version > kVersion)
+        throw FileError(VersionText(name));
+
+    // The file's own flags fix the vertex kind; extra flags only add states.
+    const std::uint32_t fileFlags = in.ReadUInt32();
+    m_kind = KindOf(fileFlags);
+    m_flags = fileFlags | extraFlags;
+    if ((m_flags & kStatic) == 0)
+        m_flags |= kDynamicVertices;
+    m_strip = (m_flags & kList) == 0;
+
+    std::uint32_t frameCount = 1;
+    float speed = 0.0f;
+    if (fileFlags & (kMorph | kSkinned))
+    {
+        frameCount = in.ReadUInt32();
+        speed = in.ReadFloat();
+        if (frameCount == 0)
+            throw FileError(IncorrectFormatText(name));
+    }
+    if (fileFlags & kBaseScale)
+    {
+        m_base = Matrix4::Identity();
+        m_base.m[0] = in.ReadFloat();
+        m_base.m[5] = in.ReadFloat();
+    }
+    if (m_kind == VertexKind::Skinned)
+        ReadSkeleton(in, version, frameCount, name);
+
+    const std::uint32_t indexCount = in.ReadUInt32();
+    const std::uint32_t vertexCount = in.ReadUInt32();
+    const std::uint64_t indexSize = indexCount > IndexBuffer::kMax16BitCapacity ? 4 : 2;
+    std::uint64_t vertexBytes = 0;
+    if (m_kind == VertexKind::Static && (fileFlags & kStatic))
+        vertexBytes = std::uint64_t(vertexCount) * kMorphRecordSize;
+    else if (m_kind == VertexKind::Morph)
+        vertexBytes = std::uint64_t(frameCount) * vertexCount * kMorphRecordSize;
+    else if (m_kind == VertexKind::Skinned)
+        vertexBytes = std::uint64_t(vertexCount) * kSkinRecordBase;
+    const std::uint64_t boxBytes = (m_kind == VertexKind::Morph ? frameCount : 1) * kBoxSize;
+    const std::uint64_t needed = std::uint64_t(indexCount) * indexSize + vertexBytes + boxBytes;
+    if (needed > std::uint64_t(in.GetSize()) - in.Tell())
+        throw FileError(IncorrectFormatText(name));
+
+    CreateBuffers(indexCount, vertexCount);
+    if (indexCount > 0)
+    {
+        void* indices = m_indices->Lock(0, indexCount);
+        in.Read(indices, indexCount, m_indices->GetIndexSize());
+        m_indices->Unlock();
+    }
+    for (std::uint32_t i = 0; i < indexCount; ++i)
+        if (m_indices->GetIndex(i) >= vertexCount)
+            throw FileError(IncorrectFormatText(name));
+
+    ReadVertices(in, frameCount, (fileFlags & kStatic) != 0, name);
+
+    if (m_kind == VertexKind::Morph)
+    {
+        for (std::uint32_t f = 0; f < frameCount; ++f)
+            m_frameBoxes.push_back(ReadBox(in));
+        m_box.Assign(m_frameBoxes[0]);
+    }
+    else
+    {
+        m_box.Assign(ReadBox(in));
+    }
+    in.Close();
+    m_animation = std::make_unique<AnimationControl>(frameCount, AnimationControl::kOpen);
+    m_animation->speed = speed;
+}
+
+void Model::ReadSkeleton(FileBinary& in, std::uint32_t version, std::uint32_t frameCount,
+                         const std::wstring& name)
+{
+    const std::uint16_t boneCount = ReadU16(in);
+    const std::uint64_t record = kBoneRecordBase + (version >= 202 ? kBindOffsetSize : 0);
+    const std::uint64_t keyBytes =
+        std::uint64_t(frameCount) * boneCount * Skeleton::kKeySize * sizeof(float);
+    if (boneCount * record + keyBytes > std::uint64_t(in.GetSize()) - in.Tell())
+        throw FileError(IncorrectFormatText(name));
+
+    m_skeleton = std::make_unique<Skeleton>(boneCount);
+    for (std::uint16_t b = 0; b < boneCount; ++b)
+    {
+        Bone& bone = m_skeleton->GetBone(b);
+        bone.excludedFromBounds = ReadByte(in) != 0;
+        bone.name = in.ReadString();
+        if (version >= 202)
+            bone.bindOffset = ReadVector(in);
+        const Vector3 minimum = ReadVector(in);
+        const Vector3 maximum = ReadVector(in);
+        bone.box.Set(minimum, maximum);
+        bone.fileValues[0] = ReadU16(in);
+        bone.fileValues[1] = ReadU16(in);
+    }
+    if (keyBytes > std::uint64_t(in.GetSize()) - in.Tell())
+        throw FileError(IncorrectFormatText(name));
+    m_boneKeys.resize(std::size_t(frameCount) * boneCount * Skeleton::kKeySize);
+    if (!m_boneKeys.empty())
+        in.Read(m_boneKeys.data(), static_cast<std::uint32_t>(m_boneKeys.size()), sizeof(float));
+}
+
+void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, bool staticData,
+                         const std::wstring& name)
+{
+    const std::uint32_t count = m_vertices->GetCount();
+    const std::size_t stride = m_vertices->GetStride();
+    const std::size_t uv = UvOffset(*m_vertices);
+    if (m_kind == VertexKind::Morph)
+    {
+        m_morphFrames.resize(std::size_t(frameCount) * count * kMorphRecord);
+        if (!m_morphFrames.empty())
+            in.Read(m_morphFrames.data(), static_cast<std::uint32_t>(m_morphFrames.size()),
+                    sizeof(float));
+        return;
+    }
+    if (count == 0)
+        return;
+    // A file without a kind bit stores no vertex data.
+    if (m_kind == VertexKind::Static && !staticData)
+        return;
+    auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
+    try
+    {
+        if (m_kind == VertexKind::Skinned)
+            m_skinVertices.reserve(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            std::uint8_t* vertex = vertices + i * stride;
+            const float u = in.ReadFloat();
+            const float v = in.ReadFloat();
+            StoreUv(vertex, uv, u, v);
+            if (m_kind == VertexKind::Static)
+            {
+                StoreVector(vertex, kNormalOffset, ReadVector(in));
+                StoreVector(vertex, 0, ReadVector(in));
+                continue;
+            }
+            SkinVertex skin;
+            skin.influenceCount = ReadU16(in);
+            if (skin.influenceCount > kMaxInfluences)
+                throw FileError(IncorrectFormatText(name));
+            for (std::uint16_t k = 0; k < skin.influenceCount; ++k)
+            {
+                SkinInfluence& influence = skin.influences[k];
+                influence.bone = ReadU16(in);
+                if (influence.bone >= m_skeleton->GetBoneCount())
+                    throw FileError(IncorrectFormatText(name));
+                influence.weight = in.ReadFloat();
+                influence.normal = ReadVector(in);
+                influence.position = ReadVector(in);
+            }
+            m_skinVertices.push_back(skin);
+        }
+    }
+    catch (...)
+    {
+        m_vertices->Unlock();
+        throw;
+    }
+    m_vertices->Unlock();
+}
+
+void Model::SetFlags(std::uint32_t flags)
+{
+    if (flags & kOpaque)
+        m_flags &= ~kTransparent;
+    else if (flags & kTransparent)
+        m_flags &= ~kOpaque;
+    if (flags & kCullMode1)
+        m_flags &= ~(kTwoSided | kCullMode2);
+    else if (flags & kCullMode2)
+        m_flags &= ~(kCullMode1 | kTwoSided);
+    else if (flags & kTwoSided)
+        m_flags &= ~(kCullMode1 | kCullMode2);
+    // A set bit keeps its partners out of the same call too.
+    if (flags & kOpaque)
+        flags &= ~kTransparent;
+    if (flags & kCullMode1)
+        flags &= ~(kTwoSided | kCullMode2);
+    else if (flags & kCullMode2)
+        flags &= ~kTwoSided;
+    m_flags |= flags;
+}
+
+void Model::SetShader(Shader* shader)
+{
+    Shader* old = m_shader;
+    m_shader = shader;
+    if (old != nullptr && ShaderManager::instance != nullptr)
+        ShaderManager::instance->ReleaseShader(old);
+}
+
+void Model::ReplaceShader(const Shader& shader)
+{
+    if (ShaderManager::instance != nullptr)
+        SetShader(ShaderManager::instance->CopyShader(shader));
+}
+
+void Model::ScaleTexCoords(float u, float v)
+{
+    const std::uint32_t count = m_vertices->GetCount();
+    const std::size_t stride = m_vertices->GetStride();
+    const std::size_t uv = UvOffset(*m_vertices);
+    if (count > 0)
+    {
+        auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            float values[2] = {};
+            std::memcpy(values, vertices + i * stride + uv, sizeof(values));
+            StoreUv(vertices + i * stride, uv, values[0] * u, values[1] * v);
+        }
+        m_vertices->Unlock();
+    }
+    for (std::size_t i = 0; i + kMorphRecord <= m_morphFrames.size(); i += kMorphRecord)
+    {
+        m_morphFrames[i] *= u;
+        m_morphFrames[i + 1] *= v;
+    }
+    m_textureScaleU *= u;
+    m_textureScaleV *= v;
+}
+
+BoundingBox Model::GetLocalBox() const
+{
+    BoundingBox box;
+    const std::uint32_t count = m_indices->GetCount();
+    if (count == 0)
+    {
+        box.Set({}, {});
+        return box;
+    }
+    Vector3 minimum{kLocalBoxStart, kLocalBoxStart, kLocalBoxStart};
+    Vector3 maximum{-kLocalBoxStart, -kLocalBoxStart, -kLocalBoxStart};
+    const std::size_t stride = m_vertices->GetStride();
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const std::uint32_t index = m_indices->GetIndex(i);
+        if (index >= m_vertices->GetCount())
+            continue;
+        const Vector3 p = LoadVector(m_vertices->GetData() + index * stride, 0);
+        minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};
+        maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
+    }
+    box.Set(minimum, maximum);
+    return box;
+}
+
+void Model::MultiplyTransform(const Matrix4& matrix)
+{
+    m_world = Matrix4::Multiply(matrix, m_world);
+    m_box.boxMatrix = m_world;
+    m_box.Update(true);
+}
+
+void Model::ResetTransform()
+{
+    m_world = Matrix4::Identity();
+    m_box.boxMatrix = m_world;
+    m_box.Update(true);
+}
+
+Matrix4 Model::GetWorldMatrix() const
+{
+    Matrix4 world = Matrix4::Multiply(m_base, m_world);
+    if (m_camera != nullptr && m_camera->IsCameraSpaceEnabled())
+        world = Matrix4::Multiply(world, m_camera->GetCameraSpace());
+    return world;
+}
+
+void Model::UpdatePrimitiveCount()
+{
+    const std::uint32_t count = m_indices->GetCount();
+    if (count < 3)
+        m_primitiveCount = 0;
+    else
+        m_primitiveCount = m_strip ? count - 2 : count / 3;
+}
+
+} // namespace ZephraEngine
