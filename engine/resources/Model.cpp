@@ -1,6 +1,7 @@
 #include "engine/resources/Model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Error.h"
@@ -11,7 +12,9 @@
 #include "engine/resources/AnimationControl.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
+#include "engine/resources/Frustum.h"
 #include "engine/resources/IndexBuffer.h"
+#include "engine/resources/LightManager.h"
 #include "engine/resources/ResourceFile.h"
 #include "engine/resources/ResourceLog.h"
 #include "engine/resources/Shader.h"
@@ -106,6 +109,20 @@ Vector3 LoadVector(const std::uint8_t* vertex, std::size_t offset)
     float values[3] = {};
     std::memcpy(values, vertex + offset, sizeof(values));
     return {values[0], values[1], values[2]};
+}
+
+// The top-left 3 x 3 part: normals are directions.
+Vector3 TransformDirection(const Matrix4& matrix, const Vector3& direction)
+{
+    const float* m = matrix.m;
+    return {m[0] * direction.x + m[1] * direction.y + m[2] * direction.z,
+            m[4] * direction.x + m[5] * direction.y + m[6] * direction.z,
+            m[8] * direction.x + m[9] * direction.y + m[10] * direction.z};
+}
+
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
+{
+    return a * (1.0f - t) + b * t;
 }
 
 std::wstring VersionText(const std::wstring& name)
@@ -221,6 +238,34 @@ Model::Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extra
     m_animation = std::make_unique<AnimationControl>(1, AnimationControl::kOpen);
     SetDefaultShader();
     UpdatePrimitiveCount();
+}
+
+Model::Model(const Model& source, Camera* camera, std::uint32_t extraFlags)
+    : m_drawFunction(source.m_drawFunction), m_drawUser(source.m_drawUser),
+      m_flags(source.m_flags | extraFlags), m_kind(source.m_kind), m_strip(source.m_strip),
+      m_animation(std::make_unique<AnimationControl>(*source.m_animation)),
+      m_skinVertices(source.m_skinVertices), m_morphFrames(source.m_morphFrames),
+      m_boneKeys(source.m_boneKeys), m_camera(camera != nullptr ? camera : source.m_camera),
+      m_world(source.m_world), m_base(source.m_base), m_frameBoxes(source.m_frameBoxes),
+      m_box(source.m_box), m_primitiveCount(source.m_primitiveCount),
+      m_textureScaleU(source.m_textureScaleU), m_textureScaleV(source.m_textureScaleV),
+      m_lastPose(source.m_lastPose)
+{
+    depth = source.depth;
+    animateVertices = source.animateVertices;
+    alpha = source.alpha;
+    if ((m_flags & kStatic) == 0)
+        m_flags |= kDynamicVertices;
+    if (m_camera == nullptr && CameraManager::instance != nullptr)
+        m_camera = CameraManager::instance->GetDefaultCamera();
+    if (source.m_skeleton != nullptr)
+        m_skeleton = std::make_unique<Skeleton>(*source.m_skeleton);
+    if (RenderSystem::instance == nullptr)
+        throw Error(L"No render system for a model's buffers");
+    m_indices.reset(RenderSystem::instance->CreateIndexBuffer(*source.m_indices));
+    m_vertices.reset(RenderSystem::instance->CreateVertexBuffer(*source.m_vertices));
+    if (source.m_shader != nullptr && ShaderManager::instance != nullptr)
+        m_shader = ShaderManager::instance->CopyShader(*source.m_shader);
 }
 
 Model::~Model()
@@ -428,6 +473,186 @@ void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, bool staticDa
         throw;
     }
     m_vertices->Unlock();
+}
+
+void Model::Update(bool testVisibility)
+{
+    m_visiblePrimitiveCount = 0;
+    std::uint32_t current = 0;
+    std::uint32_t next = 0;
+    float blend = 0.0f;
+    if (m_kind != VertexKind::Static)
+    {
+        m_animation->Update();
+        current = m_animation->currentFrame;
+        next = m_animation->nextFrame;
+        blend = m_animation->blend;
+    }
+    if ((m_flags & kVisible) == 0)
+        return;
+
+    if (m_kind == VertexKind::Morph && current < m_frameBoxes.size() && next < m_frameBoxes.size())
+    {
+        const BoundingBox& a = m_frameBoxes[current];
+        const BoundingBox& b = m_frameBoxes[next];
+        const Vector3 centre =
+            Lerp((a.localMin + a.localMax) * 0.5f, (b.localMin + b.localMax) * 0.5f, blend);
+        const Vector3 half =
+            Lerp((a.localMax - a.localMin) * 0.5f, (b.localMax - b.localMin) * 0.5f, blend);
+        m_box.localMin = centre - half;
+        m_box.localMax = centre + half;
+        m_box.boxMatrix = GetWorldMatrix();
+        m_box.Update(true);
+    }
+    else if (m_kind == VertexKind::Skinned)
+    {
+        m_skeleton->Update(m_boneKeys, current, next, blend);
+        m_box.Assign(m_skeleton->GetBox());
+        m_box.boxMatrix = GetWorldMatrix();
+        m_box.Update(true);
+    }
+
+    UpdatePrimitiveCount();
+    m_visiblePrimitiveCount = m_primitiveCount;
+    if (m_visiblePrimitiveCount != 0 && testVisibility && m_camera != nullptr)
+    {
+        BoundingBox tested = m_box;
+        if (m_camera->IsCameraSpaceEnabled())
+        {
+            tested.boxMatrix = GetWorldMatrix();
+            tested.Update(true);
+        }
+        if (!m_camera->GetFrustum().TestBox(tested))
+            m_visiblePrimitiveCount = 0;
+    }
+    if (m_visiblePrimitiveCount == 0)
+        return;
+
+    if ((m_flags & kNoDepthKey) == 0 && m_camera != nullptr)
+        depth = Dot(m_camera->GetPosition() - m_box.centre, m_camera->GetLook());
+
+    // Only a pose that was written counts: a blend creeping by less than the
+    // epsilon per frame still reaches the vertices once it has moved enough.
+    const bool unchanged = m_lastPose.valid && m_lastPose.current == current &&
+                           m_lastPose.next == next &&
+                           std::fabs(m_lastPose.blend - blend) < kPoseEpsilon;
+    if (unchanged || !animateVertices || m_kind == VertexKind::Static)
+        return;
+    m_lastPose = {true, current, next, blend};
+    if (m_kind == VertexKind::Morph)
+        WriteMorphPose(current, next, blend);
+    else
+        WriteSkinnedPose();
+}
+
+void Model::WriteMorphPose(std::uint32_t current, std::uint32_t next, float blend)
+{
+    const std::uint32_t count = m_vertices->GetCount();
+    const std::size_t frameSize = std::size_t(count) * kMorphRecord;
+    if (count == 0 || (std::size_t(std::max(current, next)) + 1) * frameSize > m_morphFrames.size())
+        return;
+    const std::size_t stride = m_vertices->GetStride();
+    const std::size_t uv = UvOffset(*m_vertices);
+    auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
+    const float* a = m_morphFrames.data() + current * frameSize;
+    const float* b = m_morphFrames.data() + next * frameSize;
+    for (std::uint32_t i = 0; i < count; ++i, a += kMorphRecord, b += kMorphRecord)
+    {
+        float values[kMorphRecord];
+        for (std::uint32_t k = 0; k < kMorphRecord; ++k)
+            values[k] = a[k] * (1.0f - blend) + b[k] * blend;
+        std::uint8_t* vertex = vertices + i * stride;
+        StoreUv(vertex, uv, values[0], values[1]);
+        StoreVector(vertex, kNormalOffset, {values[2], values[3], values[4]});
+        StoreVector(vertex, 0, {values[5], values[6], values[7]});
+    }
+    m_vertices->Unlock();
+}
+
+void Model::WriteSkinnedPose()
+{
+    const std::uint32_t count = std::min<std::uint32_t>(
+        m_vertices->GetCount(), static_cast<std::uint32_t>(m_skinVertices.size()));
+    if (count == 0)
+        return;
+    const std::size_t stride = m_vertices->GetStride();
+    auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const SkinVertex& skin = m_skinVertices[i];
+        Vector3 position;
+        Vector3 normal;
+        for (std::uint16_t k = 0; k < skin.influenceCount; ++k)
+        {
+            const SkinInfluence& influence = skin.influences[k];
+            const Bone& bone = m_skeleton->GetBone(influence.bone);
+            position = position +
+                       TransformPoint(bone.positionMatrix, influence.position) * influence.weight;
+            normal =
+                normal + TransformDirection(bone.normalMatrix, influence.normal) * influence.weight;
+        }
+        std::uint8_t* vertex = vertices + i * stride;
+        StoreVector(vertex, 0, position);
+        StoreVector(vertex, kNormalOffset, normal);
+    }
+    m_vertices->Unlock();
+}
+
+void Model::Render()
+{
+    RenderSystem* render = RenderSystem::instance;
+    if (render == nullptr || (m_flags & kVisible) == 0 ||
+        (m_visiblePrimitiveCount == 0 && m_drawFunction == nullptr))
+        return;
+    if (m_shader != nullptr && m_shader->GetLayers().size() > render->GetTextureUnits())
+        return;
+    if ((m_flags & kStencil) != 0 && !render->IsStencilAvailable())
+        return;
+
+    CameraManager* cameras = CameraManager::instance;
+    const bool biased = (m_flags & kDepthBias) != 0;
+    if (cameras != nullptr && m_camera != nullptr &&
+        (cameras->GetCurrentCamera() != m_camera || cameras->IsCurrentZBiased() != biased))
+    {
+        cameras->SetCurrentCamera(m_camera, biased);
+        if (biased)
+            m_camera->ApplyZBiased();
+        else
+            m_camera->Apply();
+    }
+
+    const bool lit = (m_flags & kLit) != 0;
+    if (lit && LightManager::instance != nullptr)
+        LightManager::instance->Apply(true);
+    else
+        render->SetLighting(false);
+    render->SetNormalizeNormals(lit);
+    render->SetWorldMatrix(GetWorldMatrix());
+    render->SetZ((m_flags & kDepthTest) != 0);
+    render->SetZWrite((m_flags & kNoDepthWrite) == 0);
+    render->SetStencil((m_flags & kStencil) != 0);
+
+    if (m_flags & kTwoSided)
+    {
+        DrawPass(CULL_COUNTER_CLOCKWISE);
+        DrawPass(CULL_CLOCKWISE);
+        return;
+    }
+    DrawPass((m_flags & kCullMode1)   ? CULL_CLOCKWISE
+             : (m_flags & kCullMode2) ? CULL_COUNTER_CLOCKWISE
+                                      : CULL_NONE);
+}
+
+void Model::DrawPass(std::int32_t cullMode)
+{
+    RenderSystem& render = *RenderSystem::instance;
+    render.SetCullMode(cullMode);
+    if (m_shader != nullptr)
+        m_shader->Apply();
+    if (m_drawFunction != nullptr)
+        m_drawFunction(*this, m_drawUser);
+    else
+        render.DrawIndexedPrimitive(m_strip, *m_indices, *m_vertices, m_primitiveCount);
 }
 
 void Model::SetFlags(std::uint32_t flags)

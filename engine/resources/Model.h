@@ -43,6 +43,18 @@ struct SkinVertex
 class Model
 {
 public:
+    // Called in place of the indexed draw, once per pass.
+    using DrawFunction = void (*)(Model& model, void* user);
+
+    // The pose last written into the vertex buffer.
+    struct Pose
+    {
+        bool valid = false;
+        std::uint32_t current = 0;
+        std::uint32_t next = 0;
+        float blend = 0.0f;
+    };
+
     static constexpr std::uint32_t kStatic = 0x1;
     static constexpr std::uint32_t kMorph = 0x2;
     static constexpr std::uint32_t kSkinned = 0x4;
@@ -73,6 +85,8 @@ public:
     static constexpr std::uint32_t kMaxInfluences = 4;
     // Floats per morph frame record: u, v, normal, position.
     static constexpr std::uint32_t kMorphRecord = 8;
+    // Blends closer than this to the last written one leave the vertices.
+    static constexpr float kPoseEpsilon = 0.0001f;
 
     // How the vertices are rewritten, fixed when the model is built.
     enum class VertexKind
@@ -90,10 +104,18 @@ public:
           std::uint32_t indexCount, Camera* camera, bool lazyTextures, bool unpooledShader);
     // An axis-aligned box of 24 vertices and 36 indices.
     Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extraFlags);
+    // A copy with buffers, animation, skeleton and shader of its own. Without
+    // a camera the source's is taken.
+    Model(const Model& source, Camera* camera, std::uint32_t extraFlags);
     virtual ~Model();
 
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
+
+    // The frame step: animation, box, visibility, depth key and, when the
+    // pose moved, the vertices.
+    void Update(bool testVisibility);
+    void Render();
 
     // ORs flags in; opaque and transparent exclude each other, and so do the
     // three cull bits (the first set one in the order 13, 22, 14 decides).
@@ -130,6 +152,12 @@ public:
     std::uint32_t GetVisiblePrimitiveCount() const { return m_visiblePrimitiveCount; }
     float GetTextureScaleU() const { return m_textureScaleU; }
     float GetTextureScaleV() const { return m_textureScaleV; }
+    const Pose& GetLastPose() const { return m_lastPose; }
+    void SetDrawFunction(DrawFunction function, void* user)
+    {
+        m_drawFunction = function;
+        m_drawUser = user;
+    }
 
     // Set directly by the owners.
     float depth = 0.0f;
@@ -144,8 +172,13 @@ private:
                       const std::wstring& name);
     void CreateBuffers(std::uint32_t indexCount, std::uint32_t vertexCount);
     void SetDefaultShader();
+    void WriteMorphPose(std::uint32_t current, std::uint32_t next, float blend);
+    void WriteSkinnedPose();
+    void DrawPass(std::int32_t cullMode);
     void ReleaseShaderIfAny();
 
+    DrawFunction m_drawFunction = nullptr;
+    void* m_drawUser = nullptr;
     std::uint32_t m_flags = 0;
     VertexKind m_kind = VertexKind::Static;
     bool m_strip = true;
@@ -166,6 +199,7 @@ private:
     std::uint32_t m_visiblePrimitiveCount = 0;
     float m_textureScaleU = 1.0f;
     float m_textureScaleV = 1.0f;
+    Pose m_lastPose;
 };
 
 } // namespace ZephraEngine

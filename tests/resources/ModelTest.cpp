@@ -1,5 +1,6 @@
 #include "engine/resources/Model.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -7,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/d3d8/D3D8Control.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/resources/AnimationControl.h"
+#include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
+#include "engine/resources/Frustum.h"
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/Shader.h"
 #include "engine/resources/ShaderManager.h"
@@ -455,4 +459,290 @@ TEST_F(ModelTest, BoxScaleAndShaderOperations)
     ASSERT_EQ(1u, box.GetShader()->GetLayers().size());
     EXPECT_EQ("paint", box.GetShader()->GetLayers()[0].name);
     m_shaders->ReleaseShader(source);
+}
+
+namespace
+{
+
+// Vertex 0's x of the morph quad at blend t between frames 0 and 1.
+float MorphX(float t)
+{
+    return -1.0f * (1.0f - t) + -2.0f * t;
+}
+
+void Scribble(Model& model)
+{
+    VertexBuffer& buffer = model.GetVertexBuffer();
+    auto* vertex = static_cast<std::uint8_t*>(buffer.Lock(0, 1));
+    const float garbage = 99.0f;
+    std::memcpy(vertex, &garbage, sizeof(garbage));
+    buffer.Unlock();
+}
+
+} // namespace
+
+TEST_F(ModelTest, AStillPoseIsWrittenOnce)
+{
+    std::unique_ptr<Model> model = Load("still", MakeZemlf(MorphQuadZemlf()), Model::kVisible);
+    model->GetAnimation().time = 0.25f;
+    model->Update(false);
+    EXPECT_FLOAT_EQ(MorphX(0.25f), VertexAt(model->GetVertexBuffer(), 0).position.x);
+    EXPECT_TRUE(model->GetLastPose().valid);
+    Scribble(*model);
+    model->Update(false);
+    EXPECT_EQ(99.0f, VertexAt(model->GetVertexBuffer(), 0).position.x);
+    // Vertices left alone keep their pose unwritten.
+    model->animateVertices = false;
+    model->GetAnimation().time = 0.75f;
+    model->Update(false);
+    EXPECT_EQ(99.0f, VertexAt(model->GetVertexBuffer(), 0).position.x);
+    EXPECT_FLOAT_EQ(0.25f, model->GetLastPose().blend);
+}
+
+TEST_F(ModelTest, ASlowDriftReachesTheVerticesOnceItHasMovedEnough)
+{
+    std::unique_ptr<Model> model = Load("drift", MakeZemlf(MorphQuadZemlf()), Model::kVisible);
+    model->GetAnimation().time = 0.25f;
+    model->Update(false);
+    // 0.00004 per frame: the first two steps stay under the epsilon from the
+    // pose last written, the third does not.
+    const float times[] = {0.25004f, 0.25008f, 0.25012f};
+    const float written[] = {0.25f, 0.25f, 0.25012f};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        model->GetAnimation().time = times[i];
+        model->Update(false);
+        EXPECT_FLOAT_EQ(written[i], model->GetLastPose().blend);
+        EXPECT_FLOAT_EQ(MorphX(written[i]), VertexAt(model->GetVertexBuffer(), 0).position.x);
+    }
+}
+
+TEST_F(ModelTest, ACulledModelKeepsItsPoseUntilItIsVisibleAgain)
+{
+    m_system.Cameras().Update();
+    std::unique_ptr<Model> model = Load("culled", MakeZemlf(MorphQuadZemlf()), Model::kVisible);
+    model->GetAnimation().time = 0.25f;
+    model->Update(false);
+    ASSERT_EQ(2u, model->GetVisiblePrimitiveCount());
+
+    // Behind the default camera.
+    model->MultiplyTransform(Matrix4::Translation({0.0f, 0.0f, 500.0f}));
+    model->GetAnimation().time = 0.5f;
+    model->Update(true);
+    EXPECT_EQ(0u, model->GetVisiblePrimitiveCount());
+    EXPECT_FLOAT_EQ(0.25f, model->GetLastPose().blend);
+    EXPECT_FLOAT_EQ(MorphX(0.25f), VertexAt(model->GetVertexBuffer(), 0).position.x);
+
+    model->ResetTransform();
+    model->Update(false);
+    EXPECT_FLOAT_EQ(0.5f, model->GetLastPose().blend);
+    EXPECT_FLOAT_EQ(MorphX(0.5f), VertexAt(model->GetVertexBuffer(), 0).position.x);
+    // The box follows the blend of the frame boxes: half-way from 1 to 2.
+    EXPECT_FLOAT_EQ(-1.5f, model->GetBox().localMin.x);
+    EXPECT_FLOAT_EQ(1.5f, model->GetBox().localMax.y);
+}
+
+TEST_F(ModelTest, SkinnedNormalsTurnWithoutMoving)
+{
+    std::unique_ptr<Model> model = Load("skinned", MakeZemlf(SkinnedQuadZemlf()), Model::kVisible);
+    model->GetAnimation().time = 1.0f;
+    model->Update(false);
+    const Skeleton& skeleton = *model->GetSkeleton();
+    // Vertex 3: half on the tip at (-1, 0, 0), half on the root at (-1, 1, 0).
+    const Vector3 expected =
+        TransformPoint(skeleton.GetBone(1).positionMatrix, {-1.0f, 0.0f, 0.0f}) * 0.5f +
+        TransformPoint(skeleton.GetBone(0).positionMatrix, {-1.0f, 1.0f, 0.0f}) * 0.5f;
+    const VertexData vertex = VertexAt(model->GetVertexBuffer(), 3);
+    EXPECT_FLOAT_EQ(expected.x, vertex.position.x);
+    EXPECT_FLOAT_EQ(expected.y, vertex.position.y);
+    EXPECT_FLOAT_EQ(expected.z, vertex.position.z);
+    // The tip is moved by 2, yet the unrotated normals stay (0, 0, 1).
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const VertexData v = VertexAt(model->GetVertexBuffer(), i);
+        EXPECT_FLOAT_EQ(0.0f, v.normal.x);
+        EXPECT_FLOAT_EQ(0.0f, v.normal.y);
+        EXPECT_FLOAT_EQ(1.0f, v.normal.z);
+    }
+    EXPECT_FLOAT_EQ(0.0f, VertexAt(model->GetVertexBuffer(), 0).u);
+    EXPECT_FLOAT_EQ(1.0f, VertexAt(model->GetVertexBuffer(), 2).v);
+}
+
+TEST_F(ModelTest, ACopyOwnsItsBuffersAndKeepsTheVertexKind)
+{
+    ZesrfDescription description;
+    description.layers.push_back({});
+    description.layers[0].name = "skin";
+    std::unique_ptr<Model> source =
+        Load("copied", MakeZemlf(MorphQuadZemlf()), Model::kLit | Model::kVisible, &description);
+    source->GetAnimation().time = 0.5f;
+    source->Update(false);
+    source->alpha = 0.5f;
+
+    Model copy(*source, nullptr, Model::kStatic);
+    EXPECT_EQ(Model::VertexKind::Morph, copy.GetVertexKind());
+    EXPECT_EQ(source->GetFlags() | Model::kStatic, copy.GetFlags());
+    EXPECT_EQ(source->GetCamera(), copy.GetCamera());
+    EXPECT_NE(&source->GetVertexBuffer(), &copy.GetVertexBuffer());
+    EXPECT_FLOAT_EQ(MorphX(0.5f), VertexAt(copy.GetVertexBuffer(), 0).position.x);
+    EXPECT_EQ(source->GetMorphFrames(), copy.GetMorphFrames());
+    EXPECT_EQ(0u, copy.GetVisiblePrimitiveCount());
+    EXPECT_FLOAT_EQ(0.5f, copy.alpha);
+    EXPECT_TRUE(copy.GetLastPose().valid);
+    EXPECT_NE(&source->GetAnimation(), &copy.GetAnimation());
+    ASSERT_NE(source->GetShader(), copy.GetShader());
+    EXPECT_EQ(source->GetShader()->GetShaderLayers()[0].textures,
+              copy.GetShader()->GetShaderLayers()[0].textures);
+
+    // The copy still morphs, whatever bit was added.
+    copy.GetAnimation().time = 1.0f;
+    copy.Update(false);
+    EXPECT_FLOAT_EQ(MorphX(1.0f), VertexAt(copy.GetVertexBuffer(), 0).position.x);
+    EXPECT_FLOAT_EQ(MorphX(0.5f), VertexAt(source->GetVertexBuffer(), 0).position.x);
+
+    std::unique_ptr<Model> skinned = Load("copied_skin", MakeZemlf(SkinnedQuadZemlf()));
+    Model skinCopy(*skinned, nullptr, 0);
+    ASSERT_NE(nullptr, skinCopy.GetSkeleton());
+    EXPECT_NE(skinned->GetSkeleton(), skinCopy.GetSkeleton());
+    EXPECT_EQ(skinned->GetBoneKeys(), skinCopy.GetBoneKeys());
+    EXPECT_EQ(skinned->GetSkinVertices().size(), skinCopy.GetSkinVertices().size());
+}
+
+namespace
+{
+
+struct RenderLog
+{
+    std::vector<std::string> cullModes;
+    std::string lighting;
+    std::string normalize;
+    std::string depthTest;
+    std::string depthWrite;
+    std::string stencil;
+    std::vector<std::string> draws;
+};
+
+// The values of "SetRenderState(state, value)" and the draws in the calls.
+RenderLog Parse(const std::vector<std::string>& calls)
+{
+    RenderLog log;
+    for (const std::string& call : calls)
+    {
+        unsigned state = 0;
+        unsigned value = 0;
+        if (std::sscanf(call.c_str(), "SetRenderState(%u, %u)", &state, &value) == 2)
+        {
+            const std::string text = std::to_string(value);
+            if (state == 22)
+                log.cullModes.push_back(text);
+            else if (state == 137)
+                log.lighting = text;
+            else if (state == 143)
+                log.normalize = text;
+            else if (state == 7)
+                log.depthTest = text;
+            else if (state == 14)
+                log.depthWrite = text;
+            else if (state == 52)
+                log.stencil = text;
+        }
+        else if (call.rfind("DrawIndexedPrimitiveUP(", 0) == 0)
+        {
+            // Type, first vertex, vertex count and primitive count.
+            std::size_t end = 0;
+            for (int field = 0; field < 4; ++field)
+                end = call.find(',', end + 1);
+            log.draws.push_back(call.substr(0, end));
+        }
+    }
+    return log;
+}
+
+void CountDraw(Model&, void* user)
+{
+    ++*static_cast<int*>(user);
+}
+
+} // namespace
+
+TEST_F(ModelTest, RenderSetsTheStatesOfItsFlags)
+{
+    constexpr std::uint32_t kShown = Model::kStatic | Model::kVisible;
+    struct Case
+    {
+        const char* name;
+        std::uint32_t flags;
+        std::vector<std::string> cullModes; // D3DCULL values per pass
+        const char* lighting;
+        const char* depthTest;
+        const char* depthWrite;
+        std::size_t draws;
+    };
+    const std::vector<Case> cases = {
+        {"strip, no culling", kShown, {"1"}, "0", "0", "1", 1},
+        {"cull mode 1", kShown | Model::kList | Model::kCullMode1, {"2"}, "0", "0", "1", 1},
+        {"cull mode 2", kShown | Model::kList | Model::kCullMode2, {"3"}, "0", "0", "1", 1},
+        {"two-sided", kShown | Model::kList | Model::kTwoSided, {"3", "2"}, "0", "0", "1", 2},
+        {"lit", kShown | Model::kList | Model::kLit, {"1"}, "1", "0", "1", 1},
+        {"depth",
+         kShown | Model::kList | Model::kDepthTest | Model::kNoDepthWrite,
+         {"1"},
+         "0",
+         "1",
+         "0",
+         1},
+        {"hidden", Model::kStatic | Model::kList, {}, "", "", "", 0},
+        // The render system here has no stencil.
+        {"stencil", kShown | Model::kList | Model::kStencil, {}, "", "", "", 0},
+    };
+    ASSERT_FALSE(m_system.Render().IsStencilAvailable());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model model(4, nullptr, c.flags, 6, nullptr, false, false);
+        const std::uint32_t quad[] = {0, 1, 2, 2, 3, 0};
+        model.GetIndexBuffer().SetIndices(6, quad);
+        model.Update(false);
+        m_system.Render().SetForce(true);
+        compat::StartD3D8Recording();
+        model.Render();
+        compat::StopD3D8Recording();
+        m_system.Render().SetForce(false);
+        const RenderLog log = Parse(compat::TakeD3D8Calls());
+        EXPECT_EQ(c.cullModes, log.cullModes);
+        EXPECT_EQ(c.lighting, log.lighting);
+        EXPECT_EQ(c.lighting, log.normalize);
+        EXPECT_EQ(c.depthTest, log.depthTest);
+        EXPECT_EQ(c.depthWrite, log.depthWrite);
+        ASSERT_EQ(c.draws, log.draws.size());
+        // A list (4) of 2 triangles or a strip (5) of 4, over all 4 vertices.
+        const std::string draw = (c.flags & Model::kList) ? "DrawIndexedPrimitiveUP(4, 0, 4, 2"
+                                                          : "DrawIndexedPrimitiveUP(5, 0, 4, 4";
+        for (const std::string& made : log.draws)
+            EXPECT_EQ(draw, made);
+    }
+}
+
+TEST_F(ModelTest, ADrawFunctionReplacesTheIndexedDraw)
+{
+    Model model(4, nullptr, Model::kStatic | Model::kVisible | Model::kTwoSided, 0, nullptr, false,
+                false);
+    int calls = 0;
+    model.SetDrawFunction(&CountDraw, &calls);
+    model.Update(false);
+    ASSERT_EQ(0u, model.GetVisiblePrimitiveCount());
+    compat::StartD3D8Recording();
+    model.Render();
+    compat::StopD3D8Recording();
+    EXPECT_EQ(2, calls);
+    EXPECT_TRUE(Parse(compat::TakeD3D8Calls()).draws.empty());
+
+    // Without one, nothing to draw means no pass at all.
+    model.SetDrawFunction(nullptr, nullptr);
+    compat::StartD3D8Recording();
+    model.Render();
+    compat::StopD3D8Recording();
+    EXPECT_TRUE(compat::TakeD3D8Calls().empty());
 }
