@@ -20,6 +20,7 @@
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -439,6 +440,33 @@ Seeds ShaderDescriptionSeeds()
     return seeds;
 }
 
+Seeds ModelSeeds()
+{
+    ZemlfModel wide = StaticQuadZemlf();
+    wide.indices.assign(70000, 1);
+    ZemlfModel scaled = MorphQuadZemlf();
+    scaled.flags |= kZemlfBaseScale;
+    scaled.baseScaleX = 2.0f;
+    scaled.baseScaleY = 0.5f;
+    ZemlfModel strip = SkinnedQuadZemlf();
+    strip.flags &= ~kZemlfList;
+    strip.bones[1].excludedFromBounds = true;
+    Seeds seeds = {
+        {"wide_indices", AsString(MakeZemlf(wide))},
+        {"base_scale", AsString(MakeZemlf(scaled))},
+        {"skinned_strip", AsString(MakeZemlf(strip))},
+    };
+    for (std::uint32_t version : {201u, 202u, 203u})
+    {
+        const std::string suffix = "_" + std::to_string(version);
+        seeds.push_back({"static" + suffix, AsString(MakeZemlf(StaticQuadZemlf(), version))});
+        seeds.push_back({"morph" + suffix, AsString(MakeZemlf(MorphQuadZemlf(), version))});
+        seeds.push_back({"skinned" + suffix, AsString(MakeZemlf(SkinnedQuadZemlf(), version))});
+    }
+    AddDamaged(seeds, DamagedZemlfFiles());
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -475,6 +503,7 @@ int main(int argc, char** argv)
         {"text_file", TextSeeds},
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
+        {"model_file", ModelSeeds},
     };
     try
     {

@@ -38,7 +38,6 @@ constexpr std::uint64_t kBoneRecordBase = 1 + 1 + 24 + 4;
 constexpr std::uint64_t kBindOffsetSize = 12;
 // The smallest skinned vertex record: u, v and a zero influence count.
 constexpr std::uint64_t kSkinRecordBase = 10;
-constexpr std::uint64_t kInfluenceSize = 30;
 constexpr std::uint64_t kBoxSize = 24;
 constexpr std::uint64_t kMorphRecordSize = Model::kMorphRecord * 4;
 constexpr float kEmptyBox = 0.0001f;
@@ -273,6 +272,20 @@ Model::~Model()
     ReleaseShaderIfAny();
 }
 
+std::unique_ptr<Model> Model::Load(const std::string& path, std::uint32_t extraFlags,
+                                   bool lazyTextures)
+{
+    try
+    {
+        return std::make_unique<Model>(path, extraFlags, lazyTextures);
+    }
+    catch (const Error&)
+    {
+        return std::make_unique<Model>(Vector3{-1.0f, -1.0f, -1.0f}, Vector3{1.0f, 1.0f, 1.0f},
+                                       extraFlags);
+    }
+}
+
 void Model::ReleaseShaderIfAny()
 {
     if (m_shader != nullptr && ShaderManager::instance != nullptr)
@@ -350,6 +363,10 @@ void Model::Read(const std::string& path, std::uint32_t extraFlags)
         vertexBytes = std::uint64_t(frameCount) * vertexCount * kMorphRecordSize;
     else if (m_kind == VertexKind::Skinned)
         vertexBytes = std::uint64_t(vertexCount) * kSkinRecordBase;
+    // Without a kind bit the file holds no vertex data; vertices it names
+    // could never be filled, and their count would size the buffer unchecked.
+    if ((fileFlags & (kStatic | kMorph | kSkinned)) == 0 && vertexCount != 0)
+        throw FileError(IncorrectFormatText(name));
     const std::uint64_t boxBytes = (m_kind == VertexKind::Morph ? frameCount : 1) * kBoxSize;
     const std::uint64_t needed = std::uint64_t(indexCount) * indexSize + vertexBytes + boxBytes;
     if (needed > std::uint64_t(in.GetSize()) - in.Tell())
@@ -366,7 +383,7 @@ void Model::Read(const std::string& path, std::uint32_t extraFlags)
         if (m_indices->GetIndex(i) >= vertexCount)
             throw FileError(IncorrectFormatText(name));
 
-    ReadVertices(in, frameCount, (fileFlags & kStatic) != 0, name);
+    ReadVertices(in, frameCount, name);
 
     if (m_kind == VertexKind::Morph)
     {
@@ -414,8 +431,7 @@ void Model::ReadSkeleton(FileBinary& in, std::uint32_t version, std::uint32_t fr
         in.Read(m_boneKeys.data(), static_cast<std::uint32_t>(m_boneKeys.size()), sizeof(float));
 }
 
-void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, bool staticData,
-                         const std::wstring& name)
+void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, const std::wstring& name)
 {
     const std::uint32_t count = m_vertices->GetCount();
     const std::size_t stride = m_vertices->GetStride();
@@ -429,9 +445,6 @@ void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, bool staticDa
         return;
     }
     if (count == 0)
-        return;
-    // A file without a kind bit stores no vertex data.
-    if (m_kind == VertexKind::Static && !staticData)
         return;
     auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
     try
@@ -683,6 +696,13 @@ void Model::SetShader(Shader* shader)
     m_shader = shader;
     if (old != nullptr && ShaderManager::instance != nullptr)
         ShaderManager::instance->ReleaseShader(old);
+}
+
+void ShaderDescriptor::ApplyToModel(Model& model) const
+{
+    if (ShaderManager::instance != nullptr)
+        model.SetShader(ShaderManager::instance->CreateShader(*this, ShaderManager::kSharedPooled,
+                                                              true, false));
 }
 
 void Model::ReplaceShader(const Shader& shader)

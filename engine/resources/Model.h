@@ -109,6 +109,12 @@ public:
     Model(const Model& source, Camera* camera, std::uint32_t extraFlags);
     virtual ~Model();
 
+    // The model of a ZEMLF file, or for a file that cannot be read (the
+    // reader logs why) a box from (-1, -1, -1) to (1, 1, 1) with the extra
+    // flags.
+    static std::unique_ptr<Model> Load(const std::string& path, std::uint32_t extraFlags,
+                                       bool lazyTextures);
+
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
 
@@ -168,8 +174,7 @@ private:
     void Read(const std::string& path, std::uint32_t extraFlags);
     void ReadSkeleton(FileBinary& stream, std::uint32_t version, std::uint32_t frameCount,
                       const std::wstring& name);
-    void ReadVertices(FileBinary& stream, std::uint32_t frameCount, bool staticData,
-                      const std::wstring& name);
+    void ReadVertices(FileBinary& stream, std::uint32_t frameCount, const std::wstring& name);
     void CreateBuffers(std::uint32_t indexCount, std::uint32_t vertexCount);
     void SetDefaultShader();
     void WriteMorphPose(std::uint32_t current, std::uint32_t next, float blend);

@@ -10,6 +10,8 @@
 namespace ZephraEngine
 {
 
+class Model;
+
 enum TextureLayerKind : std::uint32_t
 {
     TEXTURE_LAYER_SINGLE = 0, // one texture
@@ -62,6 +64,9 @@ public:
     // "<frame count>%<name>" for each layer: descriptors with equal keys use
     // the same textures.
     std::string GetKey() const;
+    // Gives the model a pooled, preloaded shader of this description and
+    // releases its old one.
+    void ApplyToModel(Model& model) const;
 
     bool IsFiltered() const { return m_filtered; }
     bool IsAlphaBlended() const { return m_alphaBlend; }

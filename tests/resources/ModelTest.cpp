@@ -290,6 +290,24 @@ TEST_F(ModelTest, ADamagedFileIsRefusedWithOneLogLine)
     }
 }
 
+TEST_F(ModelTest, LoadFallsBackToTheBoxModel)
+{
+    const DamagedFile damaged = DamagedZemlfFiles().front();
+    m_system.Folder().WriteFile("models/bad.zml",
+                                std::string(damaged.bytes.begin(), damaged.bytes.end()));
+    const std::size_t before = LogLines();
+    std::unique_ptr<Model> box = Model::Load("models\\bad.zml", Model::kTransparent, false);
+    EXPECT_EQ(before + 1, LogLines());
+    EXPECT_EQ(24u, box->GetVertexBuffer().GetCount());
+    EXPECT_EQ((Model::kBoxFlags & ~Model::kOpaque) | Model::kTransparent, box->GetFlags());
+    ExpectVector({-1, -1, -1}, box->GetBox().localMin);
+    ExpectVector({1, 1, 1}, box->GetBox().localMax);
+
+    WriteZemlfWithShader(m_system.Folder(), "models/good", MakeZemlf(StaticQuadZemlf()));
+    std::unique_ptr<Model> good = Model::Load("models\\good.zml", 0, false);
+    EXPECT_EQ(4u, good->GetVertexBuffer().GetCount());
+}
+
 TEST_F(ModelTest, PrimitiveCountsFollowTheIndicesAndTheirForm)
 {
     struct Case
@@ -459,6 +477,14 @@ TEST_F(ModelTest, BoxScaleAndShaderOperations)
     ASSERT_EQ(1u, box.GetShader()->GetLayers().size());
     EXPECT_EQ("paint", box.GetShader()->GetLayers()[0].name);
     m_shaders->ReleaseShader(source);
+
+    ShaderDescriptor other;
+    other.AddTexture("rust", false, false);
+    other.ApplyToModel(box);
+    ASSERT_EQ(1u, box.GetShader()->GetLayers().size());
+    EXPECT_EQ("rust", box.GetShader()->GetLayers()[0].name);
+    // The pool holds the box's shader alone: the replaced ones are gone.
+    EXPECT_EQ(std::vector<Shader*>{box.GetShader()}, m_shaders->GetPool());
 }
 
 namespace

@@ -8,6 +8,7 @@ namespace
 {
 
 // Offsets of a static model without a base scale.
+constexpr std::size_t kFlagsOffset = 13;
 constexpr std::size_t kStaticIndexCount = 17;
 constexpr std::size_t kStaticVertexCount = 21;
 constexpr std::size_t kStaticIndices = 25;
@@ -224,6 +225,10 @@ std::vector<DamagedFile> DamagedZemlfFiles()
     Bytes indexFarPastVertices = good;
     PatchU16(indexFarPastVertices, kStaticIndices, 0xFFFF);
 
+    // No kind bit: the file holds no vertex data for the vertices it names.
+    Bytes kindless = good;
+    PatchU32(kindless, kFlagsOffset, kZemlfList);
+
     ZemlfModel morph = MorphQuadZemlf();
     const Bytes morphGood = MakeZemlf(morph);
     Bytes morphNoFrames = morphGood;
@@ -258,6 +263,7 @@ std::vector<DamagedFile> DamagedZemlfFiles()
         {"count_product_past_32_bits", productPast32Bits, Refusal::Incorrect},
         {"index_at_vertex_count", indexPastVertices, Refusal::Incorrect},
         {"index_far_past_vertices", indexFarPastVertices, Refusal::Incorrect},
+        {"vertices_without_kind", kindless, Refusal::Incorrect},
         {"morph_no_frames", morphNoFrames, Refusal::Incorrect},
         {"morph_huge_frames", morphHugeFrames, Refusal::Incorrect},
         {"skinned_no_frames", skinnedNoFrames, Refusal::Incorrect},
