@@ -195,9 +195,9 @@ Model::Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extra
     constexpr std::uint32_t kFaces = 6;
     CreateBuffers(kFaces * 6, kFaces * 4);
 
-    // Per face: the outward normal and its four corners, clockwise seen
-    // from outside; they are written in reverse so that each face's
-    // triangles survive cull mode 1 (clockwise culled).
+    // Per face: the outward normal and its four corners, counter-clockwise
+    // seen from outside from the bottom right on, so that both triangles
+    // survive cull mode 1 (clockwise culled).
     const Vector3& a = minimum;
     const Vector3& b = maximum;
     struct Face
@@ -213,7 +213,7 @@ Model::Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extra
         {{0, 1, 0}, {{a.x, b.y, a.z}, {a.x, b.y, b.z}, {b.x, b.y, b.z}, {b.x, b.y, a.z}}},
         {{0, -1, 0}, {{a.x, a.y, b.z}, {a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, a.y, b.z}}},
     };
-    const float uvs[4][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    const float uvs[4][2] = {{1, 1}, {1, 0}, {0, 0}, {0, 1}};
     auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, kFaces * 4));
     const std::size_t stride = m_vertices->GetStride();
     std::vector<std::uint32_t> indices;
@@ -222,9 +222,9 @@ Model::Model(const Vector3& minimum, const Vector3& maximum, std::uint32_t extra
         for (std::uint32_t c = 0; c < 4; ++c)
         {
             std::uint8_t* vertex = vertices + (f * 4 + c) * stride;
-            StoreVector(vertex, 0, faces[f].corners[3 - c]);
+            StoreVector(vertex, 0, faces[f].corners[c]);
             StoreVector(vertex, kNormalOffset, faces[f].normal);
-            StoreUv(vertex, UvOffset(*m_vertices), uvs[3 - c][0], uvs[3 - c][1]);
+            StoreUv(vertex, UvOffset(*m_vertices), uvs[c][0], uvs[c][1]);
         }
         for (std::uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u})
             indices.push_back(4 * f + i);

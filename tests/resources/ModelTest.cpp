@@ -428,10 +428,10 @@ TEST_F(ModelTest, TheBoxModelFacesOutwardUnderCullModeOne)
             const Vector3 e2 = corners[t[2]].position - a;
             const Vector3 cross{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z,
                                 e1.x * e2.y - e1.y * e2.x};
-            // Left-handed: a triangle seen counter-clockwise from outside
-            // (kept when clockwise ones are culled) has its cross product
-            // pointing inwards.
-            EXPECT_LT(cross.x * normal.x + cross.y * normal.y + cross.z * normal.z, 0.0f);
+            // Cameras look along -z with y up and x right, so a triangle
+            // seen counter-clockwise from outside (kept when clockwise ones
+            // are culled) has its cross product pointing outwards.
+            EXPECT_GT(cross.x * normal.x + cross.y * normal.y + cross.z * normal.z, 0.0f);
         }
     }
 }
