@@ -170,6 +170,8 @@ Model::Model(std::uint32_t vertexCount, const ShaderDescriptor* description, std
              std::uint32_t indexCount, Camera* camera, bool lazyTextures, bool unpooledShader)
     : m_flags(flags), m_kind(KindOf(flags)), m_strip((flags & kList) == 0), m_camera(camera)
 {
+    if ((m_flags & kStatic) == 0)
+        m_flags |= kDynamicVertices;
     if (m_camera == nullptr && CameraManager::instance != nullptr)
         m_camera = CameraManager::instance->GetDefaultCamera();
     CreateBuffers(indexCount, vertexCount);
@@ -517,7 +519,7 @@ void Model::Update(bool testVisibility)
         m_box.boxMatrix = GetWorldMatrix();
         m_box.Update(true);
     }
-    else if (m_kind == VertexKind::Skinned)
+    else if (m_kind == VertexKind::Skinned && m_skeleton != nullptr)
     {
         m_skeleton->Update(m_boneKeys, current, next, blend);
         m_box.Assign(m_skeleton->GetBox());
@@ -586,7 +588,7 @@ void Model::WriteSkinnedPose()
 {
     const std::uint32_t count = std::min<std::uint32_t>(
         m_vertices->GetCount(), static_cast<std::uint32_t>(m_skinVertices.size()));
-    if (count == 0)
+    if (count == 0 || m_skeleton == nullptr)
         return;
     const std::size_t stride = m_vertices->GetStride();
     auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));

@@ -340,6 +340,9 @@ TEST_F(ModelTest, AnEmptyMeshIsSizedForItsCaller)
     Model pooled(8, &description, Model::kColored, 12, nullptr, true, false);
     EXPECT_EQ(8u, pooled.GetVertexBuffer().GetCount());
     EXPECT_TRUE(pooled.GetVertexBuffer().IsColored());
+    // Without the static bit the vertices are rewritten: a dynamic buffer.
+    EXPECT_EQ(Model::kColored | Model::kDynamicVertices, pooled.GetFlags());
+    EXPECT_TRUE(pooled.GetVertexBuffer().IsDynamic());
     EXPECT_EQ(12u, pooled.GetIndexBuffer().GetCount());
     EXPECT_FLOAT_EQ(-0.0001f, pooled.GetBox().localMin.x);
     EXPECT_FLOAT_EQ(0.0001f, pooled.GetBox().localMax.z);
@@ -348,7 +351,14 @@ TEST_F(ModelTest, AnEmptyMeshIsSizedForItsCaller)
     ASSERT_NE(nullptr, pooled.GetShader());
     EXPECT_FALSE(pooled.GetShader()->IsUnpooled());
 
-    Model unpooled(4, &description, 0, 6, m_system.Cameras().GetDefaultCamera(), true, true);
+    Model unpooled(4, &description, Model::kStatic, 6, m_system.Cameras().GetDefaultCamera(), true,
+                   true);
+    EXPECT_FALSE(unpooled.GetVertexBuffer().IsDynamic());
+    // A kind bit without its data (no frames, no skeleton) updates safely.
+    Model bare(4, nullptr, Model::kSkinned | Model::kVisible, 6, nullptr, false, false);
+    bare.Update(false);
+    Model morphing(4, nullptr, Model::kMorph | Model::kVisible, 6, nullptr, false, false);
+    morphing.Update(false);
     EXPECT_TRUE(unpooled.GetShader()->IsUnpooled());
     // Both ask for the same textures.
     EXPECT_EQ(pooled.GetShader()->GetShaderLayers()[0].textures,
@@ -378,9 +388,9 @@ TEST_F(ModelTest, SetFlagsClearsThePartnersOfTheBitItSets)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.before) + " + " + std::to_string(c.set));
-        Model model(0, nullptr, c.before, 0, nullptr, false, false);
+        Model model(0, nullptr, c.before | Model::kStatic, 0, nullptr, false, false);
         model.SetFlags(c.set);
-        EXPECT_EQ(c.after, model.GetFlags());
+        EXPECT_EQ(c.after | Model::kStatic, model.GetFlags());
     }
 }
 
