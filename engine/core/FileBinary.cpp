@@ -357,9 +357,21 @@ void FileBinary::WriteWString(const std::wstring& text)
 
 bool FileBinary::ReadBool()
 {
+    return ReadUInt8() != 0;
+}
+
+std::uint8_t FileBinary::ReadUInt8()
+{
     std::uint8_t value = 0;
     Read(&value, 1, 1);
-    return value != 0;
+    return value;
+}
+
+std::uint16_t FileBinary::ReadUInt16()
+{
+    std::uint8_t bytes[2] = {};
+    Read(bytes, 1, 2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
 void FileBinary::WriteBool(bool value)

@@ -101,6 +101,8 @@ public:
     void WriteWString(const std::wstring& text);
     bool ReadBool();
     void WriteBool(bool value);
+    std::uint8_t ReadUInt8();
+    std::uint16_t ReadUInt16();
     std::int32_t ReadInt32();
     void WriteInt32(std::int32_t value);
     std::uint32_t ReadUInt32();

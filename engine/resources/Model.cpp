@@ -43,20 +43,6 @@ constexpr std::uint64_t kMorphRecordSize = Model::kMorphRecord * 4;
 constexpr float kEmptyBox = 0.0001f;
 constexpr float kLocalBoxStart = 100000.0f;
 
-std::uint8_t ReadByte(FileBinary& stream)
-{
-    std::uint8_t value = 0;
-    stream.Read(&value, 1, 1);
-    return value;
-}
-
-std::uint16_t ReadU16(FileBinary& stream)
-{
-    std::uint8_t bytes[2] = {};
-    stream.Read(bytes, 2, 1);
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 Vector3 ReadVector(FileBinary& stream)
 {
     Vector3 value;
@@ -405,7 +391,7 @@ void Model::Read(const std::string& path, std::uint32_t extraFlags)
 void Model::ReadSkeleton(FileBinary& in, std::uint32_t version, std::uint32_t frameCount,
                          const std::wstring& name)
 {
-    const std::uint16_t boneCount = ReadU16(in);
+    const std::uint16_t boneCount = in.ReadUInt16();
     const std::uint64_t record = kBoneRecordBase + (version >= 202 ? kBindOffsetSize : 0);
     const std::uint64_t keyBytes =
         std::uint64_t(frameCount) * boneCount * Skeleton::kKeySize * sizeof(float);
@@ -416,15 +402,15 @@ void Model::ReadSkeleton(FileBinary& in, std::uint32_t version, std::uint32_t fr
     for (std::uint16_t b = 0; b < boneCount; ++b)
     {
         Bone& bone = m_skeleton->GetBone(b);
-        bone.excludedFromBounds = ReadByte(in) != 0;
+        bone.excludedFromBounds = in.ReadUInt8() != 0;
         bone.name = in.ReadString();
         if (version >= 202)
             bone.bindOffset = ReadVector(in);
         const Vector3 minimum = ReadVector(in);
         const Vector3 maximum = ReadVector(in);
         bone.box.Set(minimum, maximum);
-        bone.fileValues[0] = ReadU16(in);
-        bone.fileValues[1] = ReadU16(in);
+        bone.fileValues[0] = in.ReadUInt16();
+        bone.fileValues[1] = in.ReadUInt16();
     }
     if (keyBytes > std::uint64_t(in.GetSize()) - in.Tell())
         throw FileError(IncorrectFormatText(name));
@@ -466,13 +452,13 @@ void Model::ReadVertices(FileBinary& in, std::uint32_t frameCount, const std::ws
                 continue;
             }
             SkinVertex skin;
-            skin.influenceCount = ReadU16(in);
+            skin.influenceCount = in.ReadUInt16();
             if (skin.influenceCount > kMaxInfluences)
                 throw FileError(IncorrectFormatText(name));
             for (std::uint16_t k = 0; k < skin.influenceCount; ++k)
             {
                 SkinInfluence& influence = skin.influences[k];
-                influence.bone = ReadU16(in);
+                influence.bone = in.ReadUInt16();
                 if (influence.bone >= m_skeleton->GetBoneCount())
                     throw FileError(IncorrectFormatText(name));
                 influence.weight = in.ReadFloat();

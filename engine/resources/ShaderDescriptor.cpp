@@ -16,20 +16,6 @@ namespace ZephraEngine
 namespace
 {
 
-std::uint8_t ReadByte(FileBinary& stream)
-{
-    std::uint8_t value = 0;
-    stream.Read(&value, 1, 1);
-    return value;
-}
-
-std::uint16_t ReadU16(FileBinary& stream)
-{
-    std::uint8_t bytes[2] = {};
-    stream.Read(bytes, 2, 1);
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // A grid dimension of 0 and a numbered-frames layer without frames would
 // leave nothing to bind, so both count as 1.
 TextureLayer Normalised(TextureLayer layer)
@@ -80,7 +66,7 @@ void ShaderDescriptor::Read(const std::string& path)
     const std::uint32_t length = stream->ReadUInt32();
     char magic[5] = {};
     for (char& letter : magic)
-        letter = static_cast<char>(ReadByte(*stream));
+        letter = static_cast<char>(stream->ReadUInt8());
     const std::uint32_t version = stream->ReadUInt32();
     if (std::memcmp(magic, "ZESRF", 5) != 0 || length != stream->GetSize())
         throw FileError(IncorrectFormatText(name));
@@ -88,8 +74,8 @@ void ShaderDescriptor::Read(const std::string& path)
         throw FileError(L"Incorrect '" + name + L"' format version, current is " +
                         std::to_wstring(kVersion));
 
-    m_filtered = ReadByte(*stream) != 0;
-    m_alphaBlend = ReadByte(*stream) != 0;
+    m_filtered = stream->ReadUInt8() != 0;
+    m_alphaBlend = stream->ReadUInt8() != 0;
     std::uint8_t blend[8] = {};
     stream->Read(blend, 2, 4);
     ByteReader blendReader(blend, sizeof(blend));
@@ -101,13 +87,13 @@ void ShaderDescriptor::Read(const std::string& path)
     for (std::uint32_t i = 0; i < count; ++i)
     {
         TextureLayer layer;
-        layer.mipMaps = ReadByte(*stream) != 0;
+        layer.mipMaps = stream->ReadUInt8() != 0;
         layer.kind = stream->ReadUInt32();
         if (layer.kind > TEXTURE_LAYER_FRAMES)
             throw FileError(IncorrectFormatText(name));
         layer.cellsAcross = stream->ReadUInt32();
         layer.cellsDown = stream->ReadUInt32();
-        layer.frameCount = ReadU16(*stream);
+        layer.frameCount = stream->ReadUInt16();
         layer.speed = stream->ReadFloat();
         layer.addressMode = stream->ReadUInt32();
         layer.name = PrefixedName(stream->ReadString(), path);
