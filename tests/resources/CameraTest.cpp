@@ -16,6 +16,7 @@
 #include "tests/support/StubRenderSystem.h"
 #include "tests/support/platform/FakeWindow.h"
 #include "tests/support/render/D3D8TestDevice.h"
+#include "tests/support/render/SharedD3D8DeviceTest.h"
 
 using namespace ZephraEngine;
 
@@ -510,29 +511,48 @@ TEST(Camera_D3D8, ApplySendsTheProjectionAndTheViewOnlyWhenChanged)
     compat::StopD3D8Recording();
 }
 
+namespace
+{
+
+// Camera pixel tests on the suite's shared device: identity world, no
+// lighting, and an orthographic camera the size of the back buffer.
+class GeometryPixelsCamera : public TestSupport::SharedD3D8DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        SharedD3D8DeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const D3DMATRIX identity = TestSupport::Identity();
+        m_device->SetTransform(D3DTS_VIEW, &identity);
+        m_device->SetTransform(D3DTS_WORLD, &identity);
+        m_device->SetRenderState(D3DRS_LIGHTING, FALSE);
+        m_orthographic = std::make_unique<Camera_D3D8>(m_device, true);
+        m_orthographic->SetWidth(64.0f);
+        m_orthographic->SetHeight(64.0f);
+        m_orthographic->SetNear(500.0f);
+        m_orthographic->SetFar(-500.0f);
+        m_orthographic->Update();
+    }
+
+    CameraRenderSystem m_render;
+    std::unique_ptr<Camera_D3D8> m_orthographic;
+};
+
+} // namespace
+
 // An orthographic camera the size of the back buffer maps world units to
 // pixels, y up.
-TEST(GeometryPixelsCamera, OrthographicCameraPlacesAQuadExactly)
+TEST_F(GeometryPixelsCamera, OrthographicCameraPlacesAQuadExactly)
 {
-    TestSupport::D3D8TestDevice test(64, 64);
-    ASSERT_TRUE(test.Ok());
-    IDirect3DDevice8* device = test.Device();
-    const D3DMATRIX identity = TestSupport::Identity();
-    device->SetTransform(D3DTS_VIEW, &identity);
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    TestSupport::D3D8TestDevice& test = m_test;
+    IDirect3DDevice8* device = m_device;
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    CameraRenderSystem render;
-    Camera_D3D8 camera(device, true);
-    camera.SetWidth(64.0f);
-    camera.SetHeight(64.0f);
-    camera.SetNear(500.0f);
-    camera.SetFar(-500.0f);
-    camera.Update();
 
     device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
     ASSERT_EQ(D3D_OK, device->BeginScene());
-    camera.Apply();
+    m_orthographic->Apply();
     test.DrawQuad(2, 2, 5, 6, 0xFFFF0000);
     device->EndScene();
     test.ReadBack();
@@ -549,23 +569,18 @@ TEST(GeometryPixelsCamera, OrthographicCameraPlacesAQuadExactly)
 
 // Through a perspective camera: the nearer quad hides the farther one, a quad
 // at equal depth still draws, and a quad in front of the near plane is clipped.
-TEST(GeometryPixelsCamera, PerspectiveCameraDepth)
+TEST_F(GeometryPixelsCamera, PerspectiveCameraDepth)
 {
-    TestSupport::D3D8TestDevice test(64, 64);
-    ASSERT_TRUE(test.Ok());
-    IDirect3DDevice8* device = test.Device();
+    TestSupport::D3D8TestDevice& test = m_test;
+    IDirect3DDevice8* device = m_device;
     // A camera's view as the render system sends it: third column negated,
     // so the camera looks along -z.
     D3DMATRIX view = TestSupport::Identity();
     view._33 = -1.0f;
-    const D3DMATRIX identity = TestSupport::Identity();
     device->SetTransform(D3DTS_VIEW, &view);
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     device->SetRenderState(D3DRS_ZENABLE, TRUE);
     device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-    CameraRenderSystem render;
     Camera_D3D8 camera(device, false);
     camera.Update();
 
@@ -592,22 +607,10 @@ TEST(GeometryPixelsCamera, PerspectiveCameraDepth)
 
 // With the y-up orthographic camera a triangle looks on screen as it does in
 // the world, so its winding there decides the culling.
-TEST(GeometryPixelsCamera, CullingFollowsTheWindingOnScreen)
+TEST_F(GeometryPixelsCamera, CullingFollowsTheWindingOnScreen)
 {
-    TestSupport::D3D8TestDevice test(64, 64);
-    ASSERT_TRUE(test.Ok());
-    IDirect3DDevice8* device = test.Device();
-    const D3DMATRIX identity = TestSupport::Identity();
-    device->SetTransform(D3DTS_VIEW, &identity);
-    device->SetTransform(D3DTS_WORLD, &identity);
-    device->SetRenderState(D3DRS_LIGHTING, FALSE);
-    CameraRenderSystem render;
-    Camera_D3D8 camera(device, true);
-    camera.SetWidth(64.0f);
-    camera.SetHeight(64.0f);
-    camera.SetNear(500.0f);
-    camera.SetFar(-500.0f);
-    camera.Update();
+    TestSupport::D3D8TestDevice& test = m_test;
+    IDirect3DDevice8* device = m_device;
     // Up the left side, then down to the right: clockwise as seen.
     const std::vector<TestSupport::ColoredVertex> clockwise = {
         {10, 10, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
@@ -624,7 +627,7 @@ TEST(GeometryPixelsCamera, CullingFollowsTheWindingOnScreen)
         device->SetRenderState(D3DRS_CULLMODE, c.cull);
         device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         ASSERT_EQ(D3D_OK, device->BeginScene());
-        camera.Apply();
+        m_orthographic->Apply();
         test.DrawTriangles(clockwise);
         device->EndScene();
         test.ReadBack();
