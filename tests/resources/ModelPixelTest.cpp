@@ -253,6 +253,8 @@ TEST_F(ModelPixels, TextureStagesCombineAsTheDeviceDoes)
     WriteTexture("first", Plain(4, 4, {200, 100, 50}, 128), true);
     // Alpha 0 here would blank the picture if stage 1 decided alpha.
     WriteTexture("second", Plain(4, 4, {128, 255, 0}, 0), true);
+    // Black: bound, it would show.
+    WriteTexture("unused", Plain(4, 4, {0, 0, 0}));
     ZesrfDescription blended;
     blended.alphaBlend = true;
     blended.sourceBlend = BLEND_SRC_ALPHA;
