@@ -127,6 +127,16 @@ void DrawInk(Picture& picture, const Ink& ink, const MadeGlyph& glyph, std::int3
     }
 }
 
+// cellWidth / pixels, nudged up where needed so that the layout's
+// pixels x ratio, truncated to whole pixels, gives the cell width back.
+float WidthRatio(std::uint32_t cellWidth, std::uint32_t pixels)
+{
+    float ratio = float(cellWidth) / float(pixels);
+    while (float(pixels) * ratio < float(cellWidth))
+        ratio = std::nextafter(ratio, 2.0f * ratio + 1.0f);
+    return ratio;
+}
+
 std::string FormatFloat(float value)
 {
     std::ostringstream text;
@@ -201,7 +211,7 @@ MadeFont MakeFont(const FontMakerOptions& options)
         glyph.cellWidth =
             extended ? ink.width : static_cast<std::uint32_t>(std::max(ink.advance - 1, 1));
         glyph.record.code = static_cast<std::uint16_t>(ink.code);
-        glyph.record.widthRatio = float(glyph.cellWidth) / float(pixels);
+        glyph.record.widthRatio = WidthRatio(glyph.cellWidth, pixels);
         if (extended)
         {
             glyph.record.leftBearing = float(ink.left);
