@@ -304,7 +304,7 @@ MadeFont MakeFont(const FontMakerOptions& options)
 }
 
 void WriteFontFolder(const MadeFont& font, const std::filesystem::path& folder,
-                     const std::string& textureName)
+                     const std::string& textureName, bool filtered)
 {
     std::filesystem::create_directories(folder);
     WriteFile(folder / "font.fnt", font.file);
@@ -327,6 +327,7 @@ void WriteFontFolder(const MadeFont& font, const std::filesystem::path& folder,
         layer.name = textureName + FrameSuffix(0, count);
     }
     ZesrfDescription description;
+    description.filtered = filtered;
     description.alphaBlend = true;
     description.sourceBlend = kBlendSourceAlpha;
     description.destinationBlend = kBlendInverseSourceAlpha;
