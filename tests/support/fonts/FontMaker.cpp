@@ -22,6 +22,8 @@ constexpr std::uint32_t kBlendSourceAlpha = 5;
 constexpr std::uint32_t kBlendInverseSourceAlpha = 6;
 constexpr std::uint32_t kFrameLayer = 2;
 constexpr std::uint32_t kGap = 1;
+// Pages stay within what a texture can hold.
+constexpr std::uint32_t kMaxPixels = 512;
 
 struct Library
 {
@@ -164,8 +166,8 @@ std::string FrameSuffix(std::size_t frame, std::size_t frameCount)
 
 MadeFont MakeFont(const FontMakerOptions& options)
 {
-    if (options.pixels == 0)
-        throw std::runtime_error("the pixel size must be at least 1");
+    if (options.pixels == 0 || options.pixels > kMaxPixels)
+        throw std::runtime_error("the pixel size must be 1 to " + std::to_string(kMaxPixels));
     Library freeType;
     Check(FT_Init_FreeType(&freeType.library), "starting");
     Check(FT_New_Face(freeType.library, options.face.c_str(), 0, &freeType.face),
