@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+#include <time.h>
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -70,20 +71,38 @@ Fixture& Scene()
     return fixture;
 }
 
+std::unique_ptr<XMLNode<char>> ParseMemory(std::string& text)
+{
+    FileTextual file(std::make_unique<FileBinary>(
+                         "scene.xml", 0, static_cast<std::uint32_t>(text.size()),
+                         reinterpret_cast<std::uint8_t*>(text.data()), false, nullptr, 0, 0),
+                     FileTextual::kRead, TEXT_ENCODING_ANSI);
+    std::unique_ptr<XMLNode<char>> root;
+    XMLParser().Parse(file, root);
+    return root;
+}
+
+void LoadBuffer(const std::string& text)
+{
+    pugi::xml_document document;
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    if (!result)
+        throw std::runtime_error("pugixml refused the scene");
+    benchmark::DoNotOptimize(document.first_child());
+}
+
+double ThreadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void ParseFromMemory(benchmark::State& state)
 {
     std::string& text = Scene().text;
-    auto* bytes = reinterpret_cast<std::uint8_t*>(text.data());
-    auto parse = [&]
-    {
-        FileTextual file(std::make_unique<FileBinary>("scene.xml", 0,
-                                                      static_cast<std::uint32_t>(text.size()),
-                                                      bytes, false, nullptr, 0, 0),
-                         FileTextual::kRead, TEXT_ENCODING_ANSI);
-        std::unique_ptr<XMLNode<char>> root;
-        XMLParser().Parse(file, root);
-        return root;
-    };
+    auto parse = [&] { return ParseMemory(text); };
     if (parse()->GetChildren().size() != kElements)
         throw std::runtime_error("the scene lost elements");
     for (auto _ : state)
@@ -111,16 +130,33 @@ void PugixmlLoadBuffer(benchmark::State& state)
 {
     const std::string& text = Scene().text;
     for (auto _ : state)
-    {
-        pugi::xml_document document;
-        const pugi::xml_parse_result result = document.load_buffer(
-            text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-        if (!result)
-            throw std::runtime_error("pugixml refused the scene");
-        benchmark::DoNotOptimize(document.first_child());
-    }
+        LoadBuffer(text);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
+
+// Both in turn within each iteration, on this thread's processor time, so a
+// busy machine slows both alike; "ratio" is the figure to hold at 6 or less.
+void ParserOverLoadBuffer(benchmark::State& state)
+{
+    std::string& text = Scene().text;
+    double parser = 0.0;
+    double pugixml = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadSeconds();
+        LoadBuffer(text);
+        const double middle = ThreadSeconds();
+        benchmark::DoNotOptimize(ParseMemory(text));
+        const double end = ThreadSeconds();
+        pugixml += middle - start;
+        parser += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["parser_ms"] = parser / iterations * 1e3;
+    state.counters["load_buffer_ms"] = pugixml / iterations * 1e3;
+    state.counters["ratio"] = parser / pugixml;
+}
+BENCHMARK(ParserOverLoadBuffer)->Unit(benchmark::kMillisecond);
 
 } // namespace
