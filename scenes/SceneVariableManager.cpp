@@ -38,10 +38,26 @@ void SceneVariableManager::SaveState(SceneVariableManagerState& state) const
 
 void SceneVariableManager::LoadState(const SceneVariableManagerState& state)
 {
+    SceneVariableManagerState copy;
+    copy.GetStrings() = state.GetStrings();
+    LoadState(std::move(copy));
+}
+
+void SceneVariableManager::LoadState(SceneVariableManagerState&& state)
+{
     Clear();
-    const std::vector<std::string>& strings = state.GetStrings();
+    std::vector<std::string>& strings = state.GetStrings();
     for (std::size_t i = 0; i + 1 < strings.size(); i += 2)
-        SetVar(strings[i], strings[i + 1]);
+    {
+        // Saved states come in name order: the hint makes each insertion
+        // constant time. A repeated name keeps its last value.
+        auto hint = m_variables.lower_bound(strings[i]);
+        if (hint != m_variables.end() && hint->first == strings[i])
+            hint->second = std::move(strings[i + 1]);
+        else
+            m_variables.emplace_hint(hint, std::move(strings[i]), std::move(strings[i + 1]));
+    }
+    strings.clear();
 }
 
 } // namespace SceneTools

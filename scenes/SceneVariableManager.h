@@ -35,6 +35,8 @@ public:
     // Clear, then each pair in the state's order: a repeated name keeps its
     // last value.
     void LoadState(const SceneVariableManagerState& state);
+    // The same, taking the state's strings instead of copying them.
+    void LoadState(SceneVariableManagerState&& state);
     void Clear() { m_variables.clear(); }
 
     // In walk order.

@@ -1,27 +1,17 @@
 #include "tests/support/SceneVariableFiles.h"
 
 #include "tests/support/HeaderWriter.h"
+#include "tests/support/PackWriter.h"
 
 namespace TestSupport
 {
 
-namespace
-{
-
-void PutU32(std::string& out, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
-} // namespace
-
 std::string MakeVariablesBlock(const VariablePairs& pairs, VariablesDamage damage)
 {
     std::string out;
-    PutU32(out, damage == VariablesDamage::HugePairCount
-                    ? 0xFFFFFFFFu
-                    : static_cast<std::uint32_t>(pairs.size()));
+    PutUInt32(out, damage == VariablesDamage::HugePairCount
+                       ? 0xFFFFFFFFu
+                       : static_cast<std::uint32_t>(pairs.size()));
     std::vector<std::string> strings;
     for (const auto& [name, value] : pairs)
     {
@@ -37,7 +27,7 @@ std::string MakeVariablesBlock(const VariablePairs& pairs, VariablesDamage damag
             length = 0xFFFFFFFFu;
         if (last && damage == VariablesDamage::LengthPastTheEnd)
             length += 1;
-        PutU32(out, length);
+        PutUInt32(out, length);
         out += strings[i];
         if (!(last && damage == VariablesDamage::MissingFinalZero))
             out.push_back('\0');
