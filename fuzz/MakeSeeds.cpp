@@ -22,6 +22,7 @@
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
@@ -442,6 +443,22 @@ Seeds ShaderDescriptionSeeds()
     return seeds;
 }
 
+Seeds SceneVariableSeeds()
+{
+    const VariablePairs pairs = {{"", ""}, {"hud", "1"}, {"\xC3\xA9t\xC3\xA9", "value"}};
+    Seeds seeds = {
+        {"empty", MakeVariablesFile({})},
+        {"pairs", MakeVariablesFile(pairs)},
+        {"bare_block", MakeVariablesBlock(pairs)},
+        {"version_101", MakeVariablesFile(pairs, VariablesDamage::None, 101)},
+        {"huge_count", MakeVariablesFile(pairs, VariablesDamage::HugePairCount)},
+        {"huge_string", MakeVariablesFile(pairs, VariablesDamage::HugeStringLength)},
+        {"past_the_end", MakeVariablesFile(pairs, VariablesDamage::LengthPastTheEnd)},
+        {"no_final_zero", MakeVariablesFile(pairs, VariablesDamage::MissingFinalZero)},
+    };
+    return seeds;
+}
+
 Seeds ModelSeeds()
 {
     ZemlfModel wide = StaticQuadZemlf();
@@ -561,6 +578,7 @@ int main(int argc, char** argv)
         {"font_file", FontSeeds},
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},
+        {"scene_variables", SceneVariableSeeds},
     };
     try
     {
