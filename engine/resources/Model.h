@@ -154,6 +154,7 @@ public:
     const std::vector<float>& GetMorphFrames() const { return m_morphFrames; }
     const std::vector<BoundingBox>& GetFrameBoxes() const { return m_frameBoxes; }
     Camera* GetCamera() const { return m_camera; }
+    void SetCamera(Camera* camera) { m_camera = camera; }
     BoundingBox& GetBox() { return m_box; }
     const Matrix4& GetBaseMatrix() const { return m_base; }
     std::uint32_t GetPrimitiveCount() const { return m_primitiveCount; }

@@ -122,6 +122,12 @@ SpriteGroup::~SpriteGroup()
         ModelManager::instance->DeleteModel(m_model);
 }
 
+void SpriteGroup::SetCamera(Camera* camera)
+{
+    m_camera = camera;
+    m_model->SetCamera(camera);
+}
+
 std::uint32_t SpriteGroup::AddSprite(const Vector3& position, float size, const Color& spriteColor)
 {
     if (m_freeSlots.empty())

@@ -60,7 +60,8 @@ public:
     // The occupied slots of the last update in draw order.
     const std::vector<std::uint32_t>& GetDrawList() const { return m_drawList; }
     Camera* GetCamera() const { return m_camera; }
-    void SetCamera(Camera* camera) { m_camera = camera; }
+    // The quads face the camera they are drawn with.
+    void SetCamera(Camera* camera);
     Model& GetModel() { return *m_model; }
     // Mean position of the sprites drawn in the last update.
     const Vector3& GetCentre() const { return m_centre; }
