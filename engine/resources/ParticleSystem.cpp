@@ -8,6 +8,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MathUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
@@ -57,9 +58,27 @@ float Blend(const float* keys, const KeyPosition& at)
     return keys[at.key] * (1.0f - at.fraction) + keys[at.next] * at.fraction;
 }
 
+// The per-particle path spells out the vector arithmetic of Vector3's
+// operators and Normalize (1), float for float: calls into the core library
+// for each would cost more than the arithmetic.
 Vector3 Blend(const Vector3* keys, const KeyPosition& at)
 {
-    return keys[at.key] * (1.0f - at.fraction) + keys[at.next] * at.fraction;
+    const Vector3& a = keys[at.key];
+    const Vector3& b = keys[at.next];
+    const float keep = 1.0f - at.fraction;
+    return {a.x * keep + b.x * at.fraction, a.y * keep + b.y * at.fraction,
+            a.z * keep + b.z * at.fraction};
+}
+
+void NormalizeToUnit(Vector3& v)
+{
+    const float length =
+        static_cast<float>(std::sqrt(static_cast<double>(v.x * v.x + v.y * v.y + v.z * v.z)));
+    if (std::fabs(length) < kTolerance)
+        return;
+    v.x = v.x / length;
+    v.y = v.y / length;
+    v.z = v.z / length;
 }
 
 float ReadFinite(FileBinary& in, const std::wstring& name)
@@ -393,23 +412,28 @@ void ParticleSystem::Emit(float lifetime, float spread)
 void ParticleSystem::Move(Particle& particle, float step)
 {
     const ParticleParameters& p = m_parameters;
-    Sprite& sprite = m_spriteGroup->GetSprite(particle.sprite);
+    Vector3& position = m_spriteGroup->GetSprite(particle.sprite).position;
     const KeyPosition at(particle.age / particle.lifetime * 5.0f);
 
     const float speed = Blend(particle.speedKeys, at) * particle.speedFactor;
-    particle.direction = Blend(particle.directionKeys, at);
-    particle.direction.Normalize(1.0f);
-    Vector3 displacement = particle.direction * speed * kDistancePerSpeed * step;
+    Vector3& direction = particle.direction;
+    direction = Blend(particle.directionKeys, at);
+    NormalizeToUnit(direction);
+    Vector3 displacement{direction.x * speed * kDistancePerSpeed * step,
+                         direction.y * speed * kDistancePerSpeed * step,
+                         direction.z * speed * kDistancePerSpeed * step};
     if (p.gravityOn)
     {
         particle.fallSpeed += p.gravity * step;
         displacement.z -= particle.fallSpeed * kDistancePerSpeed * step;
     }
-    sprite.position = sprite.position + displacement;
+    position.x += displacement.x;
+    position.y += displacement.y;
+    position.z += displacement.z;
 
-    if (p.floorOn && p.floorHeight > sprite.position.z)
+    if (p.floorOn && p.floorHeight > position.z)
     {
-        sprite.position.z = p.floorHeight + kFloorLift;
+        position.z = p.floorHeight + kFloorLift;
         particle.fallSpeed = 0.0f;
         particle.speedFactor *= p.bounceFactor;
         if (particle.speedFactor < p.minimumSpeedFactor)
@@ -420,16 +444,18 @@ void ParticleSystem::Move(Particle& particle, float step)
         }
         Vector3 bounce = displacement;
         bounce.z = std::fabs(bounce.z);
-        bounce.Normalize(1.0f);
-        particle.direction = bounce;
+        NormalizeToUnit(bounce);
+        direction = bounce;
         for (Vector3& key : particle.directionKeys)
             key = bounce;
     }
 
-    sprite.color.r = p.color[at.key].r * (1.0f - at.fraction) + p.color[at.next].r * at.fraction;
-    sprite.color.g = p.color[at.key].g * (1.0f - at.fraction) + p.color[at.next].g * at.fraction;
-    sprite.color.b = p.color[at.key].b * (1.0f - at.fraction) + p.color[at.next].b * at.fraction;
-    sprite.color.a = p.color[at.key].a * (1.0f - at.fraction) + p.color[at.next].a * at.fraction;
+    Sprite& sprite = m_spriteGroup->GetSprite(particle.sprite);
+    const Color& from = p.color[at.key];
+    const Color& to = p.color[at.next];
+    const float keep = 1.0f - at.fraction;
+    sprite.color = {from.r * keep + to.r * at.fraction, from.g * keep + to.g * at.fraction,
+                    from.b * keep + to.b * at.fraction, from.a * keep + to.a * at.fraction};
     sprite.size = Blend(p.size, at);
 }
 

@@ -34,6 +34,14 @@ std::uint32_t DrawOrderKey(float depth)
     return ~ascending;
 }
 
+// Dot (eye - position, look), spelt out: the call into the core library for
+// each sprite would cost more than the arithmetic.
+float DepthAlong(const Vector3& eye, const Vector3& position, const Vector3& look)
+{
+    return (eye.x - position.x) * look.x + (eye.y - position.y) * look.y +
+           (eye.z - position.z) * look.z;
+}
+
 void StorePosition(std::uint8_t* vertex, const Vector3& position)
 {
     const float values[3] = {position.x, position.y, position.z};
@@ -151,16 +159,6 @@ void SpriteGroup::RemoveSprite(std::uint32_t index)
     m_freeSlots.push_back(index);
 }
 
-void SpriteGroup::SortDrawList()
-{
-    m_sortKeys.clear();
-    for (std::uint32_t slot : m_drawList)
-        m_sortKeys.push_back(std::uint64_t(DrawOrderKey(m_sprites[slot].depth)) << 32 | slot);
-    std::sort(m_sortKeys.begin(), m_sortKeys.end());
-    for (std::size_t k = 0; k < m_sortKeys.size(); ++k)
-        m_drawList[k] = static_cast<std::uint32_t>(m_sortKeys[k]);
-}
-
 void SpriteGroup::Update()
 {
     if ((m_model->GetFlags() & Model::kVisible) == 0)
@@ -181,17 +179,26 @@ void SpriteGroup::Update()
     m_centre = {};
 
     m_drawList.clear();
+    m_sortKeys.clear();
     for (std::uint32_t slot = 0; slot < m_capacity; ++slot)
     {
         Sprite& sprite = m_sprites[slot];
         if (sprite.free)
             continue;
         if (sort)
-            sprite.depth = Dot(eye - sprite.position, look);
-        m_drawList.push_back(slot);
+        {
+            sprite.depth = DepthAlong(eye, sprite.position, look);
+            m_sortKeys.push_back(std::uint64_t(DrawOrderKey(sprite.depth)) << 32 | slot);
+        }
+        else
+            m_drawList.push_back(slot);
     }
     if (sort)
-        SortDrawList();
+    {
+        std::sort(m_sortKeys.begin(), m_sortKeys.end());
+        for (std::uint64_t key : m_sortKeys)
+            m_drawList.push_back(static_cast<std::uint32_t>(key));
+    }
 
     const Vector3 back{-right.x, -right.y, -right.z};
     const Vector3 offsets[4] = {back - up, back + up, right - up, right + up};
@@ -208,10 +215,11 @@ void SpriteGroup::Update()
     {
         const Sprite& sprite = m_sprites[slot];
         const Vector3& p = sprite.position;
-        m_centre = m_centre + p;
+        m_centre = {m_centre.x + p.x, m_centre.y + p.y, m_centre.z + p.z};
         Vector3 corners[4];
         for (int c = 0; c < 4; ++c)
-            corners[c] = p + offsets[c] * sprite.size;
+            corners[c] = {p.x + offsets[c].x * sprite.size, p.y + offsets[c].y * sprite.size,
+                          p.z + offsets[c].z * sprite.size};
         if (std::fabs(sprite.rotation) > kRotationTolerance)
         {
             const Rotation rotation(axis, sprite.rotation);

@@ -71,8 +71,6 @@ public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
 private:
-    void SortDrawList();
-
     // A vector reserved to the capacity: a double-ended queue would allocate
     // and free blocks as frames push and pop across block boundaries.
     std::vector<std::uint32_t> m_freeSlots;
