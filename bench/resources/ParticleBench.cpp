@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compat/win32/Clock.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/resources/IndexBuffer.h"
@@ -29,6 +28,7 @@
 #include "engine/resources/SpriteGroup.h"
 #include "engine/resources/SpriteGroupManager.h"
 #include "engine/resources/VertexBuffer.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/ParticleFiles.h"
 #include "tests/support/StubRenderSystem.h"
 #include "tests/support/TempDir.h"
@@ -82,13 +82,15 @@ std::uint32_t PackComponent(float value)
     return static_cast<std::uint32_t>(value * 255.0f + 0.5f);
 }
 
+// The device back end's packing, for both sides.
 std::uint32_t Pack(float r, float g, float b, float a)
 {
     return PackComponent(a) << 24 | PackComponent(r) << 16 | PackComponent(g) << 8 |
            PackComponent(b);
 }
 
-// The device back end's packing, over buffers in memory.
+// Buffers in memory. The fuzz targets have the same stand-in, but a benchmark
+// may not include theirs.
 class MemoryVertexBuffer : public VertexBuffer
 {
 public:
@@ -112,37 +114,24 @@ public:
     {
         return new IndexBuffer(count, dynamic);
     }
-    // Copies, for the live system's copy of the template's sprite group.
+    // The live system copies the template's sprite group.
     VertexBuffer* CreateVertexBuffer(const VertexBuffer& source) override
     {
         auto* copy =
             new MemoryVertexBuffer(source.IsDynamic(), source.IsColored(), source.GetCount());
-        const std::size_t bytes = std::size_t(source.GetCount()) * source.GetStride();
-        std::memcpy(copy->Lock(0, source.GetCount()), source.GetData(), bytes);
+        std::memcpy(copy->Lock(0, source.GetCount()), source.GetData(),
+                    std::size_t(source.GetCount()) * source.GetStride());
         copy->Unlock();
         return copy;
     }
     IndexBuffer* CreateIndexBuffer(const IndexBuffer& source) override
     {
         auto* copy = new IndexBuffer(source);
-        const std::size_t bytes = std::size_t(source.GetCapacity()) * source.GetIndexSize();
-        std::memcpy(copy->Lock(0, source.GetCapacity()), source.GetData(), bytes);
+        std::memcpy(copy->Lock(0, source.GetCapacity()), source.GetData(),
+                    std::size_t(source.GetCapacity()) * source.GetIndexSize());
         copy->Unlock();
         return copy;
     }
-};
-
-// Frames of exactly the length asked for, without waiting.
-class SteppedClock : public compat::ClockSource
-{
-public:
-    SteppedClock() { compat::SetClockSource(this); }
-    ~SteppedClock() override { compat::SetClockSource(nullptr); }
-    std::uint64_t NowNanoseconds() override { return m_now; }
-    void Advance(std::uint64_t milliseconds) { m_now += milliseconds * 1000000ull; }
-
-private:
-    std::uint64_t m_now = 1000000000ull;
 };
 
 TestSupport::ZepsfSystem FountainFile()
@@ -195,7 +184,8 @@ struct Engine
 
     void Frame()
     {
-        clock.Advance(kFrameMilliseconds);
+        clock.AdvanceMilliseconds(kFrameMilliseconds);
+        clock.ResetReadCount();
         timers.Update();
         live->Update();
         live->GetSpriteGroup().Update();
@@ -204,7 +194,8 @@ struct Engine
     TestSupport::TempDir folder;
     FileManager files;
     MemoryRenderSystem render;
-    SteppedClock clock;
+    // Frames of exactly the length asked for, without waiting.
+    TestSupport::FakeClock clock{1000000000ull};
     TimerManager timers;
     ModelManager models;
     SpriteGroupManager groups;
