@@ -26,6 +26,7 @@
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
+#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace TestSupport;
 
@@ -468,6 +469,14 @@ Seeds ModelSeeds()
     return seeds;
 }
 
+Seeds FontSeeds()
+{
+    Seeds seeds;
+    for (const auto& [name, bytes] : SampleFontFiles())
+        seeds.push_back({name, AsString(bytes)});
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -530,6 +539,7 @@ int main(int argc, char** argv)
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},
         {"particle_file", ParticleSeeds},
+        {"font_file", FontSeeds},
     };
     try
     {
