@@ -34,7 +34,8 @@ public:
     // depth write, dynamic vertices.
     static constexpr std::uint32_t kModelFlags = 0x2C04A9;
 
-    // capacity slots, all free; the model's shader comes from description.
+    // capacity slots, all free; the model (made by the model manager, which
+    // must exist) takes its shader from description.
     SpriteGroup(std::uint32_t capacity, const ShaderDescriptor& description, bool lazyTextures);
     // The source's slots and settings over a pooled copy of its model.
     SpriteGroup(const SpriteGroup& source);
