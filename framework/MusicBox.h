@@ -46,6 +46,10 @@ public:
     // Null when no playlist of that name exists.
     Playlist* FindPlaylist(const std::string& name);
     Playlist* GetCurrent() const { return m_current; }
+    const std::map<std::string, std::unique_ptr<Playlist>>& GetPlaylists() const
+    {
+        return m_playlists;
+    }
     float GetStartFadeTime() const { return m_startFadeTime; }
     float GetLeaveFadeTime() const { return m_leaveFadeTime; }
 

@@ -404,13 +404,7 @@ void SoundCatalogue::PauseSound(const std::string& name, bool fadeOut, float fad
             SoundManager::instance->QueueRequest(entry->sound, SoundManager::REQUEST_PAUSE);
             continue;
         }
-        entry->fading = true;
-        entry->fadeProgress = 0.0f;
-        entry->fadeStart = entry->fadeFactor;
-        entry->fadeTarget = 0.0f;
-        entry->fadeDuration = fadeTime;
-        entry->stopAtFadeEnd = false;
-        entry->pauseAtFadeEnd = true;
+        FadeOut(*entry, fadeTime, false);
         ApplyVolume(*entry);
     }
 }
@@ -440,14 +434,19 @@ void SoundCatalogue::StopSound(const std::string& name, bool fadeOut, float fade
             }
             continue;
         }
-        entry->fading = true;
-        entry->fadeProgress = 0.0f;
-        entry->fadeStart = entry->fadeFactor;
-        entry->fadeTarget = 0.0f;
-        entry->fadeDuration = fadeTime;
-        entry->stopAtFadeEnd = true;
-        entry->pauseAtFadeEnd = false;
+        FadeOut(*entry, fadeTime, true);
     }
+}
+
+void SoundCatalogue::FadeOut(Entry& entry, float fadeTime, bool stop)
+{
+    entry.fading = true;
+    entry.fadeProgress = 0.0f;
+    entry.fadeStart = entry.fadeFactor;
+    entry.fadeTarget = 0.0f;
+    entry.fadeDuration = fadeTime;
+    entry.stopAtFadeEnd = stop;
+    entry.pauseAtFadeEnd = !stop;
 }
 
 SoundCatalogue::Entry* SoundCatalogue::LastStarted(const std::string& name)

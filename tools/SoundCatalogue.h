@@ -121,6 +121,8 @@ private:
     void ReadElements(XMLNode<char>& root);
     void AddSound(std::uint32_t count, const std::string& groupName, const std::string& name,
                   const std::string& file, bool loop, bool memory, bool saveState);
+    // To silence over fadeTime, then a stop or a pause request.
+    void FadeOut(Entry& entry, float fadeTime, bool stop);
     void ApplyVolume(Entry& entry);
     Entry* LastStarted(const std::string& name);
     std::int32_t StateOf(const Entry& entry) const;
