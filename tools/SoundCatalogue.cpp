@@ -348,7 +348,8 @@ void SoundCatalogue::PlaySound(const std::string& name, bool fadeIn, float fadeT
                                 request == SoundManager::REQUEST_STOP;
         if ((chosen->fading && chosen->stopAtFadeEnd) || stopQueued)
         {
-            // Its fade-out ended this frame: the stop is still queued.
+            // A fade-out to stop is cancelled, also one that ended this
+            // frame and left its stop queued.
             if (stopQueued)
             {
                 manager->GetRequests().erase(chosen->sound);

@@ -2,6 +2,8 @@
 // against setting the same 256 volumes on the sounds directly. Both run on a
 // manual sound device, so every volume reaches a device buffer.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,7 +158,45 @@ void BM_DirectVolumes256(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kSounds);
 }
 
+// Both of the above in turns within one run, so a busy machine slows both
+// alike. The counters are the catalogue's time over the direct time: of the
+// best turn of each, and of all turns.
+void BM_CatalogueOverDirect(benchmark::State& state)
+{
+    Services services;
+    GameTools::SoundCatalogue& catalogue = services.Catalogue();
+    if (!Ready(state, catalogue))
+        return;
+    std::vector<Sound*> sounds;
+    for (const auto& entry : catalogue.GetEntries())
+        sounds.push_back(entry->sound);
+
+    using Clock = std::chrono::steady_clock;
+    double bestCatalogue = 1e30;
+    double bestDirect = 1e30;
+    double allCatalogue = 0.0;
+    double allDirect = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        catalogue.Update();
+        const auto middle = Clock::now();
+        for (Sound* sound : sounds)
+            sound->SetVolume(0.75f);
+        const auto end = Clock::now();
+        const double catalogueTime = std::chrono::duration<double>(middle - start).count();
+        const double directTime = std::chrono::duration<double>(end - middle).count();
+        bestCatalogue = std::min(bestCatalogue, catalogueTime);
+        bestDirect = std::min(bestDirect, directTime);
+        allCatalogue += catalogueTime;
+        allDirect += directTime;
+    }
+    state.counters["best_ratio"] = bestCatalogue / bestDirect;
+    state.counters["total_ratio"] = allCatalogue / allDirect;
+}
+
 } // namespace
 
 BENCHMARK(BM_CatalogueUpdate256);
 BENCHMARK(BM_DirectVolumes256);
+BENCHMARK(BM_CatalogueOverDirect);
