@@ -17,6 +17,7 @@
 
 #include <png.h>
 
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
@@ -539,6 +540,26 @@ Seeds TexturePackSeeds()
     return seeds;
 }
 
+Seeds AudioListSeeds()
+{
+    std::string deep = "<audio>";
+    for (int i = 0; i < 3000; ++i)
+        deep += "<f>";
+    deep += "<s file_name=\"s.wav\" count=\"2\"/>";
+    for (int i = 0; i < 3000; ++i)
+        deep += "</f>";
+    deep += "</audio>";
+    return {
+        {"audio.xml", NestedAudioXml()},
+        {"music.xml", MusicAudioXml()},
+        {"playlists.xml", ThreeModePlaylistsXml()},
+        {"empty.xml", ""},
+        {"unnamed.xml", "<p><list play_mode=\"loop\"><track/></list></p>"},
+        {"repeated.xml", "<p><a name=\"x\"/><b name=\"x\"/></p>"},
+        {"deep.xml", deep},
+    };
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -605,6 +626,7 @@ int main(int argc, char** argv)
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},
         {"scene_variables", SceneVariableSeeds},
+        {"audio_lists", AudioListSeeds},
     };
     try
     {
