@@ -81,7 +81,7 @@ TEST(XMLNode, DuplicatesUpTo32FindTheFirstInDocumentOrder)
         // The attributes now iterate in name order, the children in
         // document order.
         EXPECT_TRUE(InNameOrder(node.GetAttributes()));
-        EXPECT_EQ(std::string(count > 1 ? "a" : "") + Name(0), node.GetChildren()[0]->name);
+        EXPECT_EQ("a" + Name(0), node.GetChildren()[0]->name);
     }
 }
 
