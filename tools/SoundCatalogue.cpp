@@ -439,6 +439,55 @@ void SoundCatalogue::StopSound(const std::string& name, bool fadeOut, float fade
     }
 }
 
+void SoundCatalogue::ResumeSound(const std::string& name)
+{
+    SoundManager* manager = SoundManager::instance;
+    if (!manager)
+    {
+        return;
+    }
+    for (const auto& entry : m_entries)
+    {
+        if (entry->name != name)
+        {
+            continue;
+        }
+        SoundManager::Request request = SoundManager::REQUEST_PLAY;
+        if (QueuedRequest(entry->sound, &request) && request == SoundManager::REQUEST_PAUSE)
+        {
+            manager->GetRequests().erase(entry->sound);
+        }
+        if (entry->pauseAtFadeEnd ||
+            (entry->endRequestPending && request == SoundManager::REQUEST_PAUSE))
+        {
+            entry->fading = false;
+            entry->pauseAtFadeEnd = false;
+            entry->endRequestPending = false;
+            entry->fadeFactor = 1.0f;
+        }
+        if (StateOf(*entry) == SOUND_PAUSED)
+        {
+            manager->Play(entry->sound, false);
+        }
+        ApplyVolume(*entry);
+    }
+}
+
+void SoundCatalogue::SetSoundVolume(const std::string& name, float factor)
+{
+    for (const auto& entry : m_entries)
+    {
+        if (entry->name == name)
+        {
+            entry->volume = factor;
+            if (SoundManager::instance)
+            {
+                ApplyVolume(*entry);
+            }
+        }
+    }
+}
+
 void SoundCatalogue::FadeOut(Entry& entry, float fadeTime, bool stop)
 {
     entry.fading = true;

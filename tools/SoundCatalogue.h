@@ -99,6 +99,11 @@ public:
     void SetSoundPosition(const std::string& name, float seconds);
     // A SoundState; a queued play reads as playing, an unknown name as stopped.
     std::int32_t GetSoundState(const std::string& name);
+    // Every instance of name: a paused one plays again, and a pause still
+    // pending (queued, or a fade-out that will end in one) is called off.
+    void ResumeSound(const std::string& name);
+    // The volume factor of every instance of name.
+    void SetSoundVolume(const std::string& name, float factor);
 
     // Clamped to 0..1; an unknown group is ignored.
     void SetGroupVolume(const std::string& group, float volume);
