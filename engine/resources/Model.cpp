@@ -1,6 +1,7 @@
 #include "engine/resources/Model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -117,6 +118,12 @@ std::wstring VersionText(const std::wstring& name)
 }
 
 } // namespace
+
+std::uint64_t Model::NextSerial()
+{
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Model::Model(const std::string& path, std::uint32_t extraFlags, bool lazyTextures)
 {

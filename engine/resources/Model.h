@@ -159,6 +159,10 @@ public:
     float GetTextureScaleU() const { return m_textureScaleU; }
     float GetTextureScaleV() const { return m_textureScaleV; }
     const Pose& GetLastPose() const { return m_lastPose; }
+    // Creation order, unique per process: breaks depth ties in the render
+    // lists without depending on addresses.
+    std::uint64_t GetSerial() const { return m_serial; }
+    bool HasDrawFunction() const { return m_drawFunction != nullptr; }
     void SetDrawFunction(DrawFunction function, void* user)
     {
         m_drawFunction = function;
@@ -205,6 +209,9 @@ private:
     float m_textureScaleU = 1.0f;
     float m_textureScaleV = 1.0f;
     Pose m_lastPose;
+    std::uint64_t m_serial = NextSerial();
+
+    static std::uint64_t NextSerial();
 };
 
 } // namespace ZephraEngine

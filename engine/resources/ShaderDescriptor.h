@@ -68,6 +68,17 @@ public:
     // releases its old one.
     void ApplyToModel(Model& model) const;
 
+    // Resource lists and code-built quads set these directly.
+    void SetFiltered(bool filtered) { m_filtered = filtered; }
+    // Factors in the render system's numbering: 4 and 5 are source alpha and
+    // one minus source alpha.
+    void SetBlending(bool alphaBlend, std::uint32_t source, std::uint32_t destination)
+    {
+        m_alphaBlend = alphaBlend;
+        m_sourceBlend = source;
+        m_destinationBlend = destination;
+    }
+
     bool IsFiltered() const { return m_filtered; }
     bool IsAlphaBlended() const { return m_alphaBlend; }
     std::uint32_t GetSourceBlend() const { return m_sourceBlend; }

@@ -261,6 +261,9 @@ TEST(ShaderDescriptor, KeyJoinsFrameCountsAndNamesOnly)
     description.AddTexture("a", false, false);
     description.AddFrameTextures("b", 8, 2.0f, true, true);
     EXPECT_EQ("1%a8%b", description.GetKey());
+    description.SetBlending(true, 4, 5);
+    description.SetFiltered(false);
+    EXPECT_EQ("1%a8%b", description.GetKey());
 
     DescriptionFiles files;
     ZesrfDescription written;
