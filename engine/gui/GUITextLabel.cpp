@@ -811,8 +811,8 @@ bool GUITextLabel::Render()
                                     ? GetCustomTransform()
                                     : Matrix4::Translation({position.x, position.y, 0.0f}));
         // Every page lies in front of the label's own quad.
-        model.depth = GetDepth() - (kLayerDepthStep / static_cast<float>(count) * 0.5f) *
-                                       static_cast<float>(i + 1);
+        model.depth = DrawKey(GetDepth() - (kLayerDepthStep / static_cast<float>(count) * 0.5f) *
+                                               static_cast<float>(i + 1));
     }
     return true;
 }

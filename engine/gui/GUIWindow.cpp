@@ -141,7 +141,7 @@ void GUIWindow::BecomeTopLevel()
     m_parent = nullptr;
     m_depth = kTopLevelDepth;
     if (m_model != nullptr)
-        m_model->depth = kTopLevelDepth;
+        m_model->depth = DrawKey(kTopLevelDepth);
     UpdateVisibility();
     UpdateEnabled();
     UpdateAlpha();
@@ -269,7 +269,7 @@ void GUIWindow::SetLayer(std::int32_t layer)
     {
         m_depth = m_parent->m_depth - static_cast<float>(layer) * kLayerDepthStep;
         if (m_model != nullptr)
-            m_model->depth = m_depth;
+            m_model->depth = DrawKey(m_depth);
     }
     for (GUIWindow* child : m_children)
         child->SetLayer(child->m_layer);
@@ -332,7 +332,7 @@ void GUIWindow::SetParent(GUIWindow* parent)
     {
         m_depth = kTopLevelDepth;
         if (m_model != nullptr)
-            m_model->depth = kTopLevelDepth;
+            m_model->depth = DrawKey(kTopLevelDepth);
     }
     UpdateVisibility();
     UpdateEnabled();

@@ -111,6 +111,10 @@ public:
     void SetClickPriority(std::int32_t priority) { m_clickPriority = priority; }
 
 protected:
+    // The model manager draws transparent models in ascending key order, far
+    // first, while a GUI depth is nearer the more negative it is: a model's
+    // key is its depth negated, so children and text draw over their parents.
+    static float DrawKey(float depth) { return -depth; }
     void SetHover(bool hover) { m_hover = hover; }
 
 private:

@@ -1,0 +1,56 @@
+#include "tests/gui/GuiTestSystem.h"
+
+#include "engine/gui/GUITextLabelGroupManager.h"
+#include "engine/platform/RenderSystem_D3D8.h"
+#include "engine/resources/Camera.h"
+#include "engine/resources/CameraManager.h"
+#include "engine/resources/GUIFontManager.h"
+#include "engine/resources/ModelManager.h"
+#include "engine/resources/ShaderManager.h"
+
+using namespace ZephraEngine;
+
+namespace TestSupport
+{
+
+GuiTestSystem::GuiTestSystem(const ResourceTestOptions& options) : m_resources(options)
+{
+    if (!m_resources.Ok())
+        return;
+    m_shaders = std::make_unique<ShaderManager>(m_resources.Render());
+    ShaderManager::instance = m_shaders.get();
+    m_models = std::make_unique<ModelManager>();
+    ModelManager::instance = m_models.get();
+    m_camera = m_resources.Cameras().CreateCamera(true);
+    m_camera->SetWidth(static_cast<float>(options.width));
+    m_camera->SetHeight(static_cast<float>(options.height));
+    m_camera->SetNear(500.0f);
+    m_camera->SetFar(-500.0f);
+    m_camera->Update();
+    m_fonts = std::make_unique<GUIFontManager>(m_camera);
+    m_groups = std::make_unique<GUITextLabelGroupManager>();
+}
+
+GuiTestSystem::~GuiTestSystem()
+{
+    m_groups.reset();
+    m_fonts.reset();
+    if (m_models != nullptr)
+        m_models->GetPool().DeleteAll();
+    ModelManager::instance = nullptr;
+    m_models.reset();
+    ShaderManager::instance = nullptr;
+    m_shaders.reset();
+}
+
+void GuiTestSystem::Draw(std::uint32_t clearColor)
+{
+    m_resources.Render().ResetStateCache();
+    IDirect3DDevice8* device = m_resources.Device();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, clearColor, 1.0f, 0);
+    m_models->BuildRenderLists();
+    m_models->Render();
+    m_resources.ReadBack();
+}
+
+} // namespace TestSupport
