@@ -6,6 +6,7 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/GUIFontManager.h"
 #include "engine/resources/ModelManager.h"
+#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 
 using namespace ZephraEngine;
@@ -41,6 +42,16 @@ GuiTestSystem::~GuiTestSystem()
     m_models.reset();
     ShaderManager::instance = nullptr;
     m_shaders.reset();
+}
+
+GUIFont* GuiTestSystem::LoadFont(const std::string& name, const Bytes& file,
+                                 const std::string& texture)
+{
+    m_resources.Folder().WriteFile("fonts/" + name + ".fnt", std::string(file.begin(), file.end()));
+    ShaderDescriptor description;
+    description.AddTexture(texture, false, true);
+    description.SetBlending(true, 4, 5);
+    return m_fonts->LoadFont(false, name, "fonts\\" + name + ".fnt", description);
 }
 
 void GuiTestSystem::Draw(std::uint32_t clearColor)

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/resources/ResourceTestSystem.h"
 
 namespace ZephraEngine
 {
 class Camera;
+class GUIFont;
 class GUIFontManager;
 class GUITextLabelGroupManager;
 class ModelManager;
@@ -37,6 +39,11 @@ public:
     ZephraEngine::ModelManager& Models() { return *m_models; }
     ZephraEngine::GUIFontManager& Fonts() { return *m_fonts; }
     ZephraEngine::GUITextLabelGroupManager& Groups() { return *m_groups; }
+
+    // Writes file as fonts/<name>.fnt and loads it under name, one page
+    // showing texture (a missing texture draws the placeholder).
+    ZephraEngine::GUIFont* LoadFont(const std::string& name, const Bytes& file,
+                                    const std::string& texture = "fonts\\none");
 
     // Updates the models and draws them into a cleared back buffer, then
     // reads it back (Resources().At gives the pixels, rows top first).
