@@ -8,6 +8,7 @@
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
+#include "engine/resources/TextureInfoBox.h"
 
 using namespace ZephraEngine;
 
@@ -18,6 +19,8 @@ GuiTestSystem::GuiTestSystem(const ResourceTestOptions& options) : m_resources(o
 {
     if (!m_resources.Ok())
         return;
+    m_textureInfo = std::make_unique<TextureInfoBox>(L"textures.tsf", MakeTsf({}));
+    TextureInfoBox::instance = m_textureInfo.get();
     m_shaders = std::make_unique<ShaderManager>(m_resources.Render());
     ShaderManager::instance = m_shaders.get();
     m_models = std::make_unique<ModelManager>();
@@ -42,6 +45,8 @@ GuiTestSystem::~GuiTestSystem()
     m_models.reset();
     ShaderManager::instance = nullptr;
     m_shaders.reset();
+    TextureInfoBox::instance = nullptr;
+    m_textureInfo.reset();
 }
 
 GUIFont* GuiTestSystem::LoadFont(const std::string& name, const Bytes& file,

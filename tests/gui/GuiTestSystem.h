@@ -19,6 +19,7 @@ class GUIFontManager;
 class GUITextLabelGroupManager;
 class ModelManager;
 class ShaderManager;
+class TextureInfoBox;
 } // namespace ZephraEngine
 
 namespace TestSupport
@@ -51,6 +52,8 @@ public:
 
 private:
     ResourceTestSystem m_resources;
+    // Empty: textures are found by probing their extensions.
+    std::unique_ptr<ZephraEngine::TextureInfoBox> m_textureInfo;
     std::unique_ptr<ZephraEngine::ShaderManager> m_shaders;
     std::unique_ptr<ZephraEngine::ModelManager> m_models;
     ZephraEngine::Camera* m_camera = nullptr;
