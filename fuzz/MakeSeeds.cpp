@@ -25,6 +25,7 @@
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
+#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace TestSupport;
 
@@ -467,6 +468,14 @@ Seeds ModelSeeds()
     return seeds;
 }
 
+Seeds FontSeeds()
+{
+    Seeds seeds;
+    for (const auto& [name, bytes] : SampleFontFiles())
+        seeds.push_back({name, AsString(bytes)});
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -504,6 +513,7 @@ int main(int argc, char** argv)
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},
+        {"font_file", FontSeeds},
     };
     try
     {

@@ -6,7 +6,9 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/GUIFontManager.h"
 #include "engine/resources/ModelManager.h"
+#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
+#include "engine/resources/TextureInfoBox.h"
 
 using namespace ZephraEngine;
 
@@ -17,6 +19,8 @@ GuiTestSystem::GuiTestSystem(const ResourceTestOptions& options) : m_resources(o
 {
     if (!m_resources.Ok())
         return;
+    m_textureInfo = std::make_unique<TextureInfoBox>(L"textures.tsf", MakeTsf({}));
+    TextureInfoBox::instance = m_textureInfo.get();
     m_shaders = std::make_unique<ShaderManager>(m_resources.Render());
     ShaderManager::instance = m_shaders.get();
     m_models = std::make_unique<ModelManager>();
@@ -41,6 +45,18 @@ GuiTestSystem::~GuiTestSystem()
     m_models.reset();
     ShaderManager::instance = nullptr;
     m_shaders.reset();
+    TextureInfoBox::instance = nullptr;
+    m_textureInfo.reset();
+}
+
+GUIFont* GuiTestSystem::LoadFont(const std::string& name, const Bytes& file,
+                                 const std::string& texture)
+{
+    m_resources.Folder().WriteFile("fonts/" + name + ".fnt", std::string(file.begin(), file.end()));
+    ShaderDescriptor description;
+    description.AddTexture(texture, false, true);
+    description.SetBlending(true, 4, 5);
+    return m_fonts->LoadFont(false, name, "fonts\\" + name + ".fnt", description);
 }
 
 void GuiTestSystem::Draw(std::uint32_t clearColor)

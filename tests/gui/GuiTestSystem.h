@@ -8,15 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/resources/ResourceTestSystem.h"
 
 namespace ZephraEngine
 {
 class Camera;
+class GUIFont;
 class GUIFontManager;
 class GUITextLabelGroupManager;
 class ModelManager;
 class ShaderManager;
+class TextureInfoBox;
 } // namespace ZephraEngine
 
 namespace TestSupport
@@ -38,12 +41,19 @@ public:
     ZephraEngine::GUIFontManager& Fonts() { return *m_fonts; }
     ZephraEngine::GUITextLabelGroupManager& Groups() { return *m_groups; }
 
+    // Writes file as fonts/<name>.fnt and loads it under name, one page
+    // showing texture (a missing texture draws the placeholder).
+    ZephraEngine::GUIFont* LoadFont(const std::string& name, const Bytes& file,
+                                    const std::string& texture = "fonts\\none");
+
     // Updates the models and draws them into a cleared back buffer, then
     // reads it back (Resources().At gives the pixels, rows top first).
     void Draw(std::uint32_t clearColor = 0xFF000000);
 
 private:
     ResourceTestSystem m_resources;
+    // Empty: textures are found by probing their extensions.
+    std::unique_ptr<ZephraEngine::TextureInfoBox> m_textureInfo;
     std::unique_ptr<ZephraEngine::ShaderManager> m_shaders;
     std::unique_ptr<ZephraEngine::ModelManager> m_models;
     ZephraEngine::Camera* m_camera = nullptr;
