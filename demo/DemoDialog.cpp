@@ -110,6 +110,12 @@ DemoDialog CreateDemoDialog(GUIManager& gui, TextureManager& textures, const std
     dialog.ok = gui.CreateGUIButton({20, 20}, {160, 48}, nullptr, &button, dialog.panel);
     dialog.cancel = gui.CreateGUIButton({220, 20}, {160, 48}, nullptr, &button, dialog.panel);
 
+    // Quads made from a description start with transparent black vertices.
+    for (GUIWindow* quad :
+         {static_cast<GUIWindow*>(dialog.check), static_cast<GUIWindow*>(dialog.slider),
+          static_cast<GUIWindow*>(dialog.toddler), static_cast<GUIWindow*>(dialog.ok),
+          static_cast<GUIWindow*>(dialog.cancel)})
+        quad->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
     GUIWindow* const controls[] = {dialog.panel,  dialog.title,   dialog.name, dialog.check,
                                    dialog.slider, dialog.toddler, dialog.ok,   dialog.cancel};
     for (GUIWindow* control : controls)

@@ -8,6 +8,7 @@
 #include "engine/gui/GUISoundGroupManager.h"
 #include "engine/platform/Controls_DI8.h"
 #include "engine/platform/SoundSystem_DS8.h"
+#include "engine/platform/Window_WinOS.h"
 #include "engine/resources/GUIFontManager.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "tests/support/SoundFileWriter.h"
@@ -19,12 +20,19 @@ using namespace ZephraEngine;
 namespace TestSupport
 {
 
-GuiControlsSystem::GuiControlsSystem(const ResourceTestOptions& options)
+GuiControlsSystem::GuiControlsSystem(const ResourceTestOptions& options, bool realWindow)
     : m_clock(1000000000ull), m_timers(std::make_unique<TimerManager>()), m_gui(options)
 {
     TimerManager::instance = m_timers.get();
     if (!m_gui.Ok())
         return;
+    if (realWindow)
+    {
+        m_realWindow = std::make_unique<Window_WinOS>(L"Controls", false, nullptr, 0, options.width,
+                                                      options.height, false, false, 0, 0, 0);
+        ZephraEngine::Window::instance = m_realWindow.get();
+        m_realWindow->SetMode(options.width, options.height, false, false, true);
+    }
     FlushSdlEvents();
     m_controls = std::make_unique<Controls_DI8>();
     Controls::instance = m_controls.get();
@@ -40,6 +48,11 @@ GuiControlsSystem::~GuiControlsSystem()
     m_manager.reset();
     Controls::instance = nullptr;
     m_controls.reset();
+    if (m_realWindow != nullptr)
+    {
+        m_realWindow.reset();
+        ZephraEngine::Window::instance = &Window();
+    }
     SoundManager::instance = nullptr;
     m_sounds.reset();
     if (m_soundSystem != nullptr)
@@ -107,6 +120,8 @@ void GuiControlsSystem::Frame(std::uint32_t milliseconds)
 {
     m_clock.AdvanceMilliseconds(milliseconds);
     m_timers->Update();
+    if (m_realWindow != nullptr)
+        m_realWindow->PumpMessages();
     m_controls->Update();
     m_manager->Update();
 }

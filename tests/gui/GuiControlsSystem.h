@@ -24,6 +24,7 @@ class GUIManager;
 class SoundManager;
 class SoundSystem_DS8;
 class TimerManager;
+class Window_WinOS;
 } // namespace ZephraEngine
 
 namespace TestSupport
@@ -38,7 +39,10 @@ inline std::pair<float, float> XY(const ZephraEngine::Vector2& point)
 class GuiControlsSystem
 {
 public:
-    explicit GuiControlsSystem(const ResourceTestOptions& options = {.width = 1024, .height = 768});
+    // realWindow: input comes from a real window on the offscreen driver
+    // (published in place of the fake one), fed by pushed SDL events.
+    explicit GuiControlsSystem(const ResourceTestOptions& options = {.width = 1024, .height = 768},
+                               bool realWindow = false);
     ~GuiControlsSystem();
 
     GuiControlsSystem(const GuiControlsSystem&) = delete;
@@ -47,6 +51,8 @@ public:
     bool Ok() const { return m_gui.Ok(); }
     GuiTestSystem& Gui() { return m_gui; }
     FakeWindow& Window() { return m_gui.Resources().Window(); }
+    // Null unless made with realWindow.
+    ZephraEngine::Window_WinOS* RealWindow() const { return m_realWindow.get(); }
     FakeClock& Clock() { return m_clock; }
     ZephraEngine::TimerManager& Timers() { return *m_timers; }
     ZephraEngine::Controls_DI8& Input() { return *m_controls; }
@@ -58,8 +64,8 @@ public:
     void MoveTo(float x, float y);
     // MOUSE1 down or up.
     void Mouse(bool down);
-    // The clock moves on by milliseconds, the timers and the controls step,
-    // the GUI updates.
+    // The clock moves on by milliseconds, the timers, the window and the
+    // controls step, the GUI updates.
     // Input scripted before it is seen in this frame; EndFrame clears it.
     void Frame(std::uint32_t milliseconds = 20);
     void EndFrame();
@@ -84,6 +90,7 @@ private:
     GuiTestSystem m_gui;
     std::unique_ptr<ZephraEngine::SoundSystem_DS8> m_soundSystem;
     std::unique_ptr<ZephraEngine::SoundManager> m_sounds;
+    std::unique_ptr<ZephraEngine::Window_WinOS> m_realWindow;
     std::unique_ptr<ZephraEngine::Controls_DI8> m_controls;
     std::unique_ptr<ZephraEngine::GUIManager> m_manager;
 };
