@@ -118,19 +118,18 @@ bool GUIEditBox::IsAllowedLetter(wchar_t c) const
     return m_anyLetter || m_inputLetters.empty() || m_inputLetters.find(c) != std::wstring::npos;
 }
 
-bool GUIEditBox::IsInputLetter(wchar_t c) const
+bool GUIEditBox::IsInputLetter(wchar_t c)
 {
     if (!IsAllowedLetter(c) || Length() >= m_maxCount - 1)
         return false;
-    // Measuring copies the label; the box itself stays as it is.
-    return const_cast<GUIEditBox*>(this)->MeasureWidth(m_editText + c) <= m_maxTextWidth;
+    return MeasureWidth(m_editText + c) <= m_maxTextWidth;
 }
 
-bool GUIEditBox::IsAccepted(wchar_t c) const
+bool GUIEditBox::IsAccepted(wchar_t c)
 {
     if (m_refuseSymbols && kSymbols.find(c) != std::wstring_view::npos)
         return false;
-    const GUIFont* font = const_cast<GUIEditBox*>(this)->GetBaseStyle()->font;
+    const GUIFont* font = GetBaseStyle()->font;
     const GUIGlyph* glyph =
         font != nullptr ? font->FindGlyph(static_cast<std::uint16_t>(c)) : nullptr;
     if (glyph != nullptr && glyph->typeable)

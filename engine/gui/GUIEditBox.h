@@ -43,7 +43,7 @@ public:
     // text up to the caret with the caret.
     void UpdateVisibleText();
     // Whether c may be added at the end of the text.
-    bool IsInputLetter(wchar_t c) const;
+    bool IsInputLetter(wchar_t c);
 
     const std::wstring& GetEditText() const { return m_editText; }
     std::int32_t GetCaret() const { return m_caret; }
@@ -75,7 +75,7 @@ private:
     // True when the text changed.
     bool HandleKey(std::uint32_t key);
     bool HandleCharacter(std::uint32_t code);
-    bool IsAccepted(wchar_t c) const;
+    bool IsAccepted(wchar_t c);
     bool IsAllowedLetter(wchar_t c) const;
     // After moving the caret left: the first visible index backs up by up
     // to five characters when the caret reached it.
