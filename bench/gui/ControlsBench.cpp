@@ -216,7 +216,8 @@ void BM_PlainBoxTestsOfTheButtons(benchmark::State& state)
         return;
     const std::vector<GUIButton*>& buttons = IdleButtons(*scene);
     std::vector<std::uint8_t> hovered(buttons.size());
-    const Vector2 cursor{0.0f, 767.0f};
+    // Where the GUI's cursor stays without a controls service.
+    const Vector2 cursor{0.0f, 0.0f};
     for (auto _ : state)
     {
         for (std::size_t i = 0; i < buttons.size(); ++i)
@@ -233,7 +234,7 @@ void BM_PackedBoxTests(benchmark::State& state)
     const std::vector<Rect> rects = Rectangles();
     std::vector<std::uint8_t> hovered(rects.size());
     const float x = 0.0f;
-    const float y = 767.0f;
+    const float y = 0.0f;
     for (auto _ : state)
     {
         benchmark::DoNotOptimize(rects.data());
