@@ -224,6 +224,17 @@ TEST_F(GUIManagerTest, DestroyingLabelsAndBoxesLeavesGroupsAndTheModalList)
     Gui().DestroyGUIEditBox(nullptr);
 }
 
+// The manager deletes its controls before the label groups they leave as
+// they die; the sanitizers watch the teardown.
+TEST_F(GUIManagerTest, TearsDownWithLabelsAndBoxesStillInAGroup)
+{
+    Gui().CreateGUITextLabel({0, 0}, {100, 20}, nullptr)->SetInscribableGroup("titles");
+    Gui()
+        .CreateGUIEditBox({0, 0}, {100, 20}, nullptr, nullptr, nullptr)
+        ->SetInscribableGroup("titles");
+    EXPECT_EQ(2u, Gui().GetLabelGroupManager().GetGroup("titles").size());
+}
+
 TEST_F(GUIManagerTest, LettersAndBreakAnywhereReachExistingAndNewControls)
 {
     GUITextLabel* before = Gui().CreateGUITextLabel({0, 0}, {100, 20}, nullptr);
