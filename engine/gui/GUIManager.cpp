@@ -27,7 +27,6 @@ namespace
 
 constexpr float kCameraNear = 500.0f;
 constexpr float kCameraFar = -500.0f;
-constexpr float kPictureAspect = 1.3333334f;
 
 // Adds 0.5 and truncates toward zero, as a float.
 float RoundHalfUp(float value)
@@ -109,10 +108,10 @@ void GUIManager::SetVirtualScreen(float width, float height)
         return;
 
     const Window* window = Window::instance;
-    const float aspect = window != nullptr ? window->GetDesktopAspect() : kPictureAspect;
+    const float aspect = window != nullptr ? window->GetDesktopAspect() : Window::kPictureAspect;
     if (window != nullptr && window->IsDesktopWider())
     {
-        const float k = aspect / kPictureAspect;
+        const float k = aspect / Window::kPictureAspect;
         // Never below 0: a display within the 4:3 tolerance gets no bar
         // inside the picture.
         const float b = std::max(0.0f, width * (k - 1.0f) * 0.5f);
@@ -123,7 +122,7 @@ void GUIManager::SetVirtualScreen(float width, float height)
     }
     else
     {
-        const float k = kPictureAspect / aspect;
+        const float k = Window::kPictureAspect / aspect;
         const float b = std::max(0.0f, height * (k - 1.0f) * 0.5f);
         m_bars[0]->SetPosition(Vector2(0.0f, -b - 1.0f));
         m_bars[0]->SetSize(Vector2(width, b + 1.0f));
