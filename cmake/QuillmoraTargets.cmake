@@ -28,6 +28,15 @@ function(qm_add_library target)
                         PRIVATE ${ARG_PRIVATE} qm_warnings)
 endfunction()
 
+# Every test runs under a time limit and, in sanitizer builds, a limit on a
+# single allocation, so a damaged file that hangs a reader or makes it
+# allocate wildly fails its test instead of stalling or exhausting the
+# machine. ASan options already in the environment (scripts/test sets some)
+# are kept: the limit is appended to them.
+set(QM_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest test may run")
+set(QM_TEST_MAX_ALLOCATION_MB 256 CACHE STRING "Largest single allocation of a test under ASan (MB)")
+set(QM_TEST_ASAN_APPEND "ASAN_OPTIONS=string_append::max_allocation_size_mb=${QM_TEST_MAX_ALLOCATION_MB}")
+
 # qm_add_test_suite(<label> LIBRARIES <libraries...> [AREAS <area> <filter> ...])
 # One GoogleTest executable per library, named after its label, every test
 # registered with CTest under that label. AREAS gives pairs of an extra label
@@ -66,6 +75,8 @@ function(qm_add_test_suite label)
                                -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}
                                -D LABEL=${label}
                                -D AREAS=${areaPairs}
+                               -D TIMEOUT=${QM_TEST_TIMEOUT}
+                               -D ENVIRONMENT_MODIFICATION=${QM_TEST_ASAN_APPEND}
                                -P ${PROJECT_SOURCE_DIR}/cmake/QuillmoraTestGroups.cmake
                        VERBATIM)
     set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
@@ -89,7 +100,8 @@ function(qm_add_test_suite label)
                          TEST_FILTER "${filter}"
                          TEST_LIST ${target}_${area}_TESTS
                          DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${label})
+                         PROPERTIES LABELS ${label} TIMEOUT ${QM_TEST_TIMEOUT}
+                                    ENVIRONMENT_MODIFICATION ${QM_TEST_ASAN_APPEND})
     # A list of labels cannot pass through the discovery's properties, so a
     # script run after discovery gives these tests their second label.
     string(APPEND labelScript
@@ -116,5 +128,6 @@ function(qm_add_test_suite label)
   gtest_discover_tests(${target}
                        TEST_FILTER "${restFilter}"
                        DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${label})
+                       PROPERTIES LABELS ${label} TIMEOUT ${QM_TEST_TIMEOUT}
+                                  ENVIRONMENT_MODIFICATION ${QM_TEST_ASAN_APPEND})
 endfunction()

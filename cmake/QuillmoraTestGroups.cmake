@@ -3,7 +3,8 @@
 # suite instead of one per test.
 #
 # Inputs: EXECUTABLE, OUTPUT (the CTest file to write), WORKING_DIRECTORY,
-# LABEL (the library's label) and AREAS ("<area>|<filter>|<area>|<filter>...").
+# LABEL (the library's label), AREAS ("<area>|<filter>|<area>|<filter>..."),
+# and TIMEOUT and ENVIRONMENT_MODIFICATION, given to every test.
 # A suite whose tests fall into different areas is split, one test per area.
 
 cmake_minimum_required(VERSION 3.25)
@@ -103,7 +104,9 @@ foreach(group IN LISTS groups)
   string(APPEND script
          "add_test([==[${testName}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${testName}]==] PROPERTIES"
-         " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==])\n")
+         " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==]"
+         " TIMEOUT [==[${TIMEOUT}]==]"
+         " ENVIRONMENT_MODIFICATION [==[${ENVIRONMENT_MODIFICATION}]==])\n")
 endforeach()
 
 file(WRITE "${OUTPUT}" "${script}")

@@ -1,7 +1,7 @@
 // A developer demo until the game can start: the engine's services made as
-// the engine object will make them, and a window with textured, alpha-blended
-// quads drawn from engine buffers through an orthographic camera and the
-// render system, one of them following the mouse.
+// the engine object will make them, and a window with textured, blended quads
+// under an orthographic camera, one of them following the mouse, and a lit
+// turning box, all pooled models the model manager draws.
 
 #include <chrono>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoPictures.h"
@@ -32,7 +33,13 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/IndexBuffer.h"
+#include "engine/resources/Light.h"
+#include "engine/resources/LightManager.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/ModelManager.h"
 #include "engine/resources/Resources_D3D8.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderManager.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 #include "engine/resources/VertexBuffer.h"
@@ -133,45 +140,109 @@ struct Sprite
     }
 };
 
+// Flags of a GUI quad: static, owned, coloured, transparent, depth set by
+// its owner; shown.
+constexpr std::uint32_t kQuadFlags = 0xC31 | Model::kVisible;
+
+enum class Blend
+{
+    Opaque,
+    Alpha,
+    Additive,
+};
+
+ShaderDescriptor Material(const char* texture, Blend blend, bool clamp)
+{
+    ShaderDescriptor description;
+    description.AddTexture(texture, false, clamp);
+    if (blend == Blend::Alpha)
+    {
+        description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    }
+    else if (blend == Blend::Additive)
+    {
+        description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_ONE);
+    }
+    return description;
+}
+
+// Pooled models the model manager draws: a tiled floor, blended cards, a
+// ring with glows circling it, a pointer, and a lit box turning under a
+// perspective camera.
 class DemoScene
 {
 public:
-    DemoScene(RenderSystem_D3D8& render, TextureManager& textures, CameraManager& cameras)
-        : m_render(render), m_textures(textures), m_cameras(cameras)
+    DemoScene(ShaderManager& shaders, ModelManager& models, CameraManager& cameras,
+              LightManager& lights)
+        : m_shaders(shaders), m_models(models), m_cameras(cameras), m_lights(lights)
     {
         // Pixels, y up, depths -500 to 500 in front: the GUI's camera.
         m_camera = cameras.CreateCamera(true);
         m_camera->SetNear(500.0f);
         m_camera->SetFar(-500.0f);
-        m_vertices.reset(render.CreateVertexBuffer(true, true, 4));
-        m_indices.reset(render.CreateIndexBuffer(false, 6));
-        const std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-        m_indices->SetIndices(6, quad);
-        m_tile = textures.CreateTexture(MakeTile(128), "demo_tile", false, false);
-        m_glow = textures.CreateTexture(MakeGlow(128), "demo_glow", false, false);
-        m_ring = textures.CreateTexture(MakeRing(256), "demo_ring", false, false);
-        m_card = textures.CreateTexture(MakeCard(128), "demo_card", false, false);
+        m_boxCamera = cameras.CreateCamera(false);
+
+        // Shaders find the pictures by name in the texture registry.
+        TextureManager& textures = shaders.GetTextureManager();
+        m_pictures = {textures.CreateTexture(MakeTile(128), "demo_tile", false, false),
+                      textures.CreateTexture(MakeGlow(128), "demo_glow", false, false),
+                      textures.CreateTexture(MakeRing(256), "demo_ring", false, false),
+                      textures.CreateTexture(MakeCard(128), "demo_card", false, false)};
+
+        m_floor = CreateQuad(Material("demo_tile", Blend::Opaque, false));
+        m_floor->SetFlags(Model::kOpaque);
+        for (Model*& card : m_cards)
+        {
+            card = CreateQuad(Material("demo_card", Blend::Alpha, true));
+        }
+        m_ring = CreateQuad(Material("demo_ring", Blend::Alpha, true));
+        for (Model*& glow : m_glows)
+        {
+            glow = CreateQuad(Material("demo_glow", Blend::Additive, true));
+        }
+        m_pointerGlow = CreateQuad(Material("demo_glow", Blend::Additive, true));
+        m_pointerRing = CreateQuad(Material("demo_ring", Blend::Alpha, true));
+
+        // The box template stays unpooled; its pooled copy is drawn.
+        std::unique_ptr<Model> box =
+            ModelManager::CreateBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, 0);
+        m_box = models.CopyModel(m_boxCamera, 0, *box);
+        Material("demo_card", Blend::Opaque, true).ApplyToModel(*m_box);
+
+        m_light = lights.CreateLight();
+        m_light->kind = LIGHT_DIRECTIONAL;
+        m_light->direction = {-0.4f, -0.5f, -0.75f};
+        m_light->diffuse = {1.0f, 0.95f, 0.85f, 1.0f};
+        lights.SetAmbientColor({0.25f, 0.25f, 0.3f, 1.0f});
     }
 
     ~DemoScene()
     {
-        m_render.SetTexture(0, nullptr);
-        for (Texture2D* texture : {m_card, m_ring, m_glow, m_tile})
+        m_lights.ReleaseLight(m_light);
+        for (Model* model : m_quads)
         {
-            m_textures.ReleaseTexture(texture);
+            m_models.DeleteModel(model);
         }
+        m_models.DeleteModel(m_box);
+        for (Texture2D* picture : m_pictures)
+        {
+            m_shaders.GetTextureManager().ReleaseTexture(picture);
+        }
+        m_cameras.ReleaseCamera(m_boxCamera);
         m_cameras.ReleaseCamera(m_camera);
     }
 
     DemoScene(const DemoScene&) = delete;
     DemoScene& operator=(const DemoScene&) = delete;
 
-    void Draw(float seconds, float cursorX, float cursorY, bool pressed)
+    // Moves the models for this frame; the model manager draws them.
+    void Update(float width, float height, float seconds, float cursorX, float cursorY,
+                bool pressed)
     {
-        const D3DPRESENT_PARAMETERS& present = m_render.GetPresentParameters();
-        const float width = static_cast<float>(present.BackBufferWidth);
-        const float height = static_cast<float>(present.BackBufferHeight);
-        SetStates(width, height);
+        FollowWindow(*m_camera, width, height);
+        FollowWindow(*m_boxCamera, width, height);
+        m_flipHeight = height;
+        m_depth = 0.0f;
         const float pi = std::numbers::pi_v<float>;
 
         Sprite floor;
@@ -183,11 +254,9 @@ public:
         floor.repeatV = height / 128.0f;
         floor.colors[0] = floor.colors[1] = Argb(0.15f, 0.2f, 0.45f, 1.0f);
         floor.colors[2] = floor.colors[3] = Argb(0.1f, 0.45f, 0.45f, 1.0f);
-        m_render.SetTextureAdressU(0, ADDRESS_WRAP);
-        m_render.SetTextureAdressV(0, ADDRESS_WRAP);
-        Draw(m_tile, floor);
-        m_render.SetTextureAdressU(0, ADDRESS_CLAMP);
-        m_render.SetTextureAdressV(0, ADDRESS_CLAMP);
+        Place(*m_floor, floor);
+        // Opaque models draw far first: the floor before the box.
+        m_floor->depth = 1.0e9f;
 
         // Overlapping cards, so the blending shows.
         const float cardTints[3][3] = {
@@ -200,7 +269,7 @@ public:
             card.width = card.height = 240.0f;
             card.angle = 0.25f * std::sin(seconds * 0.7f + 2.0f * static_cast<float>(i));
             card.SetColor(Argb(cardTints[i][0], cardTints[i][1], cardTints[i][2], 0.85f));
-            Draw(m_card, card);
+            Place(*m_cards[i], card);
         }
 
         Sprite ring;
@@ -208,10 +277,9 @@ public:
         ring.y = height * 0.66f;
         ring.width = ring.height = 300.0f;
         ring.angle = seconds * 0.8f;
-        Draw(m_ring, ring);
+        Place(*m_ring, ring);
 
         // Glows circling the ring, lighter where they overlap.
-        m_render.SetBlend(BLEND_SRC_ALPHA, BLEND_ONE);
         for (int i = 0; i < 6; ++i)
         {
             const float angle = seconds * 1.1f + 2.0f * pi * static_cast<float>(i) / 6.0f;
@@ -223,7 +291,7 @@ public:
             glow.SetColor(Argb(0.5f + 0.5f * std::cos(2.0f * pi * hue),
                                0.5f + 0.5f * std::cos(2.0f * pi * (hue - 1.0f / 3.0f)),
                                0.5f + 0.5f * std::cos(2.0f * pi * (hue + 1.0f / 3.0f)), 0.9f));
-            Draw(m_glow, glow);
+            Place(*m_glows[i], glow);
         }
 
         // The pointer: a warm glow in a small ring, larger while a button is down.
@@ -232,38 +300,47 @@ public:
         pointerGlow.y = cursorY;
         pointerGlow.width = pointerGlow.height = pressed ? 200.0f : 140.0f;
         pointerGlow.SetColor(pressed ? Argb(1.0f, 0.5f, 0.3f, 1.0f) : Argb(1.0f, 0.9f, 0.5f, 1.0f));
-        Draw(m_glow, pointerGlow);
-        m_render.SetBlend(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+        Place(*m_pointerGlow, pointerGlow);
         Sprite pointerRing;
         pointerRing.x = cursorX;
         pointerRing.y = cursorY;
         pointerRing.width = pointerRing.height = pressed ? 120.0f : 80.0f;
         pointerRing.angle = -seconds * 2.0f;
-        Draw(m_ring, pointerRing);
+        Place(*m_pointerRing, pointerRing);
+
+        // The box turns about two axes, low on the left.
+        const float half = seconds * 0.5f;
+        const Quaternion spin{0.35f * std::sin(half), 0.9f * std::sin(half), 0.0f, std::cos(half)};
+        m_box->ResetTransform();
+        m_box->MultiplyTransform(Matrix4::Rotation(spin));
+        m_box->MultiplyTransform(Matrix4::Translation({-3.6f, -1.9f, -9.0f}));
     }
 
 private:
-    void SetStates(float width, float height)
+    Model* CreateQuad(const ShaderDescriptor& description)
     {
-        if (m_camera->GetWidth() != width || m_camera->GetHeight() != height)
-        {
-            m_camera->SetWidth(width);
-            m_camera->SetHeight(height);
-            m_camera->Update();
-        }
-        m_camera->Apply();
-        m_flipHeight = height;
-        m_render.SetLighting(false);
-        m_render.SetCullMode(CULL_NONE);
-        m_render.SetZ(false);
-        m_render.SetZWrite(false);
-        m_render.SetAlphaBlend(true);
-        m_render.SetBlend(BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-        m_render.SetTextureFilter(0, FILTER_LINEAR);
-        m_render.SetTextureTransform(0, 1.0f, 1.0f, 0.0f, 0.0f);
+        Model* model = m_models.CreateModel(kQuadFlags, 4, 4, &description, m_camera, false, false);
+        // One strip quad: bottom left, bottom right, top left, top right.
+        const std::uint32_t strip[4] = {3, 2, 0, 1};
+        model->GetIndexBuffer().SetIndices(4, strip);
+        model->GetBox().localMin = {-0.5f, -0.5f, -0.5f};
+        model->GetBox().localMax = {0.5f, 0.5f, 0.5f};
+        m_quads.push_back(model);
+        return model;
     }
 
-    void Draw(Texture2D* texture, const Sprite& sprite)
+    static void FollowWindow(Camera& camera, float width, float height)
+    {
+        if (camera.GetWidth() != width || camera.GetHeight() != height)
+        {
+            camera.SetWidth(width);
+            camera.SetHeight(height);
+            camera.Update();
+        }
+    }
+
+    // Writes the sprite into its model; later sprites draw over earlier ones.
+    void Place(Model& model, const Sprite& sprite)
     {
         const float cosine = std::cos(sprite.angle);
         const float sine = std::sin(sprite.angle);
@@ -280,33 +357,43 @@ private:
             world.m[column] = -world.m[column];
         }
         world.m[7] = m_flipHeight - world.m[7];
-        m_render.SetWorldMatrix(world);
-        m_render.SetTexture(0, texture);
+        model.ResetTransform();
+        model.MultiplyTransform(world);
 
         // Row 0 of a picture is its bottom, so the top edge (y down) takes
         // the largest v.
         const float u = sprite.repeatU;
         const float v = sprite.repeatV;
-        auto* vertices = static_cast<Vertex*>(m_vertices->Lock(0, 4));
+        VertexBuffer& buffer = model.GetVertexBuffer();
+        auto* vertices = static_cast<Vertex*>(buffer.Lock(0, 4));
         vertices[0] = {-0.5f, -0.5f, 0.0f, 0, 0, 1, sprite.colors[0], 0, v};
         vertices[1] = {0.5f, -0.5f, 0.0f, 0, 0, 1, sprite.colors[1], u, v};
         vertices[2] = {0.5f, 0.5f, 0.0f, 0, 0, 1, sprite.colors[2], u, 0};
         vertices[3] = {-0.5f, 0.5f, 0.0f, 0, 0, 1, sprite.colors[3], 0, 0};
-        m_vertices->Unlock();
-        m_render.DrawIndexedPrimitive(false, *m_indices, *m_vertices, 2);
+        buffer.Unlock();
+        // Transparent models draw in ascending depth.
+        model.depth = m_depth;
+        m_depth += 1.0f;
     }
 
-    RenderSystem_D3D8& m_render;
-    TextureManager& m_textures;
+    ShaderManager& m_shaders;
+    ModelManager& m_models;
     CameraManager& m_cameras;
+    LightManager& m_lights;
     Camera* m_camera = nullptr;
+    Camera* m_boxCamera = nullptr;
+    Light* m_light = nullptr;
     float m_flipHeight = 0.0f;
-    std::unique_ptr<VertexBuffer> m_vertices;
-    std::unique_ptr<IndexBuffer> m_indices;
-    Texture2D* m_tile = nullptr;
-    Texture2D* m_glow = nullptr;
-    Texture2D* m_ring = nullptr;
-    Texture2D* m_card = nullptr;
+    float m_depth = 0.0f;
+    std::vector<Texture2D*> m_pictures;
+    std::vector<Model*> m_quads;
+    Model* m_floor = nullptr;
+    Model* m_cards[3] = {};
+    Model* m_ring = nullptr;
+    Model* m_glows[6] = {};
+    Model* m_pointerGlow = nullptr;
+    Model* m_pointerRing = nullptr;
+    Model* m_box = nullptr;
 };
 
 // Owns one engine service and publishes it as its class's instance while it
@@ -374,8 +461,10 @@ public:
         m_controls.Make();
         OpenSound();
 
-        m_textures = std::make_unique<TextureManager>(*m_render);
-        m_scene = std::make_unique<DemoScene>(*m_render, *m_textures, *m_cameras);
+        m_lights.Make();
+        m_shaders.Make(*m_render);
+        m_models.Make();
+        m_scene = std::make_unique<DemoScene>(*m_shaders, *m_models, *m_cameras, *m_lights);
         m_clock = m_timers->CreateTimer(0.0f, true);
     }
 
@@ -403,18 +492,21 @@ public:
 
             m_render->Update();
             m_cameras->Update();
+            m_lights->Update();
+            float cursorX = 0.0f;
+            float cursorY = 0.0f;
+            m_controls->GetCursorPosition(cursorX, cursorY);
+            const D3DPRESENT_PARAMETERS& present = m_render->GetPresentParameters();
+            m_scene->Update(static_cast<float>(present.BackBufferWidth),
+                            static_cast<float>(present.BackBufferHeight), m_clock->GetTime(),
+                            cursorX, cursorY, m_controls->IsKeyPressed("MOUSE1"));
+            m_shaders->Update();
+            m_models->BuildRenderLists();
+            m_models->Render();
             if (m_render->IsReady())
             {
-                float cursorX = 0.0f;
-                float cursorY = 0.0f;
-                m_controls->GetCursorPosition(cursorX, cursorY);
-                m_render->BeginScene();
-                m_scene->Draw(m_clock->GetTime(), cursorX, cursorY,
-                              m_controls->IsKeyPressed("MOUSE1"));
-                m_render->EndScene();
                 m_render->SwapBuffers();
             }
-            m_textures->Update();
             if (m_soundManager)
             {
                 m_soundManager->Update(true);
@@ -463,7 +555,9 @@ private:
     Installed<Controls, Controls_DI8> m_controls;
     Installed<SoundSystem, SoundSystem_DS8> m_sound;
     Installed<SoundManager> m_soundManager;
-    std::unique_ptr<TextureManager> m_textures;
+    Installed<LightManager> m_lights;
+    Installed<ShaderManager> m_shaders;
+    Installed<ModelManager> m_models;
     std::unique_ptr<DemoScene> m_scene;
     Timer* m_clock = nullptr;
 };

@@ -17,15 +17,19 @@
 
 #include <png.h>
 
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/SceneVariableFiles.h"
+#include "tests/support/ParticleFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
+#include "tests/support/TexturePackWriter.h"
 
 using namespace TestSupport;
 
@@ -441,6 +445,22 @@ Seeds ShaderDescriptionSeeds()
     return seeds;
 }
 
+Seeds SceneVariableSeeds()
+{
+    const VariablePairs pairs = {{"", ""}, {"hud", "1"}, {"\xC3\xA9t\xC3\xA9", "value"}};
+    Seeds seeds = {
+        {"empty", MakeVariablesFile({})},
+        {"pairs", MakeVariablesFile(pairs)},
+        {"bare_block", MakeVariablesBlock(pairs)},
+        {"version_101", MakeVariablesFile(pairs, VariablesDamage::None, 101)},
+        {"huge_count", MakeVariablesFile(pairs, VariablesDamage::HugePairCount)},
+        {"huge_string", MakeVariablesFile(pairs, VariablesDamage::HugeStringLength)},
+        {"past_the_end", MakeVariablesFile(pairs, VariablesDamage::LengthPastTheEnd)},
+        {"no_final_zero", MakeVariablesFile(pairs, VariablesDamage::MissingFinalZero)},
+    };
+    return seeds;
+}
+
 Seeds ModelSeeds()
 {
     ZemlfModel wide = StaticQuadZemlf();
@@ -509,6 +529,70 @@ Seeds TextLayoutSeeds()
     return seeds;
 }
 
+Seeds XmlSeeds()
+{
+    using Encoding = TextFileEncoding;
+    const std::string list =
+        "<?xml version=\"1.0\"?>\r\n<resources>\r\n"
+        "  <ui><shader name=\"b\" texture_name=\"btn\" net_size=\"2 2\"/></ui>\r\n"
+        "  <!-- a comment -->\r\n"
+        "  <model name=\"box\" file_name=\"box.zml\" animation_speed=\"1.5\"/>\r\n"
+        "</resources>\r\n";
+    std::string many = "<a>";
+    for (int i = 0; i < 60; ++i)
+        many += "<c n='" + std::to_string(i % 7) + "' n='" + std::to_string(i) + "'/>";
+    many += "</a>";
+    return {
+        {"resources", list},
+        {"resources_utf8_mark", MakeTextFile(Encoding::Utf8, list)},
+        {"utf16le", MakeTextFile(Encoding::Utf16LE, u"<t k='\U0001F600'>a<b/>z</t>")},
+        {"utf16be", MakeTextFile(Encoding::Utf16BE, u"<t k='\u00e9'>x</t>")},
+        {"mixed_cdata", "<a k='v'>t1<b/>t2<![CDATA[cd]]> </a>"},
+        {"two_roots", "<a/><b x='1'/>"},
+        {"many_equal_names", many},
+        {"declaration_only", "<?xml version=\"1.0\"?>"},
+        {"cut_in_tag", "<root><item name='x'"},
+        {"mismatch", "<a><b></a>"},
+    };
+}
+
+Seeds TexturePackSeeds()
+{
+    PackFrameSpec frame;
+    frame.textureIndex = 1;
+    frame.rotated = true;
+    frame.width = 3;
+    frame.height = 5;
+    frame.mask = std::string(2, '\x6B');
+    const std::vector<PackLayerSpec> layers = {{"b", 12.0f, {frame, {}}}, {"a", 0.0f, {frame}}};
+    Seeds seeds;
+    for (std::int32_t version : {101, 102, 103, -1})
+        seeds.push_back({"layers_" + std::to_string(version), MakeTexturePack(layers, version)});
+    for (const DamagedTexturePack& damaged : DamagedTexturePacks())
+        seeds.emplace_back(damaged.name, damaged.bytes);
+    return seeds;
+}
+
+Seeds AudioListSeeds()
+{
+    std::string deep = "<audio>";
+    for (int i = 0; i < 3000; ++i)
+        deep += "<f>";
+    deep += "<s file_name=\"s.wav\" count=\"2\"/>";
+    for (int i = 0; i < 3000; ++i)
+        deep += "</f>";
+    deep += "</audio>";
+    return {
+        {"audio.xml", NestedAudioXml()},
+        {"music.xml", MusicAudioXml()},
+        {"playlists.xml", ThreeModePlaylistsXml()},
+        {"empty.xml", ""},
+        {"unnamed.xml", "<p><list play_mode=\"loop\"><track/></list></p>"},
+        {"repeated.xml", "<p><a name=\"x\"/><b name=\"x\"/></p>"},
+        {"deep.xml", deep},
+    };
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -521,6 +605,30 @@ void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
         if (!file)
             throw std::runtime_error("cannot write " + (folder / name).string());
     }
+}
+
+Seeds ParticleSeeds()
+{
+    ZepsfSystem bursts;
+    bursts.interpolateEmission = false;
+    bursts.emission = {30, 0, 0, 0, 0, 0};
+    ZepsfSystem box;
+    box.emissionShape = 1;
+    box.lifetimeSpread = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    ZepsfSystem points;
+    points.emissionShape = 2;
+    points.floorHeight = 0.0f;
+    points.bounceFactor = 0.5f;
+    points.dieWhenStopped = false;
+    Seeds seeds = {
+        {"bursts", AsString(MakeZepsf(bursts))},
+        {"box", AsString(MakeZepsf(box))},
+        {"points", AsString(MakeZepsf(points))},
+    };
+    for (std::uint32_t version : {203u, 204u})
+        seeds.push_back({"default_" + std::to_string(version), AsString(MakeZepsf({}, version))});
+    AddDamaged(seeds, DamagedZepsfFiles());
+    return seeds;
 }
 
 } // namespace
@@ -546,8 +654,13 @@ int main(int argc, char** argv)
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},
+        {"particle_file", ParticleSeeds},
         {"font_file", FontSeeds},
         {"text_layout", TextLayoutSeeds},
+        {"xml_parser", XmlSeeds},
+        {"texture_pack", TexturePackSeeds},
+        {"scene_variables", SceneVariableSeeds},
+        {"audio_lists", AudioListSeeds},
     };
     try
     {

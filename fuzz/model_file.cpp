@@ -12,7 +12,7 @@
 #include "engine/resources/Skeleton.h"
 #include "engine/resources/VertexBuffer.h"
 #include "fuzz/FuzzFile.h"
-#include "tests/support/resources/MemoryRenderSystem.h"
+#include "fuzz/MemoryRenderSystem.h"
 
 using namespace ZephraEngine;
 

@@ -25,9 +25,9 @@
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/VertexBuffer.h"
+#include "fuzz/MemoryRenderSystem.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/fonts/FontFileWriter.h"
-#include "tests/support/resources/MemoryRenderSystem.h"
 
 using namespace ZephraEngine;
 

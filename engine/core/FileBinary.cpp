@@ -414,15 +414,13 @@ void FileBinary::WriteFloat(float value)
     WriteUInt32(std::bit_cast<std::uint32_t>(value));
 }
 
-namespace FileBinaryDetail
+void CheckRecordCount(FileBinary& stream, std::int64_t count, std::uint32_t recordSize)
 {
-void CheckPairCount(FileBinary& stream, std::int32_t count)
-{
-    const std::uint64_t bytes = static_cast<std::uint64_t>(static_cast<std::uint32_t>(count)) * 8;
-    if (count < 0 || bytes > stream.GetRemaining())
-        throw FileError(L"Failed to read " + std::to_wstring(static_cast<std::int64_t>(count) * 8) +
-                        L" bytes from '" + stream.GetName() + L"' file");
+    // A 32-bit count times any record size a format has fits in 64 bits.
+    const std::int64_t bytes = count * static_cast<std::int64_t>(recordSize);
+    if (count < 0 || bytes > static_cast<std::int64_t>(stream.GetRemaining()))
+        throw FileError(L"Failed to read " + std::to_wstring(bytes) + L" bytes from '" +
+                        stream.GetName() + L"' file");
 }
-} // namespace FileBinaryDetail
 
 } // namespace ZephraEngine

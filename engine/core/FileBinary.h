@@ -191,8 +191,20 @@ auto& Second(Pair& pair)
         return pair.second;
 }
 
-// Throws FileError unless count pairs can still be read from stream.
-void CheckPairCount(FileBinary& stream, std::int32_t count);
+} // namespace FileBinaryDetail
+
+// Throws the short-read FileError ("Failed to read <count * recordSize>
+// bytes ...") unless count records of recordSize bytes can still be read
+// from stream, so a damaged count fails before anything is allocated. A
+// negative count always throws.
+void CheckRecordCount(FileBinary& stream, std::int64_t count, std::uint32_t recordSize);
+
+namespace FileBinaryDetail
+{
+inline void CheckPairCount(FileBinary& stream, std::int32_t count)
+{
+    CheckRecordCount(stream, count, 8);
+}
 } // namespace FileBinaryDetail
 
 // int32 count, then count pairs of two 32-bit values (x/y or first/second),

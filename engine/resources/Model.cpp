@@ -122,15 +122,6 @@ void ExtendByIndices(const IndexBuffer& indices, const VertexBuffer& vertices, V
     maximum = {high[0], high[1], high[2]};
 }
 
-// The top-left 3 x 3 part: normals are directions.
-Vector3 TransformDirection(const Matrix4& matrix, const Vector3& direction)
-{
-    const float* m = matrix.m;
-    return {m[0] * direction.x + m[1] * direction.y + m[2] * direction.z,
-            m[4] * direction.x + m[5] * direction.y + m[6] * direction.z,
-            m[8] * direction.x + m[9] * direction.y + m[10] * direction.z};
-}
-
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
 {
     return a * (1.0f - t) + b * t;
@@ -608,25 +599,51 @@ void Model::WriteSkinnedPose()
         m_vertices->GetCount(), static_cast<std::uint32_t>(m_skinVertices.size()));
     if (count == 0 || m_skeleton == nullptr)
         return;
+    // Each bone's position rows and normal 3 x 3 side by side, so that the
+    // loop below is plain loads and arithmetic (the vector helpers are calls
+    // into another unit); the sums keep the helpers' order, so the vertices
+    // come out the same to the bit.
+    constexpr std::size_t kBoneFloats = 24;
+    const std::uint16_t boneCount = m_skeleton->GetBoneCount();
+    std::vector<float> bones(std::size_t(boneCount) * kBoneFloats);
+    for (std::uint16_t b = 0; b < boneCount; ++b)
+    {
+        const float* p = m_skeleton->GetBone(b).positionMatrix.m;
+        const float* n = m_skeleton->GetBone(b).normalMatrix.m;
+        float* target = bones.data() + std::size_t(b) * kBoneFloats;
+        std::memcpy(target, p, 12 * sizeof(float));
+        const float normal[9] = {n[0], n[1], n[2], n[4], n[5], n[6], n[8], n[9], n[10]};
+        std::memcpy(target + 12, normal, sizeof(normal));
+    }
+
     const std::size_t stride = m_vertices->GetStride();
     auto* vertices = static_cast<std::uint8_t*>(m_vertices->Lock(0, count));
     for (std::uint32_t i = 0; i < count; ++i)
     {
         const SkinVertex& skin = m_skinVertices[i];
-        Vector3 position;
-        Vector3 normal;
+        float position[3] = {0.0f, 0.0f, 0.0f};
+        float normal[3] = {0.0f, 0.0f, 0.0f};
         for (std::uint16_t k = 0; k < skin.influenceCount; ++k)
         {
             const SkinInfluence& influence = skin.influences[k];
-            const Bone& bone = m_skeleton->GetBone(influence.bone);
-            position = position +
-                       TransformPoint(bone.positionMatrix, influence.position) * influence.weight;
-            normal =
-                normal + TransformDirection(bone.normalMatrix, influence.normal) * influence.weight;
+            // Bone indices were checked against the skeleton when read.
+            const float* m = bones.data() + std::size_t(influence.bone) * kBoneFloats;
+            const float* n = m + 12;
+            const Vector3& p = influence.position;
+            const Vector3& d = influence.normal;
+            const float w = influence.weight;
+            for (int r = 0; r < 3; ++r)
+            {
+                position[r] =
+                    position[r] +
+                    (m[4 * r] * p.x + m[4 * r + 1] * p.y + m[4 * r + 2] * p.z + m[4 * r + 3]) * w;
+                normal[r] =
+                    normal[r] + (n[3 * r] * d.x + n[3 * r + 1] * d.y + n[3 * r + 2] * d.z) * w;
+            }
         }
         std::uint8_t* vertex = vertices + i * stride;
-        StoreVector(vertex, 0, position);
-        StoreVector(vertex, kNormalOffset, normal);
+        std::memcpy(vertex, position, sizeof(position));
+        std::memcpy(vertex + kNormalOffset, normal, sizeof(normal));
     }
     m_vertices->Unlock();
 }

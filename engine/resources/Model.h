@@ -126,6 +126,7 @@ public:
     // ORs flags in; opaque and transparent exclude each other, and so do the
     // three cull bits (the first set one in the order 13, 22, 14 decides).
     void SetFlags(std::uint32_t flags);
+    // Owners hide a model by clearing its visible bit.
     void ClearFlags(std::uint32_t flags) { m_flags &= ~flags; }
     void ReplaceShader(const Shader& shader);
     // Takes shader (made by the shader manager) and releases the old one.

@@ -241,6 +241,45 @@ TEST(FileBinary, PairVectorsCheckTheirCount)
     }
 }
 
+TEST(FileBinary, RecordCountsAreCheckedAgainstTheBytesLeft)
+{
+    TempDir dir;
+    dir.WriteFile("r.bin", std::string(45, 'x'));
+    auto stream = OpenForReading(dir, "r.bin", 1024);
+    stream->Seek(4, SEEK_ORIGIN_BEGIN);
+    struct Case
+    {
+        std::int64_t count;
+        std::uint32_t recordSize;
+        const wchar_t* bytes; // in the message, or null when the records fit
+    };
+    const Case cases[] = {
+        {1, 41, nullptr},
+        {0, 1000, nullptr},
+        {41, 1, nullptr},
+        {2, 41, L"82"},
+        {42, 1, L"42"},
+        {-1, 8, L"-8"},
+        {0xFFFFFFFF, 41, L"176093659095"},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.count);
+        try
+        {
+            CheckRecordCount(*stream, testCase.count, testCase.recordSize);
+            EXPECT_EQ(nullptr, testCase.bytes);
+        }
+        catch (const FileError& error)
+        {
+            ASSERT_NE(nullptr, testCase.bytes);
+            EXPECT_EQ(std::wstring(L"Failed to read ") + testCase.bytes + L" bytes from '" +
+                          stream->GetName() + L"' file",
+                      error.GetMessageText());
+        }
+    }
+}
+
 TEST(FileBinary, MissingFilesAndFoldersFailToOpen)
 {
     TempDir dir;

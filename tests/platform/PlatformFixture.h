@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include <SDL.h>
-
 #include "compat/win32/WindowSystem.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileManager.h"
@@ -16,6 +14,7 @@
 #include "engine/core/TimerManager.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/platform/SdlEvents.h"
 
 namespace TestSupport
 {
@@ -48,19 +47,5 @@ private:
     std::unique_ptr<ZephraEngine::FileManager> m_files;
     std::unique_ptr<ZephraEngine::Config> m_config;
 };
-
-// Selects the offscreen video driver unless one was chosen.
-void UseHeadlessVideo();
-// Empties SDL's queue, so no event of an earlier test is left.
-void FlushSdlEvents();
-
-// SDL events as the keyboard and the mouse would queue them.
-void PushKey(std::uint32_t windowId, SDL_Scancode scancode, SDL_Keycode key, bool down,
-             Uint16 modifiers = KMOD_NONE);
-void PushText(std::uint32_t windowId, const char* utf8);
-void PushButton(std::uint32_t windowId, Uint8 button, bool down, int x, int y);
-void PushMotion(std::uint32_t windowId, int x, int y, int dx, int dy);
-void PushWheel(std::uint32_t windowId, int steps);
-void PushWindowEvent(std::uint32_t windowId, SDL_WindowEventID event, int data1 = 0, int data2 = 0);
 
 } // namespace TestSupport

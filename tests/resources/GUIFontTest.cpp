@@ -494,10 +494,13 @@ TEST_F(GUIFontPageModelTest, GlyphQuadsTruncateThenAddInVertexOrder)
 
 TEST(GUIFontMaker, WritesAFontTheEngineReadsWithInkInEveryCell)
 {
+    // At 22 pixels some cells (13 wide) come out a pixel short when the
+    // ratio is the plain quotient.
+    constexpr std::uint32_t kPixels = 22;
     for (std::uint32_t version : {301u, 300u, 203u})
     {
         SCOPED_TRACE(version);
-        const MadeFont made = MakeFont({.pixels = 20, .version = version});
+        const MadeFont made = MakeFont({.pixels = kPixels, .version = version});
         const GUIFontFile read =
             ParseGUIFontFile(made.file.data(), made.file.size(), L"made", L"made", 1);
         EXPECT_EQ(version < 300 ? 1u : 0u, read.errors.size()) << "only the deprecated line";
@@ -515,11 +518,13 @@ TEST(GUIFontMaker, WritesAFontTheEngineReadsWithInkInEveryCell)
                 (1.0f - glyph.record.v - glyph.record.dv) * page.height + 0.5f);
             EXPECT_EQ(glyph.cellX, left);
             EXPECT_EQ(glyph.cellY, top);
-            EXPECT_EQ(20.0f, glyph.record.dv * page.height);
+            EXPECT_EQ(float(kPixels), glyph.record.dv * page.height);
+            // The quad's width at scale 1, truncated as the quads are.
+            EXPECT_EQ(glyph.cellWidth, std::uint32_t(float(kPixels) * glyph.record.widthRatio));
             if (glyph.record.code == 0xA0 || glyph.record.code == 0xAD)
                 continue; // no ink
             bool inked = false;
-            for (std::uint32_t y = top; y < top + 20; ++y)
+            for (std::uint32_t y = top; y < top + kPixels; ++y)
                 for (std::uint32_t x = left; x < left + glyph.cellWidth; ++x)
                     inked = inked || page.At(x, y)[3] != 0;
             EXPECT_TRUE(inked);

@@ -22,6 +22,8 @@ constexpr std::uint32_t kBlendSourceAlpha = 5;
 constexpr std::uint32_t kBlendInverseSourceAlpha = 6;
 constexpr std::uint32_t kFrameLayer = 2;
 constexpr std::uint32_t kGap = 1;
+// Pages stay within what a texture can hold.
+constexpr std::uint32_t kMaxPixels = 512;
 
 struct Library
 {
@@ -127,6 +129,16 @@ void DrawInk(Picture& picture, const Ink& ink, const MadeGlyph& glyph, std::int3
     }
 }
 
+// cellWidth / pixels, nudged up where needed so that the layout's
+// pixels x ratio, truncated to whole pixels, gives the cell width back.
+float WidthRatio(std::uint32_t cellWidth, std::uint32_t pixels)
+{
+    float ratio = float(cellWidth) / float(pixels);
+    while (float(pixels) * ratio < float(cellWidth))
+        ratio = std::nextafter(ratio, 2.0f * ratio + 1.0f);
+    return ratio;
+}
+
 std::string FormatFloat(float value)
 {
     std::ostringstream text;
@@ -154,8 +166,8 @@ std::string FrameSuffix(std::size_t frame, std::size_t frameCount)
 
 MadeFont MakeFont(const FontMakerOptions& options)
 {
-    if (options.pixels == 0)
-        throw std::runtime_error("the pixel size must be at least 1");
+    if (options.pixels == 0 || options.pixels > kMaxPixels)
+        throw std::runtime_error("the pixel size must be 1 to " + std::to_string(kMaxPixels));
     Library freeType;
     Check(FT_Init_FreeType(&freeType.library), "starting");
     Check(FT_New_Face(freeType.library, options.face.c_str(), 0, &freeType.face),
@@ -201,7 +213,7 @@ MadeFont MakeFont(const FontMakerOptions& options)
         glyph.cellWidth =
             extended ? ink.width : static_cast<std::uint32_t>(std::max(ink.advance - 1, 1));
         glyph.record.code = static_cast<std::uint16_t>(ink.code);
-        glyph.record.widthRatio = float(glyph.cellWidth) / float(pixels);
+        glyph.record.widthRatio = WidthRatio(glyph.cellWidth, pixels);
         if (extended)
         {
             glyph.record.leftBearing = float(ink.left);
@@ -294,7 +306,7 @@ MadeFont MakeFont(const FontMakerOptions& options)
 }
 
 void WriteFontFolder(const MadeFont& font, const std::filesystem::path& folder,
-                     const std::string& textureName)
+                     const std::string& textureName, bool filtered)
 {
     std::filesystem::create_directories(folder);
     WriteFile(folder / "font.fnt", font.file);
@@ -317,6 +329,7 @@ void WriteFontFolder(const MadeFont& font, const std::filesystem::path& folder,
         layer.name = textureName + FrameSuffix(0, count);
     }
     ZesrfDescription description;
+    description.filtered = filtered;
     description.alphaBlend = true;
     description.sourceBlend = kBlendSourceAlpha;
     description.destinationBlend = kBlendInverseSourceAlpha;

@@ -83,8 +83,10 @@ MadeFont MakeFont(const FontMakerOptions& options);
 // A font folder: font.fnt, font.png (or font000.png, font001.png, ... per
 // glyph), font.xml and font.srf, whose texture layer names textureName (the
 // picture's content path without extension, e.g. "data\fonts\body\font").
+// The device samples at pixel centres on whole coordinates, so quads at whole
+// positions show the texels 1:1 only without filtering.
 void WriteFontFolder(const MadeFont& font, const std::filesystem::path& folder,
-                     const std::string& textureName);
+                     const std::string& textureName, bool filtered = true);
 
 // textureName for a folder: from its "data" component on with "\"
 // separators, else "data\fonts\<folder name>\font".
