@@ -496,6 +496,39 @@ Seeds FontSeeds()
     return seeds;
 }
 
+// Settings bytes as fuzz/text_layout.cpp reads them, then marked-up text as
+// UTF-16LE.
+Seeds TextLayoutSeeds()
+{
+    const struct
+    {
+        const char* name;
+        std::string settings;
+        std::wstring text;
+    } cases[] = {
+        {"plain", std::string("\x00\x00\x20\x03\x90\x01\x00\x4c\x00\x40\x20\x00\x00", 13),
+         L"Tavern AV quill"},
+        {"wrapped_markup", std::string("\x09\x09\x90\x01\x90\x01\x00\x4c\x03\x40\x20\x00\x00", 13),
+         L"The {rule font(b) color(1 0 0 1) scale(1.5) id(x)}{old mill} stands\n\nby the lane"},
+        {"break_anywhere_wide",
+         std::string("\x03\x08\x00\x00\x90\x01\x00\x4c\x00\x40\x20\x00\x01\x01\x4e", 15),
+         L"\x4E00\x4E00\x4E00"
+         L"AB{rule"},
+    };
+    Seeds seeds;
+    for (const auto& c : cases)
+    {
+        std::string bytes = c.settings;
+        for (const wchar_t unit : c.text)
+        {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>((unit >> 8) & 0xFF);
+        }
+        seeds.push_back({c.name, bytes});
+    }
+    return seeds;
+}
+
 Seeds XmlSeeds()
 {
     using Encoding = TextFileEncoding;
@@ -623,6 +656,7 @@ int main(int argc, char** argv)
         {"model_file", ModelSeeds},
         {"particle_file", ParticleSeeds},
         {"font_file", FontSeeds},
+        {"text_layout", TextLayoutSeeds},
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},
         {"scene_variables", SceneVariableSeeds},

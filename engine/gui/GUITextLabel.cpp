@@ -362,6 +362,16 @@ void GUITextLabel::ParseText()
             }
         }
     }
+    for (std::size_t i = 0; i < m_characters.size(); ++i)
+    {
+        Character& character = m_characters[i];
+        const GUIFont* font = character.style->font;
+        if (font == nullptr)
+            continue;
+        character.advance = character.glyph != nullptr ? character.glyph->advance : 0;
+        if (font->GetVersion() >= 300 && i + 1 < m_characters.size())
+            character.kerning = font->GetKerning(character.code, m_characters[i + 1].code);
+    }
     if (!m_measuring)
         m_charactersPending = true;
     m_layoutPending = true;
@@ -436,8 +446,9 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
     minimum = {kExtentStart, kExtentStart};
     maximum = {-kExtentStart, -kExtentStart};
     m_lineCount = 0;
-    m_pen = {};
-    m_line = EmptyLine();
+    // Locals, so the pen and the line's extent stay in registers.
+    Vector2 pen;
+    Line line = EmptyLine();
     const std::size_t count = m_characters.size();
     m_rightEdges.assign(count, -kExtentStart);
     const bool havePlacements = m_placements.size() == count;
@@ -482,16 +493,16 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             const bool modern = font->GetVersion() >= 300;
             const float h = k * font->GetSize();
             const float width = h * ratio;
-            float x = m_pen.x;
-            float y = m_pen.y;
+            float x = pen.x;
+            float y = pen.y;
             if (modern && i + 1 < count)
-                m_pen.x += k * static_cast<float>(font->GetKerning(code, m_characters[i + 1].code));
+                pen.x += k * static_cast<float>(character.kerning);
             if (modern)
                 x += k * (glyph != nullptr ? glyph->leftBearing : 0.0f);
             y -= h * 0.5f;
-            m_line.minX = std::min(m_line.minX, x);
-            m_line.minY = std::min(m_line.minY, y);
-            m_line.maxY = std::max(m_line.maxY, y + h);
+            line.minX = std::min(line.minX, x);
+            line.minY = std::min(line.minY, y);
+            line.maxY = std::max(line.maxY, y + h);
 
             float right = 0.0f;
             if (m_fixedPitch)
@@ -499,7 +510,7 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
                 const float pitch = font->GetFixedPitchWidth();
                 right = x + pitch * h;
                 x += (pitch - ratio) * h * 0.5f;
-                m_pen.x += h * pitch * style.intersymbolFactor;
+                pen.x += h * pitch * style.intersymbolFactor;
             }
             else if (modern)
             {
@@ -507,33 +518,33 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
                 if (code == kSpace)
                 {
                     const float advance = font->GetSpaceWidth() * k;
-                    m_pen.x += advance;
+                    pen.x += advance;
                     right = x + advance;
-                    m_pen.x += advance + k;
+                    pen.x += advance + k;
                 }
                 else
                 {
-                    m_pen.x += static_cast<float>(font->GetAdvance(code)) * factor * k;
+                    pen.x += static_cast<float>(character.advance) * factor * k;
                     right = x + width;
-                    m_pen.x += k;
+                    pen.x += k;
                 }
             }
             else
             {
                 right = x + width;
-                m_pen.x += k + style.intersymbolFactor * width;
+                pen.x += k + style.intersymbolFactor * width;
             }
-            m_line.maxX = std::max(m_line.maxX, right);
-            ++m_line.count;
+            line.maxX = std::max(line.maxX, right);
+            ++line.count;
             character.x = x;
             character.y = y;
             character.width = width;
             character.height = h;
         }
-        m_rightEdges[i] = m_line.maxX;
+        m_rightEdges[i] = line.maxX;
 
-        if (!lineEnded && font != nullptr && m_multilined &&
-            m_line.maxX - m_line.minX > labelWidth && i > 1 && i != breakIndex)
+        if (!lineEnded && font != nullptr && m_multilined && line.maxX - line.minX > labelWidth &&
+            i > 1 && i != breakIndex)
         {
             if (m_breakAnywhere)
             {
@@ -546,8 +557,8 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             {
                 const std::size_t kept = breakBeforeLetter ? breakIndex : breakIndex - 1;
                 if (kept >= lineStart)
-                    m_line.maxX = std::min(m_line.maxX, m_rightEdges[kept]);
-                EndLine(lineStart, breakIndex, minimum, maximum);
+                    line.maxX = std::min(line.maxX, m_rightEdges[kept]);
+                EndLine(lineStart, breakIndex, pen, line, minimum, maximum);
                 lineStart = breakIndex + 1;
                 i = breakIndex;
                 breakIndex = kNone;
@@ -556,19 +567,19 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
         }
         if (lineEnded || i + 1 == count)
         {
-            EndLine(lineStart, i, minimum, maximum);
+            EndLine(lineStart, i, pen, line, minimum, maximum);
             lineStart = i + 1;
             breakIndex = kNone;
         }
     }
 }
 
-void GUITextLabel::EndLine(std::size_t lineStart, std::size_t last, Vector2& minimum,
-                           Vector2& maximum)
+void GUITextLabel::EndLine(std::size_t lineStart, std::size_t last, Vector2& pen, Line& line,
+                           Vector2& minimum, Vector2& maximum)
 {
-    const bool empty = m_line.count == 0;
-    const float lineWidth = empty ? 0.0f : m_line.maxX - m_line.minX;
-    const float lineHeight = empty ? 0.0f : m_line.maxY - m_line.minY;
+    const bool empty = line.count == 0;
+    const float lineWidth = empty ? 0.0f : line.maxX - line.minX;
+    const float lineHeight = empty ? 0.0f : line.maxY - line.minY;
     const float labelWidth = GetSize().x;
     float shift = 0.0f;
     if (m_alignment & kAlignRight)
@@ -578,17 +589,17 @@ void GUITextLabel::EndLine(std::size_t lineStart, std::size_t last, Vector2& min
     if (Absolute(shift) > kTolerance)
         for (std::size_t j = lineStart; j <= last && j < m_characters.size(); ++j)
             m_characters[j].x += shift;
-    m_pen.y -= lineHeight * m_lineSpacing;
+    pen.y -= lineHeight * m_lineSpacing;
     if (!empty)
     {
-        minimum.x = std::min(minimum.x, m_line.minX + shift);
-        minimum.y = std::min(minimum.y, m_line.minY);
-        maximum.x = std::max(maximum.x, m_line.maxX + shift);
-        maximum.y = std::max(maximum.y, m_line.maxY);
+        minimum.x = std::min(minimum.x, line.minX + shift);
+        minimum.y = std::min(minimum.y, line.minY);
+        maximum.x = std::max(maximum.x, line.maxX + shift);
+        maximum.y = std::max(maximum.y, line.maxY);
     }
     ++m_lineCount;
-    m_line = EmptyLine();
-    m_pen.x = 0.0f;
+    line = EmptyLine();
+    pen.x = 0.0f;
 }
 
 bool GUITextLabel::Fits(const Vector2& minimum, const Vector2& maximum) const
@@ -618,7 +629,9 @@ void GUITextLabel::LayoutFitted(Vector2& minimum, Vector2& maximum)
     for (const auto& style : m_styles)
         consider(*style);
 
-    int low = std::min(static_cast<int>(kSmallestFitHeight / smallest * kFitSteps), kHighestFloor);
+    // Clamped before the conversion: a tiny size gives a huge quotient.
+    int low = static_cast<int>(
+        std::min(kSmallestFitHeight / smallest * kFitSteps, static_cast<float>(kHighestFloor)));
     int best = low;
     int high = kFitSteps - 1;
     int middle = low;
@@ -746,9 +759,9 @@ void GUITextLabel::UpdateVertices()
         const Placement& placement = m_placements[i];
         Color color = placement.color;
         color.a *= m_appliedTextAlpha;
+        // The font truncates position and size to whole units.
         character.style->font->WriteGlyphQuad(data, *character.glyph, *model, character.quadIndex,
-                                              {static_cast<float>(static_cast<int>(placement.x)),
-                                               static_cast<float>(static_cast<int>(placement.y))},
+                                              {placement.x, placement.y},
                                               {character.width, character.height}, color);
     }
 }

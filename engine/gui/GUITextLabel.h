@@ -56,6 +56,10 @@ public:
         Model* pageModel = nullptr;
         std::uint16_t quadIndex = 0;
         const GUIGlyph* glyph = nullptr;
+        // Looked up once per parse: the glyph's advance and, from version
+        // 300 on, the kerning to the next character.
+        std::int32_t advance = 0;
+        std::int32_t kerning = 0;
     };
 
     struct Placement
@@ -167,8 +171,9 @@ private:
     void RunPendingWork();
     bool Fits(const Vector2& minimum, const Vector2& maximum) const;
     // Ends the line of characters [lineStart, last]: alignment shift, pen
-    // drop and the extent.
-    void EndLine(std::size_t lineStart, std::size_t last, Vector2& minimum, Vector2& maximum);
+    // drop and the extent; the line starts anew.
+    void EndLine(std::size_t lineStart, std::size_t last, Vector2& pen, Line& line,
+                 Vector2& minimum, Vector2& maximum);
 
     GUIFontManager* m_fonts = nullptr;
     GUITextLabelGroupManager* m_groups = nullptr;
@@ -199,10 +204,7 @@ private:
     float m_appliedTextAlpha = 0.0f;
     std::wstring m_noBreakLetters;
 
-    // Layout scratch: the pen, the current line and, per character, the
-    // line's right edge through it.
-    Vector2 m_pen;
-    Line m_line{};
+    // Layout scratch: per character, the line's right edge through it.
     std::vector<float> m_rightEdges;
 };
 

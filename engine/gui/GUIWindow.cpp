@@ -101,8 +101,10 @@ GUIWindow::~GUIWindow()
     m_parent = nullptr;
     const std::vector<GUIWindow*> children = std::move(m_children);
     m_children.clear();
+    // Children become top-level windows; this window's list is empty
+    // already, so their leaving finds nothing to remove.
     for (GUIWindow* child : children)
-        child->BecomeTopLevel();
+        child->SetParent(nullptr);
     if (m_model != nullptr && ModelManager::instance != nullptr)
         ModelManager::instance->DeleteModel(m_model);
     m_model = nullptr;
@@ -134,17 +136,6 @@ void GUIWindow::MakeQuadModel(const ShaderDescriptor& description)
     m_model->GetBox().Set(local.localMin, local.localMax);
     m_model->ResetTransform();
     m_model->SetFlags(Model::kVisible);
-}
-
-void GUIWindow::BecomeTopLevel()
-{
-    m_parent = nullptr;
-    m_depth = kTopLevelDepth;
-    if (m_model != nullptr)
-        m_model->depth = DrawKey(kTopLevelDepth);
-    UpdateVisibility();
-    UpdateEnabled();
-    UpdateAlpha();
 }
 
 bool GUIWindow::Update(const std::vector<Vector2>& points, bool held, bool hit)
@@ -401,7 +392,7 @@ void GUIWindow::SetCustomTransform(bool enabled, const Matrix4& transform)
     m_customTransform = transform;
 }
 
-void GUIWindow::PermuteTexCoords(const int (&from)[4])
+void GUIWindow::MoveTexCoords(const int (&fromU)[4], const int (&fromV)[4])
 {
     if (m_model == nullptr)
         return;
@@ -415,57 +406,26 @@ void GUIWindow::PermuteTexCoords(const int (&from)[4])
     for (std::uint32_t i = 0; i < kQuadVertices; ++i)
         std::memcpy(old[i], data + i * stride + uv, sizeof old[i]);
     for (std::uint32_t i = 0; i < kQuadVertices; ++i)
-        std::memcpy(data + i * stride + uv, old[from[i]], sizeof old[i]);
+    {
+        const float moved[2] = {old[fromU[i]][0], old[fromV[i]][1]};
+        std::memcpy(data + i * stride + uv, moved, sizeof moved);
+    }
     vertices.Unlock();
 }
 
 // Vertex order: 0 lower right, 1 upper right, 2 lower left, 3 upper left.
 void GUIWindow::FlipHorizontally()
 {
-    if (m_model == nullptr)
-        return;
-    VertexBuffer& vertices = m_model->GetVertexBuffer();
-    if (vertices.GetCount() < kQuadVertices)
-        return;
-    const std::size_t stride = vertices.GetStride();
-    const std::size_t uv = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
-    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
-    const auto swapU = [&](std::uint32_t a, std::uint32_t b)
-    {
-        float ua = 0.0f;
-        float ub = 0.0f;
-        std::memcpy(&ua, data + a * stride + uv, sizeof ua);
-        std::memcpy(&ub, data + b * stride + uv, sizeof ub);
-        std::memcpy(data + a * stride + uv, &ub, sizeof ub);
-        std::memcpy(data + b * stride + uv, &ua, sizeof ua);
-    };
-    swapU(0, 2);
-    swapU(1, 3);
-    vertices.Unlock();
+    static constexpr int kSwapped[kQuadVertices] = {2, 3, 0, 1};
+    static constexpr int kKept[kQuadVertices] = {0, 1, 2, 3};
+    MoveTexCoords(kSwapped, kKept);
 }
 
 void GUIWindow::FlipVertically()
 {
-    if (m_model == nullptr)
-        return;
-    VertexBuffer& vertices = m_model->GetVertexBuffer();
-    if (vertices.GetCount() < kQuadVertices)
-        return;
-    const std::size_t stride = vertices.GetStride();
-    const std::size_t v = (vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset) + 4;
-    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
-    const auto swapV = [&](std::uint32_t a, std::uint32_t b)
-    {
-        float va = 0.0f;
-        float vb = 0.0f;
-        std::memcpy(&va, data + a * stride + v, sizeof va);
-        std::memcpy(&vb, data + b * stride + v, sizeof vb);
-        std::memcpy(data + a * stride + v, &vb, sizeof vb);
-        std::memcpy(data + b * stride + v, &va, sizeof va);
-    };
-    swapV(0, 1);
-    swapV(2, 3);
-    vertices.Unlock();
+    static constexpr int kKept[kQuadVertices] = {0, 1, 2, 3};
+    static constexpr int kSwapped[kQuadVertices] = {1, 0, 3, 2};
+    MoveTexCoords(kKept, kSwapped);
 }
 
 void GUIWindow::RotateTexture(bool direction)
@@ -474,7 +434,8 @@ void GUIWindow::RotateTexture(bool direction)
     // right; false turns the other way.
     static constexpr int kTurn[kQuadVertices] = {1, 3, 0, 2};
     static constexpr int kTurnBack[kQuadVertices] = {2, 0, 3, 1};
-    PermuteTexCoords(direction ? kTurn : kTurnBack);
+    const auto& from = direction ? kTurn : kTurnBack;
+    MoveTexCoords(from, from);
 }
 
 } // namespace ZephraEngine

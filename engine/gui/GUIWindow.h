@@ -127,10 +127,9 @@ private:
     // The box from position, size and model bounds (no custom transform).
     Box GetPlacedBox() const;
     void MakeQuadModel(const ShaderDescriptor& description);
-    void BecomeTopLevel();
-    // Moves the (u, v) pairs of the quad: vertex i takes the pair of
-    // vertex from[i].
-    void PermuteTexCoords(const int (&from)[4]);
+    // Vertex i of the quad takes u from vertex fromU[i] and v from vertex
+    // fromV[i].
+    void MoveTexCoords(const int (&fromU)[4], const int (&fromV)[4]);
 
     bool m_visible = true;
     bool m_effectiveVisible = true;

@@ -90,11 +90,36 @@ void StoreUv(std::uint8_t* vertex, std::size_t offset, float u, float v)
     std::memcpy(vertex + offset, values, sizeof(values));
 }
 
-Vector3 LoadVector(const std::uint8_t* vertex, std::size_t offset)
+// Grows the box by the vertices the indices in use name; indices past the
+// vertices are skipped.
+template <typename Index>
+void ExtendByIndices(const IndexBuffer& indices, const VertexBuffer& vertices, Vector3& minimum,
+                     Vector3& maximum)
 {
-    float values[3] = {};
-    std::memcpy(values, vertex + offset, sizeof(values));
-    return {values[0], values[1], values[2]};
+    const std::uint8_t* indexData = indices.GetData();
+    const std::uint8_t* vertexData = vertices.GetData();
+    const std::uint32_t count = indices.GetCount();
+    const std::uint32_t vertexCount = vertices.GetCount();
+    const std::size_t stride = vertices.GetStride();
+    // Locals, so the running values stay in registers.
+    float low[3] = {minimum.x, minimum.y, minimum.z};
+    float high[3] = {maximum.x, maximum.y, maximum.z};
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        Index index;
+        std::memcpy(&index, indexData + std::size_t(i) * sizeof(Index), sizeof(Index));
+        if (index >= vertexCount)
+            continue;
+        float p[3];
+        std::memcpy(p, vertexData + std::size_t(index) * stride, sizeof p);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            low[axis] = std::min(low[axis], p[axis]);
+            high[axis] = std::max(high[axis], p[axis]);
+        }
+    }
+    minimum = {low[0], low[1], low[2]};
+    maximum = {high[0], high[1], high[2]};
 }
 
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
@@ -759,16 +784,12 @@ BoundingBox Model::GetLocalBox() const
     }
     Vector3 minimum{kLocalBoxStart, kLocalBoxStart, kLocalBoxStart};
     Vector3 maximum{-kLocalBoxStart, -kLocalBoxStart, -kLocalBoxStart};
-    const std::size_t stride = m_vertices->GetStride();
-    for (std::uint32_t i = 0; i < count; ++i)
-    {
-        const std::uint32_t index = m_indices->GetIndex(i);
-        if (index >= m_vertices->GetCount())
-            continue;
-        const Vector3 p = LoadVector(m_vertices->GetData() + index * stride, 0);
-        minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z)};
-        maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z)};
-    }
+    // The raw indices by their width: text pages rebuild their box after
+    // every rewrite, so this loop is hot.
+    if (m_indices->Is32Bit())
+        ExtendByIndices<std::uint32_t>(*m_indices, *m_vertices, minimum, maximum);
+    else
+        ExtendByIndices<std::uint16_t>(*m_indices, *m_vertices, minimum, maximum);
     box.Set(minimum, maximum);
     return box;
 }

@@ -280,6 +280,11 @@ TEST_F(GUITextLabelLayout, FitShrinksInHundredthsDownToEightUnits)
         tiny->GetTextBox();
         EXPECT_FLOAT_EQ(0.2f, tiny->GetFitScale());
     }
+    // A run so small its quotient passes any integer still floors at 0.98.
+    const auto speck = Label({1, 1}, L"AB{rule scale(1e-30)}{AB}");
+    speck->SetInscribable(true);
+    speck->GetTextBox();
+    EXPECT_FLOAT_EQ(0.98f, speck->GetFitScale());
     // Multilined labels fit their height only.
     const auto lines = Label({1, 10}, L"ABAB");
     lines->SetInscribable(true);
