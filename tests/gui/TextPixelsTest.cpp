@@ -112,9 +112,7 @@ protected:
             m_system.Resources().Folder().Path() / "data" / "fonts" / name;
         WriteFontFolder(made, folder, FontTextureName(folder));
         const std::string base = "data\\fonts\\" + name + "\\font";
-        ShaderDescriptor description(base + ".srf");
-        // The render system's numbering: 4 source alpha, 5 its inverse.
-        description.SetBlending(true, 4, 5);
+        const ShaderDescriptor description(base + ".srf");
         GUIFont* font = m_system.Fonts().LoadFont(false, name, base + ".fnt", description);
         if (font != nullptr)
         {

@@ -418,6 +418,10 @@ TEST_F(GUIFontPageModelTest, PageModelShowsItsFrameWithQuadIndicesAndFlatVertice
     WriteFontFolder(made, m_system.Folder().Path() / "data/fonts/small",
                     "data\\fonts\\small\\font");
     const ShaderDescriptor description("data\\fonts\\small\\font.srf");
+    // Glyph coverage blends over what is behind.
+    EXPECT_TRUE(description.IsAlphaBlended());
+    EXPECT_EQ(std::uint32_t(BLEND_SRC_ALPHA), description.GetSourceBlend());
+    EXPECT_EQ(std::uint32_t(BLEND_INV_SRC_ALPHA), description.GetDestinationBlend());
     GUIFont font(description, true, m_system.Cameras().GetDefaultCamera(),
                  "data\\fonts\\small\\font.fnt");
     ASSERT_EQ(2u, font.GetPageCount());

@@ -17,9 +17,9 @@ namespace TestSupport
 namespace
 {
 
-// D3DBLEND_SRCALPHA and D3DBLEND_INVSRCALPHA.
-constexpr std::uint32_t kBlendSourceAlpha = 5;
-constexpr std::uint32_t kBlendInverseSourceAlpha = 6;
+// Source alpha and one minus source alpha, in the render system's numbering.
+constexpr std::uint32_t kBlendSourceAlpha = 4;
+constexpr std::uint32_t kBlendInverseSourceAlpha = 5;
 constexpr std::uint32_t kFrameLayer = 2;
 constexpr std::uint32_t kGap = 1;
 // Pages stay within what a texture can hold.
