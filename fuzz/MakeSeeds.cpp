@@ -25,6 +25,7 @@
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
+#include "tests/support/TexturePackWriter.h"
 
 using namespace TestSupport;
 
@@ -467,6 +468,50 @@ Seeds ModelSeeds()
     return seeds;
 }
 
+Seeds XmlSeeds()
+{
+    using Encoding = TextFileEncoding;
+    const std::string list =
+        "<?xml version=\"1.0\"?>\r\n<resources>\r\n"
+        "  <ui><shader name=\"b\" texture_name=\"btn\" net_size=\"2 2\"/></ui>\r\n"
+        "  <!-- a comment -->\r\n"
+        "  <model name=\"box\" file_name=\"box.zml\" animation_speed=\"1.5\"/>\r\n"
+        "</resources>\r\n";
+    std::string many = "<a>";
+    for (int i = 0; i < 60; ++i)
+        many += "<c n='" + std::to_string(i % 7) + "' n='" + std::to_string(i) + "'/>";
+    many += "</a>";
+    return {
+        {"resources", list},
+        {"resources_utf8_mark", MakeTextFile(Encoding::Utf8, list)},
+        {"utf16le", MakeTextFile(Encoding::Utf16LE, u"<t k='\U0001F600'>a<b/>z</t>")},
+        {"utf16be", MakeTextFile(Encoding::Utf16BE, u"<t k='\u00e9'>x</t>")},
+        {"mixed_cdata", "<a k='v'>t1<b/>t2<![CDATA[cd]]> </a>"},
+        {"two_roots", "<a/><b x='1'/>"},
+        {"many_equal_names", many},
+        {"declaration_only", "<?xml version=\"1.0\"?>"},
+        {"cut_in_tag", "<root><item name='x'"},
+        {"mismatch", "<a><b></a>"},
+    };
+}
+
+Seeds TexturePackSeeds()
+{
+    PackFrameSpec frame;
+    frame.textureIndex = 1;
+    frame.rotated = true;
+    frame.width = 3;
+    frame.height = 5;
+    frame.mask = std::string(2, '\x6B');
+    const std::vector<PackLayerSpec> layers = {{"b", 12.0f, {frame, {}}}, {"a", 0.0f, {frame}}};
+    Seeds seeds;
+    for (std::int32_t version : {101, 102, 103, -1})
+        seeds.push_back({"layers_" + std::to_string(version), MakeTexturePack(layers, version)});
+    for (const DamagedTexturePack& damaged : DamagedTexturePacks())
+        seeds.emplace_back(damaged.name, damaged.bytes);
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -504,6 +549,8 @@ int main(int argc, char** argv)
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},
+        {"xml_parser", XmlSeeds},
+        {"texture_pack", TexturePackSeeds},
     };
     try
     {

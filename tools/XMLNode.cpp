@@ -249,6 +249,13 @@ T* Copy(const T* text)
     return copy;
 }
 
+template <typename T>
+T* SharedEmptyText()
+{
+    static T empty[1] = {};
+    return empty;
+}
+
 long LeadingInteger(const char* text)
 {
     return std::strtol(text, nullptr, 10);
@@ -273,10 +280,25 @@ void ParseTwoFloats(const wchar_t* text, float* out)
 
 template <typename T>
 XMLNode<T>::XMLNode(const char* name, const T* text)
-    : m_text(Copy(text)), m_nameRecord(NewRecord<NameRecord>(name != nullptr ? name : ""))
+    : m_nameRecord(NewRecord<NameRecord>(name != nullptr ? name : ""))
 {
     m_name = m_nameRecord->name;
     m_nameRecord->node = this;
+    // Most parsed elements have no text; they share one empty block.
+    if (text != nullptr && text[0] == 0)
+    {
+        m_text = SharedEmptyText<T>();
+        return;
+    }
+    try
+    {
+        m_text = Copy(text);
+    }
+    catch (...)
+    {
+        DeleteRecord(m_nameRecord);
+        throw;
+    }
 }
 
 template <typename T>
@@ -310,7 +332,8 @@ XMLNode<T>::~XMLNode()
         DeleteRecord(record);
     }
     DeleteRecord(m_nameRecord);
-    delete[] m_text;
+    if (m_text != SharedEmptyText<T>())
+        delete[] m_text;
 }
 
 template <typename T>
@@ -369,28 +392,34 @@ void XMLNode<T>::AppendAttribute(const char* name, const T* value)
         m_attributesSorted = false;
 }
 
+// The bodies compile for both character types (some compilers instantiate
+// constrained members explicitly too); the constraints keep each to its own.
 template <typename T>
 void XMLNode<T>::SetAttribute(const char* name, const char* value,
                               bool replace) requires std::is_same_v<T, char>
 {
-    if (replace)
+    if constexpr (std::is_same_v<T, char>)
     {
-        if (AttributeRecord* record = FindAttribute(name != nullptr ? name : ""))
+        if (replace)
         {
-            char* copy = Copy(value);
-            delete[] record->value;
-            record->value = copy;
-            return;
+            if (AttributeRecord* record = FindAttribute(name != nullptr ? name : ""))
+            {
+                char* copy = Copy(value);
+                delete[] record->value;
+                record->value = copy;
+                return;
+            }
         }
+        AppendAttribute(name, value);
     }
-    AppendAttribute(name, value);
 }
 
 template <typename T>
 void XMLNode<T>::AddAttribute(const char* name,
                               const wchar_t* value) requires std::is_same_v<T, wchar_t>
 {
-    AppendAttribute(name, value);
+    if constexpr (std::is_same_v<T, wchar_t>)
+        AppendAttribute(name, value);
 }
 
 template <typename T>

@@ -74,21 +74,25 @@ void AddAttribute(XMLNode<wchar_t>& node, const pugi::xml_attribute& attribute, 
     node.AddAttribute(attribute.name(), widen(attribute.value()));
 }
 
+// The attributes of the node being copied, gathered once so the node's
+// list is reserved at its final size.
+using AttributeScratch = std::vector<pugi::xml_attribute>;
+
 template <typename T, typename Convert>
-XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert)
+XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert, AttributeScratch& attributes)
 {
     // Text nodes have no name; every node's text is its first text child.
     auto* node = new XMLNode<T>(source.name(), convert(source.child_value()));
-    std::size_t attributes = 0;
+    attributes.clear();
     for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
-        ++attributes;
+        attributes.push_back(a);
     std::size_t children = 0;
     for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
         ++children;
     try
     {
-        node->Reserve(attributes, children);
-        for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
+        node->Reserve(attributes.size(), children);
+        for (const pugi::xml_attribute& a : attributes)
             AddAttribute(*node, a, convert);
     }
     catch (...)
@@ -105,7 +109,8 @@ XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert)
 template <typename T, typename Convert>
 void CopyTree(const pugi::xml_node& top, std::unique_ptr<XMLNode<T>>& root, Convert& convert)
 {
-    XMLNode<T>* node = MakeNode<T>(top, convert);
+    AttributeScratch attributes;
+    XMLNode<T>* node = MakeNode<T>(top, convert, attributes);
     if (root == nullptr)
         root.reset(node);
     else
@@ -118,7 +123,7 @@ void CopyTree(const pugi::xml_node& top, std::unique_ptr<XMLNode<T>>& root, Conv
         pending.pop_back();
         for (pugi::xml_node child = source.first_child(); child; child = child.next_sibling())
         {
-            XMLNode<T>* copy = MakeNode<T>(child, convert);
+            XMLNode<T>* copy = MakeNode<T>(child, convert, attributes);
             copy->AppendChild(target);
             if (child.first_child())
                 pending.emplace_back(child, copy);
