@@ -520,8 +520,9 @@ void XMLNode<T>::SetText(const T* text)
 {
     if (text == m_text)
         return;
-    T* copy = Copy(text);
-    delete[] m_text;
+    T* copy = text != nullptr && text[0] == 0 ? SharedEmptyText<T>() : Copy(text);
+    if (m_text != SharedEmptyText<T>())
+        delete[] m_text;
     m_text = copy;
 }
 

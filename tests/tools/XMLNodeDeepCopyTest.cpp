@@ -104,4 +104,11 @@ TEST(XMLNode, SetTextReplacesOrClearsTheText)
     EXPECT_STREQ("new", node.GetText());
     node.SetText(nullptr);
     EXPECT_EQ(nullptr, node.GetText());
+    // Empty texts may share one block: replacing one must not free it.
+    Node empty("e", "");
+    empty.SetText("x");
+    node.SetText("");
+    node.SetText("y");
+    EXPECT_STREQ("x", empty.GetText());
+    EXPECT_STREQ("y", node.GetText());
 }
