@@ -186,6 +186,7 @@ const std::map<std::string, Outcome> kExpected = {
      {.abort = R"(Refused path 'data\..\..\lib.xml': it leaves the data folder)"}},
     {"include_path_climbing_out",
      {.abort = R"(Refused path 'data\..\..\a.xml': it leaves the data folder)"}},
+    {"include_scene_without_file_name", {.abort = R"(Failed to open '<root>\' file)"}},
     {"include_scene_missing", {.abort = R"(Failed to open '<root>\data\scenes\inc\a.xml' file)"}},
     {"include_scene_malformed",
      {.abort = R"(XML format error in file '<root>\data\scenes\inc\a.xml' at position 8: )"

@@ -179,6 +179,7 @@ std::vector<SceneCase> SceneLoaderCases()
         {"include_path_climbing_out",
          {SceneOf(R"(<layers include="a"/>)"), Library(R"(<a file_name="..\..\..\a.xml"/>)")}},
         {"include_scene_missing", {SceneOf(R"(<layers include="a"/>)"), libraryA}},
+        {"include_scene_without_file_name", {SceneOf(R"(<layers include="a"/>)"), Library("<a/>")}},
         {"include_scene_malformed",
          {SceneOf(R"(<layers include="a"/>)"), libraryA, {kIncludePath, "<a><b></a>"}}},
         {"deep_file", {{kScenePath, DeepScene(2000)}}},
