@@ -1,5 +1,7 @@
 #include "scenes/SceneLoader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -83,6 +85,8 @@ std::vector<std::string> SplitIncludeList(std::string list)
 
 std::size_t CountNodes(const Node& top)
 {
+    if (top.GetChildren().empty())
+        return 1;
     std::size_t count = 0;
     std::vector<const Node*> pending{&top};
     while (!pending.empty())
@@ -137,6 +141,10 @@ struct SceneLoader::IncludeLibrary
             Fail(L"Scene '" + loader.GetLabel() + L"': expansion makes more than " +
                  std::to_wstring(kMaxNodesMade) + L" nodes");
     }
+
+    // MergeTemplate's list of attributes to add, kept to spare an allocation
+    // per merge; it is filled and used before the merge recurses.
+    std::vector<const Node::AttributeRecord*> missingAttributes;
 
     // std::map: an entry stays in place while later aliases are added.
     std::map<std::string, Entry> entries;
@@ -325,12 +333,34 @@ void SceneLoader::MergeTemplate(Node& source, Node& target, const char* section,
     // A node merged into itself already has all it would take.
     if (&source != &target)
     {
-        const auto& attributes = source.GetAttributes();
-        for (std::size_t i = 0; i < attributes.size(); ++i)
+        // All looked up before any is added: each append unsorts the
+        // target's list, and the next lookup would sort it again. A name the
+        // source repeats is taken once; in a list in name order (the usual
+        // case) a repeat is next to its first.
+        std::vector<const Node::AttributeRecord*>& missing = library.missingAttributes;
+        missing.clear();
+        const Node::AttributeRecord* previous = nullptr;
+        bool inNameOrder = true;
+        for (const Node::AttributeRecord* record : source.GetAttributes())
         {
-            if (!target.HasAttribute(attributes[i]->name))
-                target.SetAttribute(attributes[i]->name, attributes[i]->value, false);
+            bool repeated = false;
+            if (previous != nullptr)
+            {
+                const int order = std::strcmp(previous->name, record->name);
+                repeated = order == 0;
+                inNameOrder = inNameOrder && order <= 0;
+            }
+            previous = record;
+            if (!inNameOrder && !repeated)
+                repeated = std::any_of(missing.begin(), missing.end(),
+                                       [record](const Node::AttributeRecord* taken)
+                                       { return std::strcmp(taken->name, record->name) == 0; });
+            if (!repeated && !target.HasAttribute(record->name))
+                missing.push_back(record);
         }
+        target.Reserve(missing.size(), 0);
+        for (const Node::AttributeRecord* record : missing)
+            target.SetAttribute(record->name, record->value, false);
         target.SetText(source.GetText());
     }
     for (std::size_t i = 0; i < source.GetChildren().size(); ++i)

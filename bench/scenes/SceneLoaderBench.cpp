@@ -127,7 +127,17 @@ struct Fixture
     Fixture()
     {
         WriteScene(files);
-        const std::string expanded = Serialized(*SceneLoader().Load(kScenePath));
+        const std::unique_ptr<XMLNode<char>> loaded = SceneLoader().Load(kScenePath);
+        // Every layer took its template (name, template and 10 attributes,
+        // 3 children); the list appended the 200 nodes.
+        XMLNode<char>* layers = loaded->GetChild("layers");
+        XMLNode<char>* maps = loaded->GetChild("maps");
+        if (layers == nullptr || layers->GetChildren().size() != kLayers || maps == nullptr ||
+            maps->GetChildren().size() != kListed ||
+            layers->GetChildren().back()->node->GetAttributes().size() != 12 ||
+            layers->GetChildren().back()->node->GetChildren().size() != 3)
+            throw std::runtime_error("the scene did not expand as expected");
+        const std::string expanded = Serialized(*loaded);
         files.Write(kExpandedPath, expanded);
         // The written tree must read back as the loaded one.
         std::unique_ptr<XMLNode<char>> parsed;

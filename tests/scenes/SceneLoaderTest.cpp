@@ -126,6 +126,9 @@ const std::map<std::string, Outcome> kExpected = {
                        R"( o[template=""]}})"}},
     {"two_source_children_of_one_name",
      {.tree = kScene + R"({layers{n[template=""]{c[p="1",q="2"]}}})"}},
+    // The first of the two "a" in name order is taken.
+    {"template_source_repeats_an_attribute",
+     {.tree = kScene + R"({layers{n[template="",a="1",b="2"]}})"}},
     {"merge_into_children_of_the_same_names",
      {.tree = kScene + R"({layers{n[template=""]{c[p="own",r="1"]{d} e}}})"}},
     {"whole_section_as_source",
