@@ -203,7 +203,9 @@ const std::map<std::string, Outcome> kExpected = {
 
 TEST(SceneLoader, ExpandsEachCaseToItsTreeOrAborts)
 {
-    for (const SceneCase& sceneCase : SceneLoaderCases())
+    const std::vector<SceneCase> cases = SceneLoaderCases();
+    EXPECT_EQ(kExpected.size(), cases.size()) << "an outcome without its case";
+    for (const SceneCase& sceneCase : cases)
     {
         SCOPED_TRACE(sceneCase.name);
         const auto expected = kExpected.find(sceneCase.name);
