@@ -25,6 +25,7 @@
 #include "tests/support/PackWriter.h"
 #include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ParticleFiles.h"
+#include "tests/support/SceneFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
@@ -593,6 +594,29 @@ Seeds AudioListSeeds()
     };
 }
 
+// Each loader case as the scene_loader target reads it: scene, library and
+// include scene a, cut at zero bytes; other files of a case are left out.
+Seeds SceneLoaderSeeds()
+{
+    Seeds seeds;
+    for (const SceneCase& sceneCase : SceneLoaderCases())
+    {
+        std::string input;
+        for (const char* path : {kScenePath, kLibraryPath, kIncludePath})
+        {
+            if (path != kScenePath)
+                input += '\0';
+            for (const SceneFile& file : sceneCase.files)
+            {
+                if (file.path == path)
+                    input += file.text;
+            }
+        }
+        seeds.emplace_back(sceneCase.name, input);
+    }
+    return seeds;
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -661,6 +685,7 @@ int main(int argc, char** argv)
         {"texture_pack", TexturePackSeeds},
         {"scene_variables", SceneVariableSeeds},
         {"audio_lists", AudioListSeeds},
+        {"scene_loader", SceneLoaderSeeds},
     };
     try
     {

@@ -483,6 +483,49 @@ void XMLNode<T>::Reserve(std::size_t attributes, std::size_t children)
     m_children.reserve(m_children.size() + children);
 }
 
+template <typename T>
+std::unique_ptr<XMLNode<T>> XMLNode<T>::DeepCopy() const
+{
+    auto copyOne = [](const XMLNode& source)
+    {
+        auto copy = std::make_unique<XMLNode>(source.m_name, source.m_text);
+        copy->m_attributes.reserve(source.m_attributes.size());
+        for (const AttributeRecord* record : source.m_attributes)
+            copy->AppendAttribute(record->name, record->value);
+        copy->m_attributesSorted = source.m_attributesSorted;
+        copy->m_childrenSorted = false;
+        copy->m_children.reserve(source.m_children.size());
+        return copy;
+    };
+    std::unique_ptr<XMLNode> root = copyOne(*this);
+    std::vector<std::pair<const XMLNode*, XMLNode*>> pending{{this, root.get()}};
+    while (!pending.empty())
+    {
+        const auto [source, target] = pending.back();
+        pending.pop_back();
+        for (const NameRecord* record : source->m_children)
+        {
+            std::unique_ptr<XMLNode> child = copyOne(*record->node);
+            child->AppendChild(target);
+            XMLNode* placed = child.release();
+            if (!record->node->m_children.empty())
+                pending.emplace_back(record->node, placed);
+        }
+    }
+    return root;
+}
+
+template <typename T>
+void XMLNode<T>::SetText(const T* text)
+{
+    if (text == m_text)
+        return;
+    T* copy = text != nullptr && text[0] == 0 ? SharedEmptyText<T>() : Copy(text);
+    if (m_text != SharedEmptyText<T>())
+        delete[] m_text;
+    m_text = copy;
+}
+
 template class XMLNode<char>;
 template class XMLNode<wchar_t>;
 

@@ -6,6 +6,7 @@
 // and then search it by halving; the child list itself keeps document order.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -76,6 +77,13 @@ public:
 
     // Room for what a parser is about to add.
     void Reserve(std::size_t attributes, std::size_t children);
+
+    // A new tree without a parent: name, text (null stays null), attributes in
+    // stored order with their sorted flag, children in order. Built with a
+    // list, not by recursion, so any depth is safe.
+    std::unique_ptr<XMLNode> DeepCopy() const;
+    // Replaces the text with a copy of text; null leaves the node without one.
+    void SetText(const T* text);
 
     const char* GetName() const { return m_name; }
     const T* GetText() const { return m_text; }
