@@ -23,6 +23,7 @@
 #include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/SceneVariableFiles.h"
+#include "tests/support/ParticleFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
@@ -552,6 +553,30 @@ void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
     }
 }
 
+Seeds ParticleSeeds()
+{
+    ZepsfSystem bursts;
+    bursts.interpolateEmission = false;
+    bursts.emission = {30, 0, 0, 0, 0, 0};
+    ZepsfSystem box;
+    box.emissionShape = 1;
+    box.lifetimeSpread = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    ZepsfSystem points;
+    points.emissionShape = 2;
+    points.floorHeight = 0.0f;
+    points.bounceFactor = 0.5f;
+    points.dieWhenStopped = false;
+    Seeds seeds = {
+        {"bursts", AsString(MakeZepsf(bursts))},
+        {"box", AsString(MakeZepsf(box))},
+        {"points", AsString(MakeZepsf(points))},
+    };
+    for (std::uint32_t version : {203u, 204u})
+        seeds.push_back({"default_" + std::to_string(version), AsString(MakeZepsf({}, version))});
+    AddDamaged(seeds, DamagedZepsfFiles());
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -575,6 +600,7 @@ int main(int argc, char** argv)
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},
+        {"particle_file", ParticleSeeds},
         {"font_file", FontSeeds},
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},

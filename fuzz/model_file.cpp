@@ -12,41 +12,14 @@
 #include "engine/resources/Skeleton.h"
 #include "engine/resources/VertexBuffer.h"
 #include "fuzz/FuzzFile.h"
-#include "tests/support/StubRenderSystem.h"
+#include "fuzz/MemoryRenderSystem.h"
 
 using namespace ZephraEngine;
-
-namespace
-{
-
-class MemoryVertexBuffer : public VertexBuffer
-{
-public:
-    using VertexBuffer::VertexBuffer;
-    Color UnpackColor(std::uint32_t) const override { return {}; }
-    std::uint32_t PackColor(const Color&) const override { return 0; }
-    std::uint32_t SetPackedAlpha(std::uint32_t packed, float) const override { return packed; }
-};
-
-class MemoryRenderSystem : public TestSupport::StubRenderSystem
-{
-public:
-    VertexBuffer* CreateVertexBuffer(bool dynamic, bool colored, std::uint32_t count) override
-    {
-        return new MemoryVertexBuffer(dynamic, colored, count);
-    }
-    IndexBuffer* CreateIndexBuffer(bool dynamic, std::uint32_t count) override
-    {
-        return new IndexBuffer(count, dynamic);
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     UseRootFileManager();
-    static MemoryRenderSystem render;
+    static TestSupport::MemoryRenderSystem render;
     RenderSystem::instance = &render;
     FuzzFile file(data, size);
     if (!file.IsOpen())

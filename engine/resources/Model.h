@@ -126,6 +126,8 @@ public:
     // ORs flags in; opaque and transparent exclude each other, and so do the
     // three cull bits (the first set one in the order 13, 22, 14 decides).
     void SetFlags(std::uint32_t flags);
+    // Owners hide a model by clearing its visible bit.
+    void ClearFlags(std::uint32_t flags) { m_flags &= ~flags; }
     void ReplaceShader(const Shader& shader);
     // Takes shader (made by the shader manager) and releases the old one.
     void SetShader(Shader* shader);
@@ -152,6 +154,7 @@ public:
     const std::vector<float>& GetMorphFrames() const { return m_morphFrames; }
     const std::vector<BoundingBox>& GetFrameBoxes() const { return m_frameBoxes; }
     Camera* GetCamera() const { return m_camera; }
+    void SetCamera(Camera* camera) { m_camera = camera; }
     BoundingBox& GetBox() { return m_box; }
     const Matrix4& GetBaseMatrix() const { return m_base; }
     std::uint32_t GetPrimitiveCount() const { return m_primitiveCount; }
