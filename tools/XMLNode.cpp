@@ -250,40 +250,30 @@ T* Copy(const T* text)
     return copy;
 }
 
-// An attribute made with its value keeps the value in its own block, after
-// the name, aligned for T: one allocation instead of two per attribute.
-template <typename T>
-T* InlineValueSlot(const char* name, std::size_t nameLength)
-{
-    const auto end = reinterpret_cast<std::uintptr_t>(name + nameLength + 1);
-    const std::uintptr_t aligned = (end + alignof(T) - 1) & ~(std::uintptr_t(alignof(T)) - 1);
-    return reinterpret_cast<T*>(aligned);
-}
-
+// An attribute made with its value keeps the value in its own block, right
+// after the record and ahead of the name: one allocation instead of two.
+// That spot is inside the record's live block, so no value set later (a
+// block of its own) can start there.
 template <typename T>
 bool HasInlineValue(const typename XMLNode<T>::AttributeRecord& record)
 {
-    return record.value != nullptr &&
-           record.value == InlineValueSlot<T>(record.name, std::strlen(record.name));
+    return record.value != nullptr && record.value == reinterpret_cast<const T*>(&record + 1);
 }
 
 template <typename T>
 typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
 {
     using Record = typename XMLNode<T>::AttributeRecord;
+    static_assert(sizeof(Record) % alignof(T) == 0);
     const std::size_t nameLength = std::strlen(name);
-    const std::size_t valueLength = value != nullptr ? Length(value) : 0;
-    // Room for the name, the worst alignment padding, then the value. The
-    // slot is always inside the block, so no value of another block (one
-    // set later by a replace) can start there.
-    void* block = ::operator new(sizeof(Record) + nameLength + 1 + alignof(T) +
-                                 (valueLength + 1) * sizeof(T));
-    char* characters = static_cast<char*>(block) + sizeof(Record);
+    const std::size_t valueSize = value != nullptr ? (Length(value) + 1) * sizeof(T) : 0;
+    void* block = ::operator new(sizeof(Record) + valueSize + nameLength + 1);
+    T* slot = reinterpret_cast<T*>(static_cast<char*>(block) + sizeof(Record));
+    char* characters = static_cast<char*>(block) + sizeof(Record) + valueSize;
     std::memcpy(characters, name, nameLength + 1);
-    T* slot = InlineValueSlot<T>(characters, nameLength);
     if (value == nullptr)
         return new (block) Record{characters, nullptr};
-    std::copy_n(value, valueLength + 1, slot);
+    std::memcpy(slot, value, valueSize);
     return new (block) Record{characters, slot};
 }
 

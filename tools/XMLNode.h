@@ -32,8 +32,9 @@ public:
         const char* name;
         XMLNode* node;
     };
-    // One heap block: these two fields, then the name's characters. The
-    // value (may be null) is a block of its own.
+    // One heap block: these two fields, the value given when the record was
+    // made (may be null), then the name's characters. A value set later by a
+    // replace is a block of its own.
     struct AttributeRecord
     {
         const char* name;
