@@ -260,14 +260,29 @@ bool HasInlineValue(const typename XMLNode<T>::AttributeRecord& record)
     return record.value != nullptr && record.value == reinterpret_cast<const T*>(&record + 1);
 }
 
+// The bytes of an attribute record's block, rounded so the next record of
+// a shared block stays aligned.
 template <typename T>
-typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
+std::size_t AttributeRecordSize(std::size_t nameLength, std::size_t valueSize)
+{
+    using Record = typename XMLNode<T>::AttributeRecord;
+    const std::size_t size = sizeof(Record) + valueSize + nameLength + 1;
+    return (size + alignof(Record) - 1) & ~(alignof(Record) - 1);
+}
+
+template <typename T>
+std::size_t ValueSize(const T* value)
+{
+    return value != nullptr ? (Length(value) + 1) * sizeof(T) : 0;
+}
+
+template <typename T>
+typename XMLNode<T>::AttributeRecord* BuildAttributeRecord(void* block, const char* name,
+                                                           std::size_t nameLength, const T* value,
+                                                           std::size_t valueSize)
 {
     using Record = typename XMLNode<T>::AttributeRecord;
     static_assert(sizeof(Record) % alignof(T) == 0);
-    const std::size_t nameLength = std::strlen(name);
-    const std::size_t valueSize = value != nullptr ? (Length(value) + 1) * sizeof(T) : 0;
-    void* block = ::operator new(sizeof(Record) + valueSize + nameLength + 1);
     T* slot = reinterpret_cast<T*>(static_cast<char*>(block) + sizeof(Record));
     char* characters = static_cast<char*>(block) + sizeof(Record) + valueSize;
     std::memcpy(characters, name, nameLength + 1);
@@ -275,6 +290,15 @@ typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const
         return new (block) Record{characters, nullptr};
     std::memcpy(slot, value, valueSize);
     return new (block) Record{characters, slot};
+}
+
+template <typename T>
+typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
+{
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t valueSize = ValueSize(value);
+    void* block = ::operator new(AttributeRecordSize<T>(nameLength, valueSize));
+    return BuildAttributeRecord(block, name, nameLength, value, valueSize);
 }
 
 template <typename T>
@@ -342,30 +366,27 @@ XMLNode<T>::~XMLNode()
     if (m_parent != nullptr)
         m_parent->RemoveChild(this);
     // The subtree is taken apart with a list rather than by recursion, so a
-    // deeply nested file cannot exhaust the stack.
-    std::vector<XMLNode*> pending;
-    auto takeChildren = [&pending](XMLNode& node)
-    {
-        for (NameRecord* record : node.m_children)
-        {
-            record->node->m_parent = nullptr;
-            pending.push_back(record->node);
-        }
-        node.m_children.clear();
-    };
-    takeChildren(*this);
+    // deeply nested file cannot exhaust the stack. The list starts as this
+    // node's own child list, taken over without a copy.
+    std::vector<NameRecord*> pending = std::move(m_children);
+    m_children.clear();
     while (!pending.empty())
     {
-        XMLNode* node = pending.back();
+        XMLNode* node = pending.back()->node;
         pending.pop_back();
-        takeChildren(*node);
+        node->m_parent = nullptr;
+        pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
+        node->m_children.clear();
         delete node;
     }
     for (AttributeRecord* record : m_attributes)
     {
         DeleteValue<T>(*record);
-        DeleteRecord(record);
+        const auto* at = reinterpret_cast<const char*>(record);
+        if (at < m_attributeBlock || at >= m_attributeBlock + m_attributeBlockSize)
+            DeleteRecord(record);
     }
+    ::operator delete(m_attributeBlock);
     DeleteRecord(m_nameRecord);
     if (m_text != SharedEmptyText<T>())
         delete[] m_text;
@@ -514,6 +535,43 @@ void XMLNode<T>::Reserve(std::size_t attributes, std::size_t children)
 {
     m_attributes.reserve(m_attributes.size() + attributes);
     m_children.reserve(m_children.size() + children);
+}
+
+template <typename T>
+void XMLNode<T>::AppendAttributes(const char* const* names, const T* const* values,
+                                  std::size_t count)
+{
+    constexpr std::size_t kMostInOneBlock = 32;
+    if (m_attributeBlock != nullptr || count > kMostInOneBlock)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            AppendAttribute(names[i], values[i]);
+        return;
+    }
+    if (count == 0)
+        return;
+    std::size_t nameLengths[kMostInOneBlock];
+    std::size_t valueSizes[kMostInOneBlock];
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
+        valueSizes[i] = ValueSize(values[i]);
+        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    // Room first, so nothing can fail once the block is made.
+    m_attributes.reserve(m_attributes.size() + count);
+    m_attributeBlock = static_cast<char*>(::operator new(total));
+    m_attributeBlockSize = total;
+    char* at = m_attributeBlock;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        m_attributes.push_back(BuildAttributeRecord(at, names[i] != nullptr ? names[i] : "",
+                                                    nameLengths[i], values[i], valueSizes[i]));
+        at += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    if (m_attributes.size() >= 2)
+        m_attributesSorted = false;
 }
 
 template class XMLNode<char>;

@@ -77,6 +77,10 @@ public:
 
     // Room for what a parser is about to add.
     void Reserve(std::size_t attributes, std::size_t children);
+    // Appends count attributes as SetAttribute or AddAttribute without
+    // replacing would, one after another; a parser's fast path that makes
+    // a small set's records in one allocation. Values may be null.
+    void AppendAttributes(const char* const* names, const T* const* values, std::size_t count);
 
     const char* GetName() const { return m_name; }
     const T* GetText() const { return m_text; }
@@ -94,6 +98,9 @@ private:
     T* m_text = nullptr;
     NameRecord* m_nameRecord = nullptr;
     bool m_attributesSorted = true;
+    // Records made together by AppendAttributes live in this one block.
+    char* m_attributeBlock = nullptr;
+    std::size_t m_attributeBlockSize = 0;
     std::vector<AttributeRecord*> m_attributes;
     bool m_childrenSorted = true;
     std::vector<NameRecord*> m_children;
