@@ -108,8 +108,8 @@ DataKeeper::DataKeeper()
     m_timer = ZephraEngine::TimerManager::instance->CreateTimer(0.0f, false);
     m_defaultShader = ShaderManager::instance->CreateShader(ShaderDescriptor(),
                                                             ShaderManager::kShared, true, false);
-    m_defaultModel = std::make_unique<Model>(ZephraEngine::Vector3(-1.0f, -1.0f, -1.0f),
-                                             ZephraEngine::Vector3(1.0f, 1.0f, 1.0f), 0);
+    m_defaultModel = std::make_unique<Model>(ZephraEngine::Vector3{-1.0f, -1.0f, -1.0f},
+                                             ZephraEngine::Vector3{1.0f, 1.0f, 1.0f}, 0);
     m_defaultParticleSystem = std::make_unique<ParticleSystem>();
     m_defaultParticleSystem->GetSpriteGroup().GetModel().ClearFlags(Model::kVisible);
     m_defaultTexturePack = std::make_unique<TexturePack>(*m_defaultShader);
