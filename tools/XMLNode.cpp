@@ -1,6 +1,7 @@
 #include "tools/XMLNode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -249,6 +250,64 @@ T* Copy(const T* text)
     return copy;
 }
 
+// An attribute made with its value keeps the value in its own block, right
+// after the record and ahead of the name: one allocation instead of two.
+// That spot is inside the record's live block, so no value set later (a
+// block of its own) can start there.
+template <typename T>
+bool HasInlineValue(const typename XMLNode<T>::AttributeRecord& record)
+{
+    return record.value != nullptr && record.value == reinterpret_cast<const T*>(&record + 1);
+}
+
+// The bytes of an attribute record's block, rounded so the next record of
+// a shared block stays aligned.
+template <typename T>
+std::size_t AttributeRecordSize(std::size_t nameLength, std::size_t valueSize)
+{
+    using Record = typename XMLNode<T>::AttributeRecord;
+    const std::size_t size = sizeof(Record) + valueSize + nameLength + 1;
+    return (size + alignof(Record) - 1) & ~(alignof(Record) - 1);
+}
+
+template <typename T>
+std::size_t ValueSize(const T* value)
+{
+    return value != nullptr ? (Length(value) + 1) * sizeof(T) : 0;
+}
+
+template <typename T>
+typename XMLNode<T>::AttributeRecord* BuildAttributeRecord(void* block, const char* name,
+                                                           std::size_t nameLength, const T* value,
+                                                           std::size_t valueSize)
+{
+    using Record = typename XMLNode<T>::AttributeRecord;
+    static_assert(sizeof(Record) % alignof(T) == 0);
+    T* slot = reinterpret_cast<T*>(static_cast<char*>(block) + sizeof(Record));
+    char* characters = static_cast<char*>(block) + sizeof(Record) + valueSize;
+    std::memcpy(characters, name, nameLength + 1);
+    if (value == nullptr)
+        return new (block) Record{characters, nullptr};
+    std::memcpy(slot, value, valueSize);
+    return new (block) Record{characters, slot};
+}
+
+template <typename T>
+typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
+{
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t valueSize = ValueSize(value);
+    void* block = ::operator new(AttributeRecordSize<T>(nameLength, valueSize));
+    return BuildAttributeRecord(block, name, nameLength, value, valueSize);
+}
+
+template <typename T>
+void DeleteValue(typename XMLNode<T>::AttributeRecord& record)
+{
+    if (!HasInlineValue<T>(record))
+        delete[] record.value;
+}
+
 template <typename T>
 T* SharedEmptyText()
 {
@@ -307,30 +366,27 @@ XMLNode<T>::~XMLNode()
     if (m_parent != nullptr)
         m_parent->RemoveChild(this);
     // The subtree is taken apart with a list rather than by recursion, so a
-    // deeply nested file cannot exhaust the stack.
-    std::vector<XMLNode*> pending;
-    auto takeChildren = [&pending](XMLNode& node)
-    {
-        for (NameRecord* record : node.m_children)
-        {
-            record->node->m_parent = nullptr;
-            pending.push_back(record->node);
-        }
-        node.m_children.clear();
-    };
-    takeChildren(*this);
+    // deeply nested file cannot exhaust the stack. The list starts as this
+    // node's own child list, taken over without a copy.
+    std::vector<NameRecord*> pending = std::move(m_children);
+    m_children.clear();
     while (!pending.empty())
     {
-        XMLNode* node = pending.back();
+        XMLNode* node = pending.back()->node;
         pending.pop_back();
-        takeChildren(*node);
+        node->m_parent = nullptr;
+        pending.insert(pending.end(), node->m_children.begin(), node->m_children.end());
+        node->m_children.clear();
         delete node;
     }
     for (AttributeRecord* record : m_attributes)
     {
-        delete[] record->value;
-        DeleteRecord(record);
+        DeleteValue<T>(*record);
+        const auto* at = reinterpret_cast<const char*>(record);
+        if (at < m_attributeBlock || at >= m_attributeBlock + m_attributeBlockSize)
+            DeleteRecord(record);
     }
+    ::operator delete(m_attributeBlock);
     DeleteRecord(m_nameRecord);
     if (m_text != SharedEmptyText<T>())
         delete[] m_text;
@@ -376,15 +432,13 @@ XMLNode<T>* XMLNode<T>::GetChild(const char* name)
 template <typename T>
 void XMLNode<T>::AppendAttribute(const char* name, const T* value)
 {
-    AttributeRecord* record = NewRecord<AttributeRecord>(name != nullptr ? name : "");
+    AttributeRecord* record = NewAttributeRecord<T>(name != nullptr ? name : "", value);
     try
     {
-        record->value = Copy(value);
         m_attributes.push_back(record);
     }
     catch (...)
     {
-        delete[] record->value;
         DeleteRecord(record);
         throw;
     }
@@ -405,7 +459,7 @@ void XMLNode<T>::SetAttribute(const char* name, const char* value,
             if (AttributeRecord* record = FindAttribute(name != nullptr ? name : ""))
             {
                 char* copy = Copy(value);
-                delete[] record->value;
+                DeleteValue<T>(*record);
                 record->value = copy;
                 return;
             }
@@ -524,6 +578,43 @@ void XMLNode<T>::SetText(const T* text)
     if (m_text != SharedEmptyText<T>())
         delete[] m_text;
     m_text = copy;
+}
+
+template <typename T>
+void XMLNode<T>::AppendAttributes(const char* const* names, const T* const* values,
+                                  std::size_t count)
+{
+    constexpr std::size_t kMostInOneBlock = 32;
+    if (m_attributeBlock != nullptr || count > kMostInOneBlock)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            AppendAttribute(names[i], values[i]);
+        return;
+    }
+    if (count == 0)
+        return;
+    std::size_t nameLengths[kMostInOneBlock];
+    std::size_t valueSizes[kMostInOneBlock];
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
+        valueSizes[i] = ValueSize(values[i]);
+        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    // Room first, so nothing can fail once the block is made.
+    m_attributes.reserve(m_attributes.size() + count);
+    m_attributeBlock = static_cast<char*>(::operator new(total));
+    m_attributeBlockSize = total;
+    char* at = m_attributeBlock;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        m_attributes.push_back(BuildAttributeRecord(at, names[i] != nullptr ? names[i] : "",
+                                                    nameLengths[i], values[i], valueSizes[i]));
+        at += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    if (m_attributes.size() >= 2)
+        m_attributesSorted = false;
 }
 
 template class XMLNode<char>;

@@ -33,8 +33,9 @@ public:
         const char* name;
         XMLNode* node;
     };
-    // One heap block: these two fields, then the name's characters. The
-    // value (may be null) is a block of its own.
+    // One heap block: these two fields, the value given when the record was
+    // made (may be null), then the name's characters. A value set later by a
+    // replace is a block of its own.
     struct AttributeRecord
     {
         const char* name;
@@ -77,6 +78,10 @@ public:
 
     // Room for what a parser is about to add.
     void Reserve(std::size_t attributes, std::size_t children);
+    // Appends count attributes as SetAttribute or AddAttribute without
+    // replacing would, one after another; a parser's fast path that makes
+    // a small set's records in one allocation. Values may be null.
+    void AppendAttributes(const char* const* names, const T* const* values, std::size_t count);
 
     // A new tree without a parent: name, text (null stays null), attributes in
     // stored order with their sorted flag, children in order. Built with a
@@ -101,6 +106,9 @@ private:
     T* m_text = nullptr;
     NameRecord* m_nameRecord = nullptr;
     bool m_attributesSorted = true;
+    // Records made together by AppendAttributes live in this one block.
+    char* m_attributeBlock = nullptr;
+    std::size_t m_attributeBlockSize = 0;
     std::vector<AttributeRecord*> m_attributes;
     bool m_childrenSorted = true;
     std::vector<NameRecord*> m_children;

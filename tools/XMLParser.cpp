@@ -64,36 +64,45 @@ struct WideText
     }
 };
 
-void AddAttribute(XMLNode<char>& node, const pugi::xml_attribute& attribute, NarrowText&)
-{
-    node.SetAttribute(attribute.name(), attribute.value(), false);
-}
-
-void AddAttribute(XMLNode<wchar_t>& node, const pugi::xml_attribute& attribute, WideText& widen)
-{
-    node.AddAttribute(attribute.name(), widen(attribute.value()));
-}
-
 // The attributes of the node being copied, gathered once so the node's
 // list is reserved at its final size.
-using AttributeScratch = std::vector<pugi::xml_attribute>;
+struct AttributeScratch
+{
+    std::vector<const char*> names;
+    std::vector<const char*> values;
+};
+
+void AddAttributes(XMLNode<char>& node, const AttributeScratch& attributes, NarrowText&)
+{
+    node.AppendAttributes(attributes.names.data(), attributes.values.data(),
+                          attributes.names.size());
+}
+
+void AddAttributes(XMLNode<wchar_t>& node, const AttributeScratch& attributes, WideText& widen)
+{
+    for (std::size_t i = 0; i < attributes.names.size(); ++i)
+        node.AddAttribute(attributes.names[i], widen(attributes.values[i]));
+}
 
 template <typename T, typename Convert>
 XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert, AttributeScratch& attributes)
 {
     // Text nodes have no name; every node's text is its first text child.
     auto* node = new XMLNode<T>(source.name(), convert(source.child_value()));
-    attributes.clear();
+    attributes.names.clear();
+    attributes.values.clear();
     for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
-        attributes.push_back(a);
+    {
+        attributes.names.push_back(a.name());
+        attributes.values.push_back(a.value());
+    }
     std::size_t children = 0;
     for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
         ++children;
     try
     {
-        node->Reserve(attributes.size(), children);
-        for (const pugi::xml_attribute& a : attributes)
-            AddAttribute(*node, a, convert);
+        node->Reserve(attributes.names.size(), children);
+        AddAttributes(*node, attributes, convert);
     }
     catch (...)
     {

@@ -174,6 +174,57 @@ TEST(XMLNode, SetAttributeReplacesOrAppends)
     node.SetAttribute("b", "4", true);
     EXPECT_STREQ("4", node.GetAttribute("b"));
     EXPECT_EQ(3u, node.GetAttributes().size());
+    // A value kept in its record's block and one given later by a replace
+    // are each freed the right way (the sanitizers check).
+    node.SetAttribute("c", nullptr, false);
+    node.SetAttribute("c", "longer than the record had room for", true);
+    node.SetAttribute("c", "5", true);
+    node.SetAttribute("b", "longer than the record had room for", true);
+    EXPECT_STREQ("5", node.GetAttribute("c"));
+    EXPECT_STREQ("longer than the record had room for", node.GetAttribute("b"));
+}
+
+TEST(XMLNode, AttributesAppendedTogetherActLikeOnesAppendedAlone)
+{
+    Node node("n", nullptr);
+    const char* names[] = {"bb", "a", "bb"};
+    const char* values[] = {"2", nullptr, "3"};
+    node.AppendAttributes(names, values, 3);
+    // A second set, and a set too large for one block, take the single path.
+    const char* moreNames[] = {"c"};
+    const char* moreValues[] = {"4"};
+    node.AppendAttributes(moreNames, moreValues, 1);
+    std::vector<std::string> many(40);
+    std::vector<const char*> manyNames;
+    for (std::size_t i = 0; i < many.size(); ++i)
+    {
+        many[i] = "m" + std::to_string(i);
+        manyNames.push_back(many[i].c_str());
+    }
+    node.AppendAttributes(manyNames.data(), manyNames.data(), manyNames.size());
+
+    ASSERT_EQ(44u, node.GetAttributes().size());
+    EXPECT_STREQ("bb", node.GetAttributes()[0]->name);
+    EXPECT_STREQ("a", node.GetAttributes()[1]->name);
+    EXPECT_STREQ("3", node.GetAttributes()[2]->value);
+    EXPECT_TRUE(node.HasAttribute("a"));
+    EXPECT_EQ(nullptr, node.GetAttribute("a"));
+    EXPECT_STREQ("4", node.GetAttribute("c"));
+    EXPECT_STREQ("m39", node.GetAttribute("m39"));
+    node.SetAttribute("a", "longer than the record had room for", true);
+    node.SetAttribute("c", "5", true);
+    EXPECT_STREQ("longer than the record had room for", node.GetAttribute("a"));
+    EXPECT_STREQ("5", node.GetAttribute("c"));
+
+    // Wide values after names of odd lengths stay aligned (the sanitizers
+    // check).
+    XMLNode<wchar_t> wide("w", L"");
+    const char* wideNames[] = {"odd", "evens", "x"};
+    const wchar_t* wideValues[] = {L"\U0001F600", L"", nullptr};
+    wide.AppendAttributes(wideNames, wideValues, 3);
+    EXPECT_EQ(std::wstring(L"\U0001F600"), wide.GetAttribute("odd"));
+    EXPECT_EQ(std::wstring(), wide.GetAttribute("evens"));
+    EXPECT_EQ(nullptr, wide.GetAttribute("x"));
 }
 
 TEST(XMLNode, WideValuesKeepCharactersBeyondTheBasicPlane)
