@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestSupport
@@ -14,6 +15,12 @@ namespace TestSupport
 
 struct HintStateRecord
 {
+    HintStateRecord(std::string name, std::uint8_t flag,
+                    std::optional<std::uint8_t> length = std::nullopt, bool noZero = false)
+        : name(std::move(name)), flag(flag), length(length), noZero(noZero)
+    {
+    }
+
     std::string name;
     std::uint8_t flag = 0;
     // The length byte as written; by default the name's length + 1.
