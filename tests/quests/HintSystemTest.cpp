@@ -248,3 +248,17 @@ TEST_F(HintQuery, EventsSolveTheirQuestsOrLogTheUnknown)
               Lines());
     EXPECT_EQ(3u, graph.GetSolvedCounted());
 }
+
+TEST_F(HintQuery, GeneratedGameplayIsAnsweredThroughTheRequiredQuests)
+{
+    const GeneratedGameplay gameplay = GenerateGameplay(300, 60, true);
+    m_hints =
+        std::make_unique<HintSystem>(m_variables, m_files.WriteNavigation(gameplay.navigation),
+                                     m_files.WriteQuests(gameplay.quests));
+    // q0 (the only open quest) lies on l0; from l30 the way round starts
+    // either side.
+    const HintResult result = Ask("l30");
+    EXPECT_TRUE(result.layer == "to_l29" || result.layer == "to_l31" || result.layer == "to_l0")
+        << result.layer;
+    EXPECT_EQ(0u, CountLines(m_log, MESSAGE_WARNING));
+}
