@@ -528,7 +528,7 @@ Seeds LogicalExpressionSeeds()
     return {
         {"empty", std::string(1, '\x01')},
         {"compare", "\x01(a='1')|(a='2')"},
-        {"not_equal", "\x02a!=b^!(c='x y')"},
+        {"not_equal", std::string(1, '\x02') + "a!=b^!(c='x y')"},
         {"rules", "\x03(a='1'|b='0')^(c='1'|d='1')"},
         {"unmatched", "\x01(a='1'"},
         {"two_digits", "\x01(a='1')(b='1')"},
@@ -539,8 +539,8 @@ Seeds HintSystemSeeds()
 {
     const GeneratedGameplay gameplay = GenerateGameplay(30, 8);
     Seeds seeds = {
-        {"gameplay", std::string(1, '\0') + gameplay.quests + std::string(1, '\0') +
-                         gameplay.navigation},
+        {"gameplay",
+         std::string(1, '\0') + gameplay.quests + std::string(1, '\0') + gameplay.navigation},
         {"cycle", std::string(1, '\0') +
                       QuestFile("f", "<C><f type=\"dialog\" dialog=\"d\""
                                      " inactive_for_current_scene_search=\"1\"/>"
@@ -549,9 +549,9 @@ Seeds HintSystemSeeds()
                       std::string(1, '\0') +
                       NavigationFile("<A><C layer=\"toC\" condition=\"!k|(k^k)\"/></A><C/>")},
         {"state", "\x01" + HintStateBytes(2, {{"a", 1}, {"b", 2}, {"c", 0}})},
-        {"state_odd", "\x01" + HintStateBytes(1, {{"", 1, std::uint8_t{0}},
-                                                   {"b", 1, std::nullopt, true},
-                                                   {"zz", 1}})},
+        {"state_odd",
+         "\x01" + HintStateBytes(
+                      1, {{"", 1, std::uint8_t{0}}, {"b", 1, std::nullopt, true}, {"zz", 1}})},
         {"state_huge_count", "\x01" + HintStateBytes(0, {{"a", 1}}, 0xFFFFFFFFu)},
     };
     return seeds;

@@ -1,13 +1,13 @@
 // Conditions bound every frame against plain lookups of the same variables,
 // a dirty evaluation, and a hint that has to follow the required quests.
 
-#include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "quests/HintSystem.h"
 #include "quests/LogicalExpression.h"
@@ -39,8 +39,8 @@ struct Conditions
                 used.push_back(VariableName(static_cast<int>(random() % kVariables)));
             names.insert(names.end(), used.begin(), used.end());
             expressions.push_back(std::make_unique<GameTools::LogicalExpression>(
-                "(" + used[0] + "='1')^(" + used[1] + "!='2')|(" + used[2] + "='0')^!(" +
-                used[3] + "='1')"));
+                "(" + used[0] + "='1')^(" + used[1] + "!='2')|(" + used[2] + "='0')^!(" + used[3] +
+                "='1')"));
         }
     }
 
