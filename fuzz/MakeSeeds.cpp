@@ -20,9 +20,11 @@
 #include "tests/support/AudioListFiles.h"
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
+#include "tests/support/HintStateWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
+#include "tests/support/QuestFiles.h"
 #include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ParticleFiles.h"
 #include "tests/support/SceneFiles.h"
@@ -557,6 +559,40 @@ Seeds XmlSeeds()
     };
 }
 
+Seeds LogicalExpressionSeeds()
+{
+    return {
+        {"empty", std::string(1, '\x01')},
+        {"compare", "\x01(a='1')|(a='2')"},
+        {"not_equal", std::string(1, '\x02') + "a!=b^!(c='x y')"},
+        {"rules", "\x03(a='1'|b='0')^(c='1'|d='1')"},
+        {"unmatched", "\x01(a='1'"},
+        {"two_digits", "\x01(a='1')(b='1')"},
+    };
+}
+
+Seeds HintSystemSeeds()
+{
+    const GeneratedGameplay gameplay = GenerateGameplay(30, 8);
+    Seeds seeds = {
+        {"gameplay",
+         std::string(1, '\0') + gameplay.quests + std::string(1, '\0') + gameplay.navigation},
+        {"cycle", std::string(1, '\0') +
+                      QuestFile("f", "<C><f type=\"dialog\" dialog=\"d\""
+                                     " inactive_for_current_scene_search=\"1\"/>"
+                                     "<k type=\"dialog\" dialog=\"d\"><dependency><f/>"
+                                     "</dependency></k></C>") +
+                      std::string(1, '\0') +
+                      NavigationFile("<A><C layer=\"toC\" condition=\"!k|(k^k)\"/></A><C/>")},
+        {"state", "\x01" + HintStateBytes(2, {{"a", 1}, {"b", 2}, {"c", 0}})},
+        {"state_odd",
+         "\x01" + HintStateBytes(
+                      1, {{"", 1, std::uint8_t{0}}, {"b", 1, std::nullopt, true}, {"zz", 1}})},
+        {"state_huge_count", "\x01" + HintStateBytes(0, {{"a", 1}}, 0xFFFFFFFFu)},
+    };
+    return seeds;
+}
+
 Seeds TexturePackSeeds()
 {
     PackFrameSpec frame;
@@ -686,6 +722,8 @@ int main(int argc, char** argv)
         {"scene_variables", SceneVariableSeeds},
         {"audio_lists", AudioListSeeds},
         {"scene_loader", SceneLoaderSeeds},
+        {"logical_expression", LogicalExpressionSeeds},
+        {"hint_system", HintSystemSeeds},
     };
     try
     {

@@ -1,0 +1,291 @@
+#include "quests/HintSystem.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/StringUtils.h"
+#include "quests/ApplyInventoryItemQuest.h"
+#include "quests/CollectInventoryItemQuest.h"
+#include "quests/CompleteMiniGameQuest.h"
+#include "quests/QuestLog.h"
+
+namespace VovizUrozez
+{
+
+HintSystem::HintSystem(SceneTools::SceneVariableManager& variables,
+                       const std::string& navigationPath, const std::string& questPath)
+{
+    m_quests = std::make_unique<QuestGraph>(variables, questPath);
+    m_navigation = std::make_unique<NavigationGraph>(*m_quests, navigationPath);
+}
+
+HintSystem::~HintSystem()
+{
+    m_navigation.reset();
+    m_quests.reset();
+}
+
+void HintSystem::GetHint(const std::string& location, HintResult& result)
+{
+    result.layer.clear();
+    result.wasteHint = true;
+    m_quests->UpdateAvailability();
+    QuestItem* final = m_quests->GetFinalQuest();
+    if (final != nullptr && final->IsSolved())
+        return;
+    LocationNode* node = m_navigation->GetLocation(location);
+    if (node == nullptr)
+        QuestAbort(L"Hints: Cannot find src location ' " + Wide(location) + L"' in navigation.xml");
+    if (FindQuestOnScene(*node, result))
+        return;
+    if (FindTransitionOnScene(*node, result))
+        return;
+    // Without a final quest there is no chain of required quests to follow.
+    if (final != nullptr)
+        FindRequiredQuest(m_quests->GetFinalQuestName(), location, result);
+}
+
+bool HintSystem::FindQuestOnScene(LocationNode& location, HintResult& result)
+{
+    const std::vector<QuestItem*>* quests = m_quests->GetSceneQuests(location.GetName());
+    if (quests == nullptr)
+        return false;
+    const QuestItem* best = nullptr;
+    for (const QuestItem* quest : *quests)
+    {
+        if (!quest->IsOpen() || quest->IsInactiveForCurrentSceneSearch())
+            continue;
+        if (best == nullptr || quest->GetPriority() > best->GetPriority())
+            best = quest;
+        QuestInfo(L"Found quest '" + Wide(quest->GetName()) + L"' with priority " +
+                  ZephraEngine::FloatToWString(quest->GetPriority(), 6) + L" on scene '" +
+                  Wide(location.GetName()) + L"'.");
+    }
+    if (best == nullptr)
+        return false;
+    best->GetHighlight(result);
+    result.wasteHint = true;
+    return true;
+}
+
+bool HintSystem::FindTransitionOnScene(LocationNode& start, HintResult& result)
+{
+    m_navigation->ResetMarks();
+    std::vector<LocationNode*> queue{&start};
+    start.SetVisited(true);
+    LocationNode* destination = nullptr;
+    // Taken locations stay in the vector; visited marks "queued or closed".
+    for (std::size_t front = 0; front < queue.size(); ++front)
+    {
+        LocationNode* node = queue[front];
+        if (node != &start && FindQuestOnScene(*node, result))
+        {
+            if (destination == nullptr || node->GetDistance() < destination->GetDistance())
+                destination = node;
+        }
+        for (const auto& transition : node->GetTransitions())
+        {
+            LocationNode* target = transition->GetTarget();
+            if (target->IsVisited() || transition->IsLocked())
+                continue;
+            target->SetDistance(node->GetDistance() + transition->GetWeight());
+            target->SetVisited(true);
+            queue.push_back(target);
+        }
+    }
+    result.layer.clear();
+    result.wasteHint = true;
+    result.item.clear();
+    if (destination == nullptr)
+        return false;
+
+    NavigationPath path;
+    m_navigation->FindPath(path, &start, destination);
+    const auto& locations = path.GetLocations();
+    if (locations.size() < 2)
+        QuestAbort(L"Hint system: Path from '" + Wide(start.GetName()) + L"' to '" +
+                   Wide(destination->GetName()) + L"' is empty!");
+    const Transition* first = start.FindTransitionTo(locations[1]);
+    if (first == nullptr)
+        QuestAbort(L"Hint system: Cannot find first nearest transition in path: " +
+                   path.ToString());
+    result.layer = first->GetLayer();
+    result.wasteHint = false;
+    return true;
+}
+
+void HintSystem::FindRequiredQuest(const std::string& target, const std::string& location,
+                                   HintResult& result)
+{
+    // One frame per nested search; the visited list of a frame is its
+    // parent's plus what it added, so marks are undone when it ends.
+    struct Frame
+    {
+        std::string target;
+        QuestItem* required = nullptr;
+        std::vector<std::unique_ptr<NavigationPath>> paths;
+        std::size_t next = 0;
+        std::vector<const QuestItem*> added;
+    };
+    std::unordered_set<const QuestItem*> visited;
+    std::vector<Frame> stack;
+    std::size_t searches = 0;
+    std::vector<QuestItem*> chain;
+
+    // Starts a search for name; false when it ended at once.
+    const auto enter = [&](const std::string& name) -> bool
+    {
+        result.layer.clear();
+        if (++searches > kMaxRequiredSearches)
+        {
+            QuestWarning(L"Hint system: Too many nested searches for the quests required by '" +
+                         Wide(m_quests->GetFinalQuestName()) + L"', no hint is given");
+            stack.clear();
+            return false;
+        }
+        QuestItem* quest = m_quests->GetQuest(name);
+        if (quest != nullptr && visited.count(quest) != 0)
+            return false;
+        QuestItem* required = m_quests->CollectRequiredQuests(name, chain);
+        if (required == nullptr)
+            QuestAbort(L"Hint system: Cannot find last required quest for target '" + Wide(name) +
+                       L"'!");
+        Frame frame;
+        frame.target = name;
+        frame.required = required;
+        for (QuestItem* link : chain)
+        {
+            if (visited.insert(link).second)
+                frame.added.push_back(link);
+        }
+        if (visited.insert(quest).second)
+            frame.added.push_back(quest);
+
+        LocationNode* source = m_navigation->GetLocation(location);
+        if (source == nullptr)
+            QuestAbort(L"Hints: Cannot find src location ' " + Wide(location) +
+                       L"' in navigation.xml");
+        LocationNode* destination = m_navigation->GetLocation(required->GetScene());
+        if (destination == nullptr)
+            QuestAbort(L"Hints: Cannot find dst location ' " + Wide(required->GetScene()) +
+                       L"' in navigation.xml");
+        m_navigation->CollectPaths(source, destination, frame.paths);
+        if (frame.paths.empty())
+        {
+            QuestInfo(L"Can't find path to '" + Wide(required->GetScene()) + L"' from '" +
+                      Wide(location) + L"'");
+            for (const QuestItem* added : frame.added)
+                visited.erase(added);
+            return false;
+        }
+        stack.push_back(std::move(frame));
+        return true;
+    };
+    const auto leave = [&]
+    {
+        for (const QuestItem* added : stack.back().added)
+            visited.erase(added);
+        stack.pop_back();
+    };
+
+    if (!enter(target))
+        return;
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == frame.paths.size())
+        {
+            QuestWarning(L"Hint system: Quest '" + Wide(frame.target) +
+                         L"' is unreachable from current location!");
+            leave();
+            continue;
+        }
+        const NavigationPath& path = *frame.paths[frame.next++];
+        Transition* locked = path.FindLockedTransition();
+        QuestInfo(L"In order to solve '" + Wide(frame.target) + L"' required '" +
+                  Wide(frame.required->GetName()) + L"' at '" + Wide(frame.required->GetScene()) +
+                  L"'. Path: " + path.ToString());
+        if (locked == nullptr)
+        {
+            const Transition* first = path.GetFirstTransition();
+            if (first == nullptr)
+            {
+                // The required quest is on this very location: no way to
+                // point at.
+                result.layer.clear();
+                leave();
+                continue;
+            }
+            result.layer = first->GetLayer();
+            result.wasteHint = first->GetWasteHint();
+            // An answer found at any depth is the answer of every frame.
+            if (!result.layer.empty())
+                return;
+            leave();
+            continue;
+        }
+        const QuestItem* lockedBy = nullptr;
+        for (const QuestItem* quest : locked->GetConditionQuests())
+        {
+            if (!quest->IsSolved())
+            {
+                lockedBy = quest;
+                break;
+            }
+        }
+        if (lockedBy == nullptr)
+        {
+            // Locked by a negation of solved quests: nothing to solve here.
+            QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+                      L"' is locked");
+            continue;
+        }
+        QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+                  L"' is locked by '" + Wide(lockedBy->GetName()) + L"'");
+        const std::string next = lockedBy->GetName();
+        enter(next);
+    }
+}
+
+void HintSystem::Solve(QuestItem* quest)
+{
+    quest->SetSolved(true);
+    m_quests->CountProgress();
+}
+
+void HintSystem::OnItemCollected(const std::string& item)
+{
+    QuestItem* quest = m_quests->FindCollectQuest(item);
+    if (quest == nullptr)
+    {
+        QuestError(L"Vudevu: Can't find quest for collect item '" + Wide(item) + L"'!");
+        return;
+    }
+    Solve(quest);
+}
+
+void HintSystem::OnItemApplied(const std::string& item, const std::string& dropZone)
+{
+    QuestItem* quest = m_quests->FindApplyQuest(item, dropZone);
+    if (quest == nullptr)
+    {
+        QuestError(L"Vudevu: Cant find quest for applying item '" + Wide(item) +
+                   L"' on drop_zone '" + Wide(dropZone) + L"'!");
+        return;
+    }
+    Solve(quest);
+}
+
+void HintSystem::OnMiniGameCompleted(const std::string& miniGame)
+{
+    QuestItem* quest = m_quests->FindMiniGameQuest(miniGame);
+    if (quest == nullptr)
+    {
+        QuestError(L"Vudevu: Cant find quest for complete mini game with name '" + Wide(miniGame) +
+                   L"'!");
+        return;
+    }
+    Solve(quest);
+}
+
+} // namespace VovizUrozez

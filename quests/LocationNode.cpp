@@ -1,0 +1,40 @@
+#include "quests/LocationNode.h"
+
+#include <utility>
+
+namespace VovizUrozez
+{
+
+LocationNode::LocationNode(std::string name, std::string mapLocation)
+    : m_name(std::move(name)), m_mapLocation(std::move(mapLocation))
+{
+}
+
+LocationNode::~LocationNode() = default;
+
+Transition* LocationNode::FindTransition(const std::string& target) const
+{
+    for (const auto& transition : m_transitions)
+    {
+        if (transition->GetTarget()->GetName() == target)
+            return transition.get();
+    }
+    return nullptr;
+}
+
+Transition* LocationNode::FindTransitionTo(const LocationNode* target) const
+{
+    for (const auto& transition : m_transitions)
+    {
+        if (transition->GetTarget() == target)
+            return transition.get();
+    }
+    return nullptr;
+}
+
+void LocationNode::AddTransition(std::unique_ptr<Transition> transition)
+{
+    m_transitions.push_back(std::move(transition));
+}
+
+} // namespace VovizUrozez

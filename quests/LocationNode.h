@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quests/Transition.h"
+
+namespace VovizUrozez
+{
+
+// One location of the navigation graph with its ways out.
+class LocationNode
+{
+public:
+    LocationNode(std::string name, std::string mapLocation);
+    virtual ~LocationNode();
+
+    LocationNode(const LocationNode&) = delete;
+    LocationNode& operator=(const LocationNode&) = delete;
+
+    // The first transition to a target of that name, or null.
+    Transition* FindTransition(const std::string& target) const;
+    // The first transition to that location, or null.
+    Transition* FindTransitionTo(const LocationNode* target) const;
+    void AddTransition(std::unique_ptr<Transition> transition);
+
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetMapLocation() const { return m_mapLocation; }
+    const std::vector<std::unique_ptr<Transition>>& GetTransitions() const { return m_transitions; }
+
+    // Scratch values of the searches.
+    bool IsVisited() const { return m_visited; }
+    void SetVisited(bool visited) { m_visited = visited; }
+    float GetDistance() const { return m_distance; }
+    void SetDistance(float distance) { m_distance = distance; }
+
+private:
+    std::string m_name;
+    std::string m_mapLocation;
+    std::vector<std::unique_ptr<Transition>> m_transitions;
+    bool m_visited = false;
+    float m_distance = 0.0f;
+};
+
+} // namespace VovizUrozez

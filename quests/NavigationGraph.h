@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quests/LocationNode.h"
+#include "quests/NavigationPath.h"
+#include "tools/XMLNode.h"
+
+namespace VovizUrozez
+{
+
+class QuestGraph;
+
+// The locations of a gameplay and the ways between them.
+class NavigationGraph
+{
+public:
+    // Path enumeration gives up here with one warning and keeps what it
+    // found: the number of loop-free paths grows exponentially.
+    static constexpr std::size_t kMaxPaths = 4096;
+    static constexpr std::size_t kMaxPathSteps = 1000000;
+
+    // Loads the navigation file; content faults are fatal.
+    NavigationGraph(QuestGraph& quests, const std::string& path);
+    virtual ~NavigationGraph();
+
+    NavigationGraph(const NavigationGraph&) = delete;
+    NavigationGraph& operator=(const NavigationGraph&) = delete;
+
+    LocationNode* GetLocation(const std::string& name) const;
+    // Depth-first over open ways in file order; on failure path holds from.
+    bool FindPath(NavigationPath& path, LocationNode* from, LocationNode* to);
+    // Every loop-free path over ways not disabled, locks ignored, appended
+    // in the order their path objects were made.
+    void CollectPaths(LocationNode* from, LocationNode* to,
+                      std::vector<std::unique_ptr<NavigationPath>>& paths);
+    // Breadth-first over open ways, from first.
+    void FindReachable(LocationNode* from, std::vector<LocationNode*>& result);
+    void ResetMarks();
+    void ResetDistances();
+
+    const std::map<std::string, std::unique_ptr<LocationNode>, std::less<>>& GetLocations() const
+    {
+        return m_locations;
+    }
+
+private:
+    void Load(const std::string& path);
+    std::unique_ptr<Transition> CreateTransition(LocationNode& location,
+                                                 GameTools::XMLNode<char>& element);
+
+    QuestGraph& m_quests;
+    std::unique_ptr<GameTools::XMLNode<char>> m_document;
+    std::map<std::string, std::unique_ptr<LocationNode>, std::less<>> m_locations;
+};
+
+} // namespace VovizUrozez

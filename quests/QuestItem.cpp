@@ -1,0 +1,92 @@
+#include "quests/QuestItem.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/StringUtils.h"
+#include "quests/QuestLog.h"
+
+namespace VovizUrozez
+{
+
+QuestItem::QuestItem(const std::string& name, const std::string& scene,
+                     GameTools::XMLNode<char>& element)
+    : m_name(name), m_scene(scene)
+{
+    std::string glints;
+    element.ReadStringAttribute("glints", glints);
+    m_glints = ParseGlints(glints);
+    element.ReadBoolAttribute("inactive_for_current_scene_search", m_inactiveForCurrentSceneSearch);
+    element.ReadBoolAttribute("ignore_for_game_progress", m_ignoreForGameProgress);
+    if (element.HasAttribute("priority"))
+    {
+        std::string priority;
+        element.ReadStringAttribute("priority", priority);
+        m_priority = ParseWeight(priority, L"Quest '" + Wide(m_name) + L"' priority");
+    }
+    element.ReadStringAttribute("highlight_layer", m_highlightLayer);
+    element.ReadStringAttribute("highlight_inventory_item", m_highlightInventoryItem);
+}
+
+void QuestItem::GetHighlight(HintResult& result) const
+{
+    result.layer = m_highlightLayer;
+    result.item = m_highlightInventoryItem;
+}
+
+bool QuestItem::IsOpen() const
+{
+    if (m_solved)
+        return false;
+    for (const QuestItem* dependency : m_dependencies)
+    {
+        if (!dependency->IsSolved())
+            return false;
+    }
+    return true;
+}
+
+std::vector<std::string> QuestItem::ParseGlints(std::string text)
+{
+    // Keeps bytes from 0x80 up, so UTF-8 names survive.
+    ZephraEngine::RemoveNonGraphic(text);
+    std::vector<std::string> names;
+    if (!text.empty() && text.front() == '|')
+        text.erase(0, 1);
+    if (!text.empty() && text.back() == '|')
+        text.pop_back();
+    if (text.empty())
+        return names;
+    std::size_t start = 0;
+    while (true)
+    {
+        const std::size_t bar = text.find('|', start);
+        names.push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return names;
+}
+
+float QuestItem::ParseWeight(const std::string& text, const std::wstring& what)
+{
+    const float value = std::strtof(text.c_str(), nullptr);
+    if (std::isfinite(value))
+        return value;
+    QuestError(L"Hints: " + what + L" '" + Wide(text) + L"' is not a finite number, 0.5 is used");
+    return 0.5f;
+}
+
+std::string QuestItem::RequireAttribute(GameTools::XMLNode<char>& element,
+                                        const char* attribute) const
+{
+    if (!element.HasAttribute(attribute))
+        QuestAbort(L"Vudevu: Quest '" + Wide(m_name) + L"' has no '" + Wide(attribute) +
+                   L"' attribute!");
+    std::string value;
+    element.ReadStringAttribute(attribute, value);
+    return value;
+}
+
+} // namespace VovizUrozez

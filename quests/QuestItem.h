@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "quests/HintResult.h"
+#include "tools/XMLNode.h"
+
+namespace VovizUrozez
+{
+
+// One quest of the quest graph; the kinds derive from it.
+class QuestItem
+{
+public:
+    // Reads the common attributes of the quest element.
+    QuestItem(const std::string& name, const std::string& scene, GameTools::XMLNode<char>& element);
+    virtual ~QuestItem() = default;
+
+    QuestItem(const QuestItem&) = delete;
+    QuestItem& operator=(const QuestItem&) = delete;
+
+    // What a hint for this quest points at.
+    virtual void GetHighlight(HintResult& result) const;
+
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetScene() const { return m_scene; }
+    const std::vector<std::string>& GetGlints() const { return m_glints; }
+    bool IsSolved() const { return m_solved; }
+    void SetSolved(bool solved) { m_solved = solved; }
+    bool IsVisited() const { return m_visited; }
+    void SetVisited(bool visited) { m_visited = visited; }
+    bool IsInactiveForCurrentSceneSearch() const { return m_inactiveForCurrentSceneSearch; }
+    bool IsIgnoredForGameProgress() const { return m_ignoreForGameProgress; }
+    float GetPriority() const { return m_priority; }
+    const std::string& GetHighlightLayer() const { return m_highlightLayer; }
+    const std::string& GetHighlightInventoryItem() const { return m_highlightInventoryItem; }
+    const std::vector<QuestItem*>& GetDependencies() const { return m_dependencies; }
+    void AddDependency(QuestItem* quest) { m_dependencies.push_back(quest); }
+    // Not solved, and every dependency solved.
+    bool IsOpen() const;
+
+    // Splits a "glints" value: controls and ASCII spaces go first, one
+    // separator at each end is dropped, an empty name between two
+    // separators stays.
+    static std::vector<std::string> ParseGlints(std::string text);
+    // The C library's reading; a value that is not finite is logged as an
+    // error naming what and reads 0.5.
+    static float ParseWeight(const std::string& text, const std::wstring& what);
+
+protected:
+    // The value of a required attribute of the kind; fatal when missing.
+    std::string RequireAttribute(GameTools::XMLNode<char>& element, const char* attribute) const;
+    void SetHighlightLayer(const std::string& layer) { m_highlightLayer = layer; }
+
+private:
+    std::string m_name;
+    std::string m_scene;
+    std::vector<std::string> m_glints;
+    bool m_solved = false;
+    bool m_visited = false;
+    bool m_inactiveForCurrentSceneSearch = false;
+    bool m_ignoreForGameProgress = false;
+    float m_priority = 0.5f;
+    std::string m_highlightLayer;
+    std::string m_highlightInventoryItem;
+    std::vector<QuestItem*> m_dependencies;
+};
+
+} // namespace VovizUrozez
