@@ -117,7 +117,7 @@ bool CreditsBuilder::BuildLabels()
     }
 
     GUITextLabel* label =
-        GUIManager::instance->CreateGUITextLabel(Vector2(), Vector2(kLabelWidth, height), m_window);
+        GUIManager::instance->CreateGUITextLabel(Vector2(), Vector2{kLabelWidth, height}, m_window);
     label->SetInscribable(false);
     label->SetAlignment(kCentred);
     label->SetLayer(kLabelLayer);

@@ -50,6 +50,10 @@ GUIFontTool::GUIFontTool() : m_fonts(&ZephraEngine::GUIManager::instance->GetFon
         else
             LoadFromFolders();
     }
+    catch (const ZephraEngine::FatalError&)
+    {
+        throw;
+    }
     catch (const ZephraEngine::Error& error)
     {
         // The fonts loaded so far stay.
@@ -158,6 +162,10 @@ void GUIFontTool::LoadFontFolder(const std::string& name, const std::string& fol
         // A size of 0 would make the scale infinite.
         if (metrics.virtualSize > 0.0001f && metrics.size > 0.0001f)
             font->SetVirtualScale(metrics.virtualSize / metrics.size);
+    }
+    catch (const ZephraEngine::FatalError&)
+    {
+        throw;
     }
     catch (const ZephraEngine::Error& error)
     {
