@@ -16,8 +16,10 @@
 #include <time.h>
 
 #include "engine/core/FileManager.h"
+#include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
 #include "tools/GUITextTool.h"
+#include "tools/XMLParser.h"
 
 using namespace ZephraEngine;
 
@@ -125,5 +127,33 @@ void TextToolOverLoadBuffer(benchmark::State& state)
     state.counters["ratio"] = tool / pugixml;
 }
 BENCHMARK(TextToolOverLoadBuffer)->Unit(benchmark::kMillisecond);
+
+// The share of the wide node tree in the text tool's time.
+void WideTreeOverLoadBuffer(benchmark::State& state)
+{
+    Fixture& fixture = Texts();
+    double tree = 0.0;
+    double pugixml = 0.0;
+    for (auto _ : state)
+    {
+        const double start = ThreadSeconds();
+        LoadBuffer(fixture.text);
+        const double middle = ThreadSeconds();
+        {
+            std::unique_ptr<GameTools::XMLNode<wchar_t>> root;
+            GameTools::XMLParser().Parse(
+                *FileManager::instance->OpenTextFile(GUITools::GUITextTool::kTextsFile), root);
+            benchmark::DoNotOptimize(root.get());
+        }
+        const double end = ThreadSeconds();
+        pugixml += middle - start;
+        tree += end - middle;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["wide_tree_ms"] = tree / iterations * 1e3;
+    state.counters["load_buffer_ms"] = pugixml / iterations * 1e3;
+    state.counters["ratio"] = tree / pugixml;
+}
+BENCHMARK(WideTreeOverLoadBuffer)->Unit(benchmark::kMillisecond);
 
 } // namespace
