@@ -89,11 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         const GUITools::GUITextTool texts;
         std::vector<std::string> keys;
+        int checked = 0;
         for (const auto& [key, text] : texts.GetTexts())
         {
             if (!texts.HasText(key) || &texts.GetText(key) != &text)
                 __builtin_trap();
-            texts.GetKeysUnder(key, keys);
+            // A few paths only: every key under every key grows with the cube
+            // of the nesting depth.
+            if (checked++ < 16)
+                texts.GetKeysUnder(key, keys);
         }
     }
     {
