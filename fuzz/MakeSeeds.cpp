@@ -24,15 +24,15 @@
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/PackWriter.h"
-#include "tests/support/QuestFiles.h"
-#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ParticleFiles.h"
+#include "tests/support/QuestFiles.h"
 #include "tests/support/SceneFiles.h"
+#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
-#include "tests/support/fonts/FontFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
+#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace TestSupport;
 
@@ -653,6 +653,32 @@ Seeds SceneLoaderSeeds()
     return seeds;
 }
 
+Seeds TextListSeeds()
+{
+    std::string deep = "<texts language=\"english\">";
+    for (int i = 0; i < 3000; ++i)
+        deep += "<g a=\"x\">";
+    for (int i = 0; i < 3000; ++i)
+        deep += "</g>";
+    deep += "</texts>";
+    std::u16string wide = u"<texts language=\"russian\"><menu t=\"\x41c\x435\x43d\x44e\"/></texts>";
+    return {
+        {"texts.xml", "<texts language=\"english\" hard_line_break=\"1\">"
+                      "<input_letters letters=\"abc \"/><no_break_lines_letters letters=\".,\"/>"
+                      "<credits><block_00><title t=\"T\"/><text_00 t=\"a\"/><text_02 t=\"gap\"/>"
+                      "</block_00><block_01><text_00 t=\"b\"/></block_01>"
+                      "<block_end><title t=\"End\"/></block_end></credits></texts>"},
+        {"utf16.xml", MakeTextFile(TextFileEncoding::Utf16LE, wide)},
+        {"fonts.xml",
+         "<fonts><font name=\"title\" font_folder=\"f\" font_color=\"1 0.8 0.2\"/>"
+         "<font name=\"alias\" font_folder=\"f\"/><font name=\"\" font_folder=\"\"/></fonts>"},
+        {"font.xml", "<font size=\"32\" virtual_size=\"16\" space=\"0.3\" line_spacing=\"1.2\"/>"},
+        {"zero.xml", "<font size=\"0\" virtual_size=\"16\"/>"},
+        {"empty.xml", ""},
+        {"deep.xml", deep},
+    };
+}
+
 void WriteSeeds(const std::filesystem::path& folder, const Seeds& seeds)
 {
     // Stale variants from an older generator would linger in the corpus.
@@ -724,6 +750,7 @@ int main(int argc, char** argv)
         {"scene_loader", SceneLoaderSeeds},
         {"logical_expression", LogicalExpressionSeeds},
         {"hint_system", HintSystemSeeds},
+        {"text_lists", TextListSeeds},
     };
     try
     {

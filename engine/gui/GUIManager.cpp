@@ -115,19 +115,19 @@ void GUIManager::SetVirtualScreen(float width, float height)
         // Never below 0: a display within the 4:3 tolerance gets no bar
         // inside the picture.
         const float b = std::max(0.0f, width * (k - 1.0f) * 0.5f);
-        m_bars[0]->SetPosition(Vector2(-b - 1.0f, 0.0f));
-        m_bars[0]->SetSize(Vector2(b + 2.0f, height));
-        m_bars[1]->SetPosition(Vector2(width - 1.0f, 0.0f));
-        m_bars[1]->SetSize(Vector2(b + 2.0f, height));
+        m_bars[0]->SetPosition(Vector2{-b - 1.0f, 0.0f});
+        m_bars[0]->SetSize(Vector2{b + 2.0f, height});
+        m_bars[1]->SetPosition(Vector2{width - 1.0f, 0.0f});
+        m_bars[1]->SetSize(Vector2{b + 2.0f, height});
     }
     else
     {
         const float k = Window::kPictureAspect / aspect;
         const float b = std::max(0.0f, height * (k - 1.0f) * 0.5f);
-        m_bars[0]->SetPosition(Vector2(0.0f, -b - 1.0f));
-        m_bars[0]->SetSize(Vector2(width, b + 1.0f));
-        m_bars[1]->SetPosition(Vector2(0.0f, height));
-        m_bars[1]->SetSize(Vector2(width, b + 1.0f));
+        m_bars[0]->SetPosition(Vector2{0.0f, -b - 1.0f});
+        m_bars[0]->SetSize(Vector2{width, b + 1.0f});
+        m_bars[1]->SetPosition(Vector2{0.0f, height});
+        m_bars[1]->SetSize(Vector2{width, b + 1.0f});
     }
 }
 
@@ -184,7 +184,7 @@ void GUIManager::UpdateCursor()
     controls->GetCursorPosition(x, y);
     const float xv = x / width * m_virtualWidth;
     const float yv = (height - y - 1.0f) / height * m_virtualHeight;
-    m_cursorPoints[0] = Vector2(RoundHalfUp(xv), RoundHalfUp(yv));
+    m_cursorPoints[0] = Vector2{RoundHalfUp(xv), RoundHalfUp(yv)};
 }
 
 void GUIManager::Update()
@@ -205,7 +205,7 @@ void GUIManager::Update()
                        { control->Update(m_cursorPoints, m_mouseHeld, m_mouseHit); });
         return;
     }
-    const std::vector<Vector2> farAway{Vector2(kFarAway, -kFarAway)};
+    const std::vector<Vector2> farAway{Vector2{kFarAway, -kFarAway}};
     ForEachControl(
         [&farAway](GUIWindow* control)
         {

@@ -70,10 +70,10 @@ void GUISlider::StepTick(std::int64_t delta)
 
 void GUISlider::Drag()
 {
-    const Vector2 half(m_toddler->GetSize().x * 0.5f, m_toddler->GetSize().y * 0.5f);
-    const Vector2 a(m_toddlerMinimum.x + half.x, m_toddlerMinimum.y + half.y);
-    const Vector2 b(m_toddlerMaximum.x + half.x, m_toddlerMaximum.y + half.y);
-    const Vector2 span(b.x - a.x, b.y - a.y);
+    const Vector2 half{m_toddler->GetSize().x * 0.5f, m_toddler->GetSize().y * 0.5f};
+    const Vector2 a{m_toddlerMinimum.x + half.x, m_toddlerMinimum.y + half.y};
+    const Vector2 b{m_toddlerMaximum.x + half.x, m_toddlerMaximum.y + half.y};
+    const Vector2 span{b.x - a.x, b.y - a.y};
     const Vector2 absolute = GetAbsolutePosition();
     const Vector2& cursor = GetCursor();
     float t;
@@ -100,8 +100,8 @@ bool GUISlider::Render()
         f = 1.0f - f;
     if (m_toddler != nullptr)
     {
-        m_toddler->SetPosition(Vector2(m_toddlerMinimum.x * (1.0f - f) + m_toddlerMaximum.x * f,
-                                       m_toddlerMinimum.y * (1.0f - f) + m_toddlerMaximum.y * f));
+        m_toddler->SetPosition(Vector2{m_toddlerMinimum.x * (1.0f - f) + m_toddlerMaximum.x * f,
+                                       m_toddlerMinimum.y * (1.0f - f) + m_toddlerMaximum.y * f});
         m_toddler->Render();
     }
     if (m_increase != nullptr)

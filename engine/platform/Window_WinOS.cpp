@@ -356,6 +356,16 @@ void Window_WinOS::SetCursor(std::int32_t cursorId)
     else
     {
         cursor = LoadCursorW(m_moduleInstance, MAKEINTRESOURCEW(cursorId));
+        // Linux programs embed no cursors: a number without a registered
+        // image shows the arrow rather than no cursor at all.
+        if (cursor == nullptr)
+        {
+            if (MessageManager::instance != nullptr)
+                MessageManager::instance->Warning(L"No cursor image for resource " +
+                                                  std::to_wstring(cursorId) +
+                                                  L", showing the arrow");
+            cursor = LoadCursorW(nullptr, IDC_ARROW);
+        }
         m_cursors[cursorId] = cursor;
     }
     m_currentCursor = cursor;
