@@ -1,6 +1,7 @@
 #include "tools/XMLNode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -249,6 +250,50 @@ T* Copy(const T* text)
     return copy;
 }
 
+// An attribute made with its value keeps the value in its own block, after
+// the name, aligned for T: one allocation instead of two per attribute.
+template <typename T>
+T* InlineValueSlot(const char* name, std::size_t nameLength)
+{
+    const auto end = reinterpret_cast<std::uintptr_t>(name + nameLength + 1);
+    const std::uintptr_t aligned = (end + alignof(T) - 1) & ~(std::uintptr_t(alignof(T)) - 1);
+    return reinterpret_cast<T*>(aligned);
+}
+
+template <typename T>
+bool HasInlineValue(const typename XMLNode<T>::AttributeRecord& record)
+{
+    return record.value != nullptr &&
+           record.value == InlineValueSlot<T>(record.name, std::strlen(record.name));
+}
+
+template <typename T>
+typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
+{
+    using Record = typename XMLNode<T>::AttributeRecord;
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t valueLength = value != nullptr ? Length(value) : 0;
+    // Room for the name, the worst alignment padding, then the value. The
+    // slot is always inside the block, so no value of another block (one
+    // set later by a replace) can start there.
+    void* block = ::operator new(sizeof(Record) + nameLength + 1 + alignof(T) +
+                                 (valueLength + 1) * sizeof(T));
+    char* characters = static_cast<char*>(block) + sizeof(Record);
+    std::memcpy(characters, name, nameLength + 1);
+    T* slot = InlineValueSlot<T>(characters, nameLength);
+    if (value == nullptr)
+        return new (block) Record{characters, nullptr};
+    std::copy_n(value, valueLength + 1, slot);
+    return new (block) Record{characters, slot};
+}
+
+template <typename T>
+void DeleteValue(typename XMLNode<T>::AttributeRecord& record)
+{
+    if (!HasInlineValue<T>(record))
+        delete[] record.value;
+}
+
 template <typename T>
 T* SharedEmptyText()
 {
@@ -328,7 +373,7 @@ XMLNode<T>::~XMLNode()
     }
     for (AttributeRecord* record : m_attributes)
     {
-        delete[] record->value;
+        DeleteValue<T>(*record);
         DeleteRecord(record);
     }
     DeleteRecord(m_nameRecord);
@@ -376,15 +421,13 @@ XMLNode<T>* XMLNode<T>::GetChild(const char* name)
 template <typename T>
 void XMLNode<T>::AppendAttribute(const char* name, const T* value)
 {
-    AttributeRecord* record = NewRecord<AttributeRecord>(name != nullptr ? name : "");
+    AttributeRecord* record = NewAttributeRecord<T>(name != nullptr ? name : "", value);
     try
     {
-        record->value = Copy(value);
         m_attributes.push_back(record);
     }
     catch (...)
     {
-        delete[] record->value;
         DeleteRecord(record);
         throw;
     }
@@ -405,7 +448,7 @@ void XMLNode<T>::SetAttribute(const char* name, const char* value,
             if (AttributeRecord* record = FindAttribute(name != nullptr ? name : ""))
             {
                 char* copy = Copy(value);
-                delete[] record->value;
+                DeleteValue<T>(*record);
                 record->value = copy;
                 return;
             }

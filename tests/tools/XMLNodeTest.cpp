@@ -174,6 +174,14 @@ TEST(XMLNode, SetAttributeReplacesOrAppends)
     node.SetAttribute("b", "4", true);
     EXPECT_STREQ("4", node.GetAttribute("b"));
     EXPECT_EQ(3u, node.GetAttributes().size());
+    // A value kept in its record's block and one given later by a replace
+    // are each freed the right way (the sanitizers check).
+    node.SetAttribute("c", nullptr, false);
+    node.SetAttribute("c", "longer than the record had room for", true);
+    node.SetAttribute("c", "5", true);
+    node.SetAttribute("b", "longer than the record had room for", true);
+    EXPECT_STREQ("5", node.GetAttribute("c"));
+    EXPECT_STREQ("longer than the record had room for", node.GetAttribute("b"));
 }
 
 TEST(XMLNode, WideValuesKeepCharactersBeyondTheBasicPlane)
