@@ -22,14 +22,15 @@
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
+#include "tests/support/MovementFiles.h"
 #include "tests/support/PackWriter.h"
-#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ParticleFiles.h"
+#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
-#include "tests/support/fonts/FontFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
+#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace TestSupport;
 
@@ -540,6 +541,17 @@ Seeds TexturePackSeeds()
     return seeds;
 }
 
+Seeds MovementSeeds()
+{
+    // The fuzz target checks against four frames.
+    Seeds seeds = {{"four_frames", MakeMovementFile({{0, 0}, {1, 2}, {3, 4}, {5, 6}},
+                                                    {{8, 8}, {9, 9}, {10, 10}, {11, 11}})},
+                   {"empty", MakeMovementFile({}, {})}};
+    for (const DamagedMovementFile& damaged : DamagedMovementFiles(4))
+        seeds.emplace_back(damaged.name, damaged.bytes);
+    return seeds;
+}
+
 Seeds AudioListSeeds()
 {
     std::string deep = "<audio>";
@@ -625,6 +637,7 @@ int main(int argc, char** argv)
         {"font_file", FontSeeds},
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},
+        {"movement_file", MovementSeeds},
         {"scene_variables", SceneVariableSeeds},
         {"audio_lists", AudioListSeeds},
     };

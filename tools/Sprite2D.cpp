@@ -27,6 +27,7 @@
 #include "engine/resources/TextureImage.h"
 #include "engine/resources/VertexBuffer.h"
 #include "tools/DataKeeper.h"
+#include "tools/MovementFile.h"
 #include "tools/SpriteManager.h"
 #include "tools/XMLNode.h"
 
@@ -582,37 +583,6 @@ GUIWindow* Sprite2D::CreateGUIControl(Model* model, Shader* shader, const Vector
     return control;
 }
 
-void Sprite2D::ReadMovementData(FileBinary& stream, const std::wstring& path,
-                                std::uint32_t frameCount, std::vector<Vector2>& offsets,
-                                std::vector<Vector2>& sizes)
-{
-    const std::uint32_t length = stream.ReadUInt32();
-    char magic[5] = {};
-    stream.Read(magic, 5, 1);
-    if (std::memcmp(magic, "ZEMVF", 5) != 0 || length != stream.GetSize())
-        throw FileError(L"Incorrect '" + path + L"' file format");
-    if (stream.ReadUInt32() != kMovementVersion)
-        throw FileError(L"Incorrect '" + path + L"' format version, current is " +
-                        UIntToWString(kMovementVersion));
-
-    auto readPairs = [&](std::vector<Vector2>& pairs)
-    {
-        const std::uint32_t count = stream.ReadUInt32();
-        // Before allocating: a count the file cannot hold is a short read.
-        CheckRecordCount(stream, count, 8);
-        pairs.resize(count);
-        for (Vector2& pair : pairs)
-        {
-            pair.x = stream.ReadFloat();
-            pair.y = stream.ReadFloat();
-        }
-    };
-    readPairs(offsets);
-    readPairs(sizes);
-    if (offsets.size() != frameCount || sizes.size() != offsets.size())
-        throw FileError(L"Incorrect '" + path + L"' file. (incorrect frames count)");
-}
-
 void Sprite2D::ReadMovementFile(const SpriteDescription& description)
 {
     const std::wstring wideName = NarrowToWide(description.movementFile);
@@ -628,9 +598,9 @@ void Sprite2D::ReadMovementFile(const SpriteDescription& description)
         ResolveRelativePath(texture->GetImage().GetFile(), description.movementFile, path);
         const std::wstring widePath = NarrowToWide(path);
         std::unique_ptr<FileBinary> stream =
-            FileManager::instance->OpenRead(path, kMovementCacheLimit);
-        ReadMovementData(*stream, widePath, shader.GetLayers()[0].frameCount, m_movementOffsets,
-                         m_movementSizes);
+            FileManager::instance->OpenRead(path, MovementFile::kCacheLimit);
+        MovementFile::Read(*stream, widePath, shader.GetLayers()[0].frameCount, m_movementOffsets,
+                           m_movementSizes);
         m_basePosition = description.position;
         stream->Close();
     }

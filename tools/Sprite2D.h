@@ -19,7 +19,6 @@
 namespace ZephraEngine
 {
 class AnimationControl;
-class FileBinary;
 class GUIWindow;
 class Model;
 class Shader;
@@ -46,9 +45,6 @@ public:
         SPRITE_EDIT_BOX = 5,
     };
 
-    static constexpr std::uint32_t kMovementCacheLimit = 2097152;
-    static constexpr std::uint32_t kMovementVersion = 100;
-
     // From the node's attributes; a null node gives a plain window. Bad
     // blend settings end the program (FatalError); a broken movement file
     // throws Error and leaves nothing behind.
@@ -66,13 +62,6 @@ public:
     static void ReadGUISounds(XMLNode<char>* node, GUISoundNames& names);
     // -1 for an unknown name.
     static std::int32_t ParseBlendFactor(const std::string& text);
-    // The movement file's fields after opening: header, offsets, sizes, and
-    // the frame-count checks against frameCount. Throws FileError whose text
-    // names path.
-    static void ReadMovementData(ZephraEngine::FileBinary& stream, const std::wstring& path,
-                                 std::uint32_t frameCount,
-                                 std::vector<ZephraEngine::Vector2>& offsets,
-                                 std::vector<ZephraEngine::Vector2>& sizes);
 
     void SetParent(Sprite2D* parent);
     void SetPosition(const ZephraEngine::Vector2& position);

@@ -334,7 +334,7 @@ TEST_F(SpriteTest, EmptyPackLayerGivesAnEmptyWindow)
     m_system.Sprites().Render();
 }
 
-class MovementTest : public SpriteTest
+class SpriteMovementTest : public SpriteTest
 {
 protected:
     void SetUp() override
@@ -349,7 +349,7 @@ protected:
     }
 };
 
-TEST_F(MovementTest, FramesMoveAndSizeTheControl)
+TEST_F(SpriteMovementTest, FramesMoveAndSizeTheControl)
 {
     WriteMovement(MakeMovementFile({{0, 0}, {5, 1}, {10, 2}, {15, 3}},
                                    {{20, 10}, {21, 11}, {22, 12}, {23, 13}}));
@@ -376,7 +376,7 @@ TEST_F(MovementTest, FramesMoveAndSizeTheControl)
     EXPECT_EQ(std::pair(0.0f, 0.0f), XY(sprite->GetControl()->GetPosition()));
 }
 
-TEST_F(MovementTest, DamagedFilesLeaveNothingBehind)
+TEST_F(SpriteMovementTest, DamagedFilesLeaveNothingBehind)
 {
     const std::array<std::size_t, 6> before = m_system.PoolSizes();
     std::vector<DamagedMovementFile> files = DamagedMovementFiles(4);
@@ -423,7 +423,7 @@ TEST_F(MovementTest, DamagedFilesLeaveNothingBehind)
     EXPECT_EQ(before, m_system.PoolSizes());
 }
 
-class PackSpriteTest : public SpriteTest
+class SpritePackTest : public SpriteTest
 {
 protected:
     void SetUp() override
@@ -444,7 +444,7 @@ protected:
 const Pairs kFirstFrame = {{0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.5f}};
 const Pairs kRotatedFrame = {{0.25f, 0.5f}, {0.75f, 0.5f}, {0.25f, 1.0f}, {0.75f, 1.0f}};
 
-TEST_F(PackSpriteTest, FramesWriteCoordinatesSizeAndTexture)
+TEST_F(SpritePackTest, FramesWriteCoordinatesSizeAndTexture)
 {
     Sprite2D sprite(m_pack, "idle");
     struct Case
@@ -480,7 +480,7 @@ TEST_F(PackSpriteTest, FramesWriteCoordinatesSizeAndTexture)
     EXPECT_EQ(std::pair(32.0f, 64.0f), XY(sprite.GetControl()->GetSize()));
 }
 
-TEST_F(PackSpriteTest, FlipsSurviveFrameChanges)
+TEST_F(SpritePackTest, FlipsSurviveFrameChanges)
 {
     std::vector<PackLayerSpec> layers = TwoFrameLayer();
     layers[0].name = "walk";
@@ -502,7 +502,7 @@ TEST_F(PackSpriteTest, FlipsSurviveFrameChanges)
               TexCoords(*sprite));
 }
 
-TEST_F(PackSpriteTest, PositionFollowsTheFrameOffset)
+TEST_F(SpritePackTest, PositionFollowsTheFrameOffset)
 {
     Sprite2D sprite(m_pack, "idle");
     ShowFrame(sprite, 1);
@@ -581,7 +581,7 @@ TEST_F(SpriteTest, NewShadersBlendAndBringTheirAnimation)
     EXPECT_EQ(nullptr, sprite.GetAnimation());
 }
 
-class HitTest : public SpriteTest
+class SpriteHitTest : public SpriteTest
 {
 protected:
     void SetUp() override
@@ -616,7 +616,7 @@ protected:
     TexturePack* m_pack = nullptr;
 };
 
-TEST_F(HitTest, MaskBitsAsATable)
+TEST_F(SpriteHitTest, MaskBitsAsATable)
 {
     struct Case
     {
@@ -648,7 +648,7 @@ TEST_F(HitTest, MaskBitsAsATable)
     }
 }
 
-TEST_F(HitTest, ScaleParentAndCustomTransform)
+TEST_F(SpriteHitTest, ScaleParentAndCustomTransform)
 {
     auto sprite = At("bits", {100, 100});
     sprite->SetScale({2, 2});
@@ -680,7 +680,7 @@ TEST_F(HitTest, ScaleParentAndCustomTransform)
     EXPECT_FALSE(transformed->HitTest({102.5f, 100.5f}));
 }
 
-TEST_F(PackSpriteTest, ManagerAdvancesAnimationsAndFollowsTheCursor)
+TEST_F(SpritePackTest, ManagerAdvancesAnimationsAndFollowsTheCursor)
 {
     Sprite2D sprite(m_pack, "idle");
     sprite.SetPosition({100, 100});
@@ -701,7 +701,7 @@ TEST_F(PackSpriteTest, ManagerAdvancesAnimationsAndFollowsTheCursor)
     EXPECT_FALSE(single.GetAnimation()->playing);
 }
 
-TEST_F(HitTest, HoverOnlyWhileInsideAndOnOpaquePixels)
+TEST_F(SpriteHitTest, HoverOnlyWhileInsideAndOnOpaquePixels)
 {
     auto sprite = At("bits", {100, 100});
     GUIWindow& control = *sprite->GetControl();
