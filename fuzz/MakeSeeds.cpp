@@ -23,6 +23,7 @@
 #include "tests/support/HintStateWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
+#include "tests/support/MovementFiles.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ParticleFiles.h"
 #include "tests/support/QuestFiles.h"
@@ -610,6 +611,17 @@ Seeds TexturePackSeeds()
     return seeds;
 }
 
+Seeds MovementSeeds()
+{
+    // The fuzz target checks against four frames.
+    Seeds seeds = {{"four_frames", MakeMovementFile({{0, 0}, {1, 2}, {3, 4}, {5, 6}},
+                                                    {{8, 8}, {9, 9}, {10, 10}, {11, 11}})},
+                   {"empty", MakeMovementFile({}, {})}};
+    for (const DamagedMovementFile& damaged : DamagedMovementFiles(4))
+        seeds.emplace_back(damaged.name, damaged.bytes);
+    return seeds;
+}
+
 Seeds AudioListSeeds()
 {
     std::string deep = "<audio>";
@@ -745,6 +757,7 @@ int main(int argc, char** argv)
         {"text_layout", TextLayoutSeeds},
         {"xml_parser", XmlSeeds},
         {"texture_pack", TexturePackSeeds},
+        {"movement_file", MovementSeeds},
         {"scene_variables", SceneVariableSeeds},
         {"audio_lists", AudioListSeeds},
         {"scene_loader", SceneLoaderSeeds},

@@ -98,6 +98,8 @@ public:
     bool IsInside() const { return m_inside; }
     bool IsHoverLatched() const { return m_hoverLatch; }
     void SetHoverLatch(bool latched) { m_hoverLatch = latched; }
+    // While latched, only the control's owner (a sprite's hit test) sets it.
+    void SetHover(bool hover) { m_hover = hover; }
     const Vector2& GetCursor() const { return m_cursor; }
     bool HasCustomTransform() const { return m_customTransformOn; }
     const Matrix4& GetCustomTransform() const { return m_customTransform; }
@@ -115,7 +117,6 @@ protected:
     // first, while a GUI depth is nearer the more negative it is: a model's
     // key is its depth negated, so children and text draw over their parents.
     static float DrawKey(float depth) { return -depth; }
-    void SetHover(bool hover) { m_hover = hover; }
 
 private:
     struct Box
