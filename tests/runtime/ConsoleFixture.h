@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include <SDL.h>
-
 #include "tests/runtime/EngineFixture.h"
+#include "tests/support/platform/SdlEvents.h"
 
 namespace ZephraEngine
 {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "compat/d3d8/D3D8Control.h"
