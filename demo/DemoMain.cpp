@@ -427,16 +427,20 @@ std::unique_ptr<Image> MakeConsoleBackground(std::uint32_t size)
     return image;
 }
 
-// Copies a font folder made at build time into the demo's data and
-// registers it under name.
-void LoadDemoFont(const std::wstring& baseFolder, const char* madeFolder,
-                  const std::string& folderName, const std::string& name, float pixels)
+// The console's font, made at build time, copied into the demo's data;
+// returns its content path. Its description names its picture by this folder.
+std::string InstallConsoleFont(const std::wstring& baseFolder)
 {
-    // The font's description names its picture by the folder it was made in.
-    const std::string folder = "data\\fonts\\" + folderName;
+    const std::string folder = "data\\fonts\\dejavu_sans_mono";
     const std::wstring target = baseFolder + L"\\" + NarrowToWide(folder);
     CreateFolderChain(target);
-    CopyFolderTo(NarrowToWide(madeFolder), target);
+    CopyFolderTo(NarrowToWide(QM_DEMO_CONSOLE_FONT_FOLDER), target);
+    return folder;
+}
+
+// Registers the font of an installed folder under name.
+void RegisterFont(const std::string& folder, const std::string& name, float pixels)
+{
     ShaderDescriptor description(folder + "\\font.srf");
     description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
     GUIFont* font = GUIManager::instance->GetFontManager().LoadFont(
@@ -494,10 +498,8 @@ public:
         GUIManager& gui = *GUIManager::instance;
         gui.SetVirtualScreen(static_cast<float>(kWidth), static_cast<float>(kHeight));
 
-        LoadDemoFont(folder, QM_DEMO_FONT_FOLDER, kDemoFontName, kDemoFontName,
-                     static_cast<float>(kDemoFontPixels));
-        LoadDemoFont(folder, QM_DEMO_CONSOLE_FONT_FOLDER, "dejavu_sans_mono", kConsoleFont,
-                     kConsoleFontPixels);
+        RegisterFont(InstallDemoFont(folder), kDemoFontName, static_cast<float>(kDemoFontPixels));
+        RegisterFont(InstallConsoleFont(folder), kConsoleFont, kConsoleFontPixels);
 
         m_scene = std::make_unique<DemoScene>(m_shaders, *ModelManager::instance,
                                               *CameraManager::instance, *LightManager::instance);

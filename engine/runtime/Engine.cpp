@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "compat/win32/Win32Time.h"
 #include "engine/core/Config.h"
