@@ -41,8 +41,11 @@ void LoadConsoleFont(const TempDir& folder)
 
 } // namespace
 
-ConsoleFixture::ConsoleFixture(float size, float speed, const std::string& fontName)
+ConsoleFixture::ConsoleFixture(float size, float speed, const std::string& fontName,
+                               const std::string& settingsFile)
 {
+    if (!settingsFile.empty())
+        m_engine.Folder().WriteFile("engine.ini", settingsFile);
     Picture background;
     background.width = background.height = 8;
     background.rgba.assign(8 * 8 * 4, 0);

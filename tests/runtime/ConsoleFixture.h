@@ -23,9 +23,11 @@ class ConsoleFixture
 public:
     static constexpr std::uint32_t kFontPixels = 16;
 
-    // fontName other than "console" names a font nobody registered.
+    // fontName other than "console" names a font nobody registered;
+    // settingsFile, when not empty, is the settings file the engine reads.
     explicit ConsoleFixture(float size = 308.0f, float speed = 1000.0f,
-                            const std::string& fontName = "console");
+                            const std::string& fontName = "console",
+                            const std::string& settingsFile = "");
 
     ZephraEngine::Console& Get() { return *m_console; }
     EngineFixture& Engine() { return m_engine; }

@@ -194,6 +194,21 @@ TEST(ConsoleSliding, OpensAndClosesAtItsSpeedOnTheFakeClock)
     EXPECT_FLOAT_EQ(0.0f, console.GetY());
 }
 
+TEST(ConsoleSliding, SettingsFileValuesAreClampedWhereApplied)
+{
+    ConsoleFixture fixture(308.0f, 1000.0f, "console",
+                           "ui_console_size 100\nui_console_speed -5\nui_console_key F2\n"
+                           "ui_console_alpha 2.5\n");
+    Console& console = fixture.Get();
+    EXPECT_EQ("2.500000", Config::instance->GetValue("ui_console_alpha"));
+    fixture.Frame(nullptr, {SDL_SCANCODE_GRAVE});
+    EXPECT_EQ(CONSOLE_CLOSED, console.GetState());
+    fixture.Frame(nullptr, {SDL_SCANCODE_F2});
+    EXPECT_EQ(CONSOLE_OPEN, console.GetState());
+    EXPECT_FLOAT_EQ(500.0f, console.GetY());
+    EXPECT_FLOAT_EQ(1.0f, console.GetWindow()->GetOwnAlpha());
+}
+
 TEST(ConsoleSliding, SpeedZeroMovesAtOnce)
 {
     ConsoleFixture fixture(308.0f, 0.0f);
