@@ -1,7 +1,8 @@
-// A developer demo until the game can start: the engine's services made as
-// the engine object will make them, and a window with textured, blended quads
-// under an orthographic camera, one of them following the mouse, and a lit
-// turning box, all pooled models the model manager draws.
+// A developer demo until the game can start: the engine object with a window
+// of textured, blended quads under an orthographic camera, one of them
+// following the mouse, a lit turning box and a particle fountain, all pooled
+// models the model manager draws, a dialog of GUI controls and the developer
+// console.
 
 #include <chrono>
 #include <cmath>
@@ -16,33 +17,39 @@
 #include <vector>
 
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoDialog.h"
+#include "demo/DemoFont.h"
+#include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
-#include "engine/core/FileManager.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Locale.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/SoundManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
-#include "engine/platform/Controls_DI8.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/platform/Controls.h"
 #include "engine/platform/RenderSystem_D3D8.h"
-#include "engine/platform/SoundSystem_DS8.h"
-#include "engine/platform/Window_WinOS.h"
+#include "engine/platform/Window.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
+#include "engine/resources/GUIFont.h"
+#include "engine/resources/GUIFontManager.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/Light.h"
 #include "engine/resources/LightManager.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
-#include "engine/resources/Resources_D3D8.h"
+#include "engine/resources/ParticleSystem.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 #include "engine/resources/VertexBuffer.h"
+#include "engine/runtime/Console.h"
+#include "engine/runtime/Engine.h"
 
 using namespace ZephraEngine;
 
@@ -52,6 +59,9 @@ namespace
 {
 
 constexpr const wchar_t* kTitle = L"Quillmora engine demo";
+constexpr std::int32_t kVersion = 100;
+constexpr const char* kConsoleFont = "console";
+constexpr float kConsoleFontPixels = 16.0f;
 constexpr const char* kVideoMode = "1024x768x32";
 constexpr std::uint32_t kWidth = 1024;
 constexpr std::uint32_t kHeight = 768;
@@ -60,7 +70,8 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
-                           "the window is closed.\n"
+                           "the window is closed; \"~\" opens the developer console. Ends\n"
+                           "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --help      show this text\n";
 
@@ -396,169 +407,195 @@ private:
     Model* m_box = nullptr;
 };
 
-// Owns one engine service and publishes it as its class's instance while it
-// lives, so services made before a failure are taken down in reverse too.
-template <typename Service, typename Implementation = Service>
-class Installed
+// A dark blue picture, lighter towards its top edge, behind the console.
+std::unique_ptr<Image> MakeConsoleBackground(std::uint32_t size)
+{
+    auto image = std::make_unique<Image>();
+    image->Create(size, size, 32, true);
+    for (std::uint32_t row = 0; row < size; ++row)
+    {
+        const float up = static_cast<float>(row) / static_cast<float>(size);
+        std::uint8_t* pixel = image->GetRow(row);
+        for (std::uint32_t column = 0; column < size; ++column, pixel += 4)
+        {
+            pixel[0] = static_cast<std::uint8_t>(10.0f + 20.0f * up);
+            pixel[1] = static_cast<std::uint8_t>(16.0f + 30.0f * up);
+            pixel[2] = static_cast<std::uint8_t>(40.0f + 60.0f * up);
+            pixel[3] = 255;
+        }
+    }
+    return image;
+}
+
+// The console's font, made at build time, copied into the demo's data;
+// returns its content path. Its description names its picture by this folder.
+std::string InstallConsoleFont(const std::wstring& baseFolder)
+{
+    const std::string folder = "data\\fonts\\dejavu_sans_mono";
+    const std::wstring target = baseFolder + L"\\" + NarrowToWide(folder);
+    CreateFolderChain(target);
+    CopyFolderTo(NarrowToWide(QM_DEMO_CONSOLE_FONT_FOLDER), target);
+    return folder;
+}
+
+// Registers the font of an installed folder under name.
+void RegisterFont(const std::string& folder, const std::string& name, float pixels)
+{
+    ShaderDescriptor description(folder + "\\font.srf");
+    description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    GUIFont* font = GUIManager::instance->GetFontManager().LoadFont(
+        false, name, folder + "\\font.fnt", description);
+    if (font != nullptr)
+    {
+        font->SetSize(pixels);
+    }
+}
+
+// The demo's pictures are made in code, so its texture information file
+// lists nothing: total length, magic, version 100 and no entries.
+void WriteEmptyTextureInfo(const std::wstring& folder)
+{
+    const std::wstring path = folder + L"\\data\\textures.tsf";
+    CreateFolderChain(path);
+    const std::uint8_t bytes[17] = {17, 0, 0, 0, 'Z', 'E', 'T', 'S', 'F', 100, 0, 0, 0, 0, 0, 0, 0};
+    if (std::FILE* file = compat::OpenFile(path, "wb"))
+    {
+        std::fwrite(bytes, 1, sizeof(bytes), file);
+        std::fclose(file);
+    }
+}
+
+EngineSettings DemoSettings(const std::wstring& folder)
+{
+    EngineSettings settings;
+    settings.applicationName = kTitle;
+    settings.version = kVersion;
+    settings.rootFolder = folder;
+    settings.configFolder = folder;
+    settings.configName = L"quillmora_demo";
+    settings.logEnabled = true;
+    settings.logFolder = folder;
+    settings.logName = L"quillmora_demo";
+    settings.usePacks = false;
+    // The settings file may hold anything; the demo's window stays 1024 x 768.
+    settings.forceDefaultVideoMode = true;
+    settings.defaultVideoMode = kVideoMode;
+    settings.forceDefaultFullScreen = true;
+    settings.forceDefaultWideScreen = true;
+    settings.centreWindow = true;
+    return settings;
+}
+
+// The engine with the demo's scene, particle fountain, dialog and console.
+class Demo
 {
 public:
-    Installed() = default;
-    ~Installed() { Reset(); }
-
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-    template <typename... Arguments>
-    void Make(Arguments&&... arguments)
+    explicit Demo(const std::wstring& folder)
+        : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
+          m_shaders(*ShaderManager::instance)
     {
-        m_object = std::make_unique<Implementation>(std::forward<Arguments>(arguments)...);
-        Service::instance = m_object.get();
+        std::printf("Log: %s\n", compat::NativePath(MessageManager::instance->GetPath()).c_str());
+        GUIManager& gui = *GUIManager::instance;
+        gui.SetVirtualScreen(static_cast<float>(kWidth), static_cast<float>(kHeight));
+
+        RegisterFont(InstallDemoFont(folder), kDemoFontName, static_cast<float>(kDemoFontPixels));
+        RegisterFont(InstallConsoleFont(folder), kConsoleFont, kConsoleFontPixels);
+
+        m_scene = std::make_unique<DemoScene>(m_shaders, *ModelManager::instance,
+                                              *CameraManager::instance, *LightManager::instance);
+        m_fountain = CreateFountain(folder, "demo_glow", kWidth * 0.85f, kWidth, kHeight);
+        m_dialog = CreateDemoDialog(gui, m_shaders.GetTextureManager(), kDemoFontName);
+
+        m_consoleBackground = m_shaders.GetTextureManager().CreateTexture(
+            MakeConsoleBackground(64), "demo_console", false, false);
+        ShaderDescriptor background;
+        background.AddTexture("demo_console", false, true);
+        background.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+        // The engine deletes the console.
+        Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
+                                        0.95f, 308.0f, 1000.0f);
+        m_clock = TimerManager::instance->CreateTimer(0.0f, true);
     }
 
-    void Reset()
+    ~Demo()
     {
-        if (Service::instance == m_object.get())
-        {
-            Service::instance = nullptr;
-        }
-        m_object.reset();
+        TimerManager::instance->ReleaseTimer(m_clock);
+        DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
+        ReleaseFountain(m_fountain);
+        m_scene.reset();
+        m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
     }
 
-    Implementation* operator->() const { return m_object.get(); }
-    Implementation& operator*() const { return *m_object; }
-    explicit operator bool() const { return m_object != nullptr; }
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
 
-private:
-    std::unique_ptr<Implementation> m_object;
-};
-
-// Makes the engine's services in order, runs the frames and takes the
-// services down in reverse.
-class DemoEngine
-{
-public:
-    DemoEngine()
-    {
-        std::wstring folder = compat::AppDataFolder();
-        if (!folder.empty())
-        {
-            folder += L"\\quillmora_demo";
-            compat::MakeFolder(folder);
-        }
-        m_log.Make(L"Quillmora demo", L"quillmora_demo", true, false, folder);
-        std::printf("Log: %s\n", compat::NativePath(m_log->GetPath()).c_str());
-
-        m_timers.Make();
-        m_files.Make(folder, false);
-        // The settings file may hold anything; the demo's window stays 1024 x 768.
-        m_config.Make(folder, L"quillmora_demo", true, kVideoMode, true, false, true, false);
-        m_config->Load();
-
-        m_window.Make(kTitle, true, nullptr, 0, kWidth, kHeight, false, false, 0, 0, 0);
-        m_render.Make(false, false);
-        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
-        m_cameras.Make();
-        m_controls.Make();
-        OpenSound();
-
-        m_lights.Make();
-        m_shaders.Make(*m_render);
-        m_models.Make();
-        m_scene = std::make_unique<DemoScene>(*m_shaders, *m_models, *m_cameras, *m_lights);
-        m_clock = m_timers->CreateTimer(0.0f, true);
-    }
-
-    ~DemoEngine() { m_timers->ReleaseTimer(m_clock); }
-
-    DemoEngine(const DemoEngine&) = delete;
-    DemoEngine& operator=(const DemoEngine&) = delete;
-
-    // Runs until Esc, the window's close or frameLimit frames (0: no limit).
-    void Run(std::uint64_t frameLimit)
+    // Runs until Esc (with the console closed), the window's close or
+    // frameLimit frames (0: no limit). Returns the number of error lines the
+    // log showed.
+    std::size_t Run(std::uint64_t frameLimit)
     {
         std::uint64_t frames = 0;
         std::int32_t shownRate = -1;
-        while (frameLimit == 0 || frames < frameLimit)
+        while (Config::instance->GetBool("exit") && (frameLimit == 0 || frames < frameLimit))
         {
             const auto frameStart = std::chrono::steady_clock::now();
-            m_timers->Update();
-            m_window->PumpMessages();
-            m_controls->Update();
-            m_config->Update();
-            if (!m_config->GetBool("exit") || m_controls->IsKeyPressed("ESCAPE"))
+            m_engine.BeginFrame();
+            Controls& controls = *Controls::instance;
+            if (controls.IsKeyPressedOnce("ESCAPE") &&
+                Console::instance->GetState() == CONSOLE_CLOSED)
             {
-                break;
+                m_engine.RequestExit();
             }
+            m_engine.Update();
 
-            m_render->Update();
-            m_cameras->Update();
-            m_lights->Update();
             float cursorX = 0.0f;
             float cursorY = 0.0f;
-            m_controls->GetCursorPosition(cursorX, cursorY);
-            const D3DPRESENT_PARAMETERS& present = m_render->GetPresentParameters();
+            controls.GetCursorPosition(cursorX, cursorY);
+            const D3DPRESENT_PARAMETERS& present =
+                static_cast<RenderSystem_D3D8&>(*RenderSystem::instance).GetPresentParameters();
             m_scene->Update(static_cast<float>(present.BackBufferWidth),
                             static_cast<float>(present.BackBufferHeight), m_clock->GetTime(),
-                            cursorX, cursorY, m_controls->IsKeyPressed("MOUSE1"));
-            m_shaders->Update();
-            m_models->BuildRenderLists();
-            m_models->Render();
-            if (m_render->IsReady())
-            {
-                m_render->SwapBuffers();
-            }
-            if (m_soundManager)
-            {
-                m_soundManager->Update(true);
-                m_sound->Refresh();
-            }
+                            cursorX, cursorY, controls.IsKeyPressed("MOUSE1"));
+            PollDemoDialog(m_dialog);
 
-            const std::int32_t rate = m_timers->GetFramesPerSecond();
+            GUIManager::instance->Render();
+            ModelManager::instance->BuildRenderLists();
+            ModelManager::instance->Render();
+
+            const std::int32_t rate = TimerManager::instance->GetFramesPerSecond();
             if (rate != shownRate)
             {
                 shownRate = rate;
-                m_window->SetTitle(std::wstring(kTitle) + L" - " + NarrowToWide(IntToString(rate)) +
-                                   L" fps");
+                Window::instance->SetTitle(m_engine.GetTitleWithVersion() + L" - " +
+                                           NarrowToWide(IntToString(rate)) + L" fps");
             }
-            m_controls->EndFrame();
-            m_config->EndFrame();
-            m_log->ClearFrameMessages();
+            m_engine.EndFrame();
             ++frames;
             std::this_thread::sleep_until(frameStart + kFramePeriod);
         }
-        m_window->SetShuttingDown();
-        m_log->Write(L"Demo ended after " + NarrowToWide(std::to_string(frames)) + L" frames");
+        MessageManager::instance->Write(L"Demo ended after " +
+                                        NarrowToWide(std::to_string(frames)) + L" frames");
+        // The console has gathered every line of the run; errors are red.
+        std::size_t errors = 0;
+        for (const auto& line : Console::instance->GetLines())
+        {
+            if (line->color.r == 1.0f && line->color.g == 0.0f && line->color.b == 0.0f)
+            {
+                std::fprintf(stderr, "quillmora_demo: logged error: %s\n",
+                             WideToNarrow(line->text).c_str());
+                ++errors;
+            }
+        }
+        return errors;
     }
 
 private:
-    void OpenSound()
-    {
-        try
-        {
-            m_sound.Make(false);
-            m_soundManager.Make();
-        }
-        catch (const Error& error)
-        {
-            m_log->Warning(L"Running without sound: " + error.GetMessageText());
-            m_sound.Reset();
-        }
-    }
-
-    Installed<MessageManager> m_log;
-    Installed<TimerManager> m_timers;
-    Installed<FileManager> m_files;
-    Installed<Config> m_config;
-    Installed<Window, Window_WinOS> m_window;
-    Installed<RenderSystem, RenderSystem_D3D8> m_render;
-    Installed<CameraManager> m_cameras;
-    Installed<Controls, Controls_DI8> m_controls;
-    Installed<SoundSystem, SoundSystem_DS8> m_sound;
-    Installed<SoundManager> m_soundManager;
-    Installed<LightManager> m_lights;
-    Installed<ShaderManager> m_shaders;
-    Installed<ModelManager> m_models;
+    Engine m_engine;
+    ShaderManager& m_shaders;
     std::unique_ptr<DemoScene> m_scene;
+    Fountain m_fountain;
+    DemoDialog m_dialog;
+    Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };
 
@@ -582,10 +619,19 @@ int main(int argc, char** argv)
     {
         std::fputs("quillmora_demo: the C.UTF-8 locale is missing; text stays in \"C\"\n", stderr);
     }
+    std::wstring folder = compat::AppDataFolder();
+    if (!folder.empty())
+    {
+        folder += L"\\quillmora_demo";
+        compat::MakeFolder(folder);
+    }
     try
     {
-        QuillmoraDemo::DemoEngine engine;
-        engine.Run(options.frames);
+        QuillmoraDemo::Demo demo(folder);
+        if (demo.Run(options.frames) != 0)
+        {
+            return 2;
+        }
     }
     catch (const Error& error)
     {
