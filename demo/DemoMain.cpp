@@ -21,6 +21,7 @@
 #include "demo/DemoFont.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoText.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileUtils.h"
@@ -29,6 +30,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/platform/Controls.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
@@ -505,6 +507,9 @@ public:
                                               *CameraManager::instance, *LightManager::instance);
         m_fountain = CreateFountain(folder, "demo_glow", kWidth * 0.85f, kWidth, kHeight);
         m_dialog = CreateDemoDialog(gui, m_shaders.GetTextureManager(), kDemoFontName);
+        // Upper left, over the floor: wrapped, centred, with a coloured run.
+        m_paragraph = MakeDemoParagraph(gui.GetFontManager(), kDemoFontName, gui.GetCamera(),
+                                        {24.0f, 560.0f}, {330.0f, 190.0f});
 
         m_consoleBackground = m_shaders.GetTextureManager().CreateTexture(
             MakeConsoleBackground(64), "demo_console", false, false);
@@ -520,6 +525,7 @@ public:
     ~Demo()
     {
         TimerManager::instance->ReleaseTimer(m_clock);
+        m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
         ReleaseFountain(m_fountain);
         m_scene.reset();
@@ -559,6 +565,8 @@ public:
             PollDemoDialog(m_dialog);
 
             GUIManager::instance->Render();
+            // Built directly, not pooled: the demo draws it itself.
+            m_paragraph->Render();
             ModelManager::instance->BuildRenderLists();
             ModelManager::instance->Render();
 
@@ -595,6 +603,7 @@ private:
     std::unique_ptr<DemoScene> m_scene;
     Fountain m_fountain;
     DemoDialog m_dialog;
+    std::unique_ptr<GUITextLabel> m_paragraph;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };
