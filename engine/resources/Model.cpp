@@ -127,12 +127,6 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
     return a * (1.0f - t) + b * t;
 }
 
-std::wstring VersionText(const std::wstring& name)
-{
-    return L"Incorrect '" + name + L"' format version, current is " +
-           std::to_wstring(Model::kVersion);
-}
-
 } // namespace
 
 std::uint64_t Model::NextSerial()
@@ -324,19 +318,10 @@ void Model::CreateBuffers(std::uint32_t indexCount, std::uint32_t vertexCount)
 void Model::Read(const std::string& path, std::uint32_t extraFlags)
 {
     const std::wstring name = NarrowToWide(path);
-    if (FileManager::instance == nullptr)
-        throw FileError(L"Failed to open '" + name + L"' file");
-    const std::unique_ptr<FileBinary> stream = FileManager::instance->OpenRead(path, kCacheLimit);
+    std::uint32_t version = 0;
+    const std::unique_ptr<FileBinary> stream =
+        OpenVersionedFile(path, "ZEMLF", kCacheLimit, kFirstVersion, kVersion, version);
     FileBinary& in = *stream;
-
-    const std::uint32_t length = in.ReadUInt32();
-    char magic[5] = {};
-    in.Read(magic, 5, 1);
-    const std::uint32_t version = in.ReadUInt32();
-    if (std::memcmp(magic, "ZEMLF", 5) != 0 || length != in.GetSize())
-        throw FileError(IncorrectFormatText(name));
-    if (version < kFirstVersion || version > kVersion)
-        throw FileError(VersionText(name));
 
     // The file's own flags fix the vertex kind; extra flags only add states.
     const std::uint32_t fileFlags = in.ReadUInt32();

@@ -179,20 +179,10 @@ std::unique_ptr<ParticleSystem> ParticleSystem::Load(const std::string& path, bo
 void ParticleSystem::Read(const std::string& path)
 {
     const std::wstring name = NarrowToWide(path);
-    if (FileManager::instance == nullptr)
-        throw FileError(L"Failed to open '" + name + L"' file");
-    const std::unique_ptr<FileBinary> stream = FileManager::instance->OpenRead(path, kCacheLimit);
+    std::uint32_t version = 0;
+    const std::unique_ptr<FileBinary> stream =
+        OpenVersionedFile(path, "ZEPSF", kCacheLimit, kFirstVersion, kVersion, version);
     FileBinary& in = *stream;
-
-    const std::uint32_t length = in.ReadUInt32();
-    char magic[5] = {};
-    in.Read(magic, 5, 1);
-    const std::uint32_t version = in.ReadUInt32();
-    if (std::memcmp(magic, "ZEPSF", 5) != 0 || length != in.GetSize())
-        throw FileError(IncorrectFormatText(name));
-    if (version < kFirstVersion || version > kVersion)
-        throw FileError(L"Incorrect '" + name + L"' format version, current is " +
-                        std::to_wstring(kVersion));
 
     m_particleCount = in.ReadUInt32();
     if (m_particleCount > kMaxParticles)

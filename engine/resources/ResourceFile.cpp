@@ -1,9 +1,12 @@
 #include "engine/resources/ResourceFile.h"
 
+#include <cstring>
+
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/ResourceLog.h"
 
 namespace ZephraEngine
 {
@@ -52,6 +55,26 @@ void WriteDiskFile(const std::wstring& path, const std::vector<std::uint8_t>& co
     if (!content.empty())
         stream->Write(content.data(), static_cast<std::uint32_t>(content.size()), 1);
     stream->Close();
+}
+
+std::unique_ptr<FileBinary> OpenVersionedFile(const std::string& path, const char* magic,
+                                              std::uint32_t cacheLimit, std::uint32_t first,
+                                              std::uint32_t last, std::uint32_t& version)
+{
+    const std::wstring name = NarrowToWide(path);
+    if (FileManager::instance == nullptr)
+        throw FileError(L"Failed to open '" + name + L"' file");
+    std::unique_ptr<FileBinary> stream = FileManager::instance->OpenRead(path, cacheLimit);
+    const std::uint32_t length = stream->ReadUInt32();
+    char read[5] = {};
+    stream->Read(read, 5, 1);
+    version = stream->ReadUInt32();
+    if (std::memcmp(read, magic, 5) != 0 || length != stream->GetSize())
+        throw FileError(IncorrectFormatText(name));
+    if (version < first || version > last)
+        throw FileError(L"Incorrect '" + name + L"' format version, current is " +
+                        std::to_wstring(last));
+    return stream;
 }
 
 } // namespace ZephraEngine

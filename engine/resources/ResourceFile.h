@@ -4,11 +4,14 @@
 // the engine's file manager.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ZephraEngine
 {
+
+class FileBinary;
 
 struct ResourceFile
 {
@@ -27,5 +30,12 @@ bool ResourceFileExists(const std::string& path);
 ResourceFile ReadDiskFile(const std::wstring& path, std::uint32_t cacheLimit);
 // Writes a file on disk, creating missing folders; throws FileError.
 void WriteDiskFile(const std::wstring& path, const std::vector<std::uint8_t>& content);
+// Opens a file of the program's data whose head is a uint32 length, a
+// five-byte magic and a uint32 version, and checks it: a wrong magic or
+// length is the format error, a version outside first..last the version
+// error naming last. Returns the stream after the head; throws FileError.
+std::unique_ptr<FileBinary> OpenVersionedFile(const std::string& path, const char* magic,
+                                              std::uint32_t cacheLimit, std::uint32_t first,
+                                              std::uint32_t last, std::uint32_t& version);
 
 } // namespace ZephraEngine

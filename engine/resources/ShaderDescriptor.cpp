@@ -9,6 +9,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/ByteReader.h"
+#include "engine/resources/ResourceFile.h"
 #include "engine/resources/ResourceLog.h"
 
 namespace ZephraEngine
@@ -59,20 +60,9 @@ ShaderDescriptor::ShaderDescriptor(const std::string& path)
 void ShaderDescriptor::Read(const std::string& path)
 {
     const std::wstring name = NarrowToWide(path);
-    if (FileManager::instance == nullptr)
-        throw FileError(L"Failed to open '" + name + L"' file");
-    const std::unique_ptr<FileBinary> stream = FileManager::instance->OpenRead(path, kCacheLimit);
-
-    const std::uint32_t length = stream->ReadUInt32();
-    char magic[5] = {};
-    for (char& letter : magic)
-        letter = static_cast<char>(stream->ReadUInt8());
-    const std::uint32_t version = stream->ReadUInt32();
-    if (std::memcmp(magic, "ZESRF", 5) != 0 || length != stream->GetSize())
-        throw FileError(IncorrectFormatText(name));
-    if (version != kVersion)
-        throw FileError(L"Incorrect '" + name + L"' format version, current is " +
-                        std::to_wstring(kVersion));
+    std::uint32_t version = 0;
+    const std::unique_ptr<FileBinary> stream =
+        OpenVersionedFile(path, "ZESRF", kCacheLimit, kVersion, kVersion, version);
 
     m_filtered = stream->ReadUInt8() != 0;
     m_alphaBlend = stream->ReadUInt8() != 0;
