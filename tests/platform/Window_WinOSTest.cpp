@@ -524,7 +524,9 @@ TEST(Window_WinOS, ShowsTheCursorOfAResourceNumber)
     EXPECT_EQ(TRUE,
               fixture.Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(fixture.window->GetHandle())));
     EXPECT_EQ(hand, compat::CurrentCursor());
-    // A number without a resource shows no cursor, as on Windows.
+    // A number without an image shows the arrow: the program embeds no
+    // cursors, and no cursor at all would leave the player without one.
     fixture.window->SetCursor(102);
-    EXPECT_EQ(nullptr, compat::CurrentCursor());
+    EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), compat::CurrentCursor());
+    EXPECT_NE(nullptr, compat::CurrentCursor());
 }
