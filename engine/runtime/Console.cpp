@@ -83,7 +83,7 @@ Console::Console(const ShaderDescriptor* background, const std::string& fontName
     const float width = gui.GetVirtualWidth();
     const float height = ScreenHeight();
     m_y = height;
-    m_window = gui.CreateGUIWindow(Vector2(0.0f, -m_y), Vector2(width, height), nullptr, background,
+    m_window = gui.CreateGUIWindow(Vector2{0.0f, -m_y}, Vector2{width, height}, nullptr, background,
                                    nullptr);
     m_cornerLabel = MakeLabel(0.0f, m_gap, width - 3.0f, cornerText);
     m_cornerLabel->SetAlignment(GUITextLabel::kAlignRight | GUITextLabel::kAlignTop);
@@ -92,7 +92,7 @@ Console::Console(const ShaderDescriptor* background, const std::string& fontName
     const float promptWidth = m_hasFont ? Width(m_promptLabel->MeasureText(m_prompt)) : 0.0f;
     const float editX = 2.0f * promptWidth;
     m_editBox = gui.CreateGUIEditBox(ChildPosition(editX, m_lineHeight + m_gap),
-                                     Vector2(width - editX - 1.0f, m_lineHeight), nullptr, nullptr,
+                                     Vector2{width - editX - 1.0f, m_lineHeight}, nullptr, nullptr,
                                      m_window);
     if (m_hasFont)
         m_editBox->SetFont(fontName, m_editBox->GetBaseStyle());
@@ -156,13 +156,13 @@ float Console::OpenSize() const
 
 Vector2 Console::ChildPosition(float x, float offset) const
 {
-    return Vector2(x, ScreenHeight() - offset - m_lineHeight);
+    return Vector2{x, ScreenHeight() - offset - m_lineHeight};
 }
 
 GUITextLabel* Console::MakeLabel(float x, float offset, float width, const std::wstring& text)
 {
     GUITextLabel* label = GUIManager::instance->CreateGUITextLabel(
-        ChildPosition(x, offset), Vector2(width, m_lineHeight), m_window);
+        ChildPosition(x, offset), Vector2{width, m_lineHeight}, m_window);
     if (m_hasFont)
         label->SetFont(m_fontName, label->GetBaseStyle());
     label->SetAlignment(GUITextLabel::kAlignLeft | GUITextLabel::kAlignTop);
@@ -242,7 +242,7 @@ void Console::Update()
     {
         m_y = height - size;
     }
-    m_window->SetPosition(Vector2(0.0f, -m_y));
+    m_window->SetPosition(Vector2{0.0f, -m_y});
     if (m_state == CONSOLE_CLOSED)
         return;
 

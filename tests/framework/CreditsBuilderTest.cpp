@@ -135,9 +135,9 @@ TEST_F(CreditsBuilderTest, LabelsComeBlockByBlockThenDone)
 {
     LoadTexts(kCreditsXml);
     const std::size_t labelsBefore = m_system.Manager().GetTextLabels().GetList().size();
-    m_credits = std::make_unique<CreditsBuilder>(TestSettings(), *m_texts, Vector2(100, 50),
+    m_credits = std::make_unique<CreditsBuilder>(TestSettings(), *m_texts, Vector2{100, 50},
                                                  m_system.Manager().GetRootWindow());
-    EXPECT_EQ(XY(Vector2(100, 50)), XY(m_credits->GetWindow()->GetPosition()));
+    EXPECT_EQ(XY(Vector2{100, 50}), XY(m_credits->GetWindow()->GetPosition()));
     const std::vector<MadeLabel> made = Run(200);
     // Title 50 + 10; line 40; last line of a block 40 + the gap 30; the gap
     // in the numbers ends block 00.
@@ -266,7 +266,7 @@ TEST(CreditsPixels, CreditsRiseInAGeneratedFont)
     settings.fadeOutHeight = 40.0f;
     settings.titleFont = "credits";
     settings.lineFont = "credits";
-    CreditsBuilder credits(settings, texts, Vector2(195, 0), system.Manager().GetRootWindow());
+    CreditsBuilder credits(settings, texts, Vector2{195, 0}, system.Manager().GetRootWindow());
 
     // The lowest and highest lit rows in the credits' column, in GUI units
     // (y up); -1 when nothing is lit.

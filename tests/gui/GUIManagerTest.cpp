@@ -141,7 +141,7 @@ TEST_F(GUIManagerTest, AnEmptyClientAreaKeepsTheLastPoint)
 
 TEST_F(GUIManagerTest, SettingTheCursorMovesTheSystemCursorToThePointsPixel)
 {
-    Gui().SetCursorPosition(Vector2(100, 200));
+    Gui().SetCursorPosition(Vector2{100, 200});
     EXPECT_TRUE(Gui().IsCursorMoved());
     EXPECT_EQ(XY({100, 200}), XY(Gui().GetCursorPosition()));
     float x = 0;

@@ -61,7 +61,7 @@ protected:
     GUIWindow* MakeWindow()
     {
         const ShaderDescriptor plain;
-        return m_system.Manager().CreateGUIWindow(Vector2(), Vector2(32, 32), nullptr, &plain,
+        return m_system.Manager().CreateGUIWindow(Vector2(), Vector2{32, 32}, nullptr, &plain,
                                                   m_system.Manager().GetRootWindow());
     }
     // Registers cursors 1 and 2 (resources 107 and 108) and selects 1.
@@ -69,8 +69,8 @@ protected:
     {
         m_first = MakeWindow();
         m_second = MakeWindow();
-        m_cursor->AddCursor(m_first, Vector2(-8, 8), 1, 107);
-        m_cursor->AddCursor(m_second, Vector2(0, 0), 2, 108);
+        m_cursor->AddCursor(m_first, Vector2{-8, 8}, 1, 107);
+        m_cursor->AddCursor(m_second, Vector2{0, 0}, 2, 108);
         m_cursor->SetCursor(1);
     }
     void SwitchCustomCursors(const char* value)
@@ -132,7 +132,7 @@ TEST_F(GUIGameCursorBaseTest, HotSpotPlacesTheWindowAndTheSystemCursorChangesOnc
     m_system.Frame();
     ASSERT_TRUE(m_cursor->Update());
     // The mouse point lies 8 right of the left edge and 8 below the top.
-    EXPECT_EQ(XY(Vector2(92.0f, 176.0f)), XY(m_first->GetPosition()));
+    EXPECT_EQ(XY(Vector2{92.0f, 176.0f}), XY(m_first->GetPosition()));
     m_cursor->Update();
     m_cursor->SetCursor(2);
     m_cursor->Update();

@@ -104,10 +104,10 @@ TEST_F(GUITextToolTest, LettersAndBreakAnywhereReachTheGui)
 {
     ASSERT_TRUE(m_system.Ok());
     GUIManager& gui = m_system.Manager();
-    GUITextLabel* before = gui.CreateGUITextLabel(Vector2(), Vector2(100, 20), nullptr);
+    GUITextLabel* before = gui.CreateGUITextLabel(Vector2(), Vector2{100, 20}, nullptr);
     WriteTexts(kTextsXml);
     const GUITextTool tool;
-    GUITextLabel* after = gui.CreateGUITextLabel(Vector2(), Vector2(100, 20), nullptr);
+    GUITextLabel* after = gui.CreateGUITextLabel(Vector2(), Vector2{100, 20}, nullptr);
     EXPECT_TRUE(tool.IsHardLineBreak());
     EXPECT_EQ(L"abc 123", gui.GetInputLetters());
     EXPECT_EQ(L".,!?", gui.GetNoBreakLetters());
