@@ -30,7 +30,9 @@ public:
     explicit FileBytes(const char* magic, std::uint32_t version)
     {
         AppendU32(m_bytes, 0); // the length, set by Finish
-        m_bytes.insert(m_bytes.end(), magic, magic + 5);
+        // Byte by byte: g++ 12 at -O3 misreads a range insert here.
+        for (int i = 0; i < 5; ++i)
+            AppendU8(m_bytes, static_cast<std::uint8_t>(magic[i]));
         AppendU32(m_bytes, version);
     }
 
