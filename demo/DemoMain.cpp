@@ -52,6 +52,9 @@
 #include "engine/resources/VertexBuffer.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Engine.h"
+#include "quests/HintResult.h"
+#include "quests/HintSystem.h"
+#include "scenes/SceneVariableManager.h"
 
 using namespace ZephraEngine;
 
@@ -467,6 +470,33 @@ void WriteEmptyTextureInfo(const std::wstring& folder)
     }
 }
 
+// A small gameplay for the hint key: two quests at the yard, the second
+// opened by the first, and the mill next to it.
+constexpr const char* kHintLocation = "yard";
+
+void WriteText(const std::wstring& path, const std::string& text)
+{
+    CreateFolderChain(path);
+    if (std::FILE* file = compat::OpenFile(path, "wb"))
+    {
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+}
+
+void WriteHintFiles(const std::wstring& folder)
+{
+    WriteText(folder + L"\\data\\hints\\quests.xml",
+              "<quests final_quest=\"open_gate\">"
+              "<yard>"
+              "<read_sign type=\"dialog\" dialog=\"sign\" highlight_layer=\"sign\"/>"
+              "<open_gate type=\"dialog\" dialog=\"gate\" highlight_layer=\"gate\">"
+              "<dependency><read_sign/></dependency></open_gate>"
+              "</yard><mill/></quests>");
+    WriteText(folder + L"\\data\\hints\\navigation.xml",
+              "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
+}
+
 EngineSettings DemoSettings(const std::wstring& folder)
 {
     EngineSettings settings;
@@ -520,6 +550,9 @@ public:
         Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
                                         0.95f, 308.0f, 1000.0f);
         m_clock = TimerManager::instance->CreateTimer(0.0f, true);
+        WriteHintFiles(folder);
+        m_hints = std::make_unique<VovizUrozez::HintSystem>(
+            m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
     }
 
     ~Demo()
@@ -551,6 +584,15 @@ public:
                 Console::instance->GetState() == CONSOLE_CLOSED)
             {
                 m_engine.RequestExit();
+            }
+            if (controls.IsKeyPressedOnce("H") && Console::instance->GetState() == CONSOLE_CLOSED)
+            {
+                // The hint system logs its search; the answer follows.
+                VovizUrozez::HintResult hint;
+                m_hints->GetHint(kHintLocation, hint);
+                MessageManager::instance->Write(L"Hint for '" + NarrowToWide(kHintLocation) +
+                                                L"': layer '" + NarrowToWide(hint.layer) +
+                                                L"', item '" + NarrowToWide(hint.item) + L"'");
             }
             m_engine.Update();
 
@@ -604,6 +646,8 @@ private:
     Fountain m_fountain;
     DemoDialog m_dialog;
     std::unique_ptr<GUITextLabel> m_paragraph;
+    SceneTools::SceneVariableManager m_variables;
+    std::unique_ptr<VovizUrozez::HintSystem> m_hints;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };
