@@ -482,6 +482,9 @@ void Sprite2D::Init(const SpriteDescription& description)
         SetScale(description.scale);
     m_modelAnimation = model != nullptr ? &model->GetAnimation() : nullptr;
 
+    m_flipLeftRight = description.flipLeftRight;
+    m_flipTopBottom = description.flipTopBottom;
+    m_textureRotation = description.textureRotation;
     if (m_pack != nullptr)
     {
         const std::uint32_t frames = m_pack->GetFrameCount(m_layerName);
@@ -495,17 +498,14 @@ void Sprite2D::Init(const SpriteDescription& description)
             m_ownAnimation->finished = false;
         }
         m_animation = m_ownAnimation.get();
+        // Shows the first frame flipped and turned.
         UpdatePackFrame();
     }
     else
     {
         LayerAnimationFromShader();
+        ApplyTextureTransforms();
     }
-
-    m_flipLeftRight = description.flipLeftRight;
-    m_flipTopBottom = description.flipTopBottom;
-    m_textureRotation = description.textureRotation;
-    ApplyTextureTransforms();
 
     if (SpriteManager::instance != nullptr)
     {
@@ -803,12 +803,26 @@ void Sprite2D::UpdatePackFrame()
     if (Model* model = m_control->GetModel())
     {
         const float u0 = frame.minU, v0 = frame.minV, u1 = frame.maxU, v1 = frame.maxV;
-        if (frame.rotated)
-            WriteTexCoords(*model, {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}});
-        else
-            WriteTexCoords(*model, {{u1, v0}, {u1, v1}, {u0, v0}, {u0, v1}});
-        // The new coordinates replaced the flipped and turned ones.
-        ApplyTextureTransforms();
+        const float plain[kQuadVertices][2] = {{u1, v0}, {u1, v1}, {u0, v0}, {u0, v1}};
+        const float rotated[kQuadVertices][2] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
+        float uv[kQuadVertices][2];
+        std::memcpy(uv, frame.rotated ? rotated : plain, sizeof uv);
+        // The new coordinates replace the flipped and turned ones. Flips
+        // exchange whole pairs: a rotated region runs along v across the
+        // screen, where exchanging u alone (the window's flips) shows nothing.
+        if (m_flipLeftRight)
+        {
+            std::swap(uv[0], uv[2]);
+            std::swap(uv[1], uv[3]);
+        }
+        if (m_flipTopBottom)
+        {
+            std::swap(uv[0], uv[1]);
+            std::swap(uv[2], uv[3]);
+        }
+        WriteTexCoords(*model, uv);
+        for (std::int32_t i = 0; i < std::abs(m_textureRotation); ++i)
+            m_control->RotateTexture(m_textureRotation > 0);
     }
 }
 

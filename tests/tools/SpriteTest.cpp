@@ -97,6 +97,7 @@ TEST_F(SpriteTest, XmlTypeMakesItsControl)
         {"", 0},
         {"type=\"window\"", 0},
         {"type=\"panel\"", 0},
+        {"type=\"Button\"", 0},
         {"type=\"button\"", 1},
         {"type=\"check_box\"", 2},
         {"type=\"slider\"", 3},
@@ -116,6 +117,8 @@ TEST_F(SpriteTest, XmlTypeMakesItsControl)
         EXPECT_EQ(before, m_system.PoolSizes());
         EXPECT_TRUE(m_system.Sprites().GetSprites().GetList().empty());
     }
+    // Any other text is the window's code, so no type is unknown.
+    EXPECT_FALSE(Logged(L"sprite type"));
 }
 
 TEST_F(SpriteTest, XmlGUISoundsReachTheControl)

@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/RenderSystem_D3D8.h"
+#include "engine/resources/CameraManager.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/Shader.h"
@@ -114,16 +115,26 @@ GameTools::TexturePack* SpriteTestSystem::MakePack(const std::string& name,
                                                    std::uint16_t atlases, std::uint32_t width,
                                                    std::uint32_t height)
 {
+    std::vector<Picture> pictures;
     for (std::uint16_t i = 0; i < atlases; ++i)
+        pictures.push_back(PatternPicture(width, height, i + 1));
+    return MakePack(name, layers, pictures);
+}
+
+GameTools::TexturePack* SpriteTestSystem::MakePack(const std::string& name,
+                                                   const std::vector<PackLayerSpec>& layers,
+                                                   const std::vector<Picture>& atlases)
+{
+    for (std::size_t i = 0; i < atlases.size(); ++i)
         WriteBytes(m_resources.Folder(), "packs/" + name + std::to_string(i) + ".tga",
-                   MakeTga(PatternPicture(width, height, i + 1)));
+                   MakeTga(atlases[i]));
     ZesrfDescription description;
     description.alphaBlend = true;
     description.sourceBlend = 4;
     description.destinationBlend = 5;
     description.layers.push_back({});
     description.layers[0].kind = 2;
-    description.layers[0].frameCount = atlases;
+    description.layers[0].frameCount = static_cast<std::uint16_t>(atlases.size());
     description.layers[0].name = name + "0";
     WriteBytes(m_resources.Folder(), "packs/" + name + ".srf", MakeZesrf(description));
     m_resources.Folder().WriteFile("packs/" + name + ".gtp", MakeTexturePack(layers));
@@ -155,6 +166,18 @@ std::array<std::size_t, 6> SpriteTestSystem::PoolSizes()
     return {m_gui->GetWindows().GetList().size(),    m_gui->GetButtons().GetList().size(),
             m_gui->GetCheckBoxes().GetList().size(), m_gui->GetSliders().GetList().size(),
             m_gui->GetTextLabels().GetList().size(), m_gui->GetEditBoxes().GetList().size()};
+}
+
+void SpriteTestSystem::Draw()
+{
+    m_gui->Render();
+    m_resources.Cameras().Update();
+    m_resources.Render().ResetStateCache();
+    IDirect3DDevice8* device = m_resources.Device();
+    device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
+    m_models->BuildRenderLists();
+    m_models->Render();
+    m_resources.ReadBack();
 }
 
 std::vector<Vector2> QuadTexCoords(const GUIWindow& control)

@@ -12,6 +12,7 @@
 
 #include "engine/core/Vector2.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/resources/ResourceTestSystem.h"
 
@@ -68,6 +69,10 @@ public:
                                      const std::vector<PackLayerSpec>& layers,
                                      std::uint16_t atlases, std::uint32_t width,
                                      std::uint32_t height);
+    // The same with the atlases given.
+    GameTools::TexturePack* MakePack(const std::string& name,
+                                     const std::vector<PackLayerSpec>& layers,
+                                     const std::vector<Picture>& atlases);
     // Parsed from text; owned by the system.
     GameTools::XMLNode<char>* Parse(const std::string& xml);
 
@@ -75,6 +80,9 @@ public:
     void Frame(std::uint32_t milliseconds);
     // Pool sizes: windows, buttons, check boxes, sliders, labels, edit boxes.
     std::array<std::size_t, 6> PoolSizes();
+    // The GUI places its controls and the models are drawn into a cleared
+    // back buffer, read back (Resources().At, rows top first).
+    void Draw();
 
 private:
     FakeClock m_clock;
