@@ -1,8 +1,8 @@
 // A developer demo until the game can start: the engine object with a window
 // of textured, blended quads under an orthographic camera, one of them
 // following the mouse, a lit turning box and a particle fountain, all pooled
-// models the model manager draws, a dialog of GUI controls and the developer
-// console.
+// models the model manager draws, a dialog of GUI controls, a texture-pack
+// sprite lit by its hit masks and the developer console.
 
 #include <chrono>
 #include <cmath>
@@ -19,6 +19,7 @@
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
+#include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoText.h"
@@ -550,6 +551,8 @@ public:
         Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
                                         0.95f, 308.0f, 1000.0f);
         m_clock = TimerManager::instance->CreateTimer(0.0f, true);
+        // Lower right, clear of the dialog and the glows.
+        m_star = std::make_unique<DemoPackSprite>(folder, Vector2{740.0f, 90.0f});
         WriteHintFiles(folder);
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
@@ -557,6 +560,7 @@ public:
 
     ~Demo()
     {
+        m_star.reset();
         TimerManager::instance->ReleaseTimer(m_clock);
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
@@ -605,6 +609,7 @@ public:
                             static_cast<float>(present.BackBufferHeight), m_clock->GetTime(),
                             cursorX, cursorY, controls.IsKeyPressed("MOUSE1"));
             PollDemoDialog(m_dialog);
+            m_star->Update();
 
             GUIManager::instance->Render();
             // Built directly, not pooled: the demo draws it itself.
@@ -648,6 +653,7 @@ private:
     std::unique_ptr<GUITextLabel> m_paragraph;
     SceneTools::SceneVariableManager m_variables;
     std::unique_ptr<VovizUrozez::HintSystem> m_hints;
+    std::unique_ptr<DemoPackSprite> m_star;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };
