@@ -103,8 +103,8 @@ class SpritePixels : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_system.Ok()); }
 
-    // Unfiltered, so each pixel shows one texel; opaque white vertices, as
-    // a quad's start transparent and black.
+    // Unfiltered, so a pixel shows one texel, not a blend; opaque white
+    // vertices, as a quad starts transparent black.
     std::unique_ptr<Sprite2D> Show(const std::string& pack, const std::string& layer,
                                    const std::string& more, float x, float y)
     {
@@ -139,7 +139,7 @@ protected:
             {
                 const std::uint32_t shown = mirrored ? kFrameWidth - 1 - x : x;
                 EXPECT_EQ(FrameColour(shown, y, seed), At(left + x, bottom + y))
-                    << std::hex << "block at (" << x << ", " << y << ")";
+                    << "block at (" << x << ", " << y << ")";
             }
         EXPECT_EQ(0u, At(left - 1, bottom + 2)) << "left";
         EXPECT_EQ(0u, At(left + kFrameWidth, bottom + 2)) << "right";
@@ -173,6 +173,7 @@ TEST_F(SpritePixels, FlippedSpriteStaysFlippedOnItsNextFrame)
 {
     std::vector<Picture> atlases = {Atlas()};
     const PackFrameSpec first = PutUpright(atlases[0], 0, 0, 0, 1);
+    // Turned on the atlas, where the region runs along v across the screen.
     const PackFrameSpec second = PutTurned(atlases[0], 0, 32, 8, 2);
     // Ten frames a second: the second frame shows after 100 ms.
     m_system.MakePack("walker", {{"walk", 10.0f, {first, second}}}, atlases);
