@@ -233,7 +233,7 @@ TEST_F(SceneLayerTest, LayerAtPointHonoursMaskVisibilityAndSelection)
     bits.height = 2;
     // Row 0 (the bottom): x = 0 and 2 are opaque.
     bits.mask = std::string("\x05\x00", 2);
-    m_system.Sprites().MakePack("hits", {{"bits", 0, {bits}}}, 1, 8, 2);
+    m_system.MakePack("hits", {{"bits", 0, {bits}}}, 8, 2);
     m_player = m_system.Load(
         SceneXml()
             .Layer("back", {{"size", "400 400"}})
