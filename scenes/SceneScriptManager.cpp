@@ -37,7 +37,8 @@ void SceneScriptManager::LoadScript(const std::vector<std::string>& includes,
 
 void SceneScriptManager::CallFunction(const std::string& name)
 {
-    m_calls.push_back(name);
+    if (m_recording)
+        m_calls.push_back(name);
     if (m_handler)
         m_handler(name, *m_player);
 }

@@ -43,8 +43,10 @@ public:
     // Bytes the scripts hold; none without a script language.
     std::uint64_t GetMemoryUsed() const { return 0; }
 
-    // For tests: what scripts would define, and what a call does.
+    // For tests: what scripts would define, and what a call does. Calls are
+    // listed only while recording, so a long run does not grow the list.
     void SetDefinedFunctions(std::set<std::string> names) { m_defined = std::move(names); }
+    void SetRecording(bool recording) { m_recording = recording; }
     void SetCallHandler(CallHandler handler) { m_handler = std::move(handler); }
     const std::vector<SceneScriptEntry>& GetScripts() const { return m_scripts; }
     const std::vector<std::string>& GetCalls() const { return m_calls; }
@@ -56,6 +58,7 @@ private:
     std::vector<SceneScriptEntry> m_scripts;
     std::set<std::string> m_defined;
     std::vector<std::string> m_calls;
+    bool m_recording = false;
     CallHandler m_handler;
 };
 

@@ -34,6 +34,7 @@ protected:
     void Load(const SceneXml& scene, bool inGroup = false)
     {
         m_player = m_system.Load(scene, nullptr, nullptr, inGroup);
+        m_player->GetScripts().SetRecording(true);
         m_player->GetScripts().SetCallHandler(
             [this](const std::string& function, ScenePlayer& player)
             {
