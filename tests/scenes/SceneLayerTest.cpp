@@ -12,8 +12,10 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
+#include "scenes/SceneEventManager.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
+#include "scenes/SceneScriptManager.h"
 #include "tests/scenes/SceneTestSystem.h"
 #include "tools/Sprite2D.h"
 
@@ -168,6 +170,27 @@ TEST_F(SceneLayerTest, DuplicatePathAbortsOnceNamingTheFile)
     for (const auto& line : m_system.Log().Log().GetFrameMessages())
         aborts += line.text.find(L"PROGRAM ABORTING") != std::wstring::npos;
     EXPECT_EQ(1u, aborts);
+}
+
+TEST_F(SceneLayerTest, TextBetweenElementsIsSkipped)
+{
+    // Text nodes have no name: none may become a layer, a map, a
+    // subscription, an animation or a script entry.
+    m_system.Gui().Gui().Resources().Folder().WriteFile(
+        "data/scenes/scene.xml",
+        "<scene><layers>text<a maps=\"m\">inner<b/></a>tail</layers>"
+        "<animations>x<spin/>y</animations>"
+        "<maps>z<m>w<s event=\"go\" animation=\"spin\"/>v</m></maps>"
+        "<scripts>u<s file_name=\"a.lua\">t<i file_name=\"b.lua\"/></s></scripts></scene>");
+    m_player = std::make_unique<ScenePlayer>(kScenePlayerFile, m_system.Keeper(), nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, false);
+    const auto& layers = m_player->GetLayers().GetLayers();
+    ASSERT_EQ(2u, layers.size());
+    EXPECT_EQ("a/b", layers[1]->GetPath());
+    EXPECT_EQ(4, m_player->GetLayers().GetTopWindow()->GetLayer());
+    EXPECT_EQ(1u, m_player->GetEvents().FindEvent("go")->GetSubscriptions().size());
+    ASSERT_EQ(1u, m_player->GetScripts().GetScripts().size());
+    EXPECT_EQ(1u, m_player->GetScripts().GetScripts()[0].includes.size());
 }
 
 TEST_F(SceneLayerTest, ContentAbortsPassUnwrapped)
