@@ -55,13 +55,6 @@ std::string Joined(std::initializer_list<std::string_view> parts)
     return out;
 }
 
-// The GUI asks the render system only for a camera and quad buffers.
-class CameraRenderSystem : public TestSupport::MemoryRenderSystem
-{
-public:
-    Camera* CreateCamera(bool orthographic) override { return new Camera(orthographic); }
-};
-
 class Scene
 {
 public:
@@ -133,7 +126,7 @@ private:
     TestSupport::SceneFiles m_files;
     std::unique_ptr<Config> m_config;
     std::unique_ptr<TimerManager> m_timers;
-    CameraRenderSystem m_render;
+    TestSupport::CameraRenderSystem m_render;
     std::unique_ptr<CameraManager> m_cameras;
     std::unique_ptr<ShaderManager> m_shaders;
     std::unique_ptr<ModelManager> m_models;

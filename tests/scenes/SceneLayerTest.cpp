@@ -54,20 +54,6 @@ protected:
         m_system.EndFrame();
     }
 
-    // The message of the FatalError the load ends with.
-    std::wstring LoadFailure(const SceneXml& scene)
-    {
-        try
-        {
-            m_player = m_system.Load(scene);
-        }
-        catch (const ZephraEngine::FatalError& error)
-        {
-            return error.GetMessageText();
-        }
-        return L"(loaded)";
-    }
-
     SceneTestSystem m_system;
     std::unique_ptr<ScenePlayer> m_player;
 };
@@ -161,11 +147,11 @@ TEST_F(SceneLayerTest, TreeOrderParentsAndAttributes)
 
 TEST_F(SceneLayerTest, DuplicatePathAbortsOnceNamingTheFile)
 {
-    EXPECT_EQ(L"(loaded)", LoadFailure(SceneXml().Layer("a/b").Layer("c/b")));
+    EXPECT_EQ(L"(no abort)", m_system.LoadFailure(SceneXml().Layer("a/b").Layer("c/b")));
     m_player.reset();
     m_system.Log().Log().ClearFrameMessages();
     EXPECT_EQ(L"Scene 'data\\scenes\\scene.xml': Error loading: Duplicate layer found 'a/b'!",
-              LoadFailure(SceneXml().Layer("a/b").Layer("a/b")));
+              m_system.LoadFailure(SceneXml().Layer("a/b").Layer("a/b")));
     std::size_t aborts = 0;
     for (const auto& line : m_system.Log().Log().GetFrameMessages())
         aborts += line.text.find(L"PROGRAM ABORTING") != std::wstring::npos;
@@ -209,7 +195,7 @@ TEST_F(SceneLayerTest, ContentAbortsPassUnwrapped)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.scene.Text());
-        EXPECT_EQ(c.message, LoadFailure(c.scene));
+        EXPECT_EQ(c.message, m_system.LoadFailure(c.scene));
     }
 }
 

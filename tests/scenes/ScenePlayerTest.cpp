@@ -57,19 +57,6 @@ protected:
         return m_player->GetLayer(path)->GetAnimation()->GetChangeCount();
     }
 
-    std::wstring Abort(const std::function<void()>& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const ZephraEngine::FatalError& error)
-        {
-            return error.GetMessageText();
-        }
-        return L"(no abort)";
-    }
-
     std::size_t LogLines(const std::wstring& text)
     {
         std::size_t count = 0;
@@ -249,7 +236,7 @@ TEST_F(ScenePlayerTest, QueriesAbortWithTheirTexts)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.message.begin(), c.message.end()));
-        EXPECT_EQ(c.message, Abort(c.call));
+        EXPECT_EQ(c.message, SceneTestSystem::AbortMessage(c.call));
     }
     EXPECT_FALSE(p.IsButtonPushed("ok"));
     EXPECT_FALSE(p.IsButtonPushed("tick"));
@@ -385,7 +372,8 @@ TEST_F(ScenePlayerTest, ScriptEntriesResolveUnderTheSceneFolder)
                            L"'file_name' and is skipped"));
 
     m_player.reset();
-    const std::wstring message = Abort([&] { Load(SceneXml().Script("..\\..\\..\\x.lua")); });
+    const std::wstring message =
+        SceneTestSystem::AbortMessage([&] { Load(SceneXml().Script("..\\..\\..\\x.lua")); });
     EXPECT_EQ(0u, message.find(L"Scene 'data\\scenes\\scene.xml': Error loading: ")) << message;
     EXPECT_NE(std::wstring::npos, message.find(L"x.lua")) << message;
 }
@@ -405,7 +393,7 @@ TEST_F(ScenePlayerTest, DestructionRestoresTheGuiPools)
     EXPECT_EQ(before, m_system.PoolSizes());
     // A scene that fails half-way leaves nothing behind either.
     scene.Layer("w/ok");
-    EXPECT_NE(L"(no abort)", Abort([&] { Load(scene); }));
+    EXPECT_NE(L"(no abort)", SceneTestSystem::AbortMessage([&] { Load(scene); }));
     EXPECT_EQ(before, m_system.PoolSizes());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/ShaderManager.h"
@@ -57,6 +58,24 @@ SceneTestSystem::Load(const SceneXml& scene, SceneTools::SceneVariableManager* v
                                                      nullptr, variables, events, inGroup);
 }
 
+std::wstring SceneTestSystem::AbortMessage(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const FatalError& error)
+    {
+        return error.GetMessageText();
+    }
+    return L"(no abort)";
+}
+
+std::wstring SceneTestSystem::LoadFailure(const SceneXml& scene)
+{
+    return AbortMessage([&] { Load(scene); });
+}
+
 void SceneTestSystem::MakeFlatShader(const std::string& name, std::uint32_t colour)
 {
     const ShaderDescriptor description =
@@ -108,10 +127,7 @@ std::uint32_t SceneTestSystem::At(float x, float y)
 
 std::array<std::size_t, 6> SceneTestSystem::PoolSizes()
 {
-    GUIManager& gui = m_gui.Manager();
-    return {gui.GetWindows().GetList().size(),    gui.GetButtons().GetList().size(),
-            gui.GetCheckBoxes().GetList().size(), gui.GetSliders().GetList().size(),
-            gui.GetTextLabels().GetList().size(), gui.GetEditBoxes().GetList().size()};
+    return GuiPoolSizes(m_gui.Manager());
 }
 
 } // namespace TestSupport

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,10 @@ public:
     std::unique_ptr<SceneTools::ScenePlayer>
     Load(const SceneXml& scene, SceneTools::SceneVariableManager* variables = nullptr,
          SceneTools::SceneEventManager* events = nullptr, bool inGroup = false);
+    // The text of the FatalError the call ends with, or "(no abort)".
+    static std::wstring AbortMessage(const std::function<void()>& call);
+    // The same for loading the scene; a scene that loads is dropped again.
+    std::wstring LoadFailure(const SceneXml& scene);
     // A one-colour picture registered as a shader under name.
     void MakeFlatShader(const std::string& name, std::uint32_t colour);
     // packs\<name>.gtp with one atlas of width x height, registered in the
