@@ -7,8 +7,7 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/ShaderManager.h"
 #include "scenes/ScenePlayer.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/ShaderDescriptionFiles.h"
+#include "tests/support/TexturePackFiles.h"
 #include "tests/support/resources/GuiPictures.h"
 #include "tools/DataKeeper.h"
 #include "tools/SpriteManager.h"
@@ -86,20 +85,7 @@ void SceneTestSystem::MakeFlatShader(const std::string& name, std::uint32_t colo
 void SceneTestSystem::MakePack(const std::string& name, const std::vector<PackLayerSpec>& layers,
                                std::uint32_t width, std::uint32_t height)
 {
-    const TempDir& folder = m_gui.Gui().Resources().Folder();
-    const Bytes atlas = MakeTga(PatternPicture(width, height));
-    folder.WriteFile("packs/" + name + "0.tga", std::string(atlas.begin(), atlas.end()));
-    ZesrfDescription description;
-    description.alphaBlend = true;
-    description.sourceBlend = 4;
-    description.destinationBlend = 5;
-    description.layers.push_back({});
-    description.layers[0].kind = 2;
-    description.layers[0].frameCount = 1;
-    description.layers[0].name = name + "0";
-    const Bytes shader = MakeZesrf(description);
-    folder.WriteFile("packs/" + name + ".srf", std::string(shader.begin(), shader.end()));
-    folder.WriteFile("packs/" + name + ".gtp", MakeTexturePack(layers));
+    WriteTexturePackFiles(m_gui.Gui().Resources().Folder(), name, layers, 1, width, height);
     m_keeper->AddTexturePack(
         name, std::make_unique<GameTools::TexturePack>("packs\\" + name + ".gtp", false));
 }

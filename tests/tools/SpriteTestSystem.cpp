@@ -18,6 +18,7 @@
 #include "tests/gui/GuiControlsSystem.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
+#include "tests/support/TexturePackFiles.h"
 #include "tools/DataKeeper.h"
 #include "tools/SpriteManager.h"
 #include "tools/TexturePack.h"
@@ -115,19 +116,7 @@ GameTools::TexturePack* SpriteTestSystem::MakePack(const std::string& name,
                                                    std::uint16_t atlases, std::uint32_t width,
                                                    std::uint32_t height)
 {
-    for (std::uint16_t i = 0; i < atlases; ++i)
-        WriteBytes(m_resources.Folder(), "packs/" + name + std::to_string(i) + ".tga",
-                   MakeTga(PatternPicture(width, height, i + 1)));
-    ZesrfDescription description;
-    description.alphaBlend = true;
-    description.sourceBlend = 4;
-    description.destinationBlend = 5;
-    description.layers.push_back({});
-    description.layers[0].kind = 2;
-    description.layers[0].frameCount = atlases;
-    description.layers[0].name = name + "0";
-    WriteBytes(m_resources.Folder(), "packs/" + name + ".srf", MakeZesrf(description));
-    m_resources.Folder().WriteFile("packs/" + name + ".gtp", MakeTexturePack(layers));
+    WriteTexturePackFiles(m_resources.Folder(), name, layers, atlases, width, height);
     auto pack = std::make_unique<GameTools::TexturePack>("packs\\" + name + ".gtp", false);
     GameTools::TexturePack* result = pack.get();
     m_keeper->AddTexturePack(name, std::move(pack));
