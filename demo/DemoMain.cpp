@@ -22,6 +22,7 @@
 #include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoScenePlayer.h"
 #include "demo/DemoText.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
@@ -556,12 +557,14 @@ public:
         WriteHintFiles(folder);
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
+        m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
     }
 
     ~Demo()
     {
         m_star.reset();
         TimerManager::instance->ReleaseTimer(m_clock);
+        m_scenePlayer.reset();
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
         ReleaseFountain(m_fountain);
@@ -610,6 +613,7 @@ public:
                             cursorX, cursorY, controls.IsKeyPressed("MOUSE1"));
             PollDemoDialog(m_dialog);
             m_star->Update();
+            m_scenePlayer->Update();
 
             GUIManager::instance->Render();
             // Built directly, not pooled: the demo draws it itself.
@@ -654,6 +658,7 @@ private:
     SceneTools::SceneVariableManager m_variables;
     std::unique_ptr<VovizUrozez::HintSystem> m_hints;
     std::unique_ptr<DemoPackSprite> m_star;
+    std::unique_ptr<DemoScenePlayer> m_scenePlayer;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };

@@ -16,8 +16,10 @@
 #include "engine/resources/SpriteGroupManager.h"
 #include "engine/resources/TextureInfoBox.h"
 #include "engine/resources/VertexBuffer.h"
+#include "tests/gui/GuiControlsSystem.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
+#include "tests/support/TexturePackFiles.h"
 #include "tools/DataKeeper.h"
 #include "tools/SpriteManager.h"
 #include "tools/TexturePack.h"
@@ -125,19 +127,7 @@ GameTools::TexturePack* SpriteTestSystem::MakePack(const std::string& name,
                                                    const std::vector<PackLayerSpec>& layers,
                                                    const std::vector<Picture>& atlases)
 {
-    for (std::size_t i = 0; i < atlases.size(); ++i)
-        WriteBytes(m_resources.Folder(), "packs/" + name + std::to_string(i) + ".tga",
-                   MakeTga(atlases[i]));
-    ZesrfDescription description;
-    description.alphaBlend = true;
-    description.sourceBlend = 4;
-    description.destinationBlend = 5;
-    description.layers.push_back({});
-    description.layers[0].kind = 2;
-    description.layers[0].frameCount = static_cast<std::uint16_t>(atlases.size());
-    description.layers[0].name = name + "0";
-    WriteBytes(m_resources.Folder(), "packs/" + name + ".srf", MakeZesrf(description));
-    m_resources.Folder().WriteFile("packs/" + name + ".gtp", MakeTexturePack(layers));
+    WriteTexturePackFiles(m_resources.Folder(), name, layers, atlases);
     auto pack = std::make_unique<GameTools::TexturePack>("packs\\" + name + ".gtp", false);
     GameTools::TexturePack* result = pack.get();
     m_keeper->AddTexturePack(name, std::move(pack));
@@ -163,9 +153,7 @@ void SpriteTestSystem::Frame(std::uint32_t milliseconds)
 
 std::array<std::size_t, 6> SpriteTestSystem::PoolSizes()
 {
-    return {m_gui->GetWindows().GetList().size(),    m_gui->GetButtons().GetList().size(),
-            m_gui->GetCheckBoxes().GetList().size(), m_gui->GetSliders().GetList().size(),
-            m_gui->GetTextLabels().GetList().size(), m_gui->GetEditBoxes().GetList().size()};
+    return GuiPoolSizes(*m_gui);
 }
 
 void SpriteTestSystem::Draw()
