@@ -562,9 +562,10 @@ public:
 
     ~Demo()
     {
+        // The scene's sprites live in the star's sprite manager: they go first.
+        m_scenePlayer.reset();
         m_star.reset();
         TimerManager::instance->ReleaseTimer(m_clock);
-        m_scenePlayer.reset();
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
         ReleaseFountain(m_fountain);
