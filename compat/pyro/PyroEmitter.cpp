@@ -18,6 +18,7 @@ namespace
 constexpr std::uint32_t kSeed = 0x5EED1234;
 constexpr float kMaxBirthRate = 10000;
 constexpr float kMaxLife = 3600;
+constexpr double kBirthSlack = 1e-6;
 constexpr int kAdditiveSource = 4;
 constexpr int kAdditiveDestination = 1;
 constexpr int kBlendSource = 4;
@@ -189,7 +190,9 @@ public:
         for (LayerState& layer : m_layers)
         {
             layer.birthCarry += double(layer.preparedRate) * step;
-            const double births = std::floor(layer.birthCarry);
+            // Single-precision steps fall a hair short of whole births (100 per
+            // second over 0.02 s is 1.9999999), by a few parts in 10^8.
+            const double births = std::floor(layer.birthCarry * (1 + kBirthSlack) + kBirthSlack);
             layer.birthCarry -= births;
             const std::uint32_t room = PYRO_MAX_PARTICLES - live;
             const auto count = births < room ? static_cast<std::uint32_t>(births) : room;
