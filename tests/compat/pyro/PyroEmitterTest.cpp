@@ -12,7 +12,7 @@
 
 #include "compat/pyro/PyroControl.h"
 #include "engine/core/Random.h"
-#include "tests/compat/pyro/PyroTestDevice.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 
 using namespace PyroParticles;

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "compat/pyro/PyroLocal.h"
-#include "tests/compat/pyro/PyroTestDevice.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 
 using namespace PyroParticles;

@@ -1,4 +1,4 @@
-#include "tests/compat/pyro/PyroTestDevice.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 
 #include <algorithm>
 #include <cstring>
