@@ -36,7 +36,8 @@ struct Vertex
 };
 static_assert(sizeof(Vertex) == PYRO_VERTEX_STRIDE);
 
-// A curve as the simulation reads it: keys of finite time in time order.
+// A curve as the simulation reads it: keys of finite time in time order, with
+// the slope of each span worked out once.
 class SimCurve
 {
 public:
@@ -45,10 +46,16 @@ public:
         for (const CurveKey& key : curve.keys)
         {
             if (std::isfinite(key.time))
-                m_keys.emplace_back(key.time, key.value);
+                m_keys.push_back({key.time, key.value, 0});
         }
         std::stable_sort(m_keys.begin(), m_keys.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
+        for (std::size_t i = 1; i < m_keys.size(); ++i)
+        {
+            const Key& before = m_keys[i - 1];
+            const float span = m_keys[i].time - before.time;
+            m_keys[i - 1].slope = span > 0 ? (m_keys[i].value - before.value) / span : 0;
+        }
     }
 
     float At(float t) const
@@ -56,28 +63,37 @@ public:
         if (m_keys.empty())
             return m_fallback;
         float value;
-        if (!(t > m_keys.front().first))
+        if (!(t > m_keys.front().time))
         {
-            value = m_keys.front().second;
+            value = m_keys.front().value;
         }
-        else if (!(t < m_keys.back().first))
+        else if (!(t < m_keys.back().time))
         {
-            value = m_keys.back().second;
+            value = m_keys.back().value;
         }
         else
         {
-            const auto after =
-                std::upper_bound(m_keys.begin(), m_keys.end(), t,
-                                 [](float time, const auto& key) { return time < key.first; });
-            const auto& [t1, v1] = *after;
-            const auto& [t0, v0] = *(after - 1);
-            value = t1 > t0 ? v0 + (v1 - v0) * ((t - t0) / (t1 - t0)) : v1;
+            // Curves hold a handful of keys: a walk beats a binary search.
+            std::size_t i = 0;
+            while (!(t < m_keys[i + 1].time))
+                ++i;
+            const Key& key = m_keys[i];
+            // A zero-length span jumps straight to the later key's value.
+            value = key.time < m_keys[i + 1].time ? key.value + key.slope * (t - key.time)
+                                                  : m_keys[i + 1].value;
         }
         return std::isfinite(value) ? value : m_fallback;
     }
 
 private:
-    std::vector<std::pair<float, float>> m_keys;
+    struct Key
+    {
+        float time;
+        float value;
+        float slope; // towards the next key
+    };
+
+    std::vector<Key> m_keys;
     float m_fallback;
 };
 
@@ -173,17 +189,21 @@ public:
         for (LayerState& layer : m_layers)
         {
             const float pull = layer.gravity * step;
-            for (Particle& particle : layer.particles)
+            const float ageing = layer.immortal ? 0.0f : step;
+            // Moved and compacted in one pass, keeping the order of birth.
+            std::size_t kept = 0;
+            for (Particle particle : layer.particles)
             {
-                if (!layer.immortal)
-                    particle.age += step;
+                particle.age += ageing;
+                if (!layer.immortal && !(particle.age < particle.life))
+                    continue;
                 particle.vy += pull;
                 particle.x += particle.vx * step;
                 particle.y += particle.vy * step;
+                layer.particles[kept++] = particle;
             }
-            if (!layer.immortal)
-                std::erase_if(layer.particles, [](const Particle& p) { return p.age >= p.life; });
-            live += static_cast<std::uint32_t>(layer.particles.size());
+            layer.particles.resize(kept);
+            live += static_cast<std::uint32_t>(kept);
         }
         if (!emit)
             return;

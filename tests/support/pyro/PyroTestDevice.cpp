@@ -13,6 +13,7 @@ namespace
 {
 
 constexpr std::uint32_t kMaxSide = 32768;
+constexpr std::uint64_t kMaxDecodedPixels = 1u << 24;
 
 class TestBuffer : public IVertexBuffer
 {
@@ -107,6 +108,12 @@ int PyroTestDevice::DecodeImage(const void* data, std::uint32_t size,
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size))
         return 1;
+    // Fuzzed headers may claim any size; the tests' frames are far smaller.
+    if (std::uint64_t(image.width) * image.height > kMaxDecodedPixels)
+    {
+        png_image_free(&image);
+        return 1;
+    }
     image.format = PNG_FORMAT_RGBA;
     rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
