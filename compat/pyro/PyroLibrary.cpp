@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include "compat/pyro/PyroLocal.h"
@@ -19,10 +21,23 @@ const char* CPyroException::what() const noexcept
 
 namespace PyroGraphics
 {
+namespace
+{
+
+// Thrown out of the constructor rather than wrapped round to a small buffer.
+std::size_t PixelBytes(std::uint32_t width, std::uint32_t height)
+{
+    const std::uint64_t pixels = std::uint64_t(width) * height;
+    if (pixels > std::numeric_limits<std::size_t>::max() / 4)
+        throw std::length_error("bitmap too large");
+    return static_cast<std::size_t>(pixels * 4);
+}
+
+} // namespace
 
 CBitmap::CBitmap(const void* pixels, std::uint32_t width, std::uint32_t height,
                  std::uint32_t format)
-    : m_pixels(std::size_t(width) * height * 4), m_width(width), m_height(height), m_format(format)
+    : m_pixels(PixelBytes(width, height)), m_width(width), m_height(height), m_format(format)
 {
     if (pixels != nullptr && !m_pixels.empty())
         std::memcpy(m_pixels.data(), pixels, m_pixels.size());
@@ -157,7 +172,7 @@ private:
         if (Recording())
             Record("device.DecodeImage(" + std::to_string(size) + ")");
         if (device.DecodeImage(frame.image.data(), size, rgba, width, height) != 0 || width == 0 ||
-            height == 0 || std::uint64_t(width) * height * 4 != rgba.size())
+            height == 0 || rgba.size() % 4 != 0 || std::uint64_t(width) * height != rgba.size() / 4)
             return;
         if (Recording())
             Record("device.CreateBitmap(" + std::to_string(width) + ", " + std::to_string(height) +

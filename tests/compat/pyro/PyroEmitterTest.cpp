@@ -12,8 +12,8 @@
 
 #include "compat/pyro/PyroControl.h"
 #include "engine/core/Random.h"
-#include "tests/support/pyro/PyroTestDevice.h"
 #include "tests/support/pyro/PyroFileWriter.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 
 using namespace PyroParticles;
 using namespace TestSupport;
@@ -341,9 +341,8 @@ TEST(PyroEmitter, BatchesAndBlendCodes)
 
 TEST(PyroEmitter, RefusedOrUndecodableFramesDrawNothing)
 {
-    PyroLayerSpec layer;
-    layer.curves[1] = OneBirth();
-    PyroFileSpec spec = OneLayerSpec(layer, 40000, 1);
+    PyroFileSpec spec = WideFramePyroSpec();
+    spec.emitters[0].layers[0].curves[1] = OneBirth();
     spec.shapes[0].frames.push_back({Bytes{1, 2, 3}, 1, 1});
     PyroLayerSpec second = spec.emitters[0].layers[0];
     spec.emitters[0].layers.push_back(second);

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "compat/pyro/PyroLocal.h"
-#include "tests/support/pyro/PyroTestDevice.h"
 #include "tests/support/pyro/PyroFileWriter.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 
 using namespace PyroParticles;
 using namespace TestSupport;
@@ -48,7 +48,12 @@ TEST(PyroFile, EachVersionReadsToItsEndWithItsSubstitutes)
         SCOPED_TRACE(testing::Message() << std::hex << version);
         PyroFileSpec spec = SimplePyroSpec(version);
         spec.mesh = true;
+        spec.shapes.push_back({"tga", 2, 0, "", {{MakeTga(PatternPicture(3, 3), {32}), 1, 1}}});
+        if (version >= 0x28000)
+            spec.shapes.push_back({"outside", 3, 1, "frames.dat", {}});
         PyroLayerSpec& layer = spec.emitters[0].layers[0];
+        layer.pointCount = 2;
+        layer.meshSourceCount = 1;
         layer.curves[2] = PyroConstant(2);
         layer.curves[9] = PyroConstant(9);
         layer.curves[13] = PyroConstant(13);
@@ -59,10 +64,16 @@ TEST(PyroFile, EachVersionReadsToItsEndWithItsSubstitutes)
         spec.emitters[0].curves[14] = PyroConstant(14);
         const Bytes bytes = MakePyroFile(spec);
 
-        const Local::FileData file = Local::ParseFile(bytes.data(), bytes.size(), false);
-        ASSERT_EQ(1u, file.shapes.size());
+        const Local::FileData file = Local::ParseFile(bytes.data(), bytes.size(), true);
+        ASSERT_EQ(version >= 0x28000 ? 3u : 2u, file.shapes.size());
         EXPECT_EQ("dot", file.shapes[0].name);
         EXPECT_EQ(1u, file.shapes[0].frames.size());
+        EXPECT_EQ(spec.shapes[1].frames[0].image, file.shapes[1].frames[0].image);
+        if (version >= 0x28000)
+        {
+            EXPECT_EQ("frames.dat", file.shapes[2].externalSource);
+            EXPECT_TRUE(file.shapes[2].frames.empty());
+        }
         EXPECT_EQ(1u, file.mesh.objectCount);
         EXPECT_EQ(2u, file.mesh.materialCount);
         ASSERT_EQ(1u, file.emitters.size());
@@ -71,6 +82,10 @@ TEST(PyroFile, EachVersionReadsToItsEndWithItsSubstitutes)
         EXPECT_EQ(8.0f, emitter.floats[7]); // EF8 is the last but one field
         const Local::Layer& read = emitter.layers[0];
         EXPECT_EQ(0, read.shapeIndex);
+        EXPECT_EQ(2u, read.points.size());
+        EXPECT_EQ(42u, read.pointsValue);
+        ASSERT_EQ(1u, read.meshSources.size());
+        EXPECT_EQ(9u, read.meshSources[0].referenceId);
         EXPECT_EQ(10.0f, read.floats[9]);
 
         if (version >= 0x25000)

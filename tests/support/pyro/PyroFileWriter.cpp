@@ -349,6 +349,13 @@ PyroFileSpec SimplePyroSpec(std::uint32_t version)
     return spec;
 }
 
+PyroFileSpec WideFramePyroSpec()
+{
+    PyroFileSpec spec = SimplePyroSpec();
+    spec.shapes[0].frames = {PictureFrame(PatternPicture(40000, 1), 400, 1)};
+    return spec;
+}
+
 PyroFileSpec NestedPyroSpec(int depth)
 {
     PyroEmitterSpec emitter;

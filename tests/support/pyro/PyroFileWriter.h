@@ -107,6 +107,9 @@ Bytes MakePyroFile(const PyroFileSpec& spec);
 // A small valid file: a PNG frame of the given picture, one emitter "fire"
 // with one layer of that shape.
 PyroFileSpec SimplePyroSpec(std::uint32_t version = kPyroNewestVersion);
+// SimplePyroSpec's shape with one frame of a 40000 x 1 picture, wider than
+// any texture may be.
+PyroFileSpec WideFramePyroSpec();
 // Emitters nested depth deep (the top-level emitter is depth 1).
 PyroFileSpec NestedPyroSpec(int depth);
 
