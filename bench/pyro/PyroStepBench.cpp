@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "compat/pyro/Pyro.h"
 #include "tests/support/pyro/PyroFileWriter.h"
+#include "tests/support/pyro/PyroTestDevice.h"
 
 using namespace PyroParticles;
 using namespace TestSupport;
@@ -33,18 +33,6 @@ struct Vertex
     float u, v;
 };
 
-class Buffer : public PyroGraphics::IVertexBuffer
-{
-public:
-    explicit Buffer(std::size_t bytes) : m_memory(bytes) {}
-    int Lock() override { return 0; }
-    int Unlock() override { return 0; }
-    void* GetMemory() override { return m_memory.data(); }
-
-private:
-    std::vector<std::uint8_t> m_memory;
-};
-
 class Texture : public PyroGraphics::ITexture
 {
 };
@@ -58,7 +46,7 @@ public:
     int CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t,
                            std::unique_ptr<PyroGraphics::IVertexBuffer>& buffer) override
     {
-        buffer = std::make_unique<Buffer>(std::size_t(count) * stride);
+        buffer = std::make_unique<PyroTest::MemoryVertexBuffer>(std::size_t(count) * stride);
         return 0;
     }
     int CreateTexture(const PyroGraphics::CBitmap&,
@@ -114,36 +102,12 @@ PyroFileSpec BenchSpec()
     return spec;
 }
 
-class BytesIO : public IPyroFileIO
-{
-public:
-    explicit BytesIO(Bytes bytes) : m_bytes(std::move(bytes)) {}
-    std::uint32_t Read(void* buffer, std::uint32_t size) override
-    {
-        const auto count = std::min<std::uint32_t>(size, std::uint32_t(m_bytes.size()) - m_at);
-        std::copy_n(m_bytes.data() + m_at, count, static_cast<std::uint8_t*>(buffer));
-        m_at += count;
-        return count;
-    }
-    std::uint32_t Write(const void*, std::uint32_t) override { return 0; }
-    int Seek(std::int32_t offset, int origin) override
-    {
-        m_at = origin == 2 ? std::uint32_t(m_bytes.size()) : std::uint32_t(offset);
-        return 0;
-    }
-    std::uint32_t Tell() override { return m_at; }
-
-private:
-    Bytes m_bytes;
-    std::uint32_t m_at = 0;
-};
-
 void KitStepAndRender(benchmark::State& state)
 {
     NullDevice device;
     auto library = CreateParticleLibrary(PYRO_SDK_VERSION, 0);
     library->Init(device, 0);
-    BytesIO io(MakePyroFile(BenchSpec()));
+    PyroTest::MemoryFileIO io(MakePyroFile(BenchSpec()));
     auto file = library->LoadPyroFile(io);
     file->CreateTextures();
     auto emitter = file->CreateEmitter("bench");

@@ -11,10 +11,11 @@
 //   over the emitter's time: LC1 births per second (0, at most 10,000),
 //     LC2 life in seconds (1, at most 3,600; a life not above 0 bears no
 //     particle), LC3 speed (0), LC4 direction in degrees, 0 along +x and 90
-//     along +y (0), LC5 spread in degrees around it (0);
+//     along +y (0), LC5 spread: each birth picks a direction evenly within
+//     this many degrees centred on it (0);
 //   over the particle's life fraction a = age / life: LC6 size as a factor of
-//     the frame's quad size (1), LC7 alpha (1), LC8, LC9, LC10 red, green,
-//     blue (1), clamped to 0..1;
+//     the frame's quad size (1, not below 0), LC7 alpha (1), LC8, LC9, LC10
+//     red, green, blue (1), these four clamped to 0..1;
 //   LF1 is gravity along +y in units per second squared; LB1 draws additively
 //     (blend codes 4, 1), else blended (4, 5); layer flag bit 1 makes particles
 //     immortal (a stays 0, they never die); frame floor(a * n) of the shape's n

@@ -15,18 +15,6 @@ namespace
 constexpr std::uint32_t kMaxSide = 32768;
 constexpr std::uint64_t kMaxDecodedPixels = 1u << 24;
 
-class TestBuffer : public IVertexBuffer
-{
-public:
-    explicit TestBuffer(std::size_t bytes) : m_memory(bytes) {}
-    int Lock() override { return 0; }
-    int Unlock() override { return 0; }
-    void* GetMemory() override { return m_memory.data(); }
-
-private:
-    std::vector<std::uint8_t> m_memory;
-};
-
 class TestTexture : public ITexture
 {
 public:
@@ -53,7 +41,7 @@ int PyroTestDevice::CreateVertexBuffer(std::uint32_t count, std::uint32_t stride
     bufferCount = count;
     bufferStride = stride;
     bufferFormat = format;
-    buffer = std::make_unique<TestBuffer>(std::size_t(count) * stride);
+    buffer = std::make_unique<MemoryVertexBuffer>(std::size_t(count) * stride);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // each draw would show (a copy of the quads drawn, the texture and blend set
 // before it), and refuses bitmaps as the game's device does.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +79,19 @@ private:
     int m_source = 0;
     int m_destination = 0;
     int m_nextSerial = 1;
+};
+
+// A staging buffer in memory.
+class MemoryVertexBuffer : public PyroParticles::PyroGraphics::IVertexBuffer
+{
+public:
+    explicit MemoryVertexBuffer(std::size_t bytes) : m_memory(bytes) {}
+    int Lock() override { return 0; }
+    int Unlock() override { return 0; }
+    void* GetMemory() override { return m_memory.data(); }
+
+private:
+    std::vector<std::uint8_t> m_memory;
 };
 
 // A file in memory; seeks outside it clamp and answer -1. Reads give at most
