@@ -134,17 +134,34 @@ void KitStepAndRender(benchmark::State& state)
         state.SkipWithError("the kit drew a different number of quads");
 }
 
-// The same work as a plain loop: a two-key linear curve held outside its keys.
-struct PlainCurve
+// The same lookup as a plain function: keys in time order with the slope
+// towards the next, held outside them.
+struct PlainKey
 {
-    float t0, v0, t1, v1;
-    float At(float t) const
-    {
-        const float value =
-            !(t > t0) ? v0 : (!(t < t1) ? v1 : v0 + (v1 - v0) * (t - t0) / (t1 - t0));
-        return std::isfinite(value) ? value : 1.0f;
-    }
+    float time, value, slope;
 };
+
+float PlainAt(const std::vector<PlainKey>& keys, float t)
+{
+    float value;
+    if (!(t > keys.front().time))
+        value = keys.front().value;
+    else if (!(t < keys.back().time))
+        value = keys.back().value;
+    else
+    {
+        std::size_t i = 0;
+        while (!(t < keys[i + 1].time))
+            ++i;
+        value = keys[i].value + keys[i].slope * (t - keys[i].time);
+    }
+    return std::isfinite(value) ? value : 1.0f;
+}
+
+std::vector<PlainKey> PlainRamp(float v0, float v1)
+{
+    return {{0, v0, v1 - v0}, {1, v1, 0}};
+}
 
 std::uint32_t Byte(float value)
 {
@@ -161,15 +178,9 @@ void PlainStepAndRender(benchmark::State& state)
         vx[i] = 40 * std::cos(angle);
         vy[i] = 40 * std::sin(angle);
     }
-    // Keys as data, as the kit has them, not constants folded into the loop.
-    PlainCurve curves[5] = {
-        {0, 1, 1, 0.5f}, {0, 1, 1, 0}, {0, 1, 1, 0.2f}, {0, 0.8f, 1, 0.1f}, {0, 0.5f, 1, 0}};
-    benchmark::DoNotOptimize(curves);
-    const PlainCurve& size = curves[0];
-    const PlainCurve& alpha = curves[1];
-    const PlainCurve& red = curves[2];
-    const PlainCurve& green = curves[3];
-    const PlainCurve& blue = curves[4];
+    const std::vector<PlainKey> size = PlainRamp(1, 0.5f), alpha = PlainRamp(1, 0),
+                                red = PlainRamp(1, 0.2f), green = PlainRamp(0.8f, 0.1f),
+                                blue = PlainRamp(0.5f, 0);
     std::vector<Vertex> buffer(PYRO_STAGING_VERTICES);
     for (auto _ : state)
     {
@@ -187,9 +198,10 @@ void PlainStepAndRender(benchmark::State& state)
         for (std::uint32_t i = 0; i < kParticles; ++i)
         {
             const float a = std::clamp(age[i] / life[i], 0.0f, 1.0f);
-            const float half = std::max(size.At(a), 0.0f) * 2;
-            const std::uint32_t colour = Byte(alpha.At(a)) << 24 | Byte(red.At(a)) << 16 |
-                                         Byte(green.At(a)) << 8 | Byte(blue.At(a));
+            const float half = std::max(PlainAt(size, a), 0.0f) * 2;
+            const std::uint32_t colour = Byte(PlainAt(alpha, a)) << 24 |
+                                         Byte(PlainAt(red, a)) << 16 |
+                                         Byte(PlainAt(green, a)) << 8 | Byte(PlainAt(blue, a));
             Vertex* v = buffer.data() + quad * 4;
             v[0] = {x[i] - half, y[i] - half, 0, 1, colour, 0, 0};
             v[1] = {x[i] + half, y[i] - half, 0, 1, colour, 1, 0};

@@ -190,19 +190,18 @@ public:
         {
             const float pull = layer.gravity * step;
             const float ageing = layer.immortal ? 0.0f : step;
-            // Moved and compacted in one pass, keeping the order of birth.
-            std::size_t kept = 0;
-            for (Particle particle : layer.particles)
+            bool anyDead = false;
+            for (Particle& particle : layer.particles)
             {
                 particle.age += ageing;
-                if (!layer.immortal && !(particle.age < particle.life))
-                    continue;
+                anyDead |= !(particle.age < particle.life);
                 particle.vy += pull;
                 particle.x += particle.vx * step;
                 particle.y += particle.vy * step;
-                layer.particles[kept++] = particle;
             }
-            layer.particles.resize(kept);
+            if (anyDead && !layer.immortal)
+                std::erase_if(layer.particles, [](const Particle& p) { return !(p.age < p.life); });
+            const std::size_t kept = layer.particles.size();
             live += static_cast<std::uint32_t>(kept);
         }
         if (!emit)
@@ -372,7 +371,8 @@ void PyroEmitter::Render()
         for (const Particle& particle : layer.particles)
         {
             const float a = layer.immortal ? 0.0f : Clamp01(particle.age / particle.life);
-            const std::size_t index = std::min(std::size_t(a * float(frames)), frames - 1);
+            const std::size_t index =
+                frames == 1 ? 0 : std::min(std::size_t(a * float(frames)), frames - 1);
             const FrameTexture& texture = textures[index];
             if (!texture.texture)
                 continue;
