@@ -211,8 +211,11 @@ public:
             layer.birthCarry += double(layer.preparedRate) * step;
             // Single-precision steps fall a hair short of whole births (100 per
             // second over 0.02 s is 1.9999999), by a few parts in 10^8.
-            const double births = std::floor(layer.birthCarry * (1 + kBirthSlack) + kBirthSlack);
-            layer.birthCarry -= births;
+            const double births =
+                std::max(0.0, std::floor(layer.birthCarry * (1 + kBirthSlack) + kBirthSlack));
+            // Never below 0: after a huge step the slack exceeds a whole birth,
+            // and a negative carry would make a negative count.
+            layer.birthCarry = std::max(0.0, layer.birthCarry - births);
             const std::uint32_t room = PYRO_MAX_PARTICLES - live;
             const auto count = births < room ? static_cast<std::uint32_t>(births) : room;
             if (count == 0 || !(layer.preparedLife > 0))

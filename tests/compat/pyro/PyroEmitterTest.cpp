@@ -268,6 +268,15 @@ TEST(PyroEmitter, CapsAtTenThousand)
     EXPECT_EQ(PYRO_MAX_PARTICLES, run.emitter->GetNumParticles());
     run.Steps(1, 0, 0, 1e30f);
     EXPECT_EQ(PYRO_MAX_PARTICLES, run.emitter->GetNumParticles());
+
+    // An hour-long step, then no births: nothing is owed.
+    layer.curves[1] = PyroRamp(0, 10000, 1, 0);
+    layer.curves[2] = PyroConstant(0.001f);
+    Running hour(OneLayerSpec(layer));
+    hour.Steps(1, 0, 0, 3600);
+    EXPECT_EQ(PYRO_MAX_PARTICLES, hour.emitter->GetNumParticles());
+    hour.Steps(2);
+    EXPECT_EQ(0u, hour.emitter->GetNumParticles());
 }
 
 TEST(PyroEmitter, EqualStepsGiveEqualVerticesAndLeaveTheEngineSeed)
