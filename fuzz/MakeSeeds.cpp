@@ -34,6 +34,7 @@
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
+#include "tests/support/pyro/PyroFileWriter.h"
 
 using namespace TestSupport;
 
@@ -739,6 +740,24 @@ Seeds ParticleSeeds()
     return seeds;
 }
 
+Seeds PyroSeeds()
+{
+    PyroFileSpec mesh = SimplePyroSpec();
+    mesh.mesh = true;
+    Seeds seeds = {
+        {"glow", AsString(MakePyroFile(GlowEffect()))},
+        {"sparks", AsString(MakePyroFile(SparksEffect()))},
+        {"mesh", AsString(MakePyroFile(mesh))},
+        {"nested_16", AsString(MakePyroFile(NestedPyroSpec(16)))},
+    };
+    for (std::uint32_t version : {0x24000u, 0x25000u, 0x26000u, 0x27000u, 0x28000u})
+        seeds.push_back(
+            {"simple_" + std::to_string(version), AsString(MakePyroFile(SimplePyroSpec(version)))});
+    for (const DamagedPyroFile& file : DamagedPyroFiles())
+        seeds.emplace_back(file.name, AsString(file.bytes));
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -775,6 +794,7 @@ int main(int argc, char** argv)
         {"hint_system", HintSystemSeeds},
         {"text_lists", TextListSeeds},
         {"scene_layer_paths", SceneLayerPathSeeds},
+        {"pyro_file", PyroSeeds},
     };
     try
     {

@@ -1,0 +1,414 @@
+// The small simulation and the drawing of a running emitter (the rules are in
+// Pyro.h).
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <random>
+#include <utility>
+
+#include "compat/pyro/PyroLocal.h"
+
+namespace PyroParticles::Local
+{
+namespace
+{
+
+constexpr std::uint32_t kSeed = 0x5EED1234;
+constexpr float kMaxBirthRate = 10000;
+constexpr float kMaxLife = 3600;
+constexpr double kBirthSlack = 1e-6;
+constexpr int kAdditiveSource = 4;
+constexpr int kAdditiveDestination = 1;
+constexpr int kBlendSource = 4;
+constexpr int kBlendDestination = 5;
+
+struct Vertex
+{
+    float x;
+    float y;
+    float z;
+    float w;
+    std::uint32_t colour;
+    float u;
+    float v;
+};
+static_assert(sizeof(Vertex) == PYRO_VERTEX_STRIDE);
+
+// A curve as the simulation reads it: keys of finite time in time order, with
+// the slope of each span worked out once.
+class SimCurve
+{
+public:
+    SimCurve(const Curve& curve, float fallback) : m_fallback(fallback)
+    {
+        for (const CurveKey& key : curve.keys)
+        {
+            if (std::isfinite(key.time))
+                m_keys.push_back({key.time, key.value, 0});
+        }
+        std::stable_sort(m_keys.begin(), m_keys.end(),
+                         [](const Key& a, const Key& b) { return a.time < b.time; });
+        for (std::size_t i = 1; i < m_keys.size(); ++i)
+        {
+            const Key& before = m_keys[i - 1];
+            const float span = m_keys[i].time - before.time;
+            m_keys[i - 1].slope = span > 0 ? (m_keys[i].value - before.value) / span : 0;
+        }
+    }
+
+    float At(float t) const
+    {
+        if (m_keys.empty())
+            return m_fallback;
+        float value;
+        if (!(t > m_keys.front().time))
+        {
+            value = m_keys.front().value;
+        }
+        else if (!(t < m_keys.back().time))
+        {
+            value = m_keys.back().value;
+        }
+        else
+        {
+            // Curves hold a handful of keys: a walk beats a binary search.
+            std::size_t i = 0;
+            while (!(t < m_keys[i + 1].time))
+                ++i;
+            const Key& key = m_keys[i];
+            // A zero-length span jumps straight to the later key's value.
+            value = key.time < m_keys[i + 1].time ? key.value + key.slope * (t - key.time)
+                                                  : m_keys[i + 1].value;
+        }
+        return std::isfinite(value) ? value : m_fallback;
+    }
+
+private:
+    struct Key
+    {
+        float time;
+        float value;
+        float slope; // towards the next key
+    };
+
+    std::vector<Key> m_keys;
+    float m_fallback;
+};
+
+float Clamp01(float value)
+{
+    return value < 0 ? 0 : (value > 1 ? 1 : value);
+}
+
+std::uint32_t Byte(float value)
+{
+    return static_cast<std::uint32_t>(Clamp01(value) * 255.0f + 0.5f);
+}
+
+struct Particle
+{
+    float x;
+    float y;
+    float vx;
+    float vy;
+    float age;
+    float life;
+};
+
+struct LayerState
+{
+    explicit LayerState(const Layer& layer)
+        : shapeIndex(layer.shapeIndex), birthRate(layer.curves[0], 0), life(layer.curves[1], 1),
+          speed(layer.curves[2], 0), direction(layer.curves[3], 0), spread(layer.curves[4], 0),
+          size(layer.curves[5], 1), alpha(layer.curves[6], 1), red(layer.curves[7], 1),
+          green(layer.curves[8], 1), blue(layer.curves[9], 1),
+          gravity(std::isfinite(layer.floats[0]) ? layer.floats[0] : 0), additive(layer.bools[0]),
+          immortal((layer.flags & kLayerImmortal) != 0)
+    {
+    }
+
+    int shapeIndex;
+    SimCurve birthRate, life, speed, direction, spread;
+    SimCurve size, alpha, red, green, blue;
+    float gravity;
+    bool additive;
+    bool immortal;
+
+    // The emitter-time values of the coming step.
+    float preparedRate = 0;
+    float preparedLife = 0;
+    float preparedSpeed = 0;
+    float preparedDirection = 0;
+    float preparedSpread = 0;
+    double birthCarry = 0;
+    std::vector<Particle> particles;
+};
+
+class PyroEmitter : public IPyroParticleEmitter
+{
+public:
+    PyroEmitter(std::shared_ptr<const FileData> file, const Emitter& description,
+                std::shared_ptr<const RenderTarget> target,
+                std::shared_ptr<const TextureSet> textures)
+        : m_file(std::move(file)), m_target(std::move(target)), m_textures(std::move(textures)),
+          m_random(kSeed)
+    {
+        m_layers.reserve(description.layers.size());
+        for (const Layer& layer : description.layers)
+            m_layers.emplace_back(layer);
+    }
+
+    ~PyroEmitter() override
+    {
+        if (Recording())
+            Record("DeleteEmitter()");
+    }
+
+    void Prepare(float time, float step) override
+    {
+        if (Recording())
+            Record("Prepare(" + FormatNumber(time) + ", " + FormatNumber(step) + ")");
+        PrepareAt(time);
+    }
+
+    void Move(float time, float step, float x, float y, float z, bool emit) override
+    {
+        if (Recording())
+            Record("Move(" + FormatNumber(time) + ", " + FormatNumber(step) + ", " +
+                   FormatNumber(x) + ", " + FormatNumber(y) + ", " + FormatNumber(z) + ", " +
+                   (emit ? "1" : "0") + ")");
+        if (!m_prepared || !(m_preparedTime == time))
+            PrepareAt(time);
+        m_prepared = false;
+        if (!(step > 0) || !std::isfinite(step))
+            step = 0;
+
+        std::uint32_t live = 0;
+        for (LayerState& layer : m_layers)
+        {
+            const float pull = layer.gravity * step;
+            const float ageing = layer.immortal ? 0.0f : step;
+            bool anyDead = false;
+            for (Particle& particle : layer.particles)
+            {
+                particle.age += ageing;
+                anyDead |= !(particle.age < particle.life);
+                particle.vy += pull;
+                particle.x += particle.vx * step;
+                particle.y += particle.vy * step;
+            }
+            if (anyDead && !layer.immortal)
+                std::erase_if(layer.particles, [](const Particle& p) { return !(p.age < p.life); });
+            const std::size_t kept = layer.particles.size();
+            live += static_cast<std::uint32_t>(kept);
+        }
+        if (!emit)
+            return;
+        for (LayerState& layer : m_layers)
+        {
+            layer.birthCarry += double(layer.preparedRate) * step;
+            // Single-precision steps fall a hair short of whole births (100 per
+            // second over 0.02 s is 1.9999999), by a few parts in 10^8.
+            const double births =
+                std::max(0.0, std::floor(layer.birthCarry * (1 + kBirthSlack) + kBirthSlack));
+            // Never below 0: after a huge step the slack exceeds a whole birth,
+            // and a negative carry would make a negative count.
+            layer.birthCarry = std::max(0.0, layer.birthCarry - births);
+            const std::uint32_t room = PYRO_MAX_PARTICLES - live;
+            const auto count = births < room ? static_cast<std::uint32_t>(births) : room;
+            if (count == 0 || !(layer.preparedLife > 0))
+                continue;
+            for (std::uint32_t i = 0; i < count; ++i)
+                layer.particles.push_back(Born(layer, x, y));
+            live += count;
+        }
+    }
+
+    std::uint32_t GetNumParticles() const override
+    {
+        std::uint32_t count = 0;
+        for (const LayerState& layer : m_layers)
+            count += static_cast<std::uint32_t>(layer.particles.size());
+        return count;
+    }
+
+    bool HasImmortalParticles() const override
+    {
+        return std::any_of(m_layers.begin(), m_layers.end(),
+                           [](const LayerState& layer) { return layer.immortal; });
+    }
+
+    bool HasLiveParticles() const override { return GetNumParticles() > 0; }
+
+    void Reset() override
+    {
+        if (Recording())
+            Record("Reset()");
+        for (LayerState& layer : m_layers)
+        {
+            layer.particles.clear();
+            layer.birthCarry = 0;
+        }
+        m_prepared = false;
+        m_random.seed(kSeed);
+    }
+
+    void Render() override;
+
+private:
+    void PrepareAt(float time)
+    {
+        for (LayerState& layer : m_layers)
+        {
+            layer.preparedRate = std::clamp(layer.birthRate.At(time), 0.0f, kMaxBirthRate);
+            layer.preparedLife = std::min(layer.life.At(time), kMaxLife);
+            layer.preparedSpeed = layer.speed.At(time);
+            layer.preparedDirection = layer.direction.At(time);
+            layer.preparedSpread = layer.spread.At(time);
+        }
+        m_prepared = true;
+        m_preparedTime = time;
+    }
+
+    Particle Born(const LayerState& layer, float x, float y)
+    {
+        // 24 bits of the generator as a fraction in [0, 1).
+        const float unit = float(m_random() >> 8) * (1.0f / 16777216.0f);
+        const float degrees = layer.preparedDirection + layer.preparedSpread * (unit - 0.5f);
+        const float radians = degrees * (std::numbers::pi_v<float> / 180.0f);
+        return {x,
+                y,
+                layer.preparedSpeed * std::cos(radians),
+                layer.preparedSpeed * std::sin(radians),
+                0,
+                layer.preparedLife};
+    }
+
+    std::shared_ptr<const FileData> m_file;
+    std::shared_ptr<const RenderTarget> m_target;
+    std::shared_ptr<const TextureSet> m_textures;
+    std::vector<LayerState> m_layers;
+    std::mt19937 m_random;
+    bool m_prepared = false;
+    float m_preparedTime = 0;
+};
+
+// Quads collected into the staging buffer and drawn in runs of one texture and
+// one blend, at most a buffer's worth at a time.
+class Batcher
+{
+public:
+    Batcher(PyroGraphics::IDevice& device, PyroGraphics::IVertexBuffer& buffer)
+        : m_device(device), m_buffer(buffer)
+    {
+    }
+
+    Vertex* Next(PyroGraphics::ITexture* texture, bool additive, const std::string& textureName)
+    {
+        if (m_count > 0 && (texture != m_texture || additive != m_additive ||
+                            m_first + m_count == PYRO_QUADS_PER_BATCH))
+            Flush();
+        if (m_count == 0)
+        {
+            if (m_first == PYRO_QUADS_PER_BATCH)
+                m_first = 0;
+            m_texture = texture;
+            m_textureName = &textureName;
+            m_additive = additive;
+            m_buffer.Lock();
+            m_memory = static_cast<Vertex*>(m_buffer.GetMemory());
+        }
+        return m_memory + std::size_t(m_first + m_count++) * 4;
+    }
+
+    void Flush()
+    {
+        if (m_count == 0)
+            return;
+        m_buffer.Unlock();
+        const int source = m_additive ? kAdditiveSource : kBlendSource;
+        const int destination = m_additive ? kAdditiveDestination : kBlendDestination;
+        if (Recording())
+        {
+            Record("device.SetTexture(0, " + *m_textureName + ")");
+            Record("device.SetBlend(" + std::to_string(source) + ", " +
+                   std::to_string(destination) + ")");
+            Record("device.Draw(" + std::to_string(m_first) + ", " + std::to_string(m_count) + ")");
+        }
+        m_device.SetTexture(0, m_texture);
+        m_device.SetBlend(source, destination);
+        m_device.Draw(m_buffer, m_first, m_count);
+        m_first += m_count;
+        m_count = 0;
+    }
+
+private:
+    PyroGraphics::IDevice& m_device;
+    PyroGraphics::IVertexBuffer& m_buffer;
+    Vertex* m_memory = nullptr;
+    PyroGraphics::ITexture* m_texture = nullptr;
+    const std::string* m_textureName = nullptr;
+    bool m_additive = false;
+    std::uint32_t m_first = 0;
+    std::uint32_t m_count = 0;
+};
+
+void PyroEmitter::Render()
+{
+    if (Recording())
+        Record("Render()");
+    if (m_target->device == nullptr || !m_target->staging)
+        return;
+    Batcher batcher(*m_target->device, *m_target->staging);
+    for (const LayerState& layer : m_layers)
+    {
+        if (layer.shapeIndex < 0 || std::size_t(layer.shapeIndex) >= m_textures->shapes.size())
+            continue;
+        const Shape& shape = m_file->shapes[layer.shapeIndex];
+        const std::vector<FrameTexture>& textures = m_textures->shapes[layer.shapeIndex];
+        const std::size_t frames = std::min(shape.frames.size(), textures.size());
+        if (frames == 0)
+            continue;
+        for (const Particle& particle : layer.particles)
+        {
+            const float a = layer.immortal ? 0.0f : Clamp01(particle.age / particle.life);
+            const std::size_t index =
+                frames == 1 ? 0 : std::min(std::size_t(a * float(frames)), frames - 1);
+            const FrameTexture& texture = textures[index];
+            if (!texture.texture)
+                continue;
+            const Frame& frame = shape.frames[index];
+            const float scale = std::max(layer.size.At(a), 0.0f) * 0.5f;
+            const float halfWidth = scale * frame.width;
+            const float halfHeight = scale * frame.height;
+            const std::uint32_t colour = Byte(layer.alpha.At(a)) << 24 |
+                                         Byte(layer.red.At(a)) << 16 |
+                                         Byte(layer.green.At(a)) << 8 | Byte(layer.blue.At(a));
+            const float left = particle.x - halfWidth;
+            const float right = particle.x + halfWidth;
+            const float top = particle.y - halfHeight;
+            const float bottom = particle.y + halfHeight;
+            Vertex* quad = batcher.Next(texture.texture.get(), layer.additive, texture.name);
+            quad[0] = {left, top, 0, 1, colour, 0, 0};
+            quad[1] = {right, top, 0, 1, colour, texture.uMax, 0};
+            quad[2] = {right, bottom, 0, 1, colour, texture.uMax, texture.vMax};
+            quad[3] = {left, bottom, 0, 1, colour, 0, texture.vMax};
+        }
+    }
+    batcher.Flush();
+}
+
+} // namespace
+
+std::unique_ptr<IPyroParticleEmitter> MakeEmitter(std::shared_ptr<const FileData> file,
+                                                  const Emitter& description,
+                                                  std::shared_ptr<const RenderTarget> target,
+                                                  std::shared_ptr<const TextureSet> textures)
+{
+    return std::make_unique<PyroEmitter>(std::move(file), description, std::move(target),
+                                         std::move(textures));
+}
+
+} // namespace PyroParticles::Local
