@@ -294,6 +294,22 @@ typename XMLNode<T>::AttributeRecord* BuildAttributeRecord(void* block, const ch
     return new (block) Record{characters, slot};
 }
 
+// Each attribute's name length and value size, and the bytes of all their
+// records in one block.
+template <typename T>
+std::size_t MeasureAttributes(const char* const* names, const T* const* values, std::size_t count,
+                              std::size_t* nameLengths, std::size_t* valueSizes)
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
+        valueSizes[i] = ValueSize(values[i]);
+        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    return total;
+}
+
 template <typename T>
 typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
 {
@@ -428,13 +444,8 @@ XMLNode<T>* XMLNode<T>::Create(const char* name, const T* text, const char* cons
     const std::size_t nameSize = rounded(sizeof(NameRecord) + nameLength + 1);
     std::size_t nameLengths[kMostInOneBlock];
     std::size_t valueSizes[kMostInOneBlock];
-    std::size_t attributeSize = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
-        valueSizes[i] = ValueSize(values[i]);
-        attributeSize += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
-    }
+    const std::size_t attributeSize =
+        MeasureAttributes(names, values, count, nameLengths, valueSizes);
     const bool ownText = text != nullptr && text[0] != 0;
     const std::size_t textSize = ownText ? (Length(text) + 1) * sizeof(T) : 0;
     const std::size_t head = rounded(sizeof(XMLNode));
@@ -679,13 +690,7 @@ void XMLNode<T>::AppendAttributes(const char* const* names, const T* const* valu
         return;
     std::size_t nameLengths[kMostInOneBlock];
     std::size_t valueSizes[kMostInOneBlock];
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
-        valueSizes[i] = ValueSize(values[i]);
-        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
-    }
+    const std::size_t total = MeasureAttributes(names, values, count, nameLengths, valueSizes);
     // Room first, so nothing can fail once the block is made.
     m_attributes.reserve(m_attributes.size() + count);
     m_attributeBlock = static_cast<char*>(::operator new(total));
