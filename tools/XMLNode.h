@@ -27,8 +27,9 @@ class XMLNode
     static_assert(std::is_same_v<T, char> || std::is_same_v<T, wchar_t>);
 
 public:
-    // One heap block: these two fields, then the name's characters. The
-    // parent's lists hold it, so a lookup never touches the child node.
+    // These two fields, then the name's characters, in a block of their own
+    // (or behind the node when Create made it). The parent's lists hold it,
+    // so a lookup never touches the child node.
     struct NameRecord
     {
         const char* name;
