@@ -1,5 +1,6 @@
 #include "tools/GUITextTool.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -38,18 +39,25 @@ void CollectTexts(TextNode& root, std::map<std::string, std::wstring>& texts)
     {
         auto [node, path] = std::move(pending.back());
         pending.pop_back();
+        const auto& children = node->GetChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+        {
+            const std::size_t nameLength = std::strlen((*child)->name);
+            std::string childPath;
+            childPath.reserve(path.size() + 1 + nameLength);
+            childPath = path;
+            if (!path.empty())
+                childPath += '/';
+            childPath.append((*child)->name, nameLength);
+            pending.emplace_back((*child)->node, std::move(childPath));
+        }
         const auto& attributes = node->GetAttributes();
         if (!path.empty() && !attributes.empty())
         {
             const wchar_t* value = attributes.front()->value;
-            texts.emplace(path, value != nullptr ? value : L"");
-        }
-        const auto& children = node->GetChildren();
-        for (auto child = children.rbegin(); child != children.rend(); ++child)
-        {
-            std::string childPath = path.empty() ? path : path + "/";
-            childPath += (*child)->name;
-            pending.emplace_back((*child)->node, std::move(childPath));
+            // Files mostly list their keys in order, so the end is the first
+            // guess; an existing key stays as it is.
+            texts.emplace_hint(texts.end(), std::move(path), value != nullptr ? value : L"");
         }
     }
 }

@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr std::ptrdiff_t kInsertionSortMax = 32;
+// The most attributes made in one block with their node.
+constexpr std::size_t kMostInOneBlock = 32;
 
 // Both record kinds begin with their name; names compare as strcmp does.
 template <typename Record>
@@ -292,6 +294,22 @@ typename XMLNode<T>::AttributeRecord* BuildAttributeRecord(void* block, const ch
     return new (block) Record{characters, slot};
 }
 
+// Each attribute's name length and value size, and the bytes of all their
+// records in one block.
+template <typename T>
+std::size_t MeasureAttributes(const char* const* names, const T* const* values, std::size_t count,
+                              std::size_t* nameLengths, std::size_t* valueSizes)
+{
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
+        valueSizes[i] = ValueSize(values[i]);
+        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+    }
+    return total;
+}
+
 template <typename T>
 typename XMLNode<T>::AttributeRecord* NewAttributeRecord(const char* name, const T* value)
 {
@@ -386,10 +404,88 @@ XMLNode<T>::~XMLNode()
         if (at < m_attributeBlock || at >= m_attributeBlock + m_attributeBlockSize)
             DeleteRecord(record);
     }
-    ::operator delete(m_attributeBlock);
-    DeleteRecord(m_nameRecord);
-    if (m_text != SharedEmptyText<T>())
+    if (!IsInStorage(m_attributeBlock))
+        ::operator delete(m_attributeBlock);
+    if (!IsInStorage(m_nameRecord))
+        DeleteRecord(m_nameRecord);
+    if (m_text != SharedEmptyText<T>() && !IsInStorage(m_text))
         delete[] m_text;
+}
+
+template <typename T>
+void XMLNode<T>::operator delete(XMLNode* node, std::destroying_delete_t)
+{
+    node->~XMLNode();
+    ::operator delete(node);
+}
+
+template <typename T>
+bool XMLNode<T>::IsInStorage(const void* at) const
+{
+    const auto* byte = static_cast<const char*>(at);
+    return m_storage != nullptr && byte >= m_storage && byte < m_storage + m_storageSize;
+}
+
+template <typename T>
+XMLNode<T>* XMLNode<T>::Create(const char* name, const T* text, const char* const* names,
+                               const T* const* values, std::size_t count)
+{
+    if (count > kMostInOneBlock)
+    {
+        std::unique_ptr<XMLNode> node(new XMLNode(name, text));
+        node->AppendAttributes(names, values, count);
+        return node.release();
+    }
+    constexpr std::size_t kAlign = alignof(NameRecord);
+    static_assert(alignof(AttributeRecord) == kAlign && alignof(XMLNode) % kAlign == 0);
+    const auto rounded = [](std::size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); };
+    name = name != nullptr ? name : "";
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t nameSize = rounded(sizeof(NameRecord) + nameLength + 1);
+    std::size_t nameLengths[kMostInOneBlock];
+    std::size_t valueSizes[kMostInOneBlock];
+    const std::size_t attributeSize =
+        MeasureAttributes(names, values, count, nameLengths, valueSizes);
+    const bool ownText = text != nullptr && text[0] != 0;
+    const std::size_t textSize = ownText ? (Length(text) + 1) * sizeof(T) : 0;
+    const std::size_t head = rounded(sizeof(XMLNode));
+    // The list first, so nothing can fail once the memory is taken.
+    std::vector<AttributeRecord*> records;
+    records.reserve(count);
+    char* memory = static_cast<char*>(::operator new(head + nameSize + attributeSize + textSize));
+
+    auto* node = ::new (memory) XMLNode(Bare{});
+    char* at = memory + head;
+    node->m_storage = at;
+    node->m_storageSize = nameSize + attributeSize + textSize;
+    std::memcpy(at + sizeof(NameRecord), name, nameLength + 1);
+    node->m_nameRecord = new (at) NameRecord{at + sizeof(NameRecord), node};
+    node->m_name = node->m_nameRecord->name;
+    at += nameSize;
+    if (count != 0)
+    {
+        node->m_attributeBlock = at;
+        node->m_attributeBlockSize = attributeSize;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            records.push_back(BuildAttributeRecord(at, names[i] != nullptr ? names[i] : "",
+                                                   nameLengths[i], values[i], valueSizes[i]));
+            at += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
+        }
+        node->m_attributes = std::move(records);
+        node->m_attributesSorted = count < 2;
+    }
+    // Most parsed elements have no text; they share one empty block.
+    if (ownText)
+    {
+        std::memcpy(at, text, textSize);
+        node->m_text = reinterpret_cast<T*>(at);
+    }
+    else if (text != nullptr)
+    {
+        node->m_text = SharedEmptyText<T>();
+    }
+    return node;
 }
 
 template <typename T>
@@ -575,7 +671,7 @@ void XMLNode<T>::SetText(const T* text)
     if (text == m_text)
         return;
     T* copy = text != nullptr && text[0] == 0 ? SharedEmptyText<T>() : Copy(text);
-    if (m_text != SharedEmptyText<T>())
+    if (m_text != SharedEmptyText<T>() && !IsInStorage(m_text))
         delete[] m_text;
     m_text = copy;
 }
@@ -584,7 +680,6 @@ template <typename T>
 void XMLNode<T>::AppendAttributes(const char* const* names, const T* const* values,
                                   std::size_t count)
 {
-    constexpr std::size_t kMostInOneBlock = 32;
     if (m_attributeBlock != nullptr || count > kMostInOneBlock)
     {
         for (std::size_t i = 0; i < count; ++i)
@@ -595,13 +690,7 @@ void XMLNode<T>::AppendAttributes(const char* const* names, const T* const* valu
         return;
     std::size_t nameLengths[kMostInOneBlock];
     std::size_t valueSizes[kMostInOneBlock];
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        nameLengths[i] = std::strlen(names[i] != nullptr ? names[i] : "");
-        valueSizes[i] = ValueSize(values[i]);
-        total += AttributeRecordSize<T>(nameLengths[i], valueSizes[i]);
-    }
+    const std::size_t total = MeasureAttributes(names, values, count, nameLengths, valueSizes);
     // Room first, so nothing can fail once the block is made.
     m_attributes.reserve(m_attributes.size() + count);
     m_attributeBlock = static_cast<char*>(::operator new(total));

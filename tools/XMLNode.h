@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,8 +27,9 @@ class XMLNode
     static_assert(std::is_same_v<T, char> || std::is_same_v<T, wchar_t>);
 
 public:
-    // One heap block: these two fields, then the name's characters. The
-    // parent's lists hold it, so a lookup never touches the child node.
+    // These two fields, then the name's characters, in a block of their own
+    // (or behind the node when Create made it). The parent's lists hold it,
+    // so a lookup never touches the child node.
     struct NameRecord
     {
         const char* name;
@@ -46,6 +48,16 @@ public:
     XMLNode(const char* name, const T* text);
     // Detaches from the parent and destroys the whole subtree.
     virtual ~XMLNode();
+
+    // A parser's fast path: the node as the constructor and AppendAttributes
+    // make it, with its name, text and a small set of attributes in the same
+    // allocation as the node. Deleted as any other node.
+    static XMLNode* Create(const char* name, const T* text, const char* const* names,
+                           const T* const* values, std::size_t count);
+    // Every node is freed whole, whether new or Create made it.
+    static void* operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void* memory) { ::operator delete(memory); }
+    static void operator delete(XMLNode* node, std::destroying_delete_t);
 
     XMLNode(const XMLNode&) = delete;
     XMLNode& operator=(const XMLNode&) = delete;
@@ -99,6 +111,12 @@ public:
     const std::vector<AttributeRecord*>& GetAttributes() const { return m_attributes; }
 
 private:
+    struct Bare
+    {
+    };
+    explicit XMLNode(Bare) {}
+    // Whether at lies in the storage Create made behind the node.
+    bool IsInStorage(const void* at) const;
     AttributeRecord* FindAttribute(const char* name);
     void AppendAttribute(const char* name, const T* value);
 
@@ -114,6 +132,8 @@ private:
     std::vector<NameRecord*> m_children;
     std::vector<NameRecord*> m_sortedChildren;
     XMLNode* m_parent = nullptr;
+    const char* m_storage = nullptr;
+    std::size_t m_storageSize = 0;
 };
 
 extern template class XMLNode<char>;

@@ -1,6 +1,7 @@
 #include "tools/XMLParser.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -48,21 +49,55 @@ const char* StatusText(int status)
     return kStatusTexts[status];
 }
 
-// The nodes' own copies: narrow text as it is, wide text widened.
-struct NarrowText
+// UTF-8 to wide characters as pugi::as_wide decodes it: a sequence of two
+// to four bytes is taken by its lead byte and continuation bytes alone (no
+// check for overlong forms or surrogates); a byte that starts no complete
+// sequence is skipped. Appends to out, which keeps its storage between calls.
+void AppendWide(const char* text, std::wstring& out)
 {
-    const char* operator()(const char* text) { return text; }
-};
-
-struct WideText
-{
-    std::wstring buffer;
-    const wchar_t* operator()(const char* text)
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
+    const std::size_t size = std::strlen(text);
+    const std::size_t start = out.size();
+    // Never more characters than bytes.
+    out.resize(start + size);
+    wchar_t* written = out.data() + start;
+    const auto continuation = [bytes](std::size_t at) { return (bytes[at] & 0xC0) == 0x80; };
+    std::size_t i = 0;
+    while (i < size)
     {
-        buffer = pugi::as_wide(text);
-        return buffer.c_str();
+        const std::uint32_t lead = bytes[i];
+        const std::size_t left = size - i;
+        if (lead < 0x80)
+        {
+            *written++ = static_cast<wchar_t>(lead);
+            i += 1;
+        }
+        else if (lead - 0xC0 < 0x20 && left >= 2 && continuation(i + 1))
+        {
+            *written++ = static_cast<wchar_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+        }
+        else if (lead - 0xE0 < 0x10 && left >= 3 && continuation(i + 1) && continuation(i + 2))
+        {
+            *written++ = static_cast<wchar_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                              (bytes[i + 2] & 0x3F));
+            i += 3;
+        }
+        else if (lead - 0xF0 < 0x08 && left >= 4 && continuation(i + 1) && continuation(i + 2) &&
+                 continuation(i + 3))
+        {
+            *written++ =
+                static_cast<wchar_t>(((lead & 0x07) << 18) | ((bytes[i + 1] & 0x3F) << 12) |
+                                     ((bytes[i + 2] & 0x3F) << 6) | (bytes[i + 3] & 0x3F));
+            i += 4;
+        }
+        else
+        {
+            i += 1;
+        }
     }
-};
+    out.resize(static_cast<std::size_t>(written - out.data()));
+}
 
 // The attributes of the node being copied, gathered once so the node's
 // list is reserved at its final size.
@@ -72,23 +107,55 @@ struct AttributeScratch
     std::vector<const char*> values;
 };
 
-void AddAttributes(XMLNode<char>& node, const AttributeScratch& attributes, NarrowText&)
+// The nodes' own copies: narrow text as it is, wide text widened into
+// storage kept from node to node.
+struct NarrowText
 {
-    node.AppendAttributes(attributes.names.data(), attributes.values.data(),
-                          attributes.names.size());
+    const char* operator()(const char* text) { return text; }
+};
+
+struct WideText
+{
+    std::wstring text;
+    // A node's attribute values one after another, each with its zero.
+    std::wstring values;
+    std::vector<std::size_t> starts;
+    std::vector<const wchar_t*> pointers;
+
+    const wchar_t* operator()(const char* source)
+    {
+        text.clear();
+        AppendWide(source, text);
+        return text.c_str();
+    }
+};
+
+// The attribute values in the node's character type.
+const char* const* ValuesOf(const AttributeScratch& attributes, NarrowText&)
+{
+    return attributes.values.data();
 }
 
-void AddAttributes(XMLNode<wchar_t>& node, const AttributeScratch& attributes, WideText& widen)
+const wchar_t* const* ValuesOf(const AttributeScratch& attributes, WideText& widen)
 {
-    for (std::size_t i = 0; i < attributes.names.size(); ++i)
-        node.AddAttribute(attributes.names[i], widen(attributes.values[i]));
+    widen.values.clear();
+    widen.starts.clear();
+    for (const char* value : attributes.values)
+    {
+        widen.starts.push_back(widen.values.size());
+        AppendWide(value, widen.values);
+        widen.values.push_back(L'\0');
+    }
+    // Pointers only once the values stopped growing.
+    widen.pointers.clear();
+    for (std::size_t start : widen.starts)
+        widen.pointers.push_back(widen.values.data() + start);
+    return widen.pointers.data();
 }
 
 template <typename T, typename Convert>
 XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert, AttributeScratch& attributes)
 {
-    // Text nodes have no name; every node's text is its first text child.
-    auto* node = new XMLNode<T>(source.name(), convert(source.child_value()));
     attributes.names.clear();
     attributes.values.clear();
     for (pugi::xml_attribute a = source.first_attribute(); a; a = a.next_attribute())
@@ -96,13 +163,17 @@ XMLNode<T>* MakeNode(const pugi::xml_node& source, Convert& convert, AttributeSc
         attributes.names.push_back(a.name());
         attributes.values.push_back(a.value());
     }
+    // Text nodes have no name; every node's text is its first text child.
+    const T* text = convert(source.child_value());
+    const T* const* values = ValuesOf(attributes, convert);
+    XMLNode<T>* node = XMLNode<T>::Create(source.name(), text, attributes.names.data(), values,
+                                          attributes.names.size());
     std::size_t children = 0;
     for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
         ++children;
     try
     {
-        node->Reserve(attributes.names.size(), children);
-        AddAttributes(*node, attributes, convert);
+        node->Reserve(0, children);
     }
     catch (...)
     {

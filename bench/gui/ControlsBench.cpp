@@ -7,30 +7,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "compat/d3d8/D3D8Control.h"
-#include "compat/win32/FileSystem.h"
-#include "engine/core/Config.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/MessageManager.h"
+#include "bench/support/BenchFont.h"
+#include "bench/support/BenchServices.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window_WinOS.h"
-#include "engine/resources/CameraManager.h"
 #include "engine/resources/GUIFontManager.h"
-#include "engine/resources/ModelManager.h"
-#include "engine/resources/Resources_D3D8.h"
-#include "engine/resources/ShaderDescriptor.h"
-#include "engine/resources/ShaderManager.h"
-#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace ZephraEngine;
 
@@ -80,94 +69,28 @@ class Scene
 {
 public:
     Scene()
+        : m_services({.models = true, .makeWindow = [] { return std::make_unique<BenchWindow>(); }})
     {
-        const std::wstring folder = compat::AppDataFolder() + L"\\quillmora_bench";
-        compat::MakeFolder(folder);
-        compat::MakeFolder(folder + L"\\data");
-        m_adapter.desktop = {kWidth, kHeight, 60, D3DFMT_X8R8G8B8};
-        m_adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-        compat::SetD3D8DisplayDescription(&m_adapter);
-        m_log = std::make_unique<MessageManager>(L"Bench", L"", false, false, folder);
-        MessageManager::instance = m_log.get();
-        m_files = std::make_unique<FileManager>(folder, false);
-        FileManager::instance = m_files.get();
-        m_config = std::make_unique<Config>(folder, L"bench", true, "1024x768x32", true, false,
-                                            true, false);
-        Config::instance = m_config.get();
-        m_window = std::make_unique<BenchWindow>();
-        Window::instance = m_window.get();
-        m_render = std::make_unique<RenderSystem_D3D8>(false, true);
-        RenderSystem::instance = m_render.get();
-        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
-        m_cameras = std::make_unique<CameraManager>();
-        CameraManager::instance = m_cameras.get();
-        m_shaders = std::make_unique<ShaderManager>(*m_render);
-        ShaderManager::instance = m_shaders.get();
-        m_models = std::make_unique<ModelManager>();
-        ModelManager::instance = m_models.get();
         m_gui = std::make_unique<GUIManager>();
         GUIManager::instance = m_gui.get();
         m_gui->SetVirtualScreen(kWidth, kHeight);
-        WriteFont(folder);
+        // Fixed-width glyphs for a to z and the caret.
+        BenchSupport::LoadFixedWidthFont(m_services.Folder(), L"abcdefghijklmnopqrstuvwxyz|",
+                                         m_gui->GetFontManager());
     }
 
     ~Scene()
     {
         GUIManager::instance = nullptr;
         m_gui.reset();
-        m_models->GetPool().DeleteAll();
-        ModelManager::instance = nullptr;
-        m_models.reset();
-        ShaderManager::instance = nullptr;
-        m_shaders.reset();
-        CameraManager::instance = nullptr;
-        m_cameras.reset();
-        RenderSystem::instance = nullptr;
-        m_render.reset();
-        Window::instance = nullptr;
-        m_window.reset();
-        Config::instance = nullptr;
-        m_config.reset();
-        FileManager::instance = nullptr;
-        m_files.reset();
-        MessageManager::instance = nullptr;
-        m_log.reset();
-        compat::SetD3D8DisplayDescription(nullptr);
     }
 
-    bool Ok() const { return m_render->IsReady(); }
+    bool Ok() const { return m_services.Ok(); }
     GUIManager& Gui() { return *m_gui; }
-    BenchWindow& Window() { return *m_window; }
+    BenchWindow& Window() { return static_cast<BenchWindow&>(m_services.Window()); }
 
 private:
-    // Fixed-width glyphs for a to z and the caret.
-    void WriteFont(const std::wstring& folder)
-    {
-        TestSupport::FontFileSpec spec;
-        spec.version = 202;
-        for (wchar_t c : std::wstring(L"abcdefghijklmnopqrstuvwxyz|"))
-        {
-            TestSupport::FontGlyphRecord glyph;
-            glyph.code = static_cast<std::uint16_t>(c);
-            glyph.widthRatio = 0.5f;
-            spec.glyphs.push_back(glyph);
-        }
-        const TestSupport::Bytes bytes = TestSupport::MakeFontFile(spec);
-        std::ofstream(compat::NativePath(folder + L"\\data\\bench.fnt"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        m_gui->GetFontManager().LoadFont(false, "bench", "data\\bench.fnt", ShaderDescriptor());
-    }
-
-    compat::D3D8DisplayDescription m_adapter;
-    std::unique_ptr<MessageManager> m_log;
-    std::unique_ptr<FileManager> m_files;
-    std::unique_ptr<Config> m_config;
-    std::unique_ptr<BenchWindow> m_window;
-    std::unique_ptr<RenderSystem_D3D8> m_render;
-    std::unique_ptr<CameraManager> m_cameras;
-    std::unique_ptr<ShaderManager> m_shaders;
-    std::unique_ptr<ModelManager> m_models;
+    BenchSupport::BenchServices m_services;
     std::unique_ptr<GUIManager> m_gui;
 };
 

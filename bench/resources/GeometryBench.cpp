@@ -11,18 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchServices.h"
 #include "compat/d3d8/D3D8Control.h"
-#include "compat/win32/FileSystem.h"
-#include "engine/core/Config.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/MessageManager.h"
 #include "engine/platform/RenderSystem_D3D8.h"
-#include "engine/platform/Window_WinOS.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/IndexBuffer.h"
-#include "engine/resources/Resources_D3D8.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 #include "engine/resources/VertexBuffer.h"
@@ -93,28 +88,8 @@ std::unique_ptr<Image> Checker()
 class Scene
 {
 public:
-    Scene()
+    Scene() : m_services({}), m_render(&m_services.Render()), m_cameras(&m_services.Cameras())
     {
-        std::wstring folder = compat::AppDataFolder() + L"\\quillmora_bench";
-        compat::MakeFolder(folder);
-        m_adapter.desktop = {kWidth, kHeight, 60, D3DFMT_X8R8G8B8};
-        m_adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-        compat::SetD3D8DisplayDescription(&m_adapter);
-        m_log = std::make_unique<MessageManager>(L"Bench", L"", false, false, folder);
-        MessageManager::instance = m_log.get();
-        m_files = std::make_unique<FileManager>(folder, false);
-        FileManager::instance = m_files.get();
-        m_config = std::make_unique<Config>(folder, L"bench", true, "1024x768x32", true, false,
-                                            true, false);
-        Config::instance = m_config.get();
-        m_window = std::make_unique<Window_WinOS>(L"Bench", true, nullptr, 0, kWidth, kHeight,
-                                                  false, false, 0, 0, 0);
-        Window::instance = m_window.get();
-        m_render = std::make_unique<RenderSystem_D3D8>(false, true);
-        RenderSystem::instance = m_render.get();
-        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
-        m_cameras = std::make_unique<CameraManager>();
-        CameraManager::instance = m_cameras.get();
         m_textures = std::make_unique<TextureManager>(*m_render);
 
         m_camera = m_cameras->CreateCamera(true);
@@ -149,22 +124,9 @@ public:
         m_vertices.reset();
         m_textures->ReleaseTexture(m_texture);
         m_textures.reset();
-        CameraManager::instance = nullptr;
-        m_cameras.reset();
-        RenderSystem::instance = nullptr;
-        m_render.reset();
-        Window::instance = nullptr;
-        m_window.reset();
-        Config::instance = nullptr;
-        m_config.reset();
-        FileManager::instance = nullptr;
-        m_files.reset();
-        MessageManager::instance = nullptr;
-        m_log.reset();
-        compat::SetD3D8DisplayDescription(nullptr);
     }
 
-    bool Ok() const { return m_render->IsReady(); }
+    bool Ok() const { return m_services.Ok(); }
 
     // The states both paths share, and the camera, through the engine.
     void Begin()
@@ -237,13 +199,9 @@ public:
     }
 
 private:
-    compat::D3D8DisplayDescription m_adapter;
-    std::unique_ptr<MessageManager> m_log;
-    std::unique_ptr<FileManager> m_files;
-    std::unique_ptr<Config> m_config;
-    std::unique_ptr<Window_WinOS> m_window;
-    std::unique_ptr<RenderSystem_D3D8> m_render;
-    std::unique_ptr<CameraManager> m_cameras;
+    BenchSupport::BenchServices m_services;
+    RenderSystem_D3D8* m_render;
+    CameraManager* m_cameras;
     std::unique_ptr<TextureManager> m_textures;
     Camera* m_camera = nullptr;
     Texture2D* m_texture = nullptr;

@@ -3,20 +3,17 @@
 // times; the frame's work must not grow with the lines kept).
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchFont.h"
 #include "compat/win32/FileSystem.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
-#include "engine/resources/GUIFontManager.h"
-#include "engine/resources/ShaderDescriptor.h"
 #include "engine/runtime/Console.h"
 #include "engine/runtime/Engine.h"
-#include "tests/support/fonts/FontFileWriter.h"
 
 using namespace ZephraEngine;
 
@@ -46,7 +43,9 @@ public:
         settings.defaultVideoMode = "1024x768x32";
         m_engine = std::make_unique<Engine>(settings);
         GUIManager::instance->SetVirtualScreen(1024.0f, 768.0f);
-        WriteFont(folder);
+        // Fixed-width glyphs for the characters the lines use.
+        BenchSupport::LoadFixedWidthFont(folder, L"abcdefghijklmnopqrstuvwxyz0123456789 ]^|",
+                                         GUIManager::instance->GetFontManager());
         Console::instance = new Console(nullptr, "bench", L"bench", 0.95f, 308.0f, 0.0f);
         Console::instance->Open();
         Console::instance->Update();
@@ -64,26 +63,6 @@ public:
     }
 
 private:
-    // Fixed-width glyphs for the characters the lines use.
-    static void WriteFont(const std::wstring& folder)
-    {
-        TestSupport::FontFileSpec spec;
-        spec.version = 202;
-        for (wchar_t c : std::wstring(L"abcdefghijklmnopqrstuvwxyz0123456789 ]^|"))
-        {
-            TestSupport::FontGlyphRecord glyph;
-            glyph.code = static_cast<std::uint16_t>(c);
-            glyph.widthRatio = 0.5f;
-            spec.glyphs.push_back(glyph);
-        }
-        const TestSupport::Bytes bytes = TestSupport::MakeFontFile(spec);
-        std::ofstream(compat::NativePath(folder + L"\\data\\bench.fnt"), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        GUIManager::instance->GetFontManager().LoadFont(false, "bench", "data\\bench.fnt",
-                                                        ShaderDescriptor());
-    }
-
     std::unique_ptr<Engine> m_engine;
 };
 

@@ -10,21 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "compat/d3d8/D3D8Control.h"
+#include "bench/support/BenchServices.h"
 #include "compat/win32/FileSystem.h"
-#include "engine/core/Config.h"
-#include "engine/core/FileManager.h"
-#include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/platform/RenderSystem_D3D8.h"
-#include "engine/platform/Window_WinOS.h"
 #include "engine/resources/AnimationControl.h"
-#include "engine/resources/CameraManager.h"
-#include "engine/resources/ModelManager.h"
-#include "engine/resources/Resources_D3D8.h"
-#include "engine/resources/ShaderManager.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
@@ -53,41 +44,17 @@ void WriteFile(const std::wstring& path, const std::string& bytes)
 class Scene
 {
 public:
-    Scene() : m_clock(1000000000ull)
+    Scene()
+        : m_clock(1000000000ull),
+          m_services({.folderName = L"quillmora_sprite_bench", .timers = true, .models = true})
     {
-        const std::wstring folder = compat::AppDataFolder() + L"\\quillmora_sprite_bench";
-        compat::MakeFolder(folder);
-        compat::MakeFolder(folder + L"\\packs");
-        m_adapter.desktop = {kWidth, kHeight, 60, D3DFMT_X8R8G8B8};
-        m_adapter.modes = {{kWidth, kHeight, 60, D3DFMT_X8R8G8B8}};
-        compat::SetD3D8DisplayDescription(&m_adapter);
-        m_log = std::make_unique<MessageManager>(L"Bench", L"", false, false, folder);
-        MessageManager::instance = m_log.get();
-        m_files = std::make_unique<FileManager>(folder, false);
-        FileManager::instance = m_files.get();
-        m_config = std::make_unique<Config>(folder, L"bench", true, "1024x768x32", true, false,
-                                            true, false);
-        Config::instance = m_config.get();
-        m_timers = std::make_unique<TimerManager>();
-        TimerManager::instance = m_timers.get();
-        m_window = std::make_unique<Window_WinOS>(L"Bench", true, nullptr, 0, kWidth, kHeight,
-                                                  false, false, 0, 0, 0);
-        Window::instance = m_window.get();
-        m_render = std::make_unique<RenderSystem_D3D8>(false, true);
-        RenderSystem::instance = m_render.get();
-        m_render->SetResources(std::make_unique<Resources_D3D8>(m_render->GetDevice()));
-        m_cameras = std::make_unique<CameraManager>();
-        CameraManager::instance = m_cameras.get();
-        m_shaders = std::make_unique<ShaderManager>(*m_render);
-        ShaderManager::instance = m_shaders.get();
-        m_models = std::make_unique<ModelManager>();
-        ModelManager::instance = m_models.get();
+        compat::MakeFolder(m_services.Folder() + L"\\packs");
         m_gui = std::make_unique<GUIManager>();
         GUIManager::instance = m_gui.get();
         m_gui->SetVirtualScreen(kWidth, kHeight);
         m_sprites = std::make_unique<GameTools::SpriteManager>();
         GameTools::SpriteManager::instance = m_sprites.get();
-        WritePack(folder);
+        WritePack(m_services.Folder());
         m_pack = std::make_unique<GameTools::TexturePack>("packs\\bench.gtp", true);
     }
 
@@ -98,36 +65,16 @@ public:
         m_pack.reset();
         GUIManager::instance = nullptr;
         m_gui.reset();
-        m_models->GetPool().DeleteAll();
-        ModelManager::instance = nullptr;
-        m_models.reset();
-        ShaderManager::instance = nullptr;
-        m_shaders.reset();
-        CameraManager::instance = nullptr;
-        m_cameras.reset();
-        RenderSystem::instance = nullptr;
-        m_render.reset();
-        Window::instance = nullptr;
-        m_window.reset();
-        TimerManager::instance = nullptr;
-        m_timers.reset();
-        Config::instance = nullptr;
-        m_config.reset();
-        FileManager::instance = nullptr;
-        m_files.reset();
-        MessageManager::instance = nullptr;
-        m_log.reset();
-        compat::SetD3D8DisplayDescription(nullptr);
     }
 
-    bool Ok() const { return m_render->IsReady(); }
+    bool Ok() const { return m_services.Ok(); }
     GameTools::TexturePack& Pack() { return *m_pack; }
     GameTools::SpriteManager& Sprites() { return *m_sprites; }
 
     void Step()
     {
         m_clock.AdvanceNanoseconds(kFrameNanoseconds);
-        m_timers->Update();
+        m_services.Timers().Update();
     }
 
 private:
@@ -161,16 +108,7 @@ private:
     }
 
     TestSupport::FakeClock m_clock;
-    compat::D3D8DisplayDescription m_adapter;
-    std::unique_ptr<MessageManager> m_log;
-    std::unique_ptr<FileManager> m_files;
-    std::unique_ptr<Config> m_config;
-    std::unique_ptr<TimerManager> m_timers;
-    std::unique_ptr<Window_WinOS> m_window;
-    std::unique_ptr<RenderSystem_D3D8> m_render;
-    std::unique_ptr<CameraManager> m_cameras;
-    std::unique_ptr<ShaderManager> m_shaders;
-    std::unique_ptr<ModelManager> m_models;
+    BenchSupport::BenchServices m_services;
     std::unique_ptr<GUIManager> m_gui;
     std::unique_ptr<GameTools::SpriteManager> m_sprites;
     std::unique_ptr<GameTools::TexturePack> m_pack;

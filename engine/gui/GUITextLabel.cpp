@@ -1,6 +1,7 @@
 #include "engine/gui/GUITextLabel.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>
@@ -53,6 +54,15 @@ std::size_t FindKey(const std::wstring& text, const wchar_t* key, std::size_t fr
     const std::size_t end = std::min(text.find(L')', begin), text.size());
     value = text.substr(begin, end - begin);
     return at;
+}
+
+// Bit for bit, so equal colours pack alike (and a NaN equals itself).
+bool SameBits(const Color& a, const Color& b)
+{
+    return std::bit_cast<std::uint32_t>(a.r) == std::bit_cast<std::uint32_t>(b.r) &&
+           std::bit_cast<std::uint32_t>(a.g) == std::bit_cast<std::uint32_t>(b.g) &&
+           std::bit_cast<std::uint32_t>(a.b) == std::bit_cast<std::uint32_t>(b.b) &&
+           std::bit_cast<std::uint32_t>(a.a) == std::bit_cast<std::uint32_t>(b.a);
 }
 
 } // namespace
@@ -496,7 +506,13 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             float x = pen.x;
             float y = pen.y;
             if (modern && i + 1 < count)
-                pen.x += k * static_cast<float>(character.kerning);
+            {
+                // Adding a zero could only turn a -0 pen into +0: skipped,
+                // the pen's chain of sums is a step shorter for most pairs.
+                const float kerning = k * static_cast<float>(character.kerning);
+                if (kerning != 0.0f || pen.x == 0.0f)
+                    pen.x += kerning;
+            }
             if (modern)
                 x += k * (glyph != nullptr ? glyph->leftBearing : 0.0f);
             y -= h * 0.5f;
@@ -737,6 +753,13 @@ void GUITextLabel::UpdateVertices()
 
     // The data of each page model, locked whole at its first quad.
     std::vector<std::pair<Model*, void*>> locked;
+    // Neighbours share their page and colour: the last model's data and the
+    // last packed colour are kept.
+    Model* lastModel = nullptr;
+    void* lastData = nullptr;
+    const VertexBuffer* packedBuffer = nullptr;
+    Color packedColor;
+    std::uint32_t packed = 0;
     for (std::size_t i = 0; i < m_characters.size(); ++i)
     {
         const Character& character = m_characters[i];
@@ -750,19 +773,32 @@ void GUITextLabel::UpdateVertices()
             data = vertices.Lock(0, vertices.GetCount());
             locked.emplace_back(model, data);
         }
+        else if (model == lastModel)
+        {
+            data = lastData;
+        }
         else
         {
             for (const auto& [lockedModel, lockedData] : locked)
                 if (lockedModel == model)
                     data = lockedData;
         }
+        lastModel = model;
+        lastData = data;
         const Placement& placement = m_placements[i];
-        Color color = placement.color;
-        color.a *= m_appliedTextAlpha;
+        const VertexBuffer& buffer = model->GetVertexBuffer();
+        if (&buffer != packedBuffer || !SameBits(placement.color, packedColor))
+        {
+            Color color = placement.color;
+            color.a *= m_appliedTextAlpha;
+            packedBuffer = &buffer;
+            packedColor = placement.color;
+            packed = buffer.PackColor(color);
+        }
         // The font truncates position and size to whole units.
         character.style->font->WriteGlyphQuad(data, *character.glyph, *model, character.quadIndex,
                                               {placement.x, placement.y},
-                                              {character.width, character.height}, color);
+                                              {character.width, character.height}, packed);
     }
 }
 

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/AnimationControl.h"
@@ -33,6 +37,25 @@ void StoreFloats(std::uint8_t* out, std::initializer_list<float> values)
         std::memcpy(out, &value, sizeof value);
         out += sizeof value;
     }
+}
+
+// std::trunc of each value, four at once where the processor can: the whole
+// part through an integer round trip with the sign put back (-0.5 gives
+// -0); values from 2^23 on are whole already and pass, as do infinities and
+// NaN.
+void TruncateFour(float (&values)[4])
+{
+#if defined(__SSE2__)
+    const __m128 value = _mm_loadu_ps(values);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(sign, value), _mm_set1_ps(8388608.0f));
+    const __m128 whole =
+        _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(value)), _mm_and_ps(value, sign));
+    _mm_storeu_ps(values, _mm_or_ps(_mm_and_ps(small, whole), _mm_andnot_ps(small, value)));
+#else
+    for (float& value : values)
+        value = std::trunc(value);
+#endif
 }
 
 std::uint32_t PageCountOf(const ShaderDescriptor& description)
@@ -149,6 +172,16 @@ void GUIFont::WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model
                              std::uint32_t quadIndex, const Vector2& position, const Vector2& size,
                              const Color& color)
 {
+    const VertexBuffer& buffer = model.GetVertexBuffer();
+    if (std::uint64_t{quadIndex} * 4 + 4 > buffer.GetCount() || !buffer.IsColored())
+        return;
+    WriteGlyphQuad(vertices, glyph, model, quadIndex, position, size, buffer.PackColor(color));
+}
+
+void GUIFont::WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model,
+                             std::uint32_t quadIndex, const Vector2& position, const Vector2& size,
+                             std::uint32_t packed)
+{
     VertexBuffer& buffer = model.GetVertexBuffer();
     const std::uint64_t first = std::uint64_t{quadIndex} * 4;
     if (first + 4 > buffer.GetCount() || !buffer.IsColored())
@@ -157,11 +190,9 @@ void GUIFont::WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model
         vertices = buffer.Lock(0, buffer.GetCount());
 
     // Each value is truncated before the sums, so quads sit on whole units.
-    const float x = std::trunc(position.x);
-    const float y = std::trunc(position.y);
-    const float w = std::trunc(size.x);
-    const float h = std::trunc(size.y);
-    const std::uint32_t packed = buffer.PackColor(color);
+    float whole[4] = {position.x, position.y, size.x, size.y};
+    TruncateFour(whole);
+    const auto [x, y, w, h] = whole;
     const struct
     {
         float x, y, u, v;

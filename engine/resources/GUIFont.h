@@ -66,6 +66,11 @@ public:
     void WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model,
                         std::uint32_t quadIndex, const Vector2& position, const Vector2& size,
                         const Color& color);
+    // The same with the colour packed by the model's vertex buffer, so a
+    // caller writing a run of one colour packs it once.
+    void WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model,
+                        std::uint32_t quadIndex, const Vector2& position, const Vector2& size,
+                        std::uint32_t packedColor);
     // Zeroes every page's counters and model.
     void ResetPages();
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -90,21 +94,20 @@ void StoreUv(std::uint8_t* vertex, std::size_t offset, float u, float v)
     std::memcpy(vertex + offset, values, sizeof(values));
 }
 
-// Grows the box by the vertices the indices in use name; indices past the
-// vertices are skipped.
+// Grows the box by the vertices the indices in use name, from index first
+// on; indices past the vertices are skipped. std::min and std::max keep the
+// running value on a tie, so the first of equal values wins (+0 or -0) and a
+// NaN coordinate is passed over.
 template <typename Index>
-void ExtendByIndices(const IndexBuffer& indices, const VertexBuffer& vertices, Vector3& minimum,
-                     Vector3& maximum)
+void ExtendByIndicesFrom(const IndexBuffer& indices, const VertexBuffer& vertices,
+                         std::uint32_t first, float (&low)[3], float (&high)[3])
 {
     const std::uint8_t* indexData = indices.GetData();
     const std::uint8_t* vertexData = vertices.GetData();
     const std::uint32_t count = indices.GetCount();
     const std::uint32_t vertexCount = vertices.GetCount();
     const std::size_t stride = vertices.GetStride();
-    // Locals, so the running values stay in registers.
-    float low[3] = {minimum.x, minimum.y, minimum.z};
-    float high[3] = {maximum.x, maximum.y, maximum.z};
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = first; i < count; ++i)
     {
         Index index;
         std::memcpy(&index, indexData + std::size_t(i) * sizeof(Index), sizeof(Index));
@@ -118,6 +121,97 @@ void ExtendByIndices(const IndexBuffer& indices, const VertexBuffer& vertices, V
             high[axis] = std::max(high[axis], p[axis]);
         }
     }
+}
+
+#if defined(__SSE__)
+constexpr int kBoxLanes = 4;
+
+// Whether the lanes' boxes merge into the box one running value gives: only
+// a tie of +0 with -0 can tell the two apart.
+bool MergeBoxLanes(const float (&lanes)[kBoxLanes][4], float (&merged)[3], bool lowest)
+{
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        float value = lanes[0][axis];
+        for (int lane = 1; lane < kBoxLanes; ++lane)
+            value =
+                lowest ? std::min(value, lanes[lane][axis]) : std::max(value, lanes[lane][axis]);
+        for (int lane = 0; lane < kBoxLanes; ++lane)
+            if (lanes[lane][axis] == value &&
+                std::signbit(lanes[lane][axis]) != std::signbit(value))
+                return false;
+        merged[axis] = value;
+    }
+    return true;
+}
+
+// Text pages rebuild their box after every rewrite, so this loop is hot: a
+// position is three floats of one 16-byte load (the normal follows it in
+// every vertex), and four running boxes let consecutive steps overlap.
+template <typename Index>
+std::uint32_t ExtendByIndicesInLanes(const IndexBuffer& indices, const VertexBuffer& vertices,
+                                     float (&low)[3], float (&high)[3])
+{
+    static_assert(VertexBuffer::kPlainStride >= 16 && VertexBuffer::kColoredStride >= 16);
+    const std::uint8_t* indexData = indices.GetData();
+    const std::uint8_t* vertexData = vertices.GetData();
+    const std::uint32_t count = indices.GetCount();
+    const std::uint32_t vertexCount = vertices.GetCount();
+    const std::size_t stride = vertices.GetStride();
+    const std::uint32_t whole = count - count % kBoxLanes;
+    if (whole == 0)
+        return 0;
+    __m128 laneLow[kBoxLanes];
+    __m128 laneHigh[kBoxLanes];
+    for (int lane = 0; lane < kBoxLanes; ++lane)
+    {
+        laneLow[lane] = _mm_setr_ps(low[0], low[1], low[2], 0.0f);
+        laneHigh[lane] = _mm_setr_ps(high[0], high[1], high[2], 0.0f);
+    }
+    for (std::uint32_t i = 0; i < whole; i += kBoxLanes)
+    {
+        Index index[kBoxLanes];
+        std::memcpy(index, indexData + std::size_t(i) * sizeof(Index), sizeof index);
+        for (int lane = 0; lane < kBoxLanes; ++lane)
+        {
+            if (index[lane] >= vertexCount)
+                continue;
+            const __m128 p = _mm_loadu_ps(
+                reinterpret_cast<const float*>(vertexData + std::size_t(index[lane]) * stride));
+            // Operand order as std::min and std::max: the running value
+            // stays on a tie or a NaN.
+            laneLow[lane] = _mm_min_ps(p, laneLow[lane]);
+            laneHigh[lane] = _mm_max_ps(p, laneHigh[lane]);
+        }
+    }
+    float lows[kBoxLanes][4];
+    float highs[kBoxLanes][4];
+    for (int lane = 0; lane < kBoxLanes; ++lane)
+    {
+        _mm_storeu_ps(lows[lane], laneLow[lane]);
+        _mm_storeu_ps(highs[lane], laneHigh[lane]);
+    }
+    float mergedLow[3];
+    float mergedHigh[3];
+    if (!MergeBoxLanes(lows, mergedLow, true) || !MergeBoxLanes(highs, mergedHigh, false))
+        return 0;
+    std::memcpy(low, mergedLow, sizeof low);
+    std::memcpy(high, mergedHigh, sizeof high);
+    return whole;
+}
+#endif
+
+template <typename Index>
+void ExtendByIndices(const IndexBuffer& indices, const VertexBuffer& vertices, Vector3& minimum,
+                     Vector3& maximum)
+{
+    float low[3] = {minimum.x, minimum.y, minimum.z};
+    float high[3] = {maximum.x, maximum.y, maximum.z};
+    std::uint32_t done = 0;
+#if defined(__SSE__)
+    done = ExtendByIndicesInLanes<Index>(indices, vertices, low, high);
+#endif
+    ExtendByIndicesFrom<Index>(indices, vertices, done, low, high);
     minimum = {low[0], low[1], low[2]};
     maximum = {high[0], high[1], high[2]};
 }
@@ -769,8 +863,7 @@ BoundingBox Model::GetLocalBox() const
     }
     Vector3 minimum{kLocalBoxStart, kLocalBoxStart, kLocalBoxStart};
     Vector3 maximum{-kLocalBoxStart, -kLocalBoxStart, -kLocalBoxStart};
-    // The raw indices by their width: text pages rebuild their box after
-    // every rewrite, so this loop is hot.
+    // The raw indices by their width.
     if (m_indices->Is32Bit())
         ExtendByIndices<std::uint32_t>(*m_indices, *m_vertices, minimum, maximum);
     else

@@ -1,6 +1,8 @@
 #include "engine/resources/GUIFont.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -493,6 +495,41 @@ TEST_F(GUIFontPageModelTest, GlyphQuadsTruncateThenAddInVertexOrder)
     EXPECT_EQ(-20.0f, model->GetBox().localMin.y);
     EXPECT_EQ(103.0f, model->GetBox().localMax.x);
     EXPECT_EQ(204.0f, model->GetBox().localMax.y);
+    m_models->DeleteModel(model);
+}
+
+TEST_F(GUIFontPageModelTest, GlyphQuadsTruncateLikeStdTrunc)
+{
+    GUIFont font(ShaderDescriptor(), false, nullptr, kFontPath);
+    Model* model = font.CreatePageModel(2, 0);
+    ASSERT_NE(nullptr, model);
+    VertexBuffer& vertices = model->GetVertexBuffer();
+    const GUIGlyph glyph{};
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const float infinity = std::numeric_limits<float>::infinity();
+    // Signs of zero, both sides of 2^23 (where every float is whole), past
+    // the 32-bit integers, infinities and NaN.
+    for (const float value :
+         {-0.5f, -0.0f, 0.99f, -1.5f, 8388607.5f, -8388607.5f, 8388608.0f, -8388609.0f, 3.0e9f,
+          -3.0e9f, infinity, -infinity, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(value);
+        void* data = vertices.Lock(0, vertices.GetCount());
+        font.WriteGlyphQuad(data, glyph, *model, 0, {value, value}, {0.0f, 0.0f}, white);
+        font.WriteGlyphQuad(data, glyph, *model, 1, {0.0f, 0.0f}, {value, value}, white);
+        const auto bits = [](float number)
+        {
+            std::uint32_t word;
+            std::memcpy(&word, &number, sizeof word);
+            return word;
+        };
+        const Vertex placed = VertexAt(vertices, 1);
+        EXPECT_EQ(bits(std::trunc(value)), bits(placed.x));
+        EXPECT_EQ(bits(std::trunc(value)), bits(placed.y));
+        const Vertex sized = VertexAt(vertices, 6);
+        EXPECT_EQ(bits(0.0f + std::trunc(value)), bits(sized.x));
+        EXPECT_EQ(bits(0.0f + std::trunc(value)), bits(sized.y));
+    }
     m_models->DeleteModel(model);
 }
 

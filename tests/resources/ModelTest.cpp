@@ -1,7 +1,9 @@
 #include "engine/resources/Model.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -442,6 +444,58 @@ TEST_F(ModelTest, TheBoxModelFacesOutwardUnderCullModeOne)
             // seen counter-clockwise from outside (kept when clockwise ones
             // are culled) has its cross product pointing outwards.
             EXPECT_GT(cross.x * normal.x + cross.y * normal.y + cross.z * normal.z, 0.0f);
+        }
+    }
+}
+
+TEST_F(ModelTest, LocalBoxTakesTheIndicesInOrder)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Vertex 0 and 1 differ only in the sign of their zeros; the first one
+    // the indices name wins a tie, wherever it stands in a long list.
+    const std::array<std::array<float, 3>, 5> positions{{{-0.0f, -0.0f, 1.0f},
+                                                         {0.0f, 0.0f, 1.0f},
+                                                         {5.0f, 5.0f, 5.0f},
+                                                         {nan, -3.0f, 7.0f},
+                                                         {6.0f, 6.0f, 6.0f}}};
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint32_t> indices;
+        std::array<float, 3> minimum;
+        std::array<float, 3> maximum;
+    };
+    const Case cases[] = {
+        {"+0 first", {2, 2, 2, 1, 0, 2, 2, 2, 2}, {0.0f, 0.0f, 1.0f}, {5, 5, 5}},
+        {"-0 first", {2, 2, 2, 0, 1, 2, 2, 2, 2}, {-0.0f, -0.0f, 1.0f}, {5, 5, 5}},
+        {"-0 in the tail", {2, 2, 2, 2, 0}, {-0.0f, -0.0f, 1.0f}, {5, 5, 5}},
+        {"NaN and a missing vertex skipped", {3, 2, 99, 2, 4, 2, 2, 2}, {5, -3, 5}, {6, 6, 7}},
+    };
+    Model box({0, 0, 0}, {1, 1, 1}, 0);
+    VertexBuffer& vertices = box.GetVertexBuffer();
+    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, vertices.GetCount()));
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        std::memcpy(data + i * vertices.GetStride(), positions[i].data(), 12);
+    vertices.Unlock();
+    const auto bits = [](float value)
+    {
+        std::uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        box.GetIndexBuffer().SetIndices(static_cast<std::uint32_t>(c.indices.size()),
+                                        c.indices.data());
+        box.GetIndexBuffer().SetCount(static_cast<std::uint32_t>(c.indices.size()));
+        const BoundingBox local = box.GetLocalBox();
+        const float found[6] = {local.localMin.x, local.localMin.y, local.localMin.z,
+                                local.localMax.x, local.localMax.y, local.localMax.z};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            EXPECT_EQ(bits(c.minimum[axis]), bits(found[axis])) << "minimum " << axis;
+            EXPECT_EQ(bits(c.maximum[axis]), bits(found[3 + axis])) << "maximum " << axis;
         }
     }
 }

@@ -128,6 +128,72 @@ TEST_F(XMLParserTest, WideTreesHoldTheSameShapeWithWideValues)
     EXPECT_EQ("t(a\xC3\xA9)[k=\xF0\x9F\x98\x80;]{();b();();}", Shape(root.get()));
 }
 
+TEST_F(XMLParserTest, WideValuesTakeUtf8SequencesByTheirLeadBytes)
+{
+    // A byte that starts no complete sequence is dropped; overlong forms,
+    // surrogates and values past U+10FFFF are decoded as they stand, and a
+    // decoded zero ends the value.
+    struct Case
+    {
+        const char* bytes;
+        std::wstring wide;
+    };
+    const std::vector<Case> cases = {
+        {"A\xC3\xA9", L"A\u00e9"},
+        {"\xE2\x82\xAC|\xF0\x9F\x98\x80", L"\u20ac|\U0001F600"},
+        {"\x80x\xBF", L"x"},
+        {"\xE2\x82", L""},
+        {"\xE2\x82x", L"x"},
+        {"\xF8\x88\x80\x80\x80y", L"y"},
+        {"\xC1\xBF", std::wstring(1, wchar_t(0x7F))},
+        {"\xED\xA0\x80", std::wstring(1, wchar_t(0xD800))},
+        {"\xF4\x90\x80\x80", std::wstring(1, wchar_t(0x110000))},
+        {"a\xC0\x80z", L"a"},
+    };
+    for (const Case& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.bytes);
+        m_dir.WriteFile("bytes.xml", std::string("<t k='") + testCase.bytes + "' j='" +
+                                         testCase.bytes + "'>" + testCase.bytes + "</t>");
+        std::unique_ptr<XMLNode<wchar_t>> root;
+        m_parser.ParseFileBuffered(L"bytes.xml", root);
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(testCase.wide, root->GetAttribute("k"));
+        EXPECT_EQ(testCase.wide, root->GetAttribute("j"));
+        EXPECT_EQ(testCase.wide, root->GetText());
+    }
+}
+
+TEST_F(XMLParserTest, ParsedNodesChangeAndFreeLikeBuiltOnes)
+{
+    std::string many = "<m";
+    for (int i = 0; i < 40; ++i)
+        many += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    many += "/>";
+    m_dir.WriteFile("edit.xml", "<a k='v' n='1'>text<b x='y'>inner</b>" + many + "<c/></a>");
+    std::unique_ptr<XMLNode<char>> root;
+    m_parser.ParseFile("edit.xml", root);
+    ASSERT_NE(nullptr, root);
+    root->SetText("other text");
+    root->SetAttribute("k", "replaced", true);
+    root->SetAttribute("z", "added", false);
+    EXPECT_EQ(std::string("replaced"), root->GetAttribute("k"));
+    XMLNode<char>* m = root->GetChild("m");
+    ASSERT_NE(nullptr, m);
+    EXPECT_EQ(40u, m->GetAttributes().size());
+    EXPECT_EQ(std::string("39"), m->GetAttribute("a39"));
+    // A child taken out lives on alone, and a copy is independent.
+    std::unique_ptr<XMLNode<char>> b(root->GetChild("b"));
+    b->AppendChild(nullptr);
+    std::unique_ptr<XMLNode<char>> copy = root->DeepCopy();
+    root.reset();
+    b->SetText(nullptr);
+    b->SetAttribute("x", nullptr, true);
+    EXPECT_EQ("b((null))[x=(null);]{();}", Shape(b.get()));
+    EXPECT_EQ(std::string("other text"), copy->GetText());
+    EXPECT_EQ(std::string("added"), copy->GetAttribute("z"));
+}
+
 TEST_F(XMLParserTest, MalformedFilesGiveTheParserOffsetAndLeaveNoTree)
 {
     struct Case
