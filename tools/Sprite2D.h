@@ -82,6 +82,7 @@ public:
     void UpdateMovementFrame();
 
     const std::string& GetName() const { return m_name; }
+    void SetName(const std::string& name) { m_name = name; }
     std::int32_t GetType() const { return m_type; }
     ZephraEngine::GUIWindow* GetControl() const { return m_control; }
     TexturePack* GetTexturePack() const { return m_pack; }

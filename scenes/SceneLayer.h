@@ -1,0 +1,112 @@
+#pragma once
+
+// One layer of a scene: a sprite (a picture or a GUI control) placed in the
+// scene's tree of layers under its full path, with the scene's extras: its
+// animation, cursor name, click offset, GUI depth and an optional other
+// layer whose control detects the mouse for it ("external_selection").
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "tools/XMLNode.h"
+
+namespace ZephraEngine
+{
+class GUIWindow;
+}
+
+namespace GameTools
+{
+class DataKeeper;
+class Sprite2D;
+} // namespace GameTools
+
+namespace SceneTools
+{
+
+class SceneAnimation;
+class SceneAnimationContainer;
+class SceneEventManager;
+class SceneLayerContainer;
+struct SubAnimationContext;
+
+class SceneLayer
+{
+public:
+    enum ClickOffsetType : std::int32_t
+    {
+        CLICK_OFFSET_CENTER = 0,
+        CLICK_OFFSET_BOTTOM_LEFT = 1,
+    };
+
+    // Reads the scene's own attributes; the sprite and the animation come
+    // later (CreateSprite, CreateAnimation).
+    SceneLayer(GameTools::XMLNode<char>& node, std::string path, GameTools::DataKeeper& keeper,
+               ZephraEngine::GUIWindow& layersWindow, SceneLayer* parentLayer, std::int32_t depth);
+    virtual ~SceneLayer();
+
+    SceneLayer(const SceneLayer&) = delete;
+    SceneLayer& operator=(const SceneLayer&) = delete;
+
+    // The sprite from the node; its control hangs under the parent layer's
+    // control (made first) or the layers window, at the layer's depth, shown.
+    void CreateSprite();
+    void CreateAnimation(const SubAnimationContext& context);
+    // Resolves "external_selection" against this layer's path; an unknown
+    // layer aborts.
+    void BindExternalSelection(const SceneLayerContainer& container);
+    // Subscribes this layer to the events of the maps its "maps" attribute
+    // names; content errors abort.
+    void SubscribeMaps(SceneEventManager& events, const SceneAnimationContainer& animations,
+                       GameTools::XMLNode<char>& maps);
+    // Layer time, then the animation.
+    void Update();
+    // The hover flag of the selection control when there is one, else of the
+    // layer's own control.
+    bool IsMouseOver() const;
+    // On the selection control when there is one, else on the own control.
+    void SetEnabled(bool enabled);
+
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetPath() const { return m_path; }
+    SceneLayer* GetSelectingLayer() const { return m_selectingLayer; }
+    GameTools::XMLNode<char>& GetNode() const { return *m_node; }
+    GameTools::Sprite2D* GetSprite() const { return m_sprite.get(); }
+    // The layer's control; null before CreateSprite.
+    ZephraEngine::GUIWindow* GetControl() const;
+    ZephraEngine::GUIWindow* GetParentWindow() const { return m_parentWindow; }
+    SceneLayer* GetParentLayer() const { return m_parentLayer; }
+    ZephraEngine::GUIWindow* GetSelectionControl() const { return m_selectionControl; }
+    SceneAnimation* GetAnimation() const { return m_animation.get(); }
+    std::int32_t GetDepth() const { return m_depth; }
+    const std::string& GetCursor() const { return m_cursor; }
+    float GetLayerTime() const { return m_layerTime; }
+    void SetLayerTime(float time) { m_layerTime = time; }
+    bool IsCameraIgnored() const { return m_cameraIgnored; }
+    const ZephraEngine::Vector2& GetClickOffset() const { return m_clickOffset; }
+    std::int32_t GetClickOffsetType() const { return m_clickOffsetType; }
+
+private:
+    std::string m_name;
+    std::string m_path;
+    SceneLayer* m_selectingLayer = nullptr;
+    GameTools::DataKeeper* m_keeper;
+    GameTools::XMLNode<char>* m_node;
+    std::unique_ptr<GameTools::Sprite2D> m_sprite;
+    ZephraEngine::GUIWindow* m_parentWindow;
+    SceneLayer* m_parentLayer;
+    ZephraEngine::GUIWindow* m_selectionControl = nullptr;
+    std::unique_ptr<SceneAnimation> m_animation;
+    std::int32_t m_depth;
+    std::string m_cursor;
+    float m_layerTime = 0.0f;
+    bool m_cameraIgnored = false;
+    ZephraEngine::Vector2 m_clickOffset;
+    std::int32_t m_clickOffsetType = CLICK_OFFSET_CENTER;
+};
+
+} // namespace SceneTools

@@ -1,0 +1,101 @@
+#pragma once
+
+// Every layer of one scene: built from the "layers" tree in document order
+// (a layer before its children), found by path, updated once a frame, with
+// the list of layers under the mouse (its first entry is the hovered layer).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenes/SceneLayer.h"
+
+namespace ZephraEngine
+{
+class Camera;
+class GUISlider;
+} // namespace ZephraEngine
+
+namespace GUITools
+{
+class GUITextTool;
+}
+
+namespace SceneTools
+{
+
+class SceneVariableManager;
+
+class SceneLayerContainer
+{
+public:
+    // Makes the layers window under sceneWindow and the top window under
+    // it, then the layer objects. A root without "layers" aborts; a
+    // duplicate path throws Error.
+    SceneLayerContainer(GameTools::XMLNode<char>& root, GameTools::DataKeeper& keeper,
+                        GUITools::GUITextTool* textTool, SceneVariableManager& variables,
+                        ZephraEngine::GUIWindow& sceneWindow);
+    // The layers (their sprites, controls and animations), then the windows.
+    virtual ~SceneLayerContainer();
+
+    SceneLayerContainer(const SceneLayerContainer&) = delete;
+    SceneLayerContainer& operator=(const SceneLayerContainer&) = delete;
+
+    void LoadLayers(GameTools::XMLNode<char>& root);
+    // Sprites, then animations, selections and the slider map. True once
+    // every layer is complete, which one call always reaches.
+    bool CreateLayers();
+
+    // path resolved against base (ResolveLayerPath); null when missing.
+    SceneLayer* GetLayer(std::string_view base, std::string_view path) const;
+    // Every layer whose own name is name, in document order; out is emptied
+    // first.
+    std::size_t FindLayersByName(std::string_view name, std::vector<SceneLayer*>& out) const;
+    // The last layer in document order whose shown test control holds the
+    // point (and, for the own control of a pack sprite, its hit mask).
+    SceneLayer* GetLayerAtPoint(const ZephraEngine::Vector2& point) const;
+    void SetCamera(ZephraEngine::Camera* camera);
+    // Layer times and animations, then the under-cursor list from the hover
+    // flags the GUI manager set earlier in the frame.
+    void Update();
+    void SetPaused(bool paused);
+    // An unknown slider aborts.
+    std::uint32_t GetSliderTick(const std::string& path) const;
+    std::uint32_t GetSliderTickCount(const std::string& path) const;
+
+    const std::vector<std::unique_ptr<SceneLayer>>& GetLayers() const { return m_layers; }
+    const std::vector<SceneLayer*>& GetUnderCursor() const { return m_underCursor; }
+    // The hovered layer's path, or "".
+    const std::string& GetHoveredPath() const;
+    bool IsHovered() const { return m_hovered; }
+    bool IsInputEnabled() const { return m_inputEnabled; }
+    void SetInputEnabled(bool enabled) { m_inputEnabled = enabled; }
+    ZephraEngine::GUIWindow* GetTopWindow() const { return m_topWindow; }
+    ZephraEngine::GUIWindow* GetLayersWindow() const { return m_layersWindow; }
+    ZephraEngine::Camera* GetCamera() const { return m_camera; }
+
+private:
+    ZephraEngine::GUISlider& FindSlider(const std::string& path) const;
+
+    GameTools::DataKeeper* m_keeper;
+    GUITools::GUITextTool* m_textTool;
+    std::vector<std::unique_ptr<SceneLayer>> m_layers;
+    std::map<std::string, SceneLayer*, std::less<>> m_byPath;
+    std::vector<SceneLayer*> m_underCursor;
+    std::map<std::string, ZephraEngine::GUISlider*, std::less<>> m_sliders;
+    ZephraEngine::GUIWindow* m_topWindow = nullptr;
+    ZephraEngine::GUIWindow* m_layersWindow = nullptr;
+    std::string m_empty;
+    ZephraEngine::Camera* m_camera = nullptr;
+    SceneVariableManager* m_variables;
+    std::uint32_t m_creationIndex = 0;
+    bool m_creationPass = false;
+    bool m_hovered = false;
+    bool m_inputEnabled = true;
+};
+
+} // namespace SceneTools

@@ -1,0 +1,30 @@
+#pragma once
+
+// What the scene player's classes ask of the engine's services, in one
+// place: aborts and warnings through the log, the frame step, and handing a
+// GUI window back to the GUI manager.
+
+#include <string>
+
+namespace ZephraEngine
+{
+class GUIWindow;
+}
+
+namespace SceneTools
+{
+
+// Logs "PROGRAM ABORTING: " + text and throws FatalError; without a log it
+// only throws.
+[[noreturn]] void AbortScene(const std::wstring& text);
+void WarnScene(const std::wstring& text);
+void LogSceneError(const std::wstring& text);
+void LogSceneInformation(const std::wstring& text);
+// The engine's step of this frame in seconds; 0 without a timer manager.
+float SceneFrameTime();
+// A window made by GUIManager::CreateEmptyGUIWindow: out of the window pool
+// and the modal list, then deleted. A window the manager no longer holds is
+// left alone.
+void ReleaseGUIWindow(ZephraEngine::GUIWindow* window);
+
+} // namespace SceneTools
