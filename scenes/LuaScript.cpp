@@ -12,39 +12,18 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/FileUtils.h"
-#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "scenes/LuaBoundary.h"
+#include "scenes/SceneServices.h"
 
 namespace GameTools
 {
-
-using ZephraEngine::MessageManager;
 
 namespace
 {
 
 constexpr const char* kBytecodeVariable = "d_allow_lua_bytecode";
 constexpr std::int32_t kHookInterval = 10000;
-
-void LogError(const std::wstring& text)
-{
-    if (MessageManager::instance != nullptr)
-        MessageManager::instance->Error(text);
-}
-
-void LogWarning(const std::wstring& text)
-{
-    if (MessageManager::instance != nullptr)
-        MessageManager::instance->Warning(text);
-}
-
-[[noreturn]] void Abort(const std::wstring& text)
-{
-    if (MessageManager::instance != nullptr)
-        MessageManager::instance->Abort(text);
-    throw ZephraEngine::FatalError(text);
-}
 
 bool AllowsBytecode()
 {
@@ -196,12 +175,12 @@ LuaScript::LuaScript(const std::string& mainPath, const std::vector<std::string>
     m_record.hookInterval = std::clamp(limits.instructionBudget, 1, kHookInterval);
     m_state.reset(lua_newstate(Allocate, &m_record));
     if (m_state == nullptr)
-        Abort(L"Error open virtual machine lua");
+        SceneTools::AbortScene(L"Error open virtual machine lua");
     // The set-up runs protected: opening a library can fail for memory.
     if (lua_cpcall(m_state.get(), SetUp, this) != 0)
     {
         FormatError();
-        Abort(L"Error open virtual machine lua");
+        SceneTools::AbortScene(L"Error open virtual machine lua");
     }
 
     for (const std::string& path : includePaths)
@@ -281,8 +260,9 @@ void LuaScript::LoadFile(const std::string& path)
         bool compiled = files->FileExists(compiledPath);
         if (compiled && !AllowsBytecode())
         {
-            LogWarning(L"Lua script: precompiled '" + ZephraEngine::NarrowToWide(compiledPath) +
-                       L"' is ignored, its source is loaded");
+            SceneTools::WarnScene(L"Lua script: precompiled '" +
+                                  ZephraEngine::NarrowToWide(compiledPath) +
+                                  L"' is ignored, its source is loaded");
             compiled = false;
         }
         if (compiled)
@@ -304,8 +284,8 @@ void LuaScript::LoadFile(const std::string& path)
             files->OpenTextFile(path)->ReadAllText(text);
             if (!text.empty() && text[0] == LUA_SIGNATURE[0])
             {
-                LogError(L"Lua script: '" + ZephraEngine::NarrowToWide(path) +
-                         L"' is a precompiled chunk, which is refused");
+                SceneTools::LogSceneError(L"Lua script: '" + ZephraEngine::NarrowToWide(path) +
+                                          L"' is a precompiled chunk, which is refused");
                 return;
             }
             m_chunks.push_back(std::move(text));
@@ -315,7 +295,7 @@ void LuaScript::LoadFile(const std::string& path)
     }
     catch (const ZephraEngine::FileError& error)
     {
-        Abort(error.GetMessageText());
+        SceneTools::AbortScene(error.GetMessageText());
     }
     if (status != 0)
     {
@@ -418,7 +398,7 @@ void LuaScript::FormatError()
                 L" value)";
     }
     lua_pop(state, 1);
-    LogError(FormatErrorText(error));
+    SceneTools::LogSceneError(FormatErrorText(error));
 }
 
 } // namespace GameTools

@@ -1,13 +1,13 @@
 #include "scenes/SceneCameraAnimation.h"
 
 #include "engine/core/Matrix4.h"
-#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/AnimationControl.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/Skeleton.h"
 #include "scenes/SceneCameraAnimationState.h"
+#include "scenes/SceneServices.h"
 #include "tools/DataKeeper.h"
 
 namespace SceneTools
@@ -152,11 +152,10 @@ void SceneCameraAnimation::UpdateCameraMatrix()
     const ZephraEngine::Skeleton& skeleton = *m_model->GetSkeleton();
     if (skeleton.GetBoneCount() <= kCameraBone)
     {
-        if (!m_shortSkeletonLogged && ZephraEngine::MessageManager::instance != nullptr)
-            ZephraEngine::MessageManager::instance->Error(
-                L"Camera animation: model '" + ZephraEngine::NarrowToWide(m_modelName) + L"' has " +
-                std::to_wstring(skeleton.GetBoneCount()) +
-                L" bones, the camera bone is 10; the camera is left as it is");
+        if (!m_shortSkeletonLogged)
+            LogSceneError(L"Camera animation: model '" + ZephraEngine::NarrowToWide(m_modelName) +
+                          L"' has " + std::to_wstring(skeleton.GetBoneCount()) +
+                          L" bones, the camera bone is 10; the camera is left as it is");
         m_shortSkeletonLogged = true;
         return;
     }

@@ -7,11 +7,11 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
-#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "scenes/LuaBoundary.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayerApiBindings.h"
+#include "scenes/SceneServices.h"
 
 namespace SceneTools
 {
@@ -92,9 +92,7 @@ int PushScenePlayer(lua_State* state, ScenePlayer* player)
 
 void Write(lua_State* state, const std::string& text)
 {
-    LuaBoundary::Guard(
-        state,
-        [&] { ZephraEngine::MessageManager::instance->Write(ZephraEngine::NarrowToWide(text)); });
+    LuaBoundary::Guard(state, [&] { LogSceneInformation(ZephraEngine::NarrowToWide(text)); });
 }
 
 void DbgWrite(ScenePlayer* self, lua_State* state, const std::string& text)
