@@ -21,6 +21,7 @@
 #include "demo/DemoFont.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoScenePlayer.h"
 #include "demo/DemoText.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
@@ -553,11 +554,13 @@ public:
         WriteHintFiles(folder);
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
+        m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
     }
 
     ~Demo()
     {
         TimerManager::instance->ReleaseTimer(m_clock);
+        m_scenePlayer.reset();
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
         ReleaseFountain(m_fountain);
@@ -605,6 +608,7 @@ public:
                             static_cast<float>(present.BackBufferHeight), m_clock->GetTime(),
                             cursorX, cursorY, controls.IsKeyPressed("MOUSE1"));
             PollDemoDialog(m_dialog);
+            m_scenePlayer->Update();
 
             GUIManager::instance->Render();
             // Built directly, not pooled: the demo draws it itself.
@@ -648,6 +652,7 @@ private:
     std::unique_ptr<GUITextLabel> m_paragraph;
     SceneTools::SceneVariableManager m_variables;
     std::unique_ptr<VovizUrozez::HintSystem> m_hints;
+    std::unique_ptr<DemoScenePlayer> m_scenePlayer;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
 };

@@ -572,6 +572,16 @@ Seeds LogicalExpressionSeeds()
     };
 }
 
+Seeds SceneLayerPathSeeds()
+{
+    using namespace std::string_literals;
+    return {
+        {"sibling", "a/b\0c\0a | b"s},   {"child", "a/b\0./c\0|a|"s},
+        {"up", "a/b/c\0../../x\0a||b"s}, {"rooted", "a/b\0/c/../d\0 \t"s},
+        {"dots", "b\0a..b/../..\0||"s},
+    };
+}
+
 Seeds HintSystemSeeds()
 {
     const GeneratedGameplay gameplay = GenerateGameplay(30, 8);
@@ -787,6 +797,7 @@ int main(int argc, char** argv)
         {"hint_system", HintSystemSeeds},
         {"text_lists", TextListSeeds},
         {"scene_script", SceneScriptSeeds},
+        {"scene_layer_paths", SceneLayerPathSeeds},
     };
     try
     {

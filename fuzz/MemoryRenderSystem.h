@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/resources/Camera.h"
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/VertexBuffer.h"
 #include "tests/support/StubRenderSystem.h"
@@ -77,6 +78,16 @@ public:
             std::memcpy(copy->Lock(0, source.GetCapacity()), source.GetData(), bytes);
         copy->Unlock();
         return copy;
+    }
+};
+
+// For the GUI, which also needs a camera; the plain one does all it asks.
+class CameraRenderSystem : public MemoryRenderSystem
+{
+public:
+    ZephraEngine::Camera* CreateCamera(bool orthographic) override
+    {
+        return new ZephraEngine::Camera(orthographic);
     }
 };
 

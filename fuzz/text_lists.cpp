@@ -29,13 +29,6 @@ using namespace ZephraEngine;
 namespace
 {
 
-// The GUI needs a camera; the plain one does all the GUI asks of it.
-class CameraRenderSystem : public TestSupport::MemoryRenderSystem
-{
-public:
-    Camera* CreateCamera(bool orthographic) override { return new Camera(orthographic); }
-};
-
 struct Services
 {
     Services()
@@ -64,7 +57,7 @@ struct Services
     std::filesystem::path folder;
     std::unique_ptr<MessageManager> log;
     std::unique_ptr<FileManager> files;
-    CameraRenderSystem render;
+    TestSupport::CameraRenderSystem render;
     std::unique_ptr<CameraManager> cameras;
     std::unique_ptr<ModelManager> models;
     std::unique_ptr<GUIManager> gui;

@@ -16,7 +16,7 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
     m_lastChange = {&description, layerTime, startTime, startOffset};
 }
 
-void SceneAnimation::Update(float /*layerTime*/)
+void SceneAnimation::UpdateSlots(float /*layerTime*/)
 {
     // Every slot is empty until the sub-animation kinds exist.
 }

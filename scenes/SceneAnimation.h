@@ -64,8 +64,12 @@ public:
     void Change(const SceneAnimationDescription& description, float layerTime, float startTime,
                 float startOffset);
     // Each present slot that has left its initial state: complete cleared,
-    // then its update on the layer time.
-    void Update(float layerTime);
+    // then its update on the layer time. Inline: most layers have none.
+    void Update(float layerTime)
+    {
+        if (m_presentSlots != 0)
+            UpdateSlots(layerTime);
+    }
     void SetPaused(bool paused);
     // An empty slot aborts, naming the type id.
     bool IsPlayingSubAnimation(std::uint32_t typeId) const;
@@ -80,6 +84,10 @@ public:
     const SceneAnimationChange& GetLastChange() const { return m_lastChange; }
 
 private:
+    void UpdateSlots(float layerTime);
+
+    // First: the layer's frame reads it right after its own fields.
+    std::uint32_t m_presentSlots = 0;
     SubAnimationContext m_context;
     // Not owned yet: no kind fills a slot.
     std::array<SceneSubAnimation*, kSlotCount> m_slots{};

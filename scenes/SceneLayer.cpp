@@ -32,12 +32,12 @@ SceneLayer::SceneLayer(XMLNode<char>& node, std::string path, GameTools::DataKee
             std::strcmp(value, "bottomleft") == 0 ? CLICK_OFFSET_BOTTOM_LEFT : CLICK_OFFSET_CENTER;
 }
 
-// The sprite takes its control with it.
-SceneLayer::~SceneLayer() = default;
-
-GUIWindow* SceneLayer::GetControl() const
+SceneLayer::~SceneLayer()
 {
-    return m_sprite != nullptr ? m_sprite->GetControl() : nullptr;
+    // The animation first: it works on the sprite, which takes its control
+    // with it.
+    m_animationValue = nullptr;
+    m_animation.reset();
 }
 
 void SceneLayer::CreateSprite()
@@ -47,15 +47,15 @@ void SceneLayer::CreateSprite()
     m_sprite->SetName(m_path);
     if (m_parentLayer != nullptr && m_parentLayer->GetControl() != nullptr)
         m_parentWindow = m_parentLayer->GetControl();
-    GUIWindow* control = m_sprite->GetControl();
-    control->SetParent(m_parentWindow);
-    control->SetLayer(m_depth);
-    control->SetVisible(true);
+    m_control = m_sprite->GetControl();
+    m_control->SetParent(m_parentWindow);
+    m_control->SetLayer(m_depth);
+    m_control->SetVisible(true);
 }
 
 void SceneLayer::CreateAnimation(const SubAnimationContext& context)
 {
-    m_animation = std::make_unique<SceneAnimation>(context);
+    m_animationValue = &m_animation.emplace(context);
 }
 
 void SceneLayer::BindExternalSelection(const SceneLayerContainer& container)
@@ -107,19 +107,6 @@ void SceneLayer::SubscribeMaps(SceneEventManager& events, const SceneAnimationCo
             event->Subscribe(range[0], range[1], *this, *animation);
         }
     }
-}
-
-void SceneLayer::Update()
-{
-    m_layerTime += SceneFrameTime();
-    if (m_animation != nullptr)
-        m_animation->Update(m_layerTime);
-}
-
-bool SceneLayer::IsMouseOver() const
-{
-    const GUIWindow* control = m_selectionControl != nullptr ? m_selectionControl : GetControl();
-    return control != nullptr && control->IsHovered();
 }
 
 void SceneLayer::SetEnabled(bool enabled)

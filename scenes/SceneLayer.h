@@ -7,17 +7,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/gui/GUIWindow.h"
+#include "scenes/SceneAnimation.h"
 #include "tools/XMLNode.h"
-
-namespace ZephraEngine
-{
-class GUIWindow;
-}
 
 namespace GameTools
 {
@@ -28,13 +26,11 @@ class Sprite2D;
 namespace SceneTools
 {
 
-class SceneAnimation;
 class SceneAnimationContainer;
 class SceneEventManager;
 class SceneLayerContainer;
-struct SubAnimationContext;
 
-class SceneLayer
+class alignas(64) SceneLayer
 {
 public:
     enum ClickOffsetType : std::int32_t
@@ -63,11 +59,21 @@ public:
     // names; content errors abort.
     void SubscribeMaps(SceneEventManager& events, const SceneAnimationContainer& animations,
                        GameTools::XMLNode<char>& maps);
-    // Layer time, then the animation.
-    void Update();
+    // Layer time by the frame's step, then the animation.
+    void Update(float step)
+    {
+        m_layerTime += step;
+        if (m_animationValue != nullptr)
+            m_animationValue->Update(m_layerTime);
+    }
     // The hover flag of the selection control when there is one, else of the
-    // layer's own control.
-    bool IsMouseOver() const;
+    // layer's own control. Inline: the container asks every layer each frame.
+    bool IsMouseOver() const
+    {
+        const ZephraEngine::GUIWindow* control =
+            m_selectionControl != nullptr ? m_selectionControl : m_control;
+        return control != nullptr && control->IsHovered();
+    }
     // On the selection control when there is one, else on the own control.
     void SetEnabled(bool enabled);
 
@@ -77,11 +83,13 @@ public:
     GameTools::XMLNode<char>& GetNode() const { return *m_node; }
     GameTools::Sprite2D* GetSprite() const { return m_sprite.get(); }
     // The layer's control; null before CreateSprite.
-    ZephraEngine::GUIWindow* GetControl() const;
+    ZephraEngine::GUIWindow* GetControl() const { return m_control; }
     ZephraEngine::GUIWindow* GetParentWindow() const { return m_parentWindow; }
     SceneLayer* GetParentLayer() const { return m_parentLayer; }
     ZephraEngine::GUIWindow* GetSelectionControl() const { return m_selectionControl; }
-    SceneAnimation* GetAnimation() const { return m_animation.get(); }
+    // Null before CreateAnimation.
+    SceneAnimation* GetAnimation() { return m_animationValue; }
+    const SceneAnimation* GetAnimation() const { return m_animationValue; }
     std::int32_t GetDepth() const { return m_depth; }
     const std::string& GetCursor() const { return m_cursor; }
     float GetLayerTime() const { return m_layerTime; }
@@ -91,19 +99,26 @@ public:
     std::int32_t GetClickOffsetType() const { return m_clickOffsetType; }
 
 private:
+    // What every frame reads comes first and, with the class aligned to a
+    // cache line, shares one line with the animation's first field.
+    float m_layerTime = 0.0f;
+    // The sprite's control.
+    ZephraEngine::GUIWindow* m_control = nullptr;
+    ZephraEngine::GUIWindow* m_selectionControl = nullptr;
+    SceneLayer* m_selectingLayer = nullptr;
+    // m_animation's value once made; the optional's flag lies past it.
+    SceneAnimation* m_animationValue = nullptr;
+    // Destroyed by hand before the sprite it animates.
+    std::optional<SceneAnimation> m_animation;
     std::string m_name;
     std::string m_path;
-    SceneLayer* m_selectingLayer = nullptr;
     GameTools::DataKeeper* m_keeper;
     GameTools::XMLNode<char>* m_node;
     std::unique_ptr<GameTools::Sprite2D> m_sprite;
     ZephraEngine::GUIWindow* m_parentWindow;
     SceneLayer* m_parentLayer;
-    ZephraEngine::GUIWindow* m_selectionControl = nullptr;
-    std::unique_ptr<SceneAnimation> m_animation;
     std::int32_t m_depth;
     std::string m_cursor;
-    float m_layerTime = 0.0f;
     bool m_cameraIgnored = false;
     ZephraEngine::Vector2 m_clickOffset;
     std::int32_t m_clickOffsetType = CLICK_OFFSET_CENTER;

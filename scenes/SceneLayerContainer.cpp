@@ -195,8 +195,9 @@ void SceneLayerContainer::SetCamera(Camera* camera)
 
 void SceneLayerContainer::Update()
 {
+    const float step = SceneFrameTime();
     for (const auto& layer : m_layers)
-        layer->Update();
+        layer->Update(step);
     m_underCursor.clear();
     for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
     {

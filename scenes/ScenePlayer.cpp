@@ -36,6 +36,8 @@ namespace
 {
 
 constexpr const char* kInitEvent = "_init";
+// Made once: the frame reads the variable every time.
+const std::string kMemoryReportVariable = "d_print_frame_scripts_memory";
 
 // The sub-animation kinds the completion queries know, in the order they
 // are tested.
@@ -257,7 +259,7 @@ void ScenePlayer::Update()
     }
     if (Config::instance == nullptr)
         return;
-    if (std::atoi(Config::instance->GetValue("d_print_frame_scripts_memory").c_str()) != 0)
+    if (std::atoi(Config::instance->GetValue(kMemoryReportVariable).c_str()) != 0)
     {
         const double mebibytes = static_cast<double>(m_scripts->GetMemoryUsed()) / 1048576.0;
         LogSceneInformation(L"Scene '" + Wide(m_name) + L"' Scripts Memory Used: " +

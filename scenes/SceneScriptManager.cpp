@@ -47,11 +47,10 @@ void SceneScriptManager::CallFunction(const std::string& name)
         if (script->HasGlobal(name))
             script->CallFunction(name, PushPlayer, m_player);
     }
-    if (m_handler)
-    {
+    if (m_recording)
         m_calls.push_back(name);
+    if (m_handler)
         m_handler(name, *m_player);
-    }
 }
 
 bool SceneScriptManager::HasFunction(const std::string& name) const

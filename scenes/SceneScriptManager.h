@@ -54,8 +54,10 @@ public:
 
     // For tests of the player: C++ standing in for one more script, which
     // defines the given names and sees every call, called after the Lua
-    // scripts; calls are recorded while a handler is set.
+    // scripts. Calls are listed only while recording, so a long run does not
+    // grow the list.
     void SetDefinedFunctions(std::set<std::string> names) { m_defined = std::move(names); }
+    void SetRecording(bool recording) { m_recording = recording; }
     void SetCallHandler(CallHandler handler) { m_handler = std::move(handler); }
     const std::vector<SceneScriptEntry>& GetScripts() const { return m_entries; }
     const std::vector<std::string>& GetCalls() const { return m_calls; }
@@ -68,6 +70,7 @@ private:
     std::vector<SceneScriptEntry> m_entries;
     std::set<std::string> m_defined;
     std::vector<std::string> m_calls;
+    bool m_recording = false;
     CallHandler m_handler;
 };
 

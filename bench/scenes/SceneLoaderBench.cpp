@@ -13,6 +13,7 @@
 #include "engine/core/MessageManager.h"
 #include "scenes/SceneLoader.h"
 #include "tests/support/SceneFiles.h"
+#include "tests/support/SceneXml.h"
 #include "tools/XMLParser.h"
 
 using GameTools::XMLNode;
@@ -28,32 +29,6 @@ constexpr int kTemplates = 50;
 constexpr int kListed = 200;
 constexpr const char* kExpandedPath = "data\\scenes\\expanded.xml";
 
-std::string Escaped(const char* text)
-{
-    std::string out;
-    for (; *text != '\0'; ++text)
-    {
-        switch (*text)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *text;
-        }
-    }
-    return out;
-}
-
 // Elements only: text runs come back as unnamed children when parsed.
 void Write(const XMLNode<char>& node, std::string& out)
 {
@@ -61,10 +36,10 @@ void Write(const XMLNode<char>& node, std::string& out)
     out += node.GetName();
     for (const auto* attribute : node.GetAttributes())
         out += std::string(" ") + attribute->name + "=\"" +
-               Escaped(attribute->value ? attribute->value : "") + "\"";
+               XmlEscaped(attribute->value ? attribute->value : "") + "\"";
     out += ">";
     if (node.GetText() != nullptr)
-        out += Escaped(node.GetText());
+        out += XmlEscaped(node.GetText());
     for (const auto* child : node.GetChildren())
     {
         if (child->node->GetName()[0] != '\0')

@@ -20,6 +20,13 @@ using namespace ZephraEngine;
 namespace TestSupport
 {
 
+std::array<std::size_t, 6> GuiPoolSizes(GUIManager& gui)
+{
+    return {gui.GetWindows().GetList().size(),    gui.GetButtons().GetList().size(),
+            gui.GetCheckBoxes().GetList().size(), gui.GetSliders().GetList().size(),
+            gui.GetTextLabels().GetList().size(), gui.GetEditBoxes().GetList().size()};
+}
+
 GuiControlsSystem::GuiControlsSystem(const ResourceTestOptions& options, bool realWindow)
     : m_clock(1000000000ull), m_timers(std::make_unique<TimerManager>()), m_gui(options)
 {

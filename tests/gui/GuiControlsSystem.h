@@ -6,6 +6,8 @@
 // Input is scripted through the controls' key states, the compat cursor and
 // the window's typed input; Frame runs the GUI's step as the engine does.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +37,10 @@ inline std::pair<float, float> XY(const ZephraEngine::Vector2& point)
 {
     return {point.x, point.y};
 }
+
+// The six control pools' sizes: windows, buttons, check boxes, sliders,
+// labels, edit boxes.
+std::array<std::size_t, 6> GuiPoolSizes(ZephraEngine::GUIManager& gui);
 
 class GuiControlsSystem
 {

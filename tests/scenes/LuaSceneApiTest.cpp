@@ -38,7 +38,8 @@ protected:
     // script kShow + functions.
     void Load(const std::string& functions)
     {
-        m_system.Sprites().Resources().Folder().WriteFile("data/scenes/api.lua", kShow + functions);
+        m_system.Gui().Gui().Resources().Folder().WriteFile("data/scenes/api.lua",
+                                                            kShow + functions);
         m_player = m_system.Load(
             SceneXml().Layer("door").Layer("volume", {{"type", "slider"}}).Script("api.lua"));
         m_system.Log().Log().ClearFrameMessages();
@@ -132,13 +133,13 @@ TEST_F(LuaSceneApiTest, GroupNumbersDropTheirFraction)
 {
     // Groups are kept only with a catalogue; an empty one will do.
     GameTools::SoundCatalogue catalogue(1.0f, 1.0f, 1.0f, 1.0f);
-    m_system.Sprites().Resources().Folder().WriteFile(
+    m_system.Gui().Gui().Resources().Folder().WriteFile(
         "data/scenes/api.lua",
         "function init(p) p:mute_sounds_group(2.9) p:set_sounds_group_volume_multiplier(2.9, 0.5) "
         "p:unmute_sounds_group(1e300) p:mute_sounds_group(0/0) end");
     m_system.Write(SceneXml().Script("api.lua"));
-    m_player = std::make_unique<ScenePlayer>(kScenePlayerFile, m_system.Sprites().Keeper(), nullptr,
-                                             nullptr, &catalogue, nullptr, nullptr, false);
+    m_player = std::make_unique<ScenePlayer>(kScenePlayerFile, m_system.Keeper(), nullptr, nullptr,
+                                             &catalogue, nullptr, nullptr, false);
     EXPECT_TRUE(Call("init").empty());
     const auto& groups = m_player->GetSounds().GetGroups();
     ASSERT_EQ(1u, groups.count(2));
@@ -209,7 +210,7 @@ end
 
 TEST_F(LuaSceneApiTest, ScriptsAreCalledInKeyOrderAndALaterSameKeyReplaces)
 {
-    auto& folder = m_system.Sprites().Resources().Folder();
+    auto& folder = m_system.Gui().Gui().Resources().Folder();
     folder.WriteFile("data/scenes/a/x.lua", "function init(p) Write('a/x') end");
     folder.WriteFile("data/scenes/b/x.lua", "function init(p) Write('b/x') end");
     folder.WriteFile("data/scenes/w.lua", "function init(p) Write('w') end\n"

@@ -65,10 +65,10 @@ protected:
 
     void Register(const std::string& name, const ZemlfModel& model)
     {
-        WriteZemlfWithShader(m_system.Sprites().Resources().Folder(), "models/" + name,
+        WriteZemlfWithShader(m_system.Gui().Gui().Resources().Folder(), "models/" + name,
                              MakeZemlf(model));
-        m_system.Sprites().Keeper().AddModel(
-            name, ZephraEngine::Model::Load("models\\" + name + ".zml", 0, false));
+        m_system.Keeper().AddModel(name,
+                                   ZephraEngine::Model::Load("models\\" + name + ".zml", 0, false));
     }
 
     std::size_t Errors()
@@ -81,7 +81,7 @@ protected:
 
     SceneTestSystem m_system;
     ZephraEngine::Camera m_camera{false};
-    SceneCameraAnimation m_animation{m_system.Sprites().Keeper(), m_camera};
+    SceneCameraAnimation m_animation{m_system.Keeper(), m_camera};
 };
 
 TEST_F(SceneCameraAnimationTest, CommandsSetTheControlFields)
@@ -115,7 +115,7 @@ TEST_F(SceneCameraAnimationTest, CommandsSetTheControlFields)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.commands.back());
-        SceneCameraAnimation animation(m_system.Sprites().Keeper(), m_camera);
+        SceneCameraAnimation animation(m_system.Keeper(), m_camera);
         animation.SetModel("cam12");
         AnimationControl& control = *animation.GetControl();
         control.time = 3;
@@ -169,7 +169,7 @@ TEST_F(SceneCameraAnimationTest, SavedStateResumesAfterEveryLoad)
     EXPECT_TRUE(first.loop);
     EXPECT_EQ(10.0f, first.speed);
 
-    SceneCameraAnimation loaded(m_system.Sprites().Keeper(), m_camera);
+    SceneCameraAnimation loaded(m_system.Keeper(), m_camera);
     loaded.LoadState(first);
     ASSERT_NE(nullptr, loaded.GetControl());
     EXPECT_TRUE(loaded.GetControl()->loop);
@@ -179,7 +179,7 @@ TEST_F(SceneCameraAnimationTest, SavedStateResumesAfterEveryLoad)
     SceneCameraAnimationState second;
     loaded.SaveState(second);
     EXPECT_EQ("loop_on_load", second.command);
-    SceneCameraAnimation again(m_system.Sprites().Keeper(), m_camera);
+    SceneCameraAnimation again(m_system.Keeper(), m_camera);
     again.LoadState(second);
     EXPECT_TRUE(again.GetControl()->playing);
 
@@ -190,7 +190,7 @@ TEST_F(SceneCameraAnimationTest, SavedStateResumesAfterEveryLoad)
     EXPECT_TRUE(again.GetControl()->playing);
     EXPECT_FALSE(again.GetControl()->finished);
 
-    SceneCameraAnimation untouched(m_system.Sprites().Keeper(), m_camera);
+    SceneCameraAnimation untouched(m_system.Keeper(), m_camera);
     untouched.LoadState(SceneCameraAnimationState{});
     EXPECT_EQ(nullptr, untouched.GetControl());
 }

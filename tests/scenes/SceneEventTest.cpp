@@ -32,19 +32,6 @@ protected:
         return *m_player->GetLayer(path)->GetAnimation();
     }
 
-    std::wstring LoadFailure(const SceneXml& scene)
-    {
-        try
-        {
-            m_player = m_system.Load(scene);
-        }
-        catch (const ZephraEngine::FatalError& error)
-        {
-            return error.GetMessageText();
-        }
-        return L"(loaded)";
-    }
-
     SceneTestSystem m_system;
     std::unique_ptr<ScenePlayer> m_player;
 };
@@ -99,11 +86,11 @@ TEST_F(SceneEventTest, ContentErrorsAbort)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.scene.Text());
-        EXPECT_EQ(c.message, LoadFailure(c.scene));
+        EXPECT_EQ(c.message, m_system.LoadFailure(c.scene));
     }
     // A map whose other entries are fine still fails on its broken one.
-    EXPECT_EQ(L"Wrong map!",
-              LoadFailure(SceneXml(base).Map("a", {{"go", "spin"}}).MapEntry("a", "t", {})));
+    EXPECT_EQ(L"Wrong map!", m_system.LoadFailure(
+                                 SceneXml(base).Map("a", {{"go", "spin"}}).MapEntry("a", "t", {})));
 }
 
 TEST_F(SceneEventTest, DuplicateEventAbortsWithTheTextAsItIs)

@@ -12,8 +12,10 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
+#include "scenes/SceneEventManager.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
+#include "scenes/SceneScriptManager.h"
 #include "tests/scenes/SceneTestSystem.h"
 #include "tools/Sprite2D.h"
 
@@ -50,20 +52,6 @@ protected:
         m_system.Frame();
         m_player->Update();
         m_system.EndFrame();
-    }
-
-    // The message of the FatalError the load ends with.
-    std::wstring LoadFailure(const SceneXml& scene)
-    {
-        try
-        {
-            m_player = m_system.Load(scene);
-        }
-        catch (const ZephraEngine::FatalError& error)
-        {
-            return error.GetMessageText();
-        }
-        return L"(loaded)";
     }
 
     SceneTestSystem m_system;
@@ -159,15 +147,38 @@ TEST_F(SceneLayerTest, TreeOrderParentsAndAttributes)
 
 TEST_F(SceneLayerTest, DuplicatePathAbortsOnceNamingTheFile)
 {
-    EXPECT_EQ(L"(loaded)", LoadFailure(SceneXml().Layer("a/b").Layer("c/b")));
+    EXPECT_EQ(L"(no abort)", m_system.LoadFailure(SceneXml().Layer("a/b").Layer("c/b")));
     m_player.reset();
     m_system.Log().Log().ClearFrameMessages();
     EXPECT_EQ(L"Scene 'data\\scenes\\scene.xml': Error loading: Duplicate layer found 'a/b'!",
-              LoadFailure(SceneXml().Layer("a/b").Layer("a/b")));
+              m_system.LoadFailure(SceneXml().Layer("a/b").Layer("a/b")));
     std::size_t aborts = 0;
     for (const auto& line : m_system.Log().Log().GetFrameMessages())
         aborts += line.text.find(L"PROGRAM ABORTING") != std::wstring::npos;
     EXPECT_EQ(1u, aborts);
+}
+
+TEST_F(SceneLayerTest, TextBetweenElementsIsSkipped)
+{
+    // Text nodes have no name: none may become a layer, a map, a
+    // subscription, an animation or a script entry.
+    m_system.Gui().Gui().Resources().Folder().WriteFile(
+        "data/scenes/scene.xml",
+        "<scene><layers>text<a maps=\"m\">inner<b/></a>tail</layers>"
+        "<animations>x<spin/>y</animations>"
+        "<maps>z<m>w<s event=\"go\" animation=\"spin\"/>v</m></maps>"
+        "<scripts>u<s file_name=\"a.lua\">t<i file_name=\"b.lua\"/></s></scripts></scene>");
+    for (const char* script : {"data/scenes/a.lua", "data/scenes/b.lua"})
+        m_system.Gui().Gui().Resources().Folder().WriteFile(script, "");
+    m_player = std::make_unique<ScenePlayer>(kScenePlayerFile, m_system.Keeper(), nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, false);
+    const auto& layers = m_player->GetLayers().GetLayers();
+    ASSERT_EQ(2u, layers.size());
+    EXPECT_EQ("a/b", layers[1]->GetPath());
+    EXPECT_EQ(4, m_player->GetLayers().GetTopWindow()->GetLayer());
+    EXPECT_EQ(1u, m_player->GetEvents().FindEvent("go")->GetSubscriptions().size());
+    ASSERT_EQ(1u, m_player->GetScripts().GetScripts().size());
+    EXPECT_EQ(1u, m_player->GetScripts().GetScripts()[0].includes.size());
 }
 
 TEST_F(SceneLayerTest, ContentAbortsPassUnwrapped)
@@ -186,7 +197,7 @@ TEST_F(SceneLayerTest, ContentAbortsPassUnwrapped)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.scene.Text());
-        EXPECT_EQ(c.message, LoadFailure(c.scene));
+        EXPECT_EQ(c.message, m_system.LoadFailure(c.scene));
     }
 }
 
@@ -233,7 +244,7 @@ TEST_F(SceneLayerTest, LayerAtPointHonoursMaskVisibilityAndSelection)
     bits.height = 2;
     // Row 0 (the bottom): x = 0 and 2 are opaque.
     bits.mask = std::string("\x05\x00", 2);
-    m_system.Sprites().MakePack("hits", {{"bits", 0, {bits}}}, 1, 8, 2);
+    m_system.MakePack("hits", {{"bits", 0, {bits}}}, 8, 2);
     m_player = m_system.Load(
         SceneXml()
             .Layer("back", {{"size", "400 400"}})

@@ -34,6 +34,7 @@ protected:
     void Load(const SceneXml& scene, bool inGroup = false)
     {
         m_player = m_system.Load(scene, nullptr, nullptr, inGroup);
+        m_player->GetScripts().SetRecording(true);
         m_player->GetScripts().SetCallHandler(
             [this](const std::string& function, ScenePlayer& player)
             {
@@ -54,19 +55,6 @@ protected:
     std::uint32_t Changes(const std::string& path) const
     {
         return m_player->GetLayer(path)->GetAnimation()->GetChangeCount();
-    }
-
-    std::wstring Abort(const std::function<void()>& call)
-    {
-        try
-        {
-            call();
-        }
-        catch (const ZephraEngine::FatalError& error)
-        {
-            return error.GetMessageText();
-        }
-        return L"(no abort)";
     }
 
     std::size_t LogLines(const std::wstring& text)
@@ -248,7 +236,7 @@ TEST_F(ScenePlayerTest, QueriesAbortWithTheirTexts)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.message.begin(), c.message.end()));
-        EXPECT_EQ(c.message, Abort(c.call));
+        EXPECT_EQ(c.message, SceneTestSystem::AbortMessage(c.call));
     }
     EXPECT_FALSE(p.IsButtonPushed("ok"));
     EXPECT_FALSE(p.IsButtonPushed("tick"));
@@ -368,7 +356,7 @@ TEST_F(ScenePlayerTest, ScriptEntriesResolveUnderTheSceneFolder)
 {
     for (const char* file : {"data/scenes/a.lua", "data/scenes/lib/x.lua", "scripts/b.lua",
                              "data/common.lua", "data/scenes/other/a.lua"})
-        m_system.Sprites().Resources().Folder().WriteFile(file, "");
+        m_system.Gui().Gui().Resources().Folder().WriteFile(file, "");
     Load(SceneXml()
              .Script("a.lua", {"lib\\x.lua", ""})
              .Script("")
@@ -387,7 +375,8 @@ TEST_F(ScenePlayerTest, ScriptEntriesResolveUnderTheSceneFolder)
                            L"'file_name' and is skipped"));
 
     m_player.reset();
-    const std::wstring message = Abort([&] { Load(SceneXml().Script("..\\..\\..\\x.lua")); });
+    const std::wstring message =
+        SceneTestSystem::AbortMessage([&] { Load(SceneXml().Script("..\\..\\..\\x.lua")); });
     EXPECT_EQ(0u, message.find(L"Scene 'data\\scenes\\scene.xml': Error loading: ")) << message;
     EXPECT_NE(std::wstring::npos, message.find(L"x.lua")) << message;
 }
@@ -407,7 +396,7 @@ TEST_F(ScenePlayerTest, DestructionRestoresTheGuiPools)
     EXPECT_EQ(before, m_system.PoolSizes());
     // A scene that fails half-way leaves nothing behind either.
     scene.Layer("w/ok");
-    EXPECT_NE(L"(no abort)", Abort([&] { Load(scene); }));
+    EXPECT_NE(L"(no abort)", SceneTestSystem::AbortMessage([&] { Load(scene); }));
     EXPECT_EQ(before, m_system.PoolSizes());
 }
 

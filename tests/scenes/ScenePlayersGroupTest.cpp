@@ -31,7 +31,7 @@ protected:
     ScenePlayer& Add(const std::string& name, const std::string& update = "",
                      const std::string& groupName = "")
     {
-        m_system.Sprites().Resources().Folder().WriteFile(
+        m_system.Gui().Gui().Resources().Folder().WriteFile(
             "data/scenes/" + name + ".lua", "function init(p) Write('" + name +
                                                 " init') end\n"
                                                 "function startup(p) Write('" +
@@ -71,7 +71,7 @@ protected:
     SceneTestSystem m_system;
     SceneVariableManager m_variables;
     SceneEventManager m_events;
-    ScenePlayersGroup m_group{m_system.Sprites().Keeper(), nullptr, nullptr, m_variables, m_events};
+    ScenePlayersGroup m_group{m_system.Keeper(), nullptr, nullptr, m_variables, m_events};
 };
 
 TEST_F(ScenePlayersGroupTest, AllScriptsRunBeforeAnySceneUpdates)

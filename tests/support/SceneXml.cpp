@@ -4,10 +4,7 @@
 
 namespace TestSupport
 {
-namespace
-{
-
-std::string Escaped(const std::string& text)
+std::string XmlEscaped(std::string_view text)
 {
     std::string out;
     for (char c : text)
@@ -20,6 +17,9 @@ std::string Escaped(const std::string& text)
         case '<':
             out += "&lt;";
             break;
+        case '>':
+            out += "&gt;";
+            break;
         case '"':
             out += "&quot;";
             break;
@@ -29,8 +29,6 @@ std::string Escaped(const std::string& text)
     }
     return out;
 }
-
-} // namespace
 
 XmlElement& XmlElement::Add(std::string childName, XmlAttributes childAttributes)
 {
@@ -50,7 +48,7 @@ std::string XmlElement::Text() const
 {
     std::string text = "<" + name;
     for (const auto& [key, value] : attributes)
-        text += " " + key + "=\"" + Escaped(value) + "\"";
+        text += " " + key + "=\"" + XmlEscaped(value) + "\"";
     if (children.empty())
         return text + "/>";
     text += ">";

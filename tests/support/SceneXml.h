@@ -6,6 +6,7 @@
 // data root.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace TestSupport
 {
 
 class SceneFiles;
+
+// Text safe inside an attribute value or an element: & < > " escaped.
+std::string XmlEscaped(std::string_view text);
 
 using XmlAttributes = std::vector<std::pair<std::string, std::string>>;
 

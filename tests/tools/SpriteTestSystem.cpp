@@ -15,6 +15,7 @@
 #include "engine/resources/SpriteGroupManager.h"
 #include "engine/resources/TextureInfoBox.h"
 #include "engine/resources/VertexBuffer.h"
+#include "tests/gui/GuiControlsSystem.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tools/DataKeeper.h"
@@ -152,9 +153,7 @@ void SpriteTestSystem::Frame(std::uint32_t milliseconds)
 
 std::array<std::size_t, 6> SpriteTestSystem::PoolSizes()
 {
-    return {m_gui->GetWindows().GetList().size(),    m_gui->GetButtons().GetList().size(),
-            m_gui->GetCheckBoxes().GetList().size(), m_gui->GetSliders().GetList().size(),
-            m_gui->GetTextLabels().GetList().size(), m_gui->GetEditBoxes().GetList().size()};
+    return GuiPoolSizes(*m_gui);
 }
 
 std::vector<Vector2> QuadTexCoords(const GUIWindow& control)

@@ -1,0 +1,106 @@
+#include "demo/DemoScenePlayer.h"
+
+#include <cstdio>
+
+#include "compat/win32/FileSystem.h"
+#include "engine/core/Color.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderManager.h"
+#include "engine/resources/TextureManager.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
+#include "tools/DataKeeper.h"
+
+using namespace ZephraEngine;
+
+namespace QuillmoraDemo
+{
+
+namespace
+{
+
+constexpr const char* kSceneFile = "data\\scenes\\demo_scene.xml";
+
+// Lower middle of the 1024 x 768 screen. Quads start transparent black, so
+// every layer names its colour.
+constexpr const char* kScene = R"(<demo_scene>
+  <layers offset="380 24">
+    <panel shader="demo_slate" size="280 170" color="1 1 1 1" cursor="arrow">
+      <card_red shader="demo_red" position="20 60" size="90 90" color="1 1 1 1" cursor="look"/>
+      <card_green shader="demo_green" position="70 30" size="90 90" color="1 1 1 1" cursor="look"/>
+      <secret shader="demo_gold" position="180 80" size="80 70" color="1 1 1 1" cursor="take"
+              maps="reveal"/>
+      <reveal_button type="button" shader="demo_blue" position="180 20" size="80 40"
+                     color="1 1 1 1" cursor="hand"/>
+    </panel>
+  </layers>
+  <animations><appear/></animations>
+  <maps><reveal><on event="reveal" animation="appear"/></reveal></maps>
+</demo_scene>
+)";
+
+} // namespace
+
+DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shaders)
+    : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
+{
+    const std::wstring path = folder + L"\\data\\scenes\\demo_scene.xml";
+    compat::MakeFolder(folder + L"\\data");
+    compat::MakeFolder(folder + L"\\data\\scenes");
+    if (std::FILE* file = compat::OpenFile(path, "wb"))
+    {
+        std::fputs(kScene, file);
+        std::fclose(file);
+    }
+    const struct
+    {
+        const char* name;
+        Color color;
+    } pictures[] = {{"demo_slate", {0.18f, 0.2f, 0.26f, 1.0f}},
+                    {"demo_red", {0.85f, 0.2f, 0.2f, 1.0f}},
+                    {"demo_green", {0.2f, 0.75f, 0.3f, 1.0f}},
+                    {"demo_gold", {0.95f, 0.8f, 0.2f, 1.0f}},
+                    {"demo_blue", {0.25f, 0.4f, 0.9f, 1.0f}}};
+    for (const auto& picture : pictures)
+    {
+        auto image = std::make_unique<Image>();
+        image->Create(8, 8, 32, true);
+        image->Fill(picture.color);
+        m_textures.push_back(m_shaders.GetTextureManager().CreateTexture(
+            std::move(image), picture.name, false, false));
+        ShaderDescriptor description;
+        description.AddTexture(picture.name, false, true);
+        m_keeper->AddShader(picture.name, m_shaders.CreateShader(description, 0, true, false));
+    }
+    m_player = std::make_unique<SceneTools::ScenePlayer>(kSceneFile, *m_keeper, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr, false);
+    m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);
+    m_player->Play();
+}
+
+DemoScenePlayer::~DemoScenePlayer()
+{
+    m_player.reset();
+    m_keeper.reset();
+    for (Texture2D* texture : m_textures)
+        m_shaders.GetTextureManager().ReleaseTexture(texture);
+}
+
+void DemoScenePlayer::Update()
+{
+    m_player->Update();
+    if (m_player->IsButtonPushed("panel/reveal_button"))
+        m_player->FireEvent("reveal");
+    const std::string cursor = m_player->GetHoveredLayerCursor();
+    if (cursor != m_cursor)
+    {
+        m_cursor = cursor;
+        MessageManager::instance->Write(L"Scene cursor: '" + NarrowToWide(cursor) + L"'");
+    }
+}
+
+} // namespace QuillmoraDemo

@@ -1,0 +1,51 @@
+#pragma once
+
+// A small scene file played by the scene player: overlapping cards in depth
+// order, a button the demo polls, and a hidden card the button's event
+// shows. The hovered layer's cursor name goes to the log when it changes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZephraEngine
+{
+class ShaderManager;
+class Texture2D;
+} // namespace ZephraEngine
+
+namespace GameTools
+{
+class DataKeeper;
+}
+
+namespace SceneTools
+{
+class ScenePlayer;
+}
+
+namespace QuillmoraDemo
+{
+
+class DemoScenePlayer
+{
+public:
+    // Writes data\scenes\demo_scene.xml under folder and plays it.
+    DemoScenePlayer(const std::wstring& folder, ZephraEngine::ShaderManager& shaders);
+    ~DemoScenePlayer();
+
+    DemoScenePlayer(const DemoScenePlayer&) = delete;
+    DemoScenePlayer& operator=(const DemoScenePlayer&) = delete;
+
+    // After the GUI manager's step of the frame.
+    void Update();
+
+private:
+    ZephraEngine::ShaderManager& m_shaders;
+    std::vector<ZephraEngine::Texture2D*> m_textures;
+    std::unique_ptr<GameTools::DataKeeper> m_keeper;
+    std::unique_ptr<SceneTools::ScenePlayer> m_player;
+    std::string m_cursor;
+};
+
+} // namespace QuillmoraDemo
