@@ -40,22 +40,41 @@ constexpr const char* kScene = R"(<demo_scene>
   </layers>
   <animations><appear/></animations>
   <maps><reveal><on event="reveal" animation="appear"/></reveal></maps>
+  <scripts><main file_name="demo_scene.lua"/></scripts>
 </demo_scene>
 )";
+
+// The button's click reaches the scene through its script.
+constexpr const char* kScript = R"(function init(p)
+  Write('Demo scene: script started')
+end
+
+function update(p)
+  if p:is_button_pushed('panel/reveal_button') then
+    Write('Demo scene: reveal')
+    p:fire_event('reveal')
+  end
+end
+)";
+
+void WriteText(const std::wstring& path, const char* text)
+{
+    if (std::FILE* file = compat::OpenFile(path, "wb"))
+    {
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+}
 
 } // namespace
 
 DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shaders)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    const std::wstring path = folder + L"\\data\\scenes\\demo_scene.xml";
     compat::MakeFolder(folder + L"\\data");
     compat::MakeFolder(folder + L"\\data\\scenes");
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fputs(kScene, file);
-        std::fclose(file);
-    }
+    WriteText(folder + L"\\data\\scenes\\demo_scene.xml", kScene);
+    WriteText(folder + L"\\data\\scenes\\demo_scene.lua", kScript);
     const struct
     {
         const char* name;
@@ -93,8 +112,6 @@ DemoScenePlayer::~DemoScenePlayer()
 void DemoScenePlayer::Update()
 {
     m_player->Update();
-    if (m_player->IsButtonPushed("panel/reveal_button"))
-        m_player->FireEvent("reveal");
     const std::string cursor = m_player->GetHoveredLayerCursor();
     if (cursor != m_cursor)
     {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small scene file played by the scene player: overlapping cards in depth
-// order, a button the demo polls, and a hidden card the button's event
-// shows. The hovered layer's cursor name goes to the log when it changes.
+// order, a button whose click the scene's script turns into the event that
+// shows a hidden card. The hovered layer's cursor name goes to the log when it changes.
 
 #include <memory>
 #include <string>
@@ -30,7 +30,8 @@ namespace QuillmoraDemo
 class DemoScenePlayer
 {
 public:
-    // Writes data\scenes\demo_scene.xml under folder and plays it.
+    // Writes data\scenes\demo_scene.xml and its script under folder and
+    // plays it.
     DemoScenePlayer(const std::wstring& folder, ZephraEngine::ShaderManager& shaders);
     ~DemoScenePlayer();
 

@@ -676,6 +676,28 @@ Seeds SceneLoaderSeeds()
     return seeds;
 }
 
+// Scene scripts: the API, errors, runaways and the refused binary chunk.
+Seeds SceneScriptSeeds()
+{
+    return {
+        {"api.lua", "function init(p) Write('init') p:set_var('a', '1') end\r\n"
+                    "function startup(p) local v = p:get_var('a') Write(v) end\r\n"
+                    "function update(p) p:set_var('n', tostring((tonumber((p:get_var('n'))) or "
+                    "0) + 1)) end\r\n"},
+        {"errors.lua", "function init(p) local x x.y = 1 end\n"
+                       "function startup(p) error({}) end\n"
+                       "function update(p) p.get_var('x') end\n"},
+        {"runaway.lua", "function init() while true do end end\n"
+                        "function update() local t = {} while true do t[#t + 1] = "
+                        "string.rep('x', 100) end end\n"},
+        {"sandbox.lua", "local f = loadstring('\\27Lua') init = f or function() "
+                        "setmetatable(_G, {__index = function() error('x') end}) update = nil "
+                        "end\n"},
+        {"syntax.lua", "function init(\n"},
+        {"binary.lua", "\x1bLua\x51"},
+    };
+}
+
 Seeds TextListSeeds()
 {
     std::string deep = "<texts language=\"english\">";
@@ -793,6 +815,7 @@ int main(int argc, char** argv)
         {"logical_expression", LogicalExpressionSeeds},
         {"hint_system", HintSystemSeeds},
         {"text_lists", TextListSeeds},
+        {"scene_script", SceneScriptSeeds},
         {"scene_layer_paths", SceneLayerPathSeeds},
         {"pyro_file", PyroSeeds},
     };

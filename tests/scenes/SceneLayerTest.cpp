@@ -168,6 +168,8 @@ TEST_F(SceneLayerTest, TextBetweenElementsIsSkipped)
         "<animations>x<spin/>y</animations>"
         "<maps>z<m>w<s event=\"go\" animation=\"spin\"/>v</m></maps>"
         "<scripts>u<s file_name=\"a.lua\">t<i file_name=\"b.lua\"/></s></scripts></scene>");
+    for (const char* script : {"data/scenes/a.lua", "data/scenes/b.lua"})
+        m_system.Gui().Gui().Resources().Folder().WriteFile(script, "");
     m_player = std::make_unique<ScenePlayer>(kScenePlayerFile, m_system.Keeper(), nullptr, nullptr,
                                              nullptr, nullptr, nullptr, false);
     const auto& layers = m_player->GetLayers().GetLayers();

@@ -354,6 +354,9 @@ TEST_F(ScenePlayerTest, MemoryLineEveryFrameInEveryState)
 
 TEST_F(ScenePlayerTest, ScriptEntriesResolveUnderTheSceneFolder)
 {
+    for (const char* file : {"data/scenes/a.lua", "data/scenes/lib/x.lua", "scripts/b.lua",
+                             "data/common.lua", "data/scenes/other/a.lua"})
+        m_system.Gui().Gui().Resources().Folder().WriteFile(file, "");
     Load(SceneXml()
              .Script("a.lua", {"lib\\x.lua", ""})
              .Script("")

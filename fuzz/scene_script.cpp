@@ -1,0 +1,106 @@
+// Runs the input as a scene script in the sandboxed host, then its "init",
+// "startup" and "update" with a small player whose get_var and set_var reach
+// a variable store; a small memory cap and instruction budget keep each run
+// short. Lua errors are logged; nothing may crash, hang or leak.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "fuzz/FuzzFile.h"
+#include "scenes/LuaBoundary.h"
+#include "scenes/LuaScript.h"
+#include "scenes/SceneVariableManager.h"
+
+using GameTools::LuaBoundary;
+using GameTools::LuaScript;
+
+namespace
+{
+
+constexpr const char* kPlayerType = "fuzz.player";
+
+SceneTools::SceneVariableManager g_variables;
+
+int GetVar(lua_State* state)
+{
+    luaL_checkudata(state, 1, kPlayerType);
+    const char* name = luaL_checkstring(state, 2);
+    const std::string value = LuaBoundary::Guard(state, [&] { return g_variables.GetVar(name); });
+    lua_pushlstring(state, value.data(), value.size());
+    lua_pushvalue(state, 2);
+    return 2;
+}
+
+int SetVar(lua_State* state)
+{
+    luaL_checkudata(state, 1, kPlayerType);
+    const char* name = luaL_checkstring(state, 2);
+    const char* value = luaL_checkstring(state, 3);
+    LuaBoundary::Guard(state, [&] { g_variables.SetVar(name, value); });
+    lua_pushvalue(state, 2);
+    lua_pushvalue(state, 3);
+    return 2;
+}
+
+int Write(lua_State* state)
+{
+    const char* text = luaL_checkstring(state, 1);
+    LuaBoundary::Guard(
+        state,
+        [&] { ZephraEngine::MessageManager::instance->Write(ZephraEngine::CStrToWide(text)); });
+    lua_pushvalue(state, 1);
+    return 1;
+}
+
+void RegisterApi(lua_State* state)
+{
+    lua_register(state, "Write", Write);
+    lua_newuserdata(state, 1);
+    luaL_newmetatable(state, kPlayerType);
+    lua_newtable(state);
+    lua_pushcfunction(state, GetVar);
+    lua_setfield(state, -2, "get_var");
+    lua_pushcfunction(state, SetVar);
+    lua_setfield(state, -2, "set_var");
+    lua_setfield(state, -2, "__index");
+    lua_setmetatable(state, -2);
+    lua_setfield(state, LUA_REGISTRYINDEX, "fuzz.player.object");
+}
+
+int PushPlayer(lua_State* state, void*)
+{
+    lua_getfield(state, LUA_REGISTRYINDEX, "fuzz.player.object");
+    return 1;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static ZephraEngine::MessageManager log(L"Fuzz", L"", false, false, L"");
+    ZephraEngine::MessageManager::instance = &log;
+    UseRootFileManager();
+    FuzzFile file(data, size);
+    if (!file.IsOpen())
+        return 0;
+
+    g_variables.Clear();
+    GameTools::LuaScriptLimits limits;
+    limits.memoryBytes = std::size_t{8} << 20;
+    limits.instructionBudget = 100000;
+    {
+        LuaScript script(file.ContentName(), {}, RegisterApi, limits);
+        for (const char* name : {"init", "startup", "update", "update"})
+            if (script.HasGlobal(name))
+                script.CallFunction(name, PushPlayer, nullptr);
+        if (lua_gettop(script.GetState()) != 0)
+            __builtin_trap();
+    }
+    log.ClearFrameMessages();
+    return 0;
+}
