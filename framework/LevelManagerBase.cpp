@@ -34,7 +34,7 @@ void LevelManagerBase::Load()
         MessageManager::instance->Abort(error.GetMessageText());
     }
 
-    // Only elements count: text runs under the root are not levels.
+    // Every child counts, text runs included, as the list was always read.
     const auto& children = m_document->GetChildren();
     m_levels.resize(children.size());
     m_stages.resize(children.size());
