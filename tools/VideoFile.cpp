@@ -450,7 +450,8 @@ bool VideoFile::SeekByIndex(double time)
 
     while (NextPacket())
     {
-        // Packets before the key frame would shift the decoder's count.
+        // Packets before the key frame would shift the decoder's count. The
+        // seek ends on the frame Decode would show at the time.
         if (m_seekState == SEEK_REPOSITIONED)
         {
             if (theora_packet_iskeyframe(&c.packet) != 1)
@@ -463,7 +464,7 @@ bool VideoFile::SeekByIndex(double time)
             return false;
         }
         m_currentTime = GranuleTime() + m_seekRecord.time;
-        if (m_currentTime >= time)
+        if (m_currentTime > time + kTimeTolerance)
         {
             m_frameNumber =
                 static_cast<std::int32_t>(std::clamp<std::int64_t>(GranuleFrame(), -1, INT32_MAX));
@@ -495,7 +496,7 @@ bool VideoFile::Rewind(double time)
             return false;
         }
         m_currentTime = GranuleTime();
-        if (m_currentTime >= time)
+        if (m_currentTime > time + kTimeTolerance)
         {
             m_frameNumber =
                 static_cast<std::int32_t>(std::clamp<std::int64_t>(GranuleFrame(), -1, INT32_MAX));
