@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Color.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -89,6 +90,9 @@ VideoPlayer::VideoPlayer(const VideoPlayerFiles& files, SoundCatalogue* catalogu
         const ShaderDescriptor quad;
         m_window =
             GUIManager::instance->CreateGUIWindow(position, requestedSize, nullptr, &quad, parent);
+        // A quad made from a description starts with transparent black
+        // vertices; the texture is shown as it is.
+        m_window->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
         m_window->SetVisible(false);
     }
 }
@@ -418,8 +422,7 @@ void VideoPlayer::Play()
         double time = driving != nullptr ? driving->GetCurrentTime() : 0.0;
         if (time < kTolerance)
             time = 0.0;
-        if (m_timer != nullptr)
-            m_timer->SetTime(static_cast<float>(time));
+        SetPlayTime(time);
         for (VideoFile* video : {m_colourVideo.get(), m_alphaVideo.get()})
             if (video != nullptr)
                 video->Start();
@@ -477,8 +480,7 @@ void VideoPlayer::SeekColor(double time)
         m_colourVideo->Seek(time);
         m_colourVideo->Decode(true, time);
     }
-    if (m_timer != nullptr)
-        m_timer->SetTime(static_cast<float>(time));
+    SetPlayTime(time);
 }
 
 void VideoPlayer::SeekAlpha(double time)
@@ -489,8 +491,7 @@ void VideoPlayer::SeekAlpha(double time)
         m_alphaVideo->Seek(time);
         m_alphaVideo->Decode(true, time);
     }
-    if (m_timer != nullptr)
-        m_timer->SetTime(static_cast<float>(time));
+    SetPlayTime(time);
 }
 
 void VideoPlayer::SaveState(VideoPlayerState& record) const
@@ -513,6 +514,11 @@ void VideoPlayer::LoadState(const VideoPlayerState& record)
         SeekColor(record.colourTime);
     if (record.hasAlpha && m_alphaVideo)
         SeekAlpha(record.alphaTime);
+    // The seeks leave the videos stopped at their frames; started, a new
+    // player shows them and plays on from there.
+    for (VideoFile* video : {m_colourVideo.get(), m_alphaVideo.get()})
+        if (video != nullptr)
+            video->Start();
     switch (record.state)
     {
     case STATE_PLAYING:
@@ -523,9 +529,6 @@ void VideoPlayer::LoadState(const VideoPlayerState& record)
         break;
     case STATE_PAUSED:
         // Paused where the record says, even a new player, its frame on show.
-        for (VideoFile* video : {m_colourVideo.get(), m_alphaVideo.get()})
-            if (video != nullptr)
-                video->Start();
         if (m_state == STATE_PLAYING)
             Pause();
         else
@@ -540,6 +543,15 @@ void VideoPlayer::LoadState(const VideoPlayerState& record)
         break;
     }
     m_loop = record.loop;
+}
+
+void VideoPlayer::SetPlayTime(double videoTime)
+{
+    // The videos run at speed times the clock: a clock set to a video time
+    // would jump whenever the speed is not 1.
+    if (m_timer != nullptr)
+        m_timer->SetTime(
+            static_cast<float>(m_speed > kTolerance ? videoTime / m_speed : videoTime));
 }
 
 void VideoPlayer::SetShown(bool shown)

@@ -109,6 +109,8 @@ private:
     // The video whose end ends the picture.
     VideoFile* DrivingVideo() const;
     bool IsVisible() const;
+    // Sets the clock so the videos' time is videoTime at the current speed.
+    void SetPlayTime(double videoTime);
 
     VideoPlayerFiles m_files;
     SoundCatalogue* m_soundCatalogue = nullptr;
