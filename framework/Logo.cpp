@@ -4,6 +4,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ShaderDescriptor.h"
+#include "tools/VideoPlayer.h"
+#include "tools/VideoPlayerFiles.h"
 
 using namespace ZephraEngine;
 
@@ -17,11 +19,19 @@ constexpr float kHeight = 768.0f;
 
 } // namespace
 
-Logo::Logo(const std::string&, const std::string& name, bool isVideo, GUIWindow* parent,
+Logo::Logo(const std::string& soundName, const std::string& name, bool isVideo, GUIWindow* parent,
            GameTools::SoundCatalogue* catalogue)
     : m_isVideo(isVideo), m_catalogue(catalogue)
 {
-    if (!isVideo)
+    if (isVideo)
+    {
+        GameTools::VideoPlayerFiles files;
+        files.colourFile = name + ".ogv";
+        files.soundName = soundName;
+        m_videoPlayer = std::make_unique<GameTools::VideoPlayer>(
+            files, catalogue, Vector2{0.0f, 0.0f}, Vector2{kWidth, kHeight}, parent);
+    }
+    else
     {
         ShaderDescriptor description;
         description.AddTexture(name, false, true);
@@ -36,6 +46,7 @@ Logo::Logo(const std::string&, const std::string& name, bool isVideo, GUIWindow*
 
 Logo::~Logo()
 {
+    m_videoPlayer.reset();
     if (m_window != nullptr && GUIManager::instance != nullptr)
     {
         GUIManager::instance->GetWindows().Remove(m_window);
@@ -46,6 +57,15 @@ Logo::~Logo()
 
 void Logo::SetVisible(bool visible)
 {
+    if (m_videoPlayer != nullptr)
+    {
+        m_videoPlayer->SetShown(visible);
+        // Hidden, a video rewinds; shown again, it plays from the start.
+        if (visible)
+            m_videoPlayer->Play();
+        else
+            m_videoPlayer->Stop();
+    }
     if (m_window != nullptr)
         m_window->SetVisible(visible);
     m_visible = visible;

@@ -14,7 +14,8 @@ class GUIWindow;
 namespace GameTools
 {
 class SoundCatalogue;
-}
+class VideoPlayer;
+} // namespace GameTools
 
 namespace GameFramework
 {
@@ -38,6 +39,7 @@ public:
     bool IsVisible() const { return m_visible; }
     bool IsVideo() const { return m_isVideo; }
     ZephraEngine::GUIWindow* GetWindow() const { return m_window; }
+    GameTools::VideoPlayer* GetVideoPlayer() const { return m_videoPlayer.get(); }
 
     // Seconds shown, advanced by the logos screen.
     float elapsed = 0.0f;
@@ -45,6 +47,7 @@ public:
 private:
     ZephraEngine::GUIWindow* m_window = nullptr;
     bool m_visible = false;
+    std::unique_ptr<GameTools::VideoPlayer> m_videoPlayer;
     bool m_isVideo = false;
     GameTools::SoundCatalogue* m_catalogue = nullptr;
 };

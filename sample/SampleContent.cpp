@@ -11,6 +11,7 @@
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/fonts/FontMaker.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
 {
@@ -108,6 +109,27 @@ void WriteFont(const std::filesystem::path& folder, const std::string& name,
     const TestSupport::MadeFont font = TestSupport::MakeFont(options);
     TestSupport::WriteFontFolder(font, folder / "data" / "fonts" / name,
                                  "data\\fonts\\" + name + "\\font");
+}
+
+// Three seconds of the picture's colours: a light band sweeps across a
+// dark field, framed like the picture logo.
+TestSupport::GeneratedVideo LogoVideo()
+{
+    TestSupport::VideoSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.fps = 25;
+    spec.frames = 75;
+    spec.keyInterval = 25;
+    spec.content = [](std::uint32_t frame, TestSupport::YuvFrame& picture)
+    {
+        picture.Fill(40, 150, 110);
+        picture.FillRows(0, 8, 180);
+        picture.FillRows(picture.height - 8, picture.height, 180);
+        const std::uint32_t left = frame * (picture.width - 40) / 75;
+        picture.FillColumns(left, left + 40, 220);
+    };
+    return TestSupport::MakeTheoraVideo(spec);
 }
 
 } // namespace
@@ -210,6 +232,9 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     // No texture information: every picture is read at load.
     WriteBytes(folder / "data" / "textures.tsf", TestSupport::MakeTsf({}));
     WriteBytes(folder / "logos" / "0_logo_big.jpg", TestSupport::MakeJpeg(LogoPicture()));
+    const TestSupport::GeneratedVideo video = LogoVideo();
+    WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
+    WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
     WriteBytes(folder / "cursors" / "arrow.png", TestSupport::MakePng(ArrowPicture(), 6));
 }
 

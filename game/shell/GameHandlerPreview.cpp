@@ -17,6 +17,7 @@
 #include "game/shell/Game.h"
 #include "tools/GUIGameCursorBase.h"
 #include "tools/GUITextTool.h"
+#include "tools/VideoPlayer.h"
 
 using namespace ZephraEngine;
 using GameFramework::Logo;
@@ -68,9 +69,12 @@ void DestroyWindow(GUIWindow*& window)
 GameHandlerPreview::GameHandlerPreview(Game& game) : m_game(game)
 {
     GUIManager& gui = *GUIManager::instance;
-    m_root = gui.CreateGUIWindow(Vector2{}, Vector2{}, nullptr, nullptr, nullptr);
+    // Under the GUI's root, so the logos share the GUI camera's depth range.
+    m_root = gui.CreateGUIWindow(Vector2{}, Vector2{}, nullptr, nullptr, gui.GetRootWindow());
     m_root->SetLayer(kRootLayer);
-    const ShaderDescriptor plain;
+    // Untextured, blended by its alpha over the logos.
+    ShaderDescriptor plain;
+    plain.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
     m_fadeWindow = gui.CreateGUIWindow(Vector2{}, Vector2{kScreenWidth, kScreenHeight}, nullptr,
                                        &plain, m_root);
     m_fadeWindow->SetLayer(kFadeLayer);
@@ -142,7 +146,11 @@ bool GameHandlerPreview::NextLogo()
 void GameHandlerPreview::UpdateLogos(float seconds)
 {
     if (m_current != nullptr)
+    {
         m_current->elapsed += seconds;
+        if (m_current->GetVideoPlayer() != nullptr)
+            m_current->GetVideoPlayer()->Update();
+    }
     const Controls& controls = *Controls::instance;
     const bool skip = controls.IsKeyPressedOnce("MOUSE1") || controls.IsClicked();
 
@@ -156,9 +164,15 @@ void GameHandlerPreview::UpdateLogos(float seconds)
         }
         break;
     case State::Show:
-        // A video logo plays until its end; none exists without the player.
-        if (m_current == nullptr || m_current->IsVideo() || skip ||
-            m_current->elapsed > kPictureSeconds)
+        if (m_current == nullptr || skip)
+            m_state = State::FadeOut;
+        else if (m_current->IsVideo())
+        {
+            // A video logo plays to its end.
+            if (m_current->GetVideoPlayer()->GetState() != GameTools::VideoPlayer::STATE_PLAYING)
+                m_state = State::FadeOut;
+        }
+        else if (m_current->elapsed > kPictureSeconds)
             m_state = State::FadeOut;
         break;
     case State::FadeOut:

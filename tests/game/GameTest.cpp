@@ -1,0 +1,160 @@
+#include "game/shell/Game.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "compat/d3d8/D3D8Control.h"
+#include "compat/win32/FileSystem.h"
+#include "compat/win32/WindowSystem.h"
+#include "engine/core/Config.h"
+#include "engine/core/MessageManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/platform/Window.h"
+#include "framework/CreditsBuilder.h"
+#include "framework/Logo.h"
+#include "framework/MusicBox.h"
+#include "framework/Playlist.h"
+#include "game/shell/GameHandlerPreview.h"
+#include "game/shell/GameLoader.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/platform/SdlEvents.h"
+#include "tools/VideoPlayer.h"
+
+using namespace TestSupport;
+using TheGame::GameHandlerPreview;
+using State = GameHandlerPreview::State;
+
+namespace
+{
+
+// The game over the build's sample content, windowed, on a fake clock.
+class GameTest : public ::testing::Test
+{
+protected:
+    GameTest()
+        : m_clock(1000000000ull), m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
+          m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string())
+    {
+        m_desktop.width = 1920;
+        m_desktop.height = 1080;
+        m_desktop.workArea = RECT{0, 0, 1920, 1040};
+        compat::SetDisplayDescription(&m_desktop);
+        m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        m_adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
+        compat::SetD3D8DisplayDescription(&m_adapter);
+        UseHeadlessVideo();
+        // A windowed start, as a settings file of a player who chose it.
+        const std::filesystem::path settings = m_folder.Path() / "data" / "Ternwick Games" /
+                                               "Quillmora Vostrand Marnith Edition" /
+                                               "Quillmora Vostrand Marnith Edition.ini";
+        m_folder.WriteFile(std::filesystem::relative(settings, m_folder.Path()).string(),
+                           "v_fullscreen 0\n");
+        compat::InvalidatePathCache();
+
+        GameFramework::GameIdentity identity;
+        identity.maker = TheGame::GameLoader::kMaker;
+        identity.title = TheGame::GameLoader::kTitle;
+        identity.installFolder = QM_SAMPLE_FOLDER;
+        m_game = std::make_unique<TheGame::Game>(identity);
+        m_preview = m_game->GetPreview();
+        FlushSdlEvents();
+    }
+
+    ~GameTest() override
+    {
+        m_game.reset();
+        compat::SetD3D8DisplayDescription(nullptr);
+        compat::SetDisplayDescription(nullptr);
+    }
+
+    void Frames(int count, std::uint32_t milliseconds = 100)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_clock.AdvanceMilliseconds(milliseconds);
+            m_game->Tick();
+        }
+    }
+
+    // Runs frames until the preview reaches state (at most limit frames).
+    bool RunUntil(State state, int limit = 400)
+    {
+        for (int i = 0; i < limit && m_preview->GetState() != state; ++i)
+            Frames(1);
+        return m_preview->GetState() == state;
+    }
+
+    TempDir m_folder;
+    FakeClock m_clock;
+    ScopedEnvironment m_data;
+    ScopedEnvironment m_config;
+    compat::DisplayDescription m_desktop;
+    compat::D3D8DisplayDescription m_adapter;
+    std::unique_ptr<TheGame::Game> m_game;
+    GameHandlerPreview* m_preview = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
+{
+    EXPECT_EQ(L"Quillmora Vostrand Marnith Edition", ZephraEngine::Window::instance->GetTitle());
+    EXPECT_EQ("0.700000", ZephraEngine::Config::instance->GetDefault("g_music_volume"));
+    const std::wstring userFolder = m_game->GetUserFolder();
+    const std::wstring tail = L"\\Ternwick Games\\Quillmora Vostrand Marnith Edition\\default";
+    ASSERT_GE(userFolder.size(), tail.size());
+    EXPECT_EQ(tail, userFolder.substr(userFolder.size() - tail.size()));
+    ASSERT_EQ(1u, m_game->GetHandlers().size());
+    EXPECT_EQ("GameHandlerPreview", m_game->GetHandlers()[0]->GetName());
+}
+
+TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
+{
+    ASSERT_EQ(2u, m_preview->GetLogos().size());
+    GameFramework::Logo& picture = *m_preview->GetLogos()[0];
+    GameFramework::Logo& video = *m_preview->GetLogos()[1];
+    EXPECT_FALSE(picture.IsVideo());
+    EXPECT_TRUE(video.IsVideo());
+    EXPECT_TRUE(picture.IsVisible());
+    EXPECT_FALSE(video.IsVisible());
+
+    ASSERT_TRUE(RunUntil(State::Show));
+    // The picture stays five seconds from being shown, its fade included.
+    Frames(40);
+    EXPECT_EQ(State::Show, m_preview->GetState());
+    ASSERT_TRUE(RunUntil(State::FadeOut, 20));
+    EXPECT_GT(picture.elapsed, 5.0f);
+
+    ASSERT_TRUE(RunUntil(State::FadeIn));
+    EXPECT_FALSE(picture.IsVisible());
+    EXPECT_TRUE(video.IsVisible());
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, video.GetVideoPlayer()->GetState());
+
+    // The video ends by itself; then the credits rise over their music.
+    ASSERT_TRUE(RunUntil(State::FinalFadeIn));
+    EXPECT_FALSE(video.IsVisible());
+    ASSERT_NE(nullptr, m_preview->GetCredits());
+    ASSERT_NE(nullptr, m_preview->GetMusicBox()->GetCurrent());
+    EXPECT_EQ("credits_playlist", m_preview->GetMusicBox()->GetCurrent()->GetName());
+    ASSERT_TRUE(RunUntil(State::Credits));
+    EXPECT_TRUE(m_preview->GetLogos().empty());
+    Frames(50);
+    EXPECT_FALSE(m_preview->GetCredits()->GetLabels().empty());
+    EXPECT_FALSE(m_preview->GetCredits()->IsDone());
+}
+
+TEST_F(GameTest, EscapeEndsTheGame)
+{
+    Frames(2);
+    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
+    PushKey(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()), SDL_SCANCODE_ESCAPE,
+            SDLK_ESCAPE, true);
+    Frames(1);
+    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
+}
