@@ -1,5 +1,6 @@
 #include "framework/Logo.h"
 
+#include "engine/core/Color.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/Model.h"
@@ -37,6 +38,8 @@ Logo::Logo(const std::string& soundName, const std::string& name, bool isVideo, 
         description.AddTexture(name, false, true);
         m_window = GUIManager::instance->CreateGUIWindow(
             Vector2{0.0f, 0.0f}, Vector2{kWidth, kHeight}, nullptr, &description, parent);
+        // A new quad's vertices are black: the picture shows through white.
+        m_window->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
         // A 1024 x 768 picture in a 1024 x 1024 texture.
         if (m_window->GetModel() != nullptr)
             m_window->GetModel()->ScaleTexCoords(1.0f, 0.75f);

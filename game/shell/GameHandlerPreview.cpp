@@ -104,6 +104,7 @@ GameHandlerPreview::GameHandlerPreview(Game& game) : m_game(game)
     GUIWindow* cursorWindow = gui.CreateGUIWindow(Vector2{}, Vector2{kCursorSize, kCursorSize},
                                                   nullptr, &arrow, gui.GetRootWindow());
     cursorWindow->SetLayer(kCursorLayer);
+    cursorWindow->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
     m_cursor->AddCursor(cursorWindow, Vector2{}, kArrowCursor, kArrowResource);
     m_cursor->SetCursor(kArrowCursor);
     m_cursor->SetVisible(true);

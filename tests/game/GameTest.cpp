@@ -12,8 +12,11 @@
 #include "compat/win32/WindowSystem.h"
 #include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
+#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/ModelManager.h"
 #include "framework/CreditsBuilder.h"
 #include "framework/Logo.h"
 #include "framework/MusicBox.h"
@@ -54,7 +57,7 @@ protected:
                                                "Quillmora Vostrand Marnith Edition" /
                                                "Quillmora Vostrand Marnith Edition.ini";
         m_folder.WriteFile(std::filesystem::relative(settings, m_folder.Path()).string(),
-                           "v_fullscreen 0\n");
+                           "v_fullscreen 0\nv_widescreen 0\n");
         compat::InvalidatePathCache();
 
         GameFramework::GameIdentity identity;
@@ -147,6 +150,42 @@ TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
     Frames(50);
     EXPECT_FALSE(m_preview->GetCredits()->GetLabels().empty());
     EXPECT_FALSE(m_preview->GetCredits()->IsDone());
+}
+
+TEST_F(GameTest, PictureLogoFillsTheScreenWidth)
+{
+    ASSERT_TRUE(RunUntil(State::Show));
+    Frames(1);
+    // The frame drawn again and read before it is presented.
+    ZephraEngine::GUIManager::instance->Render();
+    ZephraEngine::ModelManager::instance->BuildRenderLists();
+    ZephraEngine::ModelManager::instance->Render();
+    auto* render =
+        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    ASSERT_EQ(S_OK, compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height));
+    ASSERT_EQ(1024u, width);
+    ASSERT_EQ(768u, height);
+    struct Case
+    {
+        const char* label;
+        UINT x;
+        int red, green, blue;
+    };
+    // Across a row of the picture's field: its frame at both edges.
+    const Case cases[] = {{"left frame", 10, 200, 170, 90},
+                          {"field", 512, 20, 30, 80},
+                          {"right frame", 1013, 200, 170, 90}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const BYTE* pixel = &pixels[(std::size_t(300) * width + test.x) * 4];
+        EXPECT_NEAR(test.red, pixel[2], 12);
+        EXPECT_NEAR(test.green, pixel[1], 12);
+        EXPECT_NEAR(test.blue, pixel[0], 12);
+    }
 }
 
 TEST_F(GameTest, EscapeEndsTheGame)

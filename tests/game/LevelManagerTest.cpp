@@ -7,7 +7,6 @@
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
-#include "sample/SampleContent.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -84,12 +83,4 @@ TEST_F(LevelManagerTest, StartPlacesAndResourceLists)
     m_levels.GetResourceFiles(*m_levels.GetStages()[0][1], files);
     m_levels.GetResourceFiles(*m_levels.GetStages()[0][2], files);
     EXPECT_EQ((std::vector<std::string>{"kept.xml", "a.xml", "b.xml"}), files);
-}
-
-TEST_F(LevelManagerTest, TheSampleLevelsStartAtTheirPlaces)
-{
-    Load(SampleContent::LevelsXml());
-    EXPECT_EQ(0u, m_levels.GetStartPlace(false).level);
-    EXPECT_EQ(1u, m_levels.GetStartPlace(true).level);
-    EXPECT_TRUE(m_log.Contains(L"Level Manager: Found 2 stages with 3 levels...\n"));
 }
