@@ -13,6 +13,7 @@
 #include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
@@ -186,6 +187,52 @@ TEST_F(GameTest, PictureLogoFillsTheScreenWidth)
         EXPECT_NEAR(test.green, pixel[1], 12);
         EXPECT_NEAR(test.blue, pixel[0], 12);
     }
+}
+
+TEST_F(GameTest, AWindowModeRequestIsAppliedTwoFramesLater)
+{
+    ZephraEngine::Config& config = *ZephraEngine::Config::instance;
+    Frames(1);
+    config.SetCommandFlag("v_window_change_mode", false);
+    Frames(1); // frame n sees the request
+    EXPECT_TRUE(config.GetBool("g_update_video_mode"));
+    EXPECT_FALSE(config.GetBool("v_window_change_mode"));
+    Frames(1); // frame n + 1 passes it on
+    EXPECT_FALSE(config.GetBool("g_update_video_mode"));
+    EXPECT_TRUE(config.GetBool("v_window_change_mode"));
+    Frames(1); // frame n + 2 applies it
+    EXPECT_TRUE(config.GetBool("g_update_video_mode"));
+}
+
+TEST_F(GameTest, DebugCommandsAndStatisticsWriteTheirLines)
+{
+    ZephraEngine::Config& config = *ZephraEngine::Config::instance;
+    config.SetCommandFlag("d_get_loaded_textures", false);
+    config.SetCommandFlag("d_get_manages_occupation", false);
+    Frames(1);
+    EXPECT_TRUE(config.GetBool("d_get_loaded_textures"));
+    std::vector<std::wstring> textures;
+    bool counts = false;
+    for (const ZephraEngine::LogMessage& line :
+         ZephraEngine::MessageManager::instance->GetFrameMessages())
+    {
+        if (line.text.rfind(L"Texture ", 0) == 0)
+            textures.push_back(line.text);
+        counts = counts || line.text.rfind(L"Textures count: ", 0) == 0;
+    }
+    EXPECT_TRUE(counts);
+    ASSERT_GE(textures.size(), 2u);
+    EXPECT_EQ(0u, textures[0].find(L"Texture 00000: "));
+    EXPECT_EQ(0u, textures[1].find(L"Texture 00001: "));
+
+    ZephraEngine::GUITextLabel* label = m_game->GetStatisticsLabel();
+    EXPECT_FALSE(label->IsOwnVisible());
+    config.SetValue("d_show_statistics", "1");
+    Frames(1);
+    EXPECT_TRUE(label->IsOwnVisible());
+    config.SetValue("d_show_statistics", "0");
+    Frames(1);
+    EXPECT_FALSE(label->IsOwnVisible());
 }
 
 TEST_F(GameTest, EscapeEndsTheGame)
