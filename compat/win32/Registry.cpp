@@ -116,6 +116,33 @@ bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
+// The value's type and size, and its bytes when the caller's buffer holds
+// them all.
+LONG HandOver(DWORD valueType, const void* bytes, std::uint64_t count, DWORD* type, BYTE* data,
+              DWORD* dataSize)
+{
+    if (type != nullptr)
+    {
+        *type = valueType;
+    }
+    if (dataSize == nullptr)
+    {
+        return data == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
+    }
+    const DWORD available = *dataSize;
+    *dataSize = count > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(count);
+    if (data == nullptr)
+    {
+        return ERROR_SUCCESS;
+    }
+    if (available < count)
+    {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, bytes, count);
+    return ERROR_SUCCESS;
+}
+
 } // namespace
 } // namespace compat
 
@@ -170,49 +197,11 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, DWORD*, DWORD* type, BYTE* da
         {
             const DWORD number =
                 static_cast<DWORD>(std::strtoul(text.c_str() + dwordPrefix.size(), nullptr, 16));
-            if (type != nullptr)
-            {
-                *type = REG_DWORD;
-            }
-            if (dataSize == nullptr)
-            {
-                return data == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-            }
-            const DWORD available = *dataSize;
-            *dataSize = sizeof(number);
-            if (data == nullptr)
-            {
-                return ERROR_SUCCESS;
-            }
-            if (available < sizeof(number))
-            {
-                return ERROR_MORE_DATA;
-            }
-            std::memcpy(data, &number, sizeof(number));
-            return ERROR_SUCCESS;
+            return compat::HandOver(REG_DWORD, &number, sizeof(number), type, data, dataSize);
         }
         const std::wstring value = compat::Utf8ToWide(text);
-        const std::uint64_t bytes = (value.size() + 1) * sizeof(wchar_t);
-        if (type != nullptr)
-        {
-            *type = REG_SZ;
-        }
-        if (dataSize == nullptr)
-        {
-            return data == nullptr ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
-        }
-        const DWORD available = *dataSize;
-        *dataSize = bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(bytes);
-        if (data == nullptr)
-        {
-            return ERROR_SUCCESS;
-        }
-        if (available < bytes)
-        {
-            return ERROR_MORE_DATA;
-        }
-        std::memcpy(data, value.c_str(), bytes);
-        return ERROR_SUCCESS;
+        return compat::HandOver(REG_SZ, value.c_str(), (value.size() + 1) * sizeof(wchar_t), type,
+                                data, dataSize);
     }
     return ERROR_FILE_NOT_FOUND;
 }
