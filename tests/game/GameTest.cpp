@@ -19,6 +19,9 @@
 #include "engine/platform/Window.h"
 #include "engine/resources/ModelManager.h"
 #include "framework/CreditsBuilder.h"
+#include "framework/GameHandlerOptionsBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/LevelManagerBase.h"
 #include "framework/Logo.h"
 #include "framework/MusicBox.h"
 #include "framework/Playlist.h"
@@ -28,6 +31,7 @@
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/platform/SdlEvents.h"
+#include "tools/SoundCatalogue.h"
 #include "tools/VideoPlayer.h"
 
 using namespace TestSupport;
@@ -233,6 +237,57 @@ TEST_F(GameTest, DebugCommandsAndStatisticsWriteTheirLines)
     config.SetValue("d_show_statistics", "0");
     Frames(1);
     EXPECT_FALSE(label->IsOwnVisible());
+}
+
+TEST_F(GameTest, LosingTheFocusPausesThePlay)
+{
+    GameFramework::LevelManagerBase& levels = *m_game->GetLevelManager();
+    GameFramework::GameLogicBase logic(levels.GetLevels()[0].get(), levels.GetStages()[0][0].get());
+    m_game->SetCurrentGameLogic(&logic);
+    Frames(1);
+    EXPECT_EQ(GameFramework::GameLogicBase::kRunning, logic.GetStatus());
+    PushWindowEvent(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()),
+                    SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(3);
+    EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+    m_game->SetCurrentGameLogic(nullptr);
+}
+
+TEST_F(GameTest, OptionsDefaultsAreTheGameVolumes)
+{
+    class Options : public GameFramework::GameHandlerOptionsBase
+    {
+    public:
+        using GameHandlerOptionsBase::GameHandlerOptionsBase;
+    };
+    Options options(m_game->GetSoundCatalogue());
+    EXPECT_EQ("override_me", options.GetName());
+    m_game->GetSoundCatalogue()->SetGroupVolume("music", 0.25f);
+    options.LoadCurrentSettings();
+    EXPECT_FLOAT_EQ(0.25f, options.GetSettings().musicVolume);
+    EXPECT_FLOAT_EQ(0.7f, options.GetSettings().voiceVolume);
+    EXPECT_TRUE(options.LoadDefaultSettings());
+    EXPECT_FLOAT_EQ(0.7f, options.GetSettings().musicVolume);
+    EXPECT_TRUE(options.GetSettings().fullScreen);
+    EXPECT_TRUE(options.GetSettings().customCursors);
+}
+
+TEST_F(GameTest, AVideoLogoPlaysWhenShownAndRewindsWhenHidden)
+{
+    GameFramework::Logo logo("logos/back1_logo_big", "logos\\1_logo_big", true,
+                             ZephraEngine::GUIManager::instance->GetRootWindow(),
+                             m_game->GetSoundCatalogue());
+    GameTools::VideoPlayer& player = *logo.GetVideoPlayer();
+    logo.SetVisible(true);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
+    EXPECT_TRUE(player.IsShown());
+    Frames(5);
+    logo.SetVisible(false);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_STOPPED, player.GetState());
+    EXPECT_FALSE(player.IsShown());
+    logo.SetVisible(true);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
+    logo.SetVisible(false);
 }
 
 TEST_F(GameTest, EscapeEndsTheGame)
