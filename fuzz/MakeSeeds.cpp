@@ -26,6 +26,7 @@
 #include "tests/support/MovementFiles.h"
 #include "tests/support/PackWriter.h"
 #include "tests/support/ParticleFiles.h"
+#include "tests/support/ProfileFiles.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/SceneFiles.h"
 #include "tests/support/SceneVariableFiles.h"
@@ -782,6 +783,35 @@ Seeds PyroSeeds()
 
 } // namespace
 
+// A leading byte chooses the file kind (see the targets).
+Seeds ProfileSeeds()
+{
+    ProfileBlock block;
+    block.name = u"Bob";
+    block.firstNumber = 3;
+    const std::string data = ProfileBlockBytes(block);
+    return {
+        {"profile", std::string(1, '\0') + data},
+        {"short_profile", std::string(1, '\0') + data.substr(0, 12)},
+        {"list", std::string(1, '\1') + WideString16(u"Ann")},
+        {"empty_list", std::string(1, '\1') + WideString16(u"")},
+    };
+}
+
+Seeds ShellListSeeds()
+{
+    return {
+        {"levels", std::string(1, '\0') +
+                       "<levels><l start_place=\"a\"><s place=\"a\"><resources>"
+                       "<r file_name=\"x.xml\"/></resources></s></l><l/></levels>"},
+        {"no_levels", std::string(1, '\0') + "<levels/>"},
+        {"distributor", std::string(1, '\1') + "<x><distributor name=\"Acme-Shop 2\"/></x>"},
+        {"root_distributor", std::string(1, '\1') + "<distributor name=\"Shop\"/>"},
+        {"registry",
+         std::string(1, '\2') + "Version=12\r\nInstallPath=/opt/game\nOther=dword:0000000c\n"},
+    };
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -818,6 +848,8 @@ int main(int argc, char** argv)
         {"scene_script", SceneScriptSeeds},
         {"scene_layer_paths", SceneLayerPathSeeds},
         {"pyro_file", PyroSeeds},
+        {"profile_files", ProfileSeeds},
+        {"shell_lists", ShellListSeeds},
     };
     try
     {

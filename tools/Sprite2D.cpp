@@ -29,6 +29,7 @@
 #include "tools/DataKeeper.h"
 #include "tools/MovementFile.h"
 #include "tools/SpriteManager.h"
+#include "tools/VideoPlayer.h"
 #include "tools/XMLNode.h"
 
 namespace GameTools
@@ -205,6 +206,12 @@ void Sprite2D::DestroyControl()
 {
     GUIWindow* control = m_control;
     m_control = nullptr;
+    if (m_videoPlayer)
+    {
+        // The control is the player's window; the player deletes it.
+        m_videoPlayer.reset();
+        return;
+    }
     GUIManager* gui = GUIManager::instance;
     if (control == nullptr || gui == nullptr)
         return;
@@ -418,6 +425,7 @@ void Sprite2D::Init(const SpriteDescription& description)
     m_blendSource = description.blendSource;
     m_blendDestination = description.blendDestination;
     m_pack = nullptr;
+    m_videoPlayer.reset();
 
     if (description.model != nullptr)
     {
@@ -439,6 +447,17 @@ void Sprite2D::Init(const SpriteDescription& description)
         }
         if (!description.movementFile.empty())
             ReadMovementFile(description);
+    }
+    else if (!description.videoFile.empty())
+    {
+        // No sound catalogue: a sprite's video plays without its sound track.
+        const VideoPlayerFiles files{description.videoFile, description.alphaVideoFile,
+                                     description.alphaMaskFile, description.soundName};
+        m_videoPlayer = std::make_unique<VideoPlayer>(files, nullptr, description.position,
+                                                      description.size, nullptr);
+        m_control = m_videoPlayer->GetWindow();
+        m_videoPlayer->SetShown(true);
+        m_control->UpdateVisibility();
     }
     else if (description.texturePack != nullptr)
     {

@@ -29,6 +29,7 @@ namespace GameTools
 {
 
 class DataKeeper;
+class VideoPlayer;
 template <typename T>
 class XMLNode;
 
@@ -102,6 +103,8 @@ public:
     std::int32_t GetBlendDestination() const { return m_blendDestination; }
     ZephraEngine::AnimationControl* GetAnimation() const { return m_animation; }
     ZephraEngine::AnimationControl* GetModelAnimation() const { return m_modelAnimation; }
+    // The sprite's own player when it shows a video, else null.
+    VideoPlayer* GetVideoPlayer() const { return m_videoPlayer.get(); }
 
 private:
     // Init, then the rest of the construction; on any exception the control
@@ -155,6 +158,8 @@ private:
     std::unique_ptr<ZephraEngine::AnimationControl> m_ownAnimation;
     ZephraEngine::AnimationControl* m_modelAnimation = nullptr;
     bool m_listed = false;
+    // Owns the control of a video sprite.
+    std::unique_ptr<VideoPlayer> m_videoPlayer;
     bool m_flipLeftRight = false;
     bool m_flipTopBottom = false;
     std::int32_t m_textureRotation = 0;

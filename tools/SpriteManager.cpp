@@ -7,6 +7,7 @@
 #include "engine/resources/Model.h"
 #include "engine/resources/Shader.h"
 #include "tools/Sprite2D.h"
+#include "tools/VideoPlayer.h"
 
 namespace GameTools
 {
@@ -49,6 +50,8 @@ void SpriteManager::Render()
             sprite->UpdatePackFrame();
         else if (sprite->HasMovement())
             sprite->UpdateMovementFrame();
+        if (VideoPlayer* player = sprite->GetVideoPlayer())
+            player->Update();
         ZephraEngine::Model* model = sprite->GetControl()->GetModel();
         if (model == nullptr || model->GetShader() == nullptr)
             continue;

@@ -605,8 +605,20 @@ bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size)
     return true;
 }
 
+namespace
+{
+std::atomic<bool> g_keepSavedFiles{false};
+}
+
+void KeepSavedFiles()
+{
+    g_keepSavedFiles = true;
+}
+
 bool CloseNativeFile(NativeFile& file, bool commit)
 {
+    if (g_keepSavedFiles && !file.tempPath.empty())
+        commit = false;
     if (file.descriptor < 0)
         return !commit || file.tempPath.empty();
     bool ok = true;

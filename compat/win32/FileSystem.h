@@ -76,6 +76,11 @@ bool CloseNativeFile(NativeFile& file, bool commit);
 // Failure injection for tests: after bytes more bytes, every write made
 // through WriteNativeFile comes up short, as on a full disk. -1 turns it off.
 void SetWriteFailureAfter(std::int64_t bytes);
+// From this call on, every replacing file is discarded instead of committed
+// (closing it reports the failure): after a crash, memory that would be
+// saved may be damaged, and the last good files stay.
+void KeepSavedFiles();
+
 // Test seam: called with the native path before every flush to the disk the
 // write path makes (the temporary file, then its folder without a trailing
 // "/"); returning false fails that flush. An empty hook removes it.

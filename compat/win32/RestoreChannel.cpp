@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "compat/win32/FileSystem.h"
+#include "compat/win32/RuntimeFolder.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/WindowSystemLocal.h"
 
@@ -92,53 +93,17 @@ void Report(const RegisteredMessage& message, const std::string& problem)
     std::fflush(stderr);
 }
 
-bool IsPrivateFolder(const std::string& path)
-{
-    struct stat info
-    {
-    };
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 077) == 0;
-}
-
 // The folder of the socket files, or "" (reported) when there is no folder
 // that only this user can enter.
 std::string RuntimeFolder(const RegisteredMessage& message)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/')
+    std::string problem;
+    const std::string folder = detail::PrivateRuntimeFolder(problem);
+    if (!problem.empty())
     {
-        if (IsPrivateFolder(runtime))
-        {
-            return runtime;
-        }
-        Report(message, std::string("$XDG_RUNTIME_DIR ") + runtime +
-                            " is not a folder of this user closed to others; not used");
-    }
-    const std::wstring appData = AppDataFolder();
-    if (appData.empty())
-    {
-        Report(message, "no application data folder for the restore channel");
-        return std::string();
-    }
-    const std::string folder = WideToUtf8(appData) + "/quillmora-runtime";
-    mkdir(folder.c_str(), 0700);
-    if (!IsPrivateFolder(folder))
-    {
-        Report(message, folder + " is not a folder of this user closed to others; not used");
-        return std::string();
+        Report(message, problem);
     }
     return folder;
-}
-
-std::uint64_t Hash(const std::string& text)
-{
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text)
-    {
-        hash = (hash ^ c) * 1099511628211ull;
-    }
-    return hash;
 }
 
 // False (reported) when the message has no usable socket address.
@@ -156,7 +121,7 @@ bool MakeAddress(RegisteredMessage& message)
     }
     char name[64];
     std::snprintf(name, sizeof(name), "/quillmora-%016llx.sock",
-                  static_cast<unsigned long long>(Hash(WideToUtf8(message.name))));
+                  detail::InstanceNameHash(WideToUtf8(message.name)));
     const std::string path = folder + name;
     if (path.size() >= sizeof(message.address.sun_path))
     {

@@ -6,7 +6,6 @@
 
 #include "compat/win32/Win32Window.h"
 
-using HANDLE = void*;
 using HGLOBAL = void*;
 
 constexpr UINT MB_OK = 0x00000000;

@@ -23,6 +23,15 @@ using LPCWSTR = const wchar_t*;
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 
+// System error codes (GetLastError, the registry's results).
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_PATH_NOT_FOUND = 3;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_ALREADY_EXISTS = 183;
+constexpr LONG ERROR_MORE_DATA = 234;
+
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
@@ -69,6 +78,9 @@ using REFIID = const GUID&;
 // A window handle is an opaque pointer to the window stand-in's record.
 struct HWND__;
 using HWND = HWND__*;
+
+// A kernel object's handle (mutex, clipboard memory).
+using HANDLE = void*;
 
 // Module handle: only ever the program itself.
 struct HINSTANCE__;

@@ -414,6 +414,22 @@ void FileBinary::WriteFloat(float value)
     WriteUInt32(std::bit_cast<std::uint32_t>(value));
 }
 
+double FileBinary::ReadDouble()
+{
+    const std::uint64_t low = ReadUInt32();
+    const std::uint64_t high = ReadUInt32();
+    return std::bit_cast<double>(low | (high << 32));
+}
+
+void FileBinary::WriteDouble(double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint8_t bytes[8];
+    ToLittleEndian(static_cast<std::uint32_t>(bits), bytes);
+    ToLittleEndian(static_cast<std::uint32_t>(bits >> 32), bytes + 4);
+    Write(bytes, 1, 8);
+}
+
 void CheckRecordCount(FileBinary& stream, std::int64_t count, std::uint32_t recordSize)
 {
     // A 32-bit count times any record size a format has fits in 64 bits.

@@ -109,6 +109,9 @@ public:
     void WriteUInt32(std::uint32_t value);
     float ReadFloat();
     void WriteFloat(float value);
+    // IEEE 754 binary64, little-endian.
+    double ReadDouble();
+    void WriteDouble(double value);
 
     const std::wstring& GetName() const { return m_name; }
     bool IsWriteMode() const { return m_writeMode != 0; }

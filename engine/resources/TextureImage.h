@@ -65,6 +65,9 @@ public:
     const std::string& GetAlphaFile() const { return m_alphaFile; }
     bool IsFromFile() const { return m_fromFile; }
     const Image* GetSource() const { return m_source.get(); }
+    // The source pixels to rewrite in place before the texture's next
+    // Upload (video frames); null when none is held.
+    Image* GetWritableSource() { return m_source.get(); }
     const Image* GetAlpha() const { return m_alpha.get(); }
     const std::vector<std::unique_ptr<Image>>& GetMipLevels() const { return m_mipLevels; }
     bool GetInfoFlag() const { return m_infoFlag; }

@@ -1,0 +1,24 @@
+#pragma once
+
+// The project's own sample game content: texts, fonts, sounds, playlists,
+// levels, logos and the cursor picture, written into a folder that the game
+// then uses as its install folder. The same bytes every time.
+
+#include <filesystem>
+#include <string>
+
+namespace SampleContent
+{
+
+// The texts: the window title, the credits.
+std::string TextsXml();
+std::string LevelsXml();
+std::string AudioXml();
+std::string PlaylistsXml();
+
+// Writes everything below folder (data\..., logos\..., cursors\...). Throws
+// std::runtime_error when a file cannot be written or the font face is
+// missing.
+void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace);
+
+} // namespace SampleContent

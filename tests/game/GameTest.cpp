@@ -1,0 +1,301 @@
+#include "game/shell/Game.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "compat/d3d8/D3D8Control.h"
+#include "compat/win32/FileSystem.h"
+#include "compat/win32/WindowSystem.h"
+#include "engine/core/Config.h"
+#include "engine/core/MessageManager.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUITextLabel.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/platform/RenderSystem_D3D8.h"
+#include "engine/platform/Window.h"
+#include "engine/resources/ModelManager.h"
+#include "framework/CreditsBuilder.h"
+#include "framework/GameHandlerOptionsBase.h"
+#include "framework/GameLogicBase.h"
+#include "framework/LevelManagerBase.h"
+#include "framework/Logo.h"
+#include "framework/MusicBox.h"
+#include "framework/Playlist.h"
+#include "game/shell/GameHandlerPreview.h"
+#include "game/shell/GameLoader.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/platform/SdlEvents.h"
+#include "tools/SoundCatalogue.h"
+#include "tools/VideoPlayer.h"
+
+using namespace TestSupport;
+using TheGame::GameHandlerPreview;
+using State = GameHandlerPreview::State;
+
+namespace
+{
+
+// The game over the build's sample content, windowed, on a fake clock.
+class GameTest : public ::testing::Test
+{
+protected:
+    GameTest()
+        : m_clock(1000000000ull), m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
+          m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string())
+    {
+        m_desktop.width = 1920;
+        m_desktop.height = 1080;
+        m_desktop.workArea = RECT{0, 0, 1920, 1040};
+        compat::SetDisplayDescription(&m_desktop);
+        m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        m_adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
+        compat::SetD3D8DisplayDescription(&m_adapter);
+        UseHeadlessVideo();
+        // A windowed start, as a settings file of a player who chose it.
+        const std::filesystem::path settings = m_folder.Path() / "data" / "Ternwick Games" /
+                                               "Quillmora Vostrand Marnith Edition" /
+                                               "Quillmora Vostrand Marnith Edition.ini";
+        m_folder.WriteFile(std::filesystem::relative(settings, m_folder.Path()).string(),
+                           "v_fullscreen 0\nv_widescreen 0\n");
+        compat::InvalidatePathCache();
+
+        GameFramework::GameIdentity identity;
+        identity.maker = TheGame::GameLoader::kMaker;
+        identity.title = TheGame::GameLoader::kTitle;
+        identity.installFolder = QM_SAMPLE_FOLDER;
+        m_game = std::make_unique<TheGame::Game>(identity);
+        m_preview = m_game->GetPreview();
+        FlushSdlEvents();
+    }
+
+    ~GameTest() override
+    {
+        m_game.reset();
+        compat::SetD3D8DisplayDescription(nullptr);
+        compat::SetDisplayDescription(nullptr);
+    }
+
+    void Frames(int count, std::uint32_t milliseconds = 100)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            m_clock.AdvanceMilliseconds(milliseconds);
+            m_game->Tick();
+        }
+    }
+
+    // Runs frames until the preview reaches state (at most limit frames).
+    bool RunUntil(State state, int limit = 400)
+    {
+        for (int i = 0; i < limit && m_preview->GetState() != state; ++i)
+            Frames(1);
+        return m_preview->GetState() == state;
+    }
+
+    TempDir m_folder;
+    FakeClock m_clock;
+    ScopedEnvironment m_data;
+    ScopedEnvironment m_config;
+    compat::DisplayDescription m_desktop;
+    compat::D3D8DisplayDescription m_adapter;
+    std::unique_ptr<TheGame::Game> m_game;
+    GameHandlerPreview* m_preview = nullptr;
+};
+
+} // namespace
+
+TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
+{
+    EXPECT_EQ(L"Quillmora Vostrand Marnith Edition", ZephraEngine::Window::instance->GetTitle());
+    EXPECT_EQ("0.700000", ZephraEngine::Config::instance->GetDefault("g_music_volume"));
+    const std::wstring userFolder = m_game->GetUserFolder();
+    const std::wstring tail = L"\\Ternwick Games\\Quillmora Vostrand Marnith Edition\\default";
+    ASSERT_GE(userFolder.size(), tail.size());
+    EXPECT_EQ(tail, userFolder.substr(userFolder.size() - tail.size()));
+    ASSERT_EQ(1u, m_game->GetHandlers().size());
+    EXPECT_EQ("GameHandlerPreview", m_game->GetHandlers()[0]->GetName());
+}
+
+TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
+{
+    ASSERT_EQ(2u, m_preview->GetLogos().size());
+    GameFramework::Logo& picture = *m_preview->GetLogos()[0];
+    GameFramework::Logo& video = *m_preview->GetLogos()[1];
+    EXPECT_FALSE(picture.IsVideo());
+    EXPECT_TRUE(video.IsVideo());
+    EXPECT_TRUE(picture.IsVisible());
+    EXPECT_FALSE(video.IsVisible());
+
+    ASSERT_TRUE(RunUntil(State::Show));
+    // The picture stays five seconds from being shown, its fade included.
+    Frames(40);
+    EXPECT_EQ(State::Show, m_preview->GetState());
+    ASSERT_TRUE(RunUntil(State::FadeOut, 20));
+    EXPECT_GT(picture.elapsed, 5.0f);
+
+    ASSERT_TRUE(RunUntil(State::FadeIn));
+    EXPECT_FALSE(picture.IsVisible());
+    EXPECT_TRUE(video.IsVisible());
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, video.GetVideoPlayer()->GetState());
+
+    // The video ends by itself; then the credits rise over their music.
+    ASSERT_TRUE(RunUntil(State::FinalFadeIn));
+    EXPECT_FALSE(video.IsVisible());
+    ASSERT_NE(nullptr, m_preview->GetCredits());
+    ASSERT_NE(nullptr, m_preview->GetMusicBox()->GetCurrent());
+    EXPECT_EQ("credits_playlist", m_preview->GetMusicBox()->GetCurrent()->GetName());
+    ASSERT_TRUE(RunUntil(State::Credits));
+    EXPECT_TRUE(m_preview->GetLogos().empty());
+    Frames(50);
+    EXPECT_FALSE(m_preview->GetCredits()->GetLabels().empty());
+    EXPECT_FALSE(m_preview->GetCredits()->IsDone());
+}
+
+TEST_F(GameTest, PictureLogoFillsTheScreenWidth)
+{
+    ASSERT_TRUE(RunUntil(State::Show));
+    Frames(1);
+    // The frame drawn again and read before it is presented.
+    ZephraEngine::GUIManager::instance->Render();
+    ZephraEngine::ModelManager::instance->BuildRenderLists();
+    ZephraEngine::ModelManager::instance->Render();
+    auto* render =
+        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    ASSERT_EQ(S_OK, compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height));
+    ASSERT_EQ(1024u, width);
+    ASSERT_EQ(768u, height);
+    struct Case
+    {
+        const char* label;
+        UINT x;
+        int red, green, blue;
+    };
+    // Across a row of the picture's field: its frame at both edges.
+    const Case cases[] = {{"left frame", 10, 200, 170, 90},
+                          {"field", 512, 20, 30, 80},
+                          {"right frame", 1013, 200, 170, 90}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.label);
+        const BYTE* pixel = &pixels[(std::size_t(300) * width + test.x) * 4];
+        EXPECT_NEAR(test.red, pixel[2], 12);
+        EXPECT_NEAR(test.green, pixel[1], 12);
+        EXPECT_NEAR(test.blue, pixel[0], 12);
+    }
+}
+
+TEST_F(GameTest, AWindowModeRequestIsAppliedTwoFramesLater)
+{
+    ZephraEngine::Config& config = *ZephraEngine::Config::instance;
+    Frames(1);
+    config.SetCommandFlag("v_window_change_mode", false);
+    Frames(1); // frame n sees the request
+    EXPECT_TRUE(config.GetBool("g_update_video_mode"));
+    EXPECT_FALSE(config.GetBool("v_window_change_mode"));
+    Frames(1); // frame n + 1 passes it on
+    EXPECT_FALSE(config.GetBool("g_update_video_mode"));
+    EXPECT_TRUE(config.GetBool("v_window_change_mode"));
+    Frames(1); // frame n + 2 applies it
+    EXPECT_TRUE(config.GetBool("g_update_video_mode"));
+}
+
+TEST_F(GameTest, DebugCommandsAndStatisticsWriteTheirLines)
+{
+    ZephraEngine::Config& config = *ZephraEngine::Config::instance;
+    config.SetCommandFlag("d_get_loaded_textures", false);
+    config.SetCommandFlag("d_get_manages_occupation", false);
+    Frames(1);
+    EXPECT_TRUE(config.GetBool("d_get_loaded_textures"));
+    std::vector<std::wstring> textures;
+    bool counts = false;
+    for (const ZephraEngine::LogMessage& line :
+         ZephraEngine::MessageManager::instance->GetFrameMessages())
+    {
+        if (line.text.rfind(L"Texture ", 0) == 0)
+            textures.push_back(line.text);
+        counts = counts || line.text.rfind(L"Textures count: ", 0) == 0;
+    }
+    EXPECT_TRUE(counts);
+    ASSERT_GE(textures.size(), 2u);
+    EXPECT_EQ(0u, textures[0].find(L"Texture 00000: "));
+    EXPECT_EQ(0u, textures[1].find(L"Texture 00001: "));
+
+    ZephraEngine::GUITextLabel* label = m_game->GetStatisticsLabel();
+    EXPECT_FALSE(label->IsOwnVisible());
+    config.SetValue("d_show_statistics", "1");
+    Frames(1);
+    EXPECT_TRUE(label->IsOwnVisible());
+    config.SetValue("d_show_statistics", "0");
+    Frames(1);
+    EXPECT_FALSE(label->IsOwnVisible());
+}
+
+TEST_F(GameTest, LosingTheFocusPausesThePlay)
+{
+    GameFramework::LevelManagerBase& levels = *m_game->GetLevelManager();
+    GameFramework::GameLogicBase logic(levels.GetLevels()[0].get(), levels.GetStages()[0][0].get());
+    m_game->SetCurrentGameLogic(&logic);
+    Frames(1);
+    EXPECT_EQ(GameFramework::GameLogicBase::kRunning, logic.GetStatus());
+    PushWindowEvent(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()),
+                    SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(3);
+    EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+    m_game->SetCurrentGameLogic(nullptr);
+}
+
+TEST_F(GameTest, OptionsDefaultsAreTheGameVolumes)
+{
+    class Options : public GameFramework::GameHandlerOptionsBase
+    {
+    public:
+        using GameHandlerOptionsBase::GameHandlerOptionsBase;
+    };
+    Options options(m_game->GetSoundCatalogue());
+    EXPECT_EQ("override_me", options.GetName());
+    m_game->GetSoundCatalogue()->SetGroupVolume("music", 0.25f);
+    options.LoadCurrentSettings();
+    EXPECT_FLOAT_EQ(0.25f, options.GetSettings().musicVolume);
+    EXPECT_FLOAT_EQ(0.7f, options.GetSettings().voiceVolume);
+    EXPECT_TRUE(options.LoadDefaultSettings());
+    EXPECT_FLOAT_EQ(0.7f, options.GetSettings().musicVolume);
+    EXPECT_TRUE(options.GetSettings().fullScreen);
+    EXPECT_TRUE(options.GetSettings().customCursors);
+}
+
+TEST_F(GameTest, AVideoLogoPlaysWhenShownAndRewindsWhenHidden)
+{
+    GameFramework::Logo logo("logos/back1_logo_big", "logos\\1_logo_big", true,
+                             ZephraEngine::GUIManager::instance->GetRootWindow(),
+                             m_game->GetSoundCatalogue());
+    GameTools::VideoPlayer& player = *logo.GetVideoPlayer();
+    logo.SetVisible(true);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
+    EXPECT_TRUE(player.IsShown());
+    Frames(5);
+    logo.SetVisible(false);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_STOPPED, player.GetState());
+    EXPECT_FALSE(player.IsShown());
+    logo.SetVisible(true);
+    EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
+    logo.SetVisible(false);
+}
+
+TEST_F(GameTest, EscapeEndsTheGame)
+{
+    Frames(2);
+    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
+    PushKey(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()), SDL_SCANCODE_ESCAPE,
+            SDLK_ESCAPE, true);
+    Frames(1);
+    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
+}

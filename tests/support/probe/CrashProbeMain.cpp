@@ -1,0 +1,131 @@
+// crash_probe <mode>: a game program whose game fails as mode says, for the
+// loader's tests. Modes: normal, throw, std, unknown, write, read, divide,
+// call, abort, shutdown, twice, thread, hold <seconds>.
+// Prints "game created" when its game is made and the text of a shown error
+// as "Fatal Error: <text>".
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "compat/win32/Unicode.h"
+#include "engine/core/Error.h"
+#include "framework/GameBase.h"
+#include "framework/GameLoaderBase.h"
+
+namespace
+{
+
+std::string g_mode;
+int g_holdSeconds = 0;
+
+// Each fault in a function of its own, out of the sanitizers' sight: the
+// hardware signal is what the guard must see.
+__attribute__((noinline, no_sanitize("address", "undefined"))) void WriteNull()
+{
+    *static_cast<volatile int*>(nullptr) = 1;
+}
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNull()
+{
+    return *static_cast<volatile int*>(nullptr);
+}
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) int Divide(int divisor)
+{
+    volatile int held = divisor;
+    return 100 / held;
+}
+
+__attribute__((noinline, no_sanitize("address", "undefined"))) void CallNull()
+{
+    void (*volatile function)() = nullptr;
+    function();
+}
+
+void Fault(const std::string& kind)
+{
+    if (kind == "write")
+        WriteNull();
+    else if (kind == "read")
+        std::printf("%d\n", ReadNull());
+    else if (kind == "divide")
+        std::printf("%d\n", Divide(0));
+    else if (kind == "call")
+        CallNull();
+    else if (kind == "abort")
+        std::abort();
+}
+
+class ProbeGame : public GameFramework::GameBase
+{
+public:
+    explicit ProbeGame(const GameFramework::GameIdentity& identity) : GameBase(identity)
+    {
+        std::printf("game created\n");
+        std::fflush(stdout);
+    }
+
+    ~ProbeGame() override
+    {
+        if (g_mode == "shutdown" || g_mode == "twice")
+            WriteNull();
+    }
+
+    void Tick() override
+    {
+        if (g_mode == "twice")
+            WriteNull();
+        else if (g_mode == "thread")
+        {
+            std::thread([] { WriteNull(); }).join();
+        }
+        else if (g_mode == "hold")
+            std::this_thread::sleep_for(std::chrono::seconds(g_holdSeconds));
+        else
+            Fault(g_mode);
+    }
+
+    GameFramework::LevelManagerBase* CreateLevelManager() override { return nullptr; }
+    GameFramework::ProfileManagerBase* CreateProfileManager() override { return nullptr; }
+};
+
+class ProbeLoader : public GameFramework::GameLoaderBase
+{
+public:
+    ProbeLoader() : GameLoaderBase(L"Probe Maker", L"  Probe Game ", nullptr, nullptr, "", 1) {}
+
+    GameFramework::GameBase* CreateGame() override
+    {
+        if (g_mode == "throw")
+            throw ZephraEngine::Error(L"Probe failure");
+        if (g_mode == "std")
+            throw std::runtime_error("standard failure");
+        if (g_mode == "unknown")
+            throw 42;
+        m_game = new ProbeGame(MakeIdentity());
+        return m_game;
+    }
+
+protected:
+    void ShowError(const std::wstring& text) override
+    {
+        std::printf("Fatal Error: %s\n", compat::WideToUtf8(text).c_str());
+        std::fflush(stdout);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_mode = argc > 1 ? argv[1] : "normal";
+    g_holdSeconds = argc > 2 ? std::atoi(argv[2]) : 0;
+    auto* loader = new ProbeLoader();
+    const int status = loader->Run();
+    delete loader;
+    return status;
+}
