@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Sound.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -19,10 +20,13 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureImage.h"
 #include "tests/gui/GuiControlsSystem.h"
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/platform/GameSoundServices.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tests/tools/SpriteTestSystem.h"
 #include "tools/DataKeeper.h"
+#include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/SpriteManager.h"
 #include "tools/VideoFile.h"
@@ -451,6 +455,54 @@ TEST_F(VideoPlayerTest, AlphaVideoOfAnotherSizeIsIgnored)
     Step(*player, 300);
     EXPECT_EQ(3, ShownFrame(*player));
     EXPECT_EQ(255, Pixels(*player)->GetRow(24)[32 * 4 + 3]);
+}
+
+// The sound track follows the player through a real catalogue on the manual
+// sound device; without a window the player opens its videos all the same.
+TEST(VideoPlayerSound, TrackPlaysPausesAndStopsWithThePlayer)
+{
+    GameSoundServices services;
+    for (const char* name : {"sea.wav", "birds.wav", "click.wav", "voice.wav", "theme.wav"})
+        services.WriteAudio(name, TinyWav(0.5));
+    services.WriteAudio("audio.xml", NestedAudioXml());
+    const GeneratedVideo video = MakeTheoraVideo(NumberedFrames());
+    services.Folder().WriteFile("clip.ogv", std::string(video.file.begin(), video.file.end()));
+    SoundCatalogue catalogue(0.7f, 0.8f, 0.9f, 0.6f);
+    catalogue.Load();
+    auto state = [&]
+    {
+        for (const auto& entry : catalogue.GetEntries())
+            if (entry->name == "theme")
+                return entry->sound->GetState();
+        return -1;
+    };
+    auto frame = [&] { services.Frame(250, [&] { catalogue.Update(); }); };
+    {
+        VideoPlayer player({"clip.ogv", "", "", "theme"}, &catalogue, Vector2{}, Vector2{},
+                           nullptr);
+        EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
+        player.Play();
+        ASSERT_NE(nullptr, player.GetColourVideo());
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+        player.Pause();
+        for (int i = 0; i < 4; ++i)
+            frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PAUSED, state());
+        player.Play();
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+        player.Stop();
+        for (int i = 0; i < 4; ++i)
+            frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
+        player.Play();
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+    }
+    // Deleting the player stops its track at once.
+    frame();
+    EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
 }
 
 // Drawn through the GUI as the game draws it.
