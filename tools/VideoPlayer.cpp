@@ -77,7 +77,7 @@ bool IsStarted(const VideoFile* video)
 
 VideoPlayer::VideoPlayer(const VideoPlayerFiles& files, SoundCatalogue* catalogue,
                          const Vector2& position, const Vector2& requestedSize, GUIWindow* parent)
-    : m_files(files), m_soundCatalogue(catalogue), m_requestedSize(requestedSize), m_parent(parent)
+    : m_files(files), m_soundCatalogue(catalogue), m_requestedSize(requestedSize)
 {
     if (TimerManager::instance != nullptr)
     {

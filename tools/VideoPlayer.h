@@ -129,7 +129,6 @@ private:
     float m_speed = 1.0f;
     double m_seekTime = 0.0;
     ZephraEngine::Vector2 m_requestedSize;
-    ZephraEngine::GUIWindow* m_parent = nullptr;
     ZephraEngine::GUIWindow* m_window = nullptr;
     ZephraEngine::Timer* m_timer = nullptr;
     ZephraEngine::Texture2D* m_texture = nullptr;

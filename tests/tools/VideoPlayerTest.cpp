@@ -443,6 +443,36 @@ TEST_F(VideoPlayerTest, PicturesThatCannotBeUsedAreLeftOut)
                        L"size (64 48)'!"));
 }
 
+TEST_F(VideoPlayerTest, AlphaInTheRightHalfOfTheSameVideo)
+{
+    VideoSpec spec = NumberedFrames(128, 48);
+    spec.content = [](std::uint32_t, YuvFrame& picture)
+    {
+        picture.Fill(200);
+        // The right half is the alpha: opaque above, clear below.
+        for (std::uint32_t row = 0; row < 48; ++row)
+            for (std::uint32_t x = 64; x < 128; ++x)
+                picture.y[row * 128 + x] = row < 24 ? 235 : 16;
+    };
+    WriteVideo("halves", spec);
+    const VideoPlayerFiles files{"halves.ogv", "halves.ogv", "", ""};
+    VideoPlayer player(files, nullptr, Vector2{}, Vector2{300.0f, 300.0f}, nullptr);
+    player.SetShown(true);
+    player.Play();
+    EXPECT_TRUE(player.IsAlphaInSameFile());
+    EXPECT_EQ(nullptr, player.GetAlphaVideo());
+    // The texture is made for the video's own size.
+    EXPECT_EQ(128.0f, player.GetWindow()->GetSize().x);
+    EXPECT_EQ(48.0f, player.GetWindow()->GetSize().y);
+    const ZephraEngine::Image& image = *Pixels(player);
+    // Texture rows count up from the picture's bottom row.
+    EXPECT_NEAR(254, image.GetRow(40)[20 * 4 + 3], 3);
+    EXPECT_NEAR(0, image.GetRow(8)[20 * 4 + 3], 3);
+    EXPECT_NEAR(200, image.GetRow(40)[20 * 4 + 1], 16);
+    for (std::uint32_t x : {64u, 100u, 127u})
+        EXPECT_EQ(0u, std::uint32_t(image.GetRow(40)[x * 4]) + image.GetRow(40)[x * 4 + 3]);
+}
+
 TEST_F(VideoPlayerTest, AlphaVideoOfAnotherSizeIsIgnored)
 {
     WriteVideo("clip", NumberedFrames());
