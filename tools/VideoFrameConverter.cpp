@@ -211,6 +211,27 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
             }
             continue;
         }
+        if (alphaY == nullptr && maskRow == nullptr)
+        {
+            // Opaque: the chroma terms of a pair of pixels are looked up once.
+            for (std::uint32_t x = 0; x < columns; x += 2)
+            {
+                const std::uint8_t u = uRow[x >> 1];
+                const std::uint8_t v = vRow[x >> 1];
+                const int red = kTables.redV[v] - kClampLow;
+                const int green = kTables.greenU[u] + kTables.greenV[v] - kClampLow;
+                const int blue = kTables.blueU[u] - kClampLow;
+                const std::uint32_t last = std::min(x + 2, columns);
+                for (std::uint32_t p = x; p < last; ++p)
+                {
+                    const int luma = kTables.luma[yRow[p]];
+                    Store(outRow + std::size_t(p) * 4, kTables.red[luma + red] |
+                                                           kTables.green[luma + green] |
+                                                           kTables.blue[luma + blue] | 0xFF000000u);
+                }
+            }
+            continue;
+        }
         for (std::uint32_t x = 0; x < columns; ++x)
         {
             std::uint32_t a = 255;
