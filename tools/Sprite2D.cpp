@@ -85,20 +85,6 @@ float Clamp01(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-// Writes (u, v) pairs into the quad's four vertices.
-void WriteTexCoords(Model& model, const float (&uv)[kQuadVertices][2])
-{
-    VertexBuffer& vertices = model.GetVertexBuffer();
-    if (vertices.GetCount() < kQuadVertices)
-        return;
-    const std::size_t stride = vertices.GetStride();
-    const std::size_t offset = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
-    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
-    for (std::uint32_t i = 0; i < kQuadVertices; ++i)
-        std::memcpy(data + i * stride + offset, uv[i], sizeof uv[i]);
-    vertices.Unlock();
-}
-
 ShaderLayer* FirstLayer(Shader* shader)
 {
     if (shader == nullptr || shader->GetShaderLayers().empty())
@@ -125,6 +111,19 @@ bool ToPixel(float value, std::int64_t& pixel)
 }
 
 } // namespace
+
+void Sprite2D::WriteQuadTexCoords(Model& model, const float (&uv)[4][2])
+{
+    VertexBuffer& vertices = model.GetVertexBuffer();
+    if (vertices.GetCount() < kQuadVertices)
+        return;
+    const std::size_t stride = vertices.GetStride();
+    const std::size_t offset = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
+    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
+    for (std::uint32_t i = 0; i < kQuadVertices; ++i)
+        std::memcpy(data + i * stride + offset, uv[i], sizeof uv[i]);
+    vertices.Unlock();
+}
 
 Sprite2D::Sprite2D(XMLNode<char>* node, DataKeeper& keeper)
 {
@@ -823,9 +822,9 @@ void Sprite2D::UpdatePackFrame()
     {
         const float u0 = frame.minU, v0 = frame.minV, u1 = frame.maxU, v1 = frame.maxV;
         if (frame.rotated)
-            WriteTexCoords(*model, {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}});
+            Sprite2D::WriteQuadTexCoords(*model, {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}});
         else
-            WriteTexCoords(*model, {{u1, v0}, {u1, v1}, {u0, v0}, {u0, v1}});
+            Sprite2D::WriteQuadTexCoords(*model, {{u1, v0}, {u1, v1}, {u0, v0}, {u0, v1}});
         // The new coordinates replaced the flipped and turned ones.
         ApplyTextureTransforms();
     }
@@ -852,8 +851,8 @@ void Sprite2D::UpdateMovementFrame()
     const float h = static_cast<float>(texture->GetHeight());
     const float right = (size.x + 1.0f) / w;
     const float top = (size.y + 1.0f) / h;
-    WriteTexCoords(*m_control->GetModel(),
-                   {{right, 1.0f / h}, {right, top}, {1.0f / w, 1.0f / h}, {1.0f / w, top}});
+    WriteQuadTexCoords(*m_control->GetModel(),
+                       {{right, 1.0f / h}, {right, top}, {1.0f / w, 1.0f / h}, {1.0f / w, top}});
 }
 
 } // namespace GameTools

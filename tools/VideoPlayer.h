@@ -109,6 +109,9 @@ private:
     // The video whose end ends the picture.
     VideoFile* DrivingVideo() const;
     bool IsVisible() const;
+    // Seeks one video (when it exists), decodes one packet on and sets the
+    // clock to the time.
+    void SeekVideo(VideoFile* video, double time);
     // Sets the clock so the videos' time is videoTime at the current speed.
     void SetPlayTime(double videoTime);
 
