@@ -3,7 +3,8 @@
 // (a) every frame through VideoFile::Decode against libtheora fed the same
 //     packets by a bare libogg loop, in the same run;
 // (b) converting one decoded frame into the texture against decoding one.
-// After the runs the ratios of the best repetitions are printed.
+// After the runs the ratios of the best repetitions are printed; the
+// repetitions run interleaved.
 
 #include <cmath>
 #include <cstdio>
@@ -243,6 +244,13 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Repetitions interleaved, so load from elsewhere on the machine falls on
+    // both sides of a ratio alike; a flag on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
