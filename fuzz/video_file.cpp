@@ -30,6 +30,8 @@ void ConvertFrame(const VideoFile& video)
     VideoFrameConverter::Convert(sources, video.GetWidth(), video.GetHeight(), texture.data(),
                                  width);
     sources.alpha = nullptr;
+    VideoFrameConverter::Convert(sources, video.GetWidth(), video.GetHeight(), texture.data(),
+                                 width);
     sources.alphaInSameFile = true;
     VideoFrameConverter::Convert(sources, video.GetWidth(), video.GetHeight(), texture.data(),
                                  width);
