@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -57,6 +58,7 @@
 #include "quests/HintResult.h"
 #include "quests/HintSystem.h"
 #include "scenes/SceneVariableManager.h"
+#include "tools/VideoPlayer.h"
 
 using namespace ZephraEngine;
 
@@ -75,11 +77,13 @@ constexpr std::uint32_t kHeight = 768;
 // About 60 frames a second where presenting does not wait for the display.
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
-const char* const kUsage = "Usage: quillmora_demo [--frames N]\n"
+const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console. Ends\n"
                            "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
+                           "  --video F   loop the Ogg Theora video F (make_demo_video\n"
+                           "              writes one); its .vkf index is used when beside it\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -87,6 +91,8 @@ struct Options
     // 0: until the user ends it.
     std::uint64_t frames = 0;
     bool help = false;
+    // A video file on disk to loop; empty for none.
+    std::string video;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -111,6 +117,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             }
             options.frames = frames;
+        }
+        else if (argument == "--video" && i + 1 < argc)
+        {
+            options.video = argv[++i];
         }
         else
         {
@@ -499,6 +509,22 @@ void WriteHintFiles(const std::wstring& folder)
               "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
 }
 
+// Content names are relative to the demo's folder: the video (and its index,
+// when one lies beside it) is copied there. Returns the content name.
+std::string InstallDemoVideo(const std::wstring& folder, const std::string& source)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = fs::path(compat::NativePath(folder + L"\\data\\demo_video"));
+    fs::create_directories(target);
+    fs::copy_file(source, target / "video.ogv", fs::copy_options::overwrite_existing);
+    const fs::path index = fs::path(source).replace_extension(".vkf");
+    std::error_code ignored;
+    fs::remove(target / "video.vkf", ignored);
+    if (fs::exists(index))
+        fs::copy_file(index, target / "video.vkf", fs::copy_options::overwrite_existing);
+    return "data\\demo_video\\video.ogv";
+}
+
 EngineSettings DemoSettings(const std::wstring& folder)
 {
     EngineSettings settings;
@@ -524,7 +550,7 @@ EngineSettings DemoSettings(const std::wstring& folder)
 class Demo
 {
 public:
-    explicit Demo(const std::wstring& folder)
+    Demo(const std::wstring& folder, const std::string& video)
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -558,6 +584,16 @@ public:
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
         m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
+        if (!video.empty())
+        {
+            // Lower right, at the video's own size, looping.
+            const GameTools::VideoPlayerFiles files{InstallDemoVideo(folder, video), "", "", ""};
+            m_video = std::make_unique<GameTools::VideoPlayer>(
+                files, nullptr, Vector2{560.0f, 40.0f}, Vector2{}, nullptr);
+            m_video->SetLoop(true);
+            m_video->SetShown(true);
+            m_video->Play();
+        }
     }
 
     ~Demo()
@@ -565,6 +601,7 @@ public:
         // The scene's sprites live in the star's sprite manager: they go first.
         m_scenePlayer.reset();
         m_star.reset();
+        m_video.reset();
         TimerManager::instance->ReleaseTimer(m_clock);
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
@@ -615,6 +652,8 @@ public:
             PollDemoDialog(m_dialog);
             m_star->Update();
             m_scenePlayer->Update();
+            if (m_video)
+                m_video->Update();
 
             GUIManager::instance->Render();
             // Built directly, not pooled: the demo draws it itself.
@@ -662,6 +701,7 @@ private:
     std::unique_ptr<DemoScenePlayer> m_scenePlayer;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
+    std::unique_ptr<GameTools::VideoPlayer> m_video;
 };
 
 } // namespace
@@ -692,7 +732,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        QuillmoraDemo::Demo demo(folder);
+        QuillmoraDemo::Demo demo(folder, options.video);
         if (demo.Run(options.frames) != 0)
         {
             return 2;
@@ -701,6 +741,11 @@ int main(int argc, char** argv)
     catch (const Error& error)
     {
         std::fprintf(stderr, "quillmora_demo: %s\n", WideToNarrow(error.GetMessageText()).c_str());
+        return 1;
+    }
+    catch (const std::filesystem::filesystem_error& error)
+    {
+        std::fprintf(stderr, "quillmora_demo: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -36,6 +36,7 @@
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
 #include "tests/support/pyro/PyroFileWriter.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 
 using namespace TestSupport;
 
@@ -634,6 +635,48 @@ Seeds MovementSeeds()
     return seeds;
 }
 
+VideoSpec SmallVideo()
+{
+    VideoSpec spec;
+    spec.width = 32;
+    spec.height = 32;
+    spec.frames = 12;
+    spec.keyInterval = 4;
+    return spec;
+}
+
+Seeds VideoFileSeeds()
+{
+    VideoSpec odd = SmallVideo();
+    odd.width = 30;
+    odd.height = 18;
+    VideoSpec damaged = SmallVideo();
+    damaged.damagedBeforeFrame = 5;
+    VideoSpec headersOnly = SmallVideo();
+    headersOnly.frames = 0;
+    const Bytes good = MakeTheoraVideo(SmallVideo()).file;
+    return {{"good.ogv", AsString(good)},
+            {"odd_size.ogv", AsString(MakeTheoraVideo(odd).file)},
+            {"damaged_packet.ogv", AsString(MakeTheoraVideo(damaged).file)},
+            {"headers_only.ogv", AsString(MakeTheoraVideo(headersOnly).file)},
+            {"cut.ogv", AsString(Truncated(good, good.size() * 3 / 4))},
+            {"vorbis.ogg", AsString(MakeNonTheoraOgg())}};
+}
+
+// Indexes of the video the index target writes itself.
+Seeds VideoIndexSeeds()
+{
+    VideoSpec spec = SmallVideo();
+    spec.frames = 24;
+    spec.keyInterval = 6;
+    const std::vector<GeneratedKeyFrame> keys = MakeTheoraVideo(spec).keyFrames;
+    return {{"good.vkf", AsString(MakeVideoIndex(keys))},
+            {"length_off.vkf", AsString(MakeVideoIndex(keys, IndexVariant::LengthOff))},
+            {"no_records.vkf", AsString(MakeVideoIndex(keys, IndexVariant::NoRecords))},
+            {"count_past.vkf", AsString(MakeVideoIndex(keys, IndexVariant::CountPastFile))},
+            {"offset_past.vkf", AsString(MakeVideoIndex(keys, IndexVariant::OffsetPastEnd))}};
+}
+
 Seeds AudioListSeeds()
 {
     std::string deep = "<audio>";
@@ -850,6 +893,8 @@ int main(int argc, char** argv)
         {"pyro_file", PyroSeeds},
         {"profile_files", ProfileSeeds},
         {"shell_lists", ShellListSeeds},
+        {"video_file", VideoFileSeeds},
+        {"video_index", VideoIndexSeeds},
     };
     try
     {

@@ -85,20 +85,6 @@ float Clamp01(float value)
     return std::clamp(value, 0.0f, 1.0f);
 }
 
-// Writes (u, v) pairs into the quad's four vertices.
-void WriteTexCoords(Model& model, const float (&uv)[kQuadVertices][2])
-{
-    VertexBuffer& vertices = model.GetVertexBuffer();
-    if (vertices.GetCount() < kQuadVertices)
-        return;
-    const std::size_t stride = vertices.GetStride();
-    const std::size_t offset = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
-    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
-    for (std::uint32_t i = 0; i < kQuadVertices; ++i)
-        std::memcpy(data + i * stride + offset, uv[i], sizeof uv[i]);
-    vertices.Unlock();
-}
-
 ShaderLayer* FirstLayer(Shader* shader)
 {
     if (shader == nullptr || shader->GetShaderLayers().empty())
@@ -125,6 +111,19 @@ bool ToPixel(float value, std::int64_t& pixel)
 }
 
 } // namespace
+
+void Sprite2D::WriteQuadTexCoords(Model& model, const float (&uv)[4][2])
+{
+    VertexBuffer& vertices = model.GetVertexBuffer();
+    if (vertices.GetCount() < kQuadVertices)
+        return;
+    const std::size_t stride = vertices.GetStride();
+    const std::size_t offset = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
+    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
+    for (std::uint32_t i = 0; i < kQuadVertices; ++i)
+        std::memcpy(data + i * stride + offset, uv[i], sizeof uv[i]);
+    vertices.Unlock();
+}
 
 Sprite2D::Sprite2D(XMLNode<char>* node, DataKeeper& keeper)
 {
@@ -839,7 +838,7 @@ void Sprite2D::UpdatePackFrame()
             std::swap(uv[0], uv[1]);
             std::swap(uv[2], uv[3]);
         }
-        WriteTexCoords(*model, uv);
+        WriteQuadTexCoords(*model, uv);
         for (std::int32_t i = 0; i < std::abs(m_textureRotation); ++i)
             m_control->RotateTexture(m_textureRotation > 0);
     }
@@ -866,8 +865,8 @@ void Sprite2D::UpdateMovementFrame()
     const float h = static_cast<float>(texture->GetHeight());
     const float right = (size.x + 1.0f) / w;
     const float top = (size.y + 1.0f) / h;
-    WriteTexCoords(*m_control->GetModel(),
-                   {{right, 1.0f / h}, {right, top}, {1.0f / w, 1.0f / h}, {1.0f / w, top}});
+    WriteQuadTexCoords(*m_control->GetModel(),
+                       {{right, 1.0f / h}, {right, top}, {1.0f / w, 1.0f / h}, {1.0f / w, top}});
 }
 
 } // namespace GameTools

@@ -63,6 +63,8 @@ public:
     static void ReadGUISounds(XMLNode<char>* node, GUISoundNames& names);
     // -1 for an unknown name.
     static std::int32_t ParseBlendFactor(const std::string& text);
+    // Writes (u, v) pairs into the four vertices of a GUI quad.
+    static void WriteQuadTexCoords(ZephraEngine::Model& model, const float (&uv)[4][2]);
 
     void SetParent(Sprite2D* parent);
     void SetPosition(const ZephraEngine::Vector2& position);

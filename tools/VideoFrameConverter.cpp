@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/resources/Image.h"
 
@@ -61,6 +62,14 @@ constexpr Tables MakeTables()
 constexpr Tables kTables = MakeTables();
 
 constexpr std::uint32_t kBlankPixel = 0;
+
+// The three chroma sums of one chroma sample, offset into the clamp tables.
+struct ChromaTerms
+{
+    int red;
+    int green;
+    int blue;
+};
 
 void Store(std::uint8_t* out, std::uint32_t pixel)
 {
@@ -149,6 +158,12 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
     const std::uint32_t stillStep = still != nullptr ? still->GetBytesPerPixel() : 0;
     const bool stillIsBgr = still != nullptr && still->GetFormatCode() == 5;
     const std::uint32_t half = (columns & ~1u) / 2;
+    // Chroma terms of the last chroma row, for opaque pictures.
+    const std::uint32_t chromaColumns = (columns + 1) / 2;
+    std::vector<ChromaTerms> chroma;
+    if (colour != nullptr && alpha == nullptr && mask == nullptr && !sources.alphaInSameFile)
+        chroma.resize(chromaColumns);
+    std::int64_t chromaRowCached = -1;
 
     for (std::uint32_t r = 0; r < videoHeight; ++r)
     {
@@ -208,6 +223,32 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
                         outRow[std::size_t(x - half) * 4 + 3] = Red(yRow[x], v);
                     Store(outRow + std::size_t(x) * 4, kBlankPixel);
                 }
+            }
+            continue;
+        }
+        if (alphaY == nullptr && maskRow == nullptr)
+        {
+            // Opaque: the chroma terms of a 2 x 2 block are looked up once,
+            // for the first of its two rows.
+            if (static_cast<std::int64_t>(videoRow >> 1) != chromaRowCached)
+            {
+                chromaRowCached = videoRow >> 1;
+                for (std::uint32_t c = 0; c < chromaColumns; ++c)
+                {
+                    const std::uint8_t u = uRow[c];
+                    const std::uint8_t v = vRow[c];
+                    chroma[c] = {kTables.redV[v] - kClampLow,
+                                 kTables.greenU[u] + kTables.greenV[v] - kClampLow,
+                                 kTables.blueU[u] - kClampLow};
+                }
+            }
+            for (std::uint32_t x = 0; x < columns; ++x)
+            {
+                const int luma = kTables.luma[yRow[x]];
+                const ChromaTerms& terms = chroma[x >> 1];
+                Store(outRow + std::size_t(x) * 4,
+                      kTables.red[luma + terms.red] | kTables.green[luma + terms.green] |
+                          kTables.blue[luma + terms.blue] | 0xFF000000u);
             }
             continue;
         }

@@ -19,8 +19,8 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureImage.h"
 #include "engine/resources/TextureManager.h"
-#include "engine/resources/VertexBuffer.h"
 #include "tools/SoundCatalogue.h"
+#include "tools/Sprite2D.h"
 #include "tools/VideoFile.h"
 #include "tools/VideoPlayerState.h"
 
@@ -34,9 +34,6 @@ namespace
 
 constexpr float kTolerance = 0.0001f;
 constexpr std::int32_t kBgraFormat = 5;
-constexpr std::uint32_t kQuadVertices = 4;
-constexpr std::size_t kPlainUvOffset = 24;
-constexpr std::size_t kColoredUvOffset = 28;
 
 void LogWarning(const std::wstring& text)
 {
@@ -55,19 +52,6 @@ std::wstring SizeText(std::uint32_t width, std::uint32_t height)
     return std::to_wstring(width) + L" " + std::to_wstring(height);
 }
 
-void WriteTexCoords(Model& model, const float (&uv)[kQuadVertices][2])
-{
-    VertexBuffer& vertices = model.GetVertexBuffer();
-    if (vertices.GetCount() < kQuadVertices)
-        return;
-    const std::size_t stride = vertices.GetStride();
-    const std::size_t offset = vertices.IsColored() ? kColoredUvOffset : kPlainUvOffset;
-    auto* data = static_cast<std::uint8_t*>(vertices.Lock(0, kQuadVertices));
-    for (std::uint32_t i = 0; i < kQuadVertices; ++i)
-        std::memcpy(data + i * stride + offset, uv[i], sizeof uv[i]);
-    vertices.Unlock();
-}
-
 bool IsStarted(const VideoFile* video)
 {
     return video != nullptr && video->GetState() == VideoFile::STATE_PLAYING && video->HasFrame();
@@ -77,7 +61,7 @@ bool IsStarted(const VideoFile* video)
 
 VideoPlayer::VideoPlayer(const VideoPlayerFiles& files, SoundCatalogue* catalogue,
                          const Vector2& position, const Vector2& requestedSize, GUIWindow* parent)
-    : m_files(files), m_soundCatalogue(catalogue), m_requestedSize(requestedSize), m_parent(parent)
+    : m_files(files), m_soundCatalogue(catalogue), m_requestedSize(requestedSize)
 {
     if (TimerManager::instance != nullptr)
     {
@@ -120,12 +104,7 @@ VideoPlayer::~VideoPlayer()
 
 std::uint32_t VideoPlayer::TextureSide(std::uint32_t n)
 {
-    if (n > 32768)
-        return 32768;
-    std::uint32_t side = 1;
-    while (side < n)
-        side *= 2;
-    return side;
+    return TextureImage::PowerOfTwoAtLeast(n);
 }
 
 bool VideoPlayer::FilesReady() const
@@ -295,8 +274,8 @@ void VideoPlayer::CreateTexture(const Vector2& size)
 
     const float u = static_cast<float>(m_videoWidth) / static_cast<float>(width);
     const float v = static_cast<float>(m_videoHeight) / static_cast<float>(height);
-    const float uv[kQuadVertices][2] = {{u, 0.0f}, {u, v}, {0.0f, 0.0f}, {0.0f, v}};
-    WriteTexCoords(model, uv);
+    const float uv[4][2] = {{u, 0.0f}, {u, v}, {0.0f, 0.0f}, {0.0f, v}};
+    Sprite2D::WriteQuadTexCoords(model, uv);
 }
 
 void VideoPlayer::ReleaseTexture()
@@ -474,22 +453,21 @@ void VideoPlayer::SetTimerPaused(bool paused)
 
 void VideoPlayer::SeekColor(double time)
 {
-    m_seekTime = time;
-    if (m_colourVideo)
-    {
-        m_colourVideo->Seek(time);
-        m_colourVideo->Decode(true, time);
-    }
-    SetPlayTime(time);
+    SeekVideo(m_colourVideo.get(), time);
 }
 
 void VideoPlayer::SeekAlpha(double time)
 {
+    SeekVideo(m_alphaVideo.get(), time);
+}
+
+void VideoPlayer::SeekVideo(VideoFile* video, double time)
+{
     m_seekTime = time;
-    if (m_alphaVideo)
+    if (video != nullptr)
     {
-        m_alphaVideo->Seek(time);
-        m_alphaVideo->Decode(true, time);
+        video->Seek(time);
+        video->Decode(true, time);
     }
     SetPlayTime(time);
 }

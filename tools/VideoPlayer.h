@@ -109,6 +109,9 @@ private:
     // The video whose end ends the picture.
     VideoFile* DrivingVideo() const;
     bool IsVisible() const;
+    // Seeks one video (when it exists), decodes one packet on and sets the
+    // clock to the time.
+    void SeekVideo(VideoFile* video, double time);
     // Sets the clock so the videos' time is videoTime at the current speed.
     void SetPlayTime(double videoTime);
 
@@ -129,7 +132,6 @@ private:
     float m_speed = 1.0f;
     double m_seekTime = 0.0;
     ZephraEngine::Vector2 m_requestedSize;
-    ZephraEngine::GUIWindow* m_parent = nullptr;
     ZephraEngine::GUIWindow* m_window = nullptr;
     ZephraEngine::Timer* m_timer = nullptr;
     ZephraEngine::Texture2D* m_texture = nullptr;

@@ -34,16 +34,6 @@ std::string ExtensionOf(const std::string& file)
     return dot == std::string::npos ? std::string() : file.substr(dot + 1);
 }
 
-std::uint32_t PowerOfTwoAtLeast(std::uint32_t n)
-{
-    if (n > 32768)
-        return 32768;
-    std::uint32_t p = 1;
-    while (p < n)
-        p *= 2;
-    return p;
-}
-
 std::wstring PowerOfTwoWarning(const std::string& file)
 {
     return L"Texture Image: '" + NarrowToWide(file) + L"' image size should be power of two";
@@ -95,6 +85,16 @@ TextureImage::TextureImage(std::unique_ptr<Image> source, std::unique_ptr<Image>
 }
 
 TextureImage::~TextureImage() = default;
+
+std::uint32_t TextureImage::PowerOfTwoAtLeast(std::uint32_t n)
+{
+    if (n > 32768)
+        return 32768;
+    std::uint32_t p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
 
 bool TextureImage::IsPowerOfTwo(std::uint32_t n)
 {

@@ -55,6 +55,8 @@ public:
 
     // False for 0 and above 32768.
     static bool IsPowerOfTwo(std::uint32_t n);
+    // The smallest power of two at least n; 32768 above that.
+    static std::uint32_t PowerOfTwoAtLeast(std::uint32_t n);
 
     // Level 0 is the source (with the alpha picture), level k the mip level k - 1.
     std::uint32_t GetLevelCount() const;

@@ -160,6 +160,9 @@ TEST_F(VideoFileTest, DamagedPacketFinishesTheVideoWithAnError)
 TEST_F(VideoFileTest, InputsThatAreNoTheoraVideo)
 {
     const Bytes good = MakeTheoraVideo(MovingBars(3)).file;
+    VideoSpec wide = MovingBars(1);
+    wide.width = 4112;
+    wide.height = 16;
     const struct
     {
         const char* name;
@@ -170,6 +173,7 @@ TEST_F(VideoFileTest, InputsThatAreNoTheoraVideo)
         {"empty", Bytes{}},
         {"cut in the headers", Truncated(good, 100)},
         {"first page only", Truncated(good, 58)},
+        {"wider than 4096", MakeTheoraVideo(wide).file},
     };
     for (const auto& c : cases)
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Sound.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -19,10 +20,13 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureImage.h"
 #include "tests/gui/GuiControlsSystem.h"
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/platform/GameSoundServices.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tests/tools/SpriteTestSystem.h"
 #include "tools/DataKeeper.h"
+#include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/SpriteManager.h"
 #include "tools/VideoFile.h"
@@ -439,6 +443,36 @@ TEST_F(VideoPlayerTest, PicturesThatCannotBeUsedAreLeftOut)
                        L"size (64 48)'!"));
 }
 
+TEST_F(VideoPlayerTest, AlphaInTheRightHalfOfTheSameVideo)
+{
+    VideoSpec spec = NumberedFrames(128, 48);
+    spec.content = [](std::uint32_t, YuvFrame& picture)
+    {
+        picture.Fill(200);
+        // The right half is the alpha: opaque above, clear below.
+        for (std::uint32_t row = 0; row < 48; ++row)
+            for (std::uint32_t x = 64; x < 128; ++x)
+                picture.y[row * 128 + x] = row < 24 ? 235 : 16;
+    };
+    WriteVideo("halves", spec);
+    const VideoPlayerFiles files{"halves.ogv", "halves.ogv", "", ""};
+    VideoPlayer player(files, nullptr, Vector2{}, Vector2{300.0f, 300.0f}, nullptr);
+    player.SetShown(true);
+    player.Play();
+    EXPECT_TRUE(player.IsAlphaInSameFile());
+    EXPECT_EQ(nullptr, player.GetAlphaVideo());
+    // The texture is made for the video's own size.
+    EXPECT_EQ(128.0f, player.GetWindow()->GetSize().x);
+    EXPECT_EQ(48.0f, player.GetWindow()->GetSize().y);
+    const ZephraEngine::Image& image = *Pixels(player);
+    // Texture rows count up from the picture's bottom row.
+    EXPECT_NEAR(254, image.GetRow(40)[20 * 4 + 3], 3);
+    EXPECT_NEAR(0, image.GetRow(8)[20 * 4 + 3], 3);
+    EXPECT_NEAR(200, image.GetRow(40)[20 * 4 + 1], 16);
+    for (std::uint32_t x : {64u, 100u, 127u})
+        EXPECT_EQ(0u, std::uint32_t(image.GetRow(40)[x * 4]) + image.GetRow(40)[x * 4 + 3]);
+}
+
 TEST_F(VideoPlayerTest, AlphaVideoOfAnotherSizeIsIgnored)
 {
     WriteVideo("clip", NumberedFrames());
@@ -451,6 +485,54 @@ TEST_F(VideoPlayerTest, AlphaVideoOfAnotherSizeIsIgnored)
     Step(*player, 300);
     EXPECT_EQ(3, ShownFrame(*player));
     EXPECT_EQ(255, Pixels(*player)->GetRow(24)[32 * 4 + 3]);
+}
+
+// The sound track follows the player through a real catalogue on the manual
+// sound device; without a window the player opens its videos all the same.
+TEST(VideoPlayerSound, TrackPlaysPausesAndStopsWithThePlayer)
+{
+    GameSoundServices services;
+    for (const char* name : {"sea.wav", "birds.wav", "click.wav", "voice.wav", "theme.wav"})
+        services.WriteAudio(name, TinyWav(0.5));
+    services.WriteAudio("audio.xml", NestedAudioXml());
+    const GeneratedVideo video = MakeTheoraVideo(NumberedFrames());
+    services.Folder().WriteFile("clip.ogv", std::string(video.file.begin(), video.file.end()));
+    SoundCatalogue catalogue(0.7f, 0.8f, 0.9f, 0.6f);
+    catalogue.Load();
+    auto state = [&]
+    {
+        for (const auto& entry : catalogue.GetEntries())
+            if (entry->name == "theme")
+                return entry->sound->GetState();
+        return -1;
+    };
+    auto frame = [&] { services.Frame(250, [&] { catalogue.Update(); }); };
+    {
+        VideoPlayer player({"clip.ogv", "", "", "theme"}, &catalogue, Vector2{}, Vector2{},
+                           nullptr);
+        EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
+        player.Play();
+        ASSERT_NE(nullptr, player.GetColourVideo());
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+        player.Pause();
+        for (int i = 0; i < 4; ++i)
+            frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PAUSED, state());
+        player.Play();
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+        player.Stop();
+        for (int i = 0; i < 4; ++i)
+            frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
+        player.Play();
+        frame();
+        EXPECT_EQ(ZephraEngine::Sound::STATE_PLAYING, state());
+    }
+    // Deleting the player stops its track at once.
+    frame();
+    EXPECT_EQ(ZephraEngine::Sound::STATE_STOPPED, state());
 }
 
 // Drawn through the GUI as the game draws it.
