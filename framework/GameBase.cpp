@@ -157,6 +157,8 @@ void GameBase::RegisterConsoleVariables()
     config.AddVariable("g_update_video_mode", CONFIG_TYPE_COMMAND, false, nullptr, "");
     config.AddVariable("d_print_frame_scripts_memory", CONFIG_TYPE_BOOL, false,
                        &m_printFrameScriptsMemory, "0");
+    // Off unless a developer turns it on: compiled scripts are not verified.
+    config.AddVariable("d_allow_lua_bytecode", CONFIG_TYPE_BOOL, false, &m_allowLuaBytecode, "0");
 }
 
 void GameBase::CreateConsole()

@@ -98,6 +98,7 @@ protected:
     bool m_showStatistics = false;
     ZephraEngine::GUITextLabel* m_statisticsLabel = nullptr;
     bool m_printFrameScriptsMemory = false;
+    bool m_allowLuaBytecode = false;
     std::unique_ptr<GameTools::SoundCatalogue> m_soundCatalogue;
     std::unique_ptr<GUITools::GUIFontTool> m_fontTool;
     std::unique_ptr<GUITools::GUITextTool> m_textTool;

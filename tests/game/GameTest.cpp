@@ -120,6 +120,9 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     EXPECT_EQ(tail, userFolder.substr(userFolder.size() - tail.size()));
     ASSERT_EQ(1u, m_game->GetHandlers().size());
     EXPECT_EQ("GameHandlerPreview", m_game->GetHandlers()[0]->GetName());
+    // Scripts read these developer switches; compiled scripts stay refused.
+    EXPECT_EQ("0", ZephraEngine::Config::instance->GetValue("d_allow_lua_bytecode"));
+    EXPECT_EQ("0", ZephraEngine::Config::instance->GetValue("d_print_frame_scripts_memory"));
 }
 
 TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
