@@ -22,7 +22,7 @@ constexpr float kHeight = 768.0f;
 
 Logo::Logo(const std::string& soundName, const std::string& name, bool isVideo, GUIWindow* parent,
            GameTools::SoundCatalogue* catalogue)
-    : m_isVideo(isVideo), m_catalogue(catalogue)
+    : m_isVideo(isVideo)
 {
     if (isVideo)
     {

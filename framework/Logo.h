@@ -49,7 +49,6 @@ private:
     bool m_visible = false;
     std::unique_ptr<GameTools::VideoPlayer> m_videoPlayer;
     bool m_isVideo = false;
-    GameTools::SoundCatalogue* m_catalogue = nullptr;
 };
 
 } // namespace GameFramework
