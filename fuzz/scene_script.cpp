@@ -12,6 +12,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/LuaStandInPlayer.h"
 #include "scenes/LuaBoundary.h"
 #include "scenes/LuaScript.h"
 #include "scenes/SceneVariableManager.h"
@@ -21,31 +22,6 @@ using GameTools::LuaScript;
 
 namespace
 {
-
-constexpr const char* kPlayerType = "fuzz.player";
-
-SceneTools::SceneVariableManager g_variables;
-
-int GetVar(lua_State* state)
-{
-    luaL_checkudata(state, 1, kPlayerType);
-    const char* name = luaL_checkstring(state, 2);
-    const std::string value = LuaBoundary::Guard(state, [&] { return g_variables.GetVar(name); });
-    lua_pushlstring(state, value.data(), value.size());
-    lua_pushvalue(state, 2);
-    return 2;
-}
-
-int SetVar(lua_State* state)
-{
-    luaL_checkudata(state, 1, kPlayerType);
-    const char* name = luaL_checkstring(state, 2);
-    const char* value = luaL_checkstring(state, 3);
-    LuaBoundary::Guard(state, [&] { g_variables.SetVar(name, value); });
-    lua_pushvalue(state, 2);
-    lua_pushvalue(state, 3);
-    return 2;
-}
 
 int Write(lua_State* state)
 {
@@ -60,15 +36,7 @@ int Write(lua_State* state)
 void RegisterApi(lua_State* state)
 {
     lua_register(state, "Write", Write);
-    lua_newuserdata(state, 1);
-    luaL_newmetatable(state, kPlayerType);
-    lua_newtable(state);
-    lua_pushcfunction(state, GetVar);
-    lua_setfield(state, -2, "get_var");
-    lua_pushcfunction(state, SetVar);
-    lua_setfield(state, -2, "set_var");
-    lua_setfield(state, -2, "__index");
-    lua_setmetatable(state, -2);
+    FuzzSupport::NewStandInPlayer(state);
     lua_setfield(state, LUA_REGISTRYINDEX, "fuzz.player.object");
 }
 
@@ -89,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.IsOpen())
         return 0;
 
-    g_variables.Clear();
+    FuzzSupport::StandInVariables().Clear();
     GameTools::LuaScriptLimits limits;
     limits.memoryBytes = std::size_t{8} << 20;
     limits.instructionBudget = 100000;

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
 #include "engine/core/FileManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUITextLabelGroupManager.h"
@@ -304,26 +305,7 @@ void RenderUnchangedLabel(benchmark::State& state)
 }
 BENCHMARK(RenderUnchangedLabel);
 
-// Keeps each benchmark's best CPU time per iteration over its repetitions for
-// the ratios, as other work on the machine only ever slows a run down.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto [slot, added] = times.emplace(run.run_name.function_name, 0.0);
-            if (added || run.GetAdjustedCPUTime() < slot->second)
-                slot->second = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
+using BenchSupport::RatioReporter;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include "fuzz/LuaStandInPlayer.h"
 #include "scenes/LuaBoundary.h"
 #include "scenes/LuaScript.h"
 #include "scenes/SceneVariableManager.h"
@@ -21,33 +22,6 @@ namespace
 {
 
 constexpr int kScripts = 100;
-constexpr const char* kPlayerType = "bench.player";
-
-SceneTools::SceneVariableManager g_variables;
-
-// The player's get_var and set_var as the scene API gives them: results,
-// then the string arguments again.
-int GetVar(lua_State* state)
-{
-    luaL_checkudata(state, 1, kPlayerType);
-    const char* name = luaL_checkstring(state, 2);
-    const std::string value = LuaBoundary::Guard(state, [&] { return g_variables.GetVar(name); });
-    lua_pushlstring(state, value.data(), value.size());
-    lua_pushvalue(state, 2);
-    return 2;
-}
-
-int SetVar(lua_State* state)
-{
-    luaL_checkudata(state, 1, kPlayerType);
-    const char* name = luaL_checkstring(state, 2);
-    const char* value = luaL_checkstring(state, 3);
-    LuaBoundary::Guard(state, [&] { g_variables.SetVar(name, value); });
-    lua_pushvalue(state, 2);
-    lua_pushvalue(state, 3);
-    return 2;
-}
-
 // One player userdata per state, kept in the registry as tolua++ keeps the
 // userdata of a pointer; both ways of calling push it the same way. It is the
 // first reference of every fresh state, so one number serves them all.
@@ -55,15 +29,7 @@ int g_playerReference = 0;
 
 void RegisterPlayer(lua_State* state)
 {
-    lua_newuserdata(state, 1);
-    luaL_newmetatable(state, kPlayerType);
-    lua_newtable(state);
-    lua_pushcfunction(state, GetVar);
-    lua_setfield(state, -2, "get_var");
-    lua_pushcfunction(state, SetVar);
-    lua_setfield(state, -2, "set_var");
-    lua_setfield(state, -2, "__index");
-    lua_setmetatable(state, -2);
+    FuzzSupport::NewStandInPlayer(state);
     g_playerReference = luaL_ref(state, LUA_REGISTRYINDEX);
 }
 
@@ -113,7 +79,7 @@ bool CheckCounts(std::int64_t expected)
     for (char digit = '0'; digit < '7'; ++digit)
     {
         name[1] = digit;
-        const std::string value = g_variables.GetVar(name);
+        const std::string value = FuzzSupport::StandInVariables().GetVar(name);
         if (!value.empty())
             total += std::stoll(value);
     }
@@ -123,7 +89,7 @@ bool CheckCounts(std::int64_t expected)
 void BM_UpdateThroughHost(benchmark::State& state)
 {
     MakeScripts();
-    g_variables.Clear();
+    FuzzSupport::StandInVariables().Clear();
     std::int64_t frames = 0;
     for (auto _ : state)
     {
@@ -140,7 +106,7 @@ BENCHMARK(BM_UpdateThroughHost);
 void BM_UpdateBarePcall(benchmark::State& state)
 {
     MakeScripts();
-    g_variables.Clear();
+    FuzzSupport::StandInVariables().Clear();
     std::int64_t frames = 0;
     const std::string name = "update";
     for (auto _ : state)

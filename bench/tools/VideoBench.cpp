@@ -20,6 +20,7 @@
 #include <ogg/ogg.h>
 #include <theora/theora.h>
 
+#include "bench/support/RatioReporter.h"
 #include "engine/core/FileManager.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/VideoFile.h"
@@ -220,25 +221,7 @@ void ConvertOneFrame(benchmark::State& state)
 }
 BENCHMARK(ConvertOneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's best CPU time per iteration over its repetitions.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            const auto [slot, added] = times.emplace(run.run_name.function_name, 0.0);
-            if (added || run.GetAdjustedCPUTime() < slot->second)
-                slot->second = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> times;
-};
+using BenchSupport::RatioReporter;
 
 } // namespace
 

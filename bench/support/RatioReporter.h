@@ -1,0 +1,35 @@
+#pragma once
+
+// A console reporter that keeps each benchmark's best CPU time per iteration
+// over its repetitions, for the ratios a benchmark prints: other work on the
+// machine only ever slows a run down.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace BenchSupport
+{
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const auto [slot, added] = times.emplace(run.run_name.function_name, 0.0);
+            if (added || run.GetAdjustedCPUTime() < slot->second)
+                slot->second = run.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> times;
+};
+
+} // namespace BenchSupport
