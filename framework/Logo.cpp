@@ -40,7 +40,9 @@ Logo::Logo(const std::string& soundName, const std::string& name, bool isVideo, 
             Vector2{0.0f, 0.0f}, Vector2{kWidth, kHeight}, nullptr, &description, parent);
         // A new quad's vertices are black: the picture shows through white.
         m_window->SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
-        // A 1024 x 768 picture in a 1024 x 1024 texture.
+        // A 1024 x 768 picture padded to a 1024 x 1024 texture fills its
+        // lowest 768 rows, and v runs up the window: v 0 to 0.75 is the whole
+        // picture, upright. Of a taller picture this shows the lowest rows.
         if (m_window->GetModel() != nullptr)
             m_window->GetModel()->ScaleTexCoords(1.0f, 0.75f);
         m_window->SetVisible(false);

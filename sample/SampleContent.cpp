@@ -55,24 +55,37 @@ std::vector<std::int16_t> Chord(const std::vector<double>& frequencies, double s
     return samples;
 }
 
-// A dark blue field with a lighter frame and a band across the middle, in
-// the top 768 rows of a 1024 x 1024 texture (the rows below are not shown).
+// A dark blue field with a red top edge, a green bottom edge, gold sides and
+// a light band across the middle: 1024 x 768, as the logo screen shows it.
+// The engine pads it to 1024 x 1024 with the picture in the lowest texture
+// rows, which the logo window's 0.75 scale of v shows.
 TestSupport::Picture LogoPicture()
 {
+    struct Rgb
+    {
+        std::uint8_t red, green, blue;
+    };
     TestSupport::Picture picture;
     picture.width = 1024;
-    picture.height = 1024;
+    picture.height = kLogoHeight;
     picture.rgba.assign(std::size_t(picture.width) * picture.height * 4, 0);
     for (std::uint32_t y = 0; y < kLogoHeight; ++y)
     {
         for (std::uint32_t x = 0; x < picture.width; ++x)
         {
+            Rgb colour{20, 30, 80};
+            if (y < 24)
+                colour = {210, 70, 60};
+            else if (y >= kLogoHeight - 24)
+                colour = {70, 190, 90};
+            else if (x < 24 || x >= picture.width - 24)
+                colour = {200, 170, 90};
+            else if (y >= 344 && y < 424 && x >= 160 && x < 864)
+                colour = {230, 230, 230};
             std::uint8_t* pixel = picture.At(x, y);
-            const bool frame = x < 24 || y < 24 || x >= picture.width - 24 || y >= kLogoHeight - 24;
-            const bool band = y >= 344 && y < 424 && x >= 160 && x < 864;
-            pixel[0] = frame ? 200 : (band ? 230 : 20);
-            pixel[1] = frame ? 170 : (band ? 190 : 30);
-            pixel[2] = frame ? 90 : (band ? 80 : 80);
+            pixel[0] = colour.red;
+            pixel[1] = colour.green;
+            pixel[2] = colour.blue;
             pixel[3] = 255;
         }
     }

@@ -160,7 +160,7 @@ TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
     EXPECT_FALSE(m_preview->GetCredits()->IsDone());
 }
 
-TEST_F(GameTest, PictureLogoFillsTheScreenWidth)
+TEST_F(GameTest, PictureLogoFillsTheScreenUpright)
 {
     ASSERT_TRUE(RunUntil(State::Show));
     Frames(1);
@@ -180,16 +180,22 @@ TEST_F(GameTest, PictureLogoFillsTheScreenWidth)
     {
         const char* label;
         UINT x;
+        UINT rowFromTop;
         int red, green, blue;
     };
-    // Across a row of the picture's field: its frame at both edges.
-    const Case cases[] = {{"left frame", 10, 200, 170, 90},
-                          {"field", 512, 20, 30, 80},
-                          {"right frame", 1013, 200, 170, 90}};
+    // The sample picture's rows land one to one on the screen's: its red top
+    // edge at the top, its green bottom edge at the bottom, nothing black
+    // below, and its gold sides at both screen edges.
+    const Case cases[] = {
+        {"top edge", 512, 2, 210, 70, 60},        {"field above the band", 512, 200, 20, 30, 80},
+        {"middle band", 512, 384, 230, 230, 230}, {"field below the band", 512, 600, 20, 30, 80},
+        {"bottom edge", 512, 765, 70, 190, 90},   {"left side", 10, 300, 200, 170, 90},
+        {"right side", 1013, 300, 200, 170, 90},
+    };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(test.label);
-        const BYTE* pixel = &pixels[(std::size_t(300) * width + test.x) * 4];
+        const BYTE* pixel = &pixels[(std::size_t(test.rowFromTop) * width + test.x) * 4];
         EXPECT_NEAR(test.red, pixel[2], 12);
         EXPECT_NEAR(test.green, pixel[1], 12);
         EXPECT_NEAR(test.blue, pixel[0], 12);
