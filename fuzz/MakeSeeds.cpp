@@ -585,6 +585,20 @@ Seeds SceneLayerPathSeeds()
     };
 }
 
+Seeds SceneTextSeeds()
+{
+    using namespace std::string_literals;
+    return {
+        {"twice", "#x# and #X#\0x\0"
+                  "5"s},
+        {"self", "#self#\0self\0#self#"s},
+        {"cycle", "#a# #b#\0a\0#b#\0b\0#a#"s},
+        {"reference", "%v%\0v\0-4294967296 7"s},
+        {"numbers", "  -2.5e3 9 1 0.5"s},
+        {"unclosed", "#x##y\0y\0#"s},
+    };
+}
+
 Seeds HintSystemSeeds()
 {
     const GeneratedGameplay gameplay = GenerateGameplay(30, 8);
@@ -895,6 +909,7 @@ int main(int argc, char** argv)
         {"shell_lists", ShellListSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},
+        {"scene_text", SceneTextSeeds},
     };
     try
     {

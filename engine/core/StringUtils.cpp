@@ -9,6 +9,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/IntPoint.h"
 #include "engine/core/TextCodec.h"
+#include "engine/core/Vector2.h"
 
 namespace ZephraEngine
 {
@@ -373,6 +374,13 @@ void ParseColor(Color& color, const std::string& text)
     float components[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     ParseFloats(text, components, 4);
     color = {components[0], components[1], components[2], components[3]};
+}
+
+Vector2 ParseVec2(const std::string& text)
+{
+    float values[2] = {0.0f, 0.0f};
+    ParseFloats(text, values, 2);
+    return {values[0], values[1]};
 }
 
 void ParseIntPoint(IntPoint& point, const std::string& text)

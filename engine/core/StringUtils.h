@@ -14,6 +14,7 @@ namespace ZephraEngine
 
 struct Color;
 struct IntPoint;
+struct Vector2;
 
 // Character classes of narrow text, the same under every locale: ASCII as
 // usual, and every byte from 0x80 up graphic and a letter, never space, so
@@ -83,6 +84,7 @@ void ParseFloatsW(const std::wstring& text, float* out, int n);
 // Zeroes all components first.
 void ParseColor(Color& color, const std::string& text);
 void ParseIntPoint(IntPoint& point, const std::string& text);
+Vector2 ParseVec2(const std::string& text);
 
 // Narrow and wide, up to the first zero; what cannot be converted is skipped.
 std::string WideToNarrow(const std::wstring& text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/FileBinary.h"
+#include "engine/core/Random.h"
 #include "engine/core/TimerManager.h"
 #include "engine/resources/ByteReader.h"
 
@@ -94,6 +95,17 @@ void AnimationControl::Update()
 void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)
 {
     m_ranges[id] = {first, last};
+}
+
+void AnimationControl::SetRandomTime()
+{
+    std::uint32_t span = 0;
+    if (const auto found = m_ranges.find(rangeId); found != m_ranges.end())
+    {
+        const auto [first, last] = found->second;
+        span = first > last ? first - last : last - first;
+    }
+    time = static_cast<float>(static_cast<double>(span) * RandomUnit());
 }
 
 void AnimationControl::SaveState(FileBinary& file) const

@@ -37,6 +37,9 @@ public:
     // Inserts the range or replaces the one with that id; last < first
     // plays backwards.
     void SetRange(std::uint32_t rangeId, std::uint32_t first, std::uint32_t last);
+    // A random time inside the current range, |last - first| x RandomUnit();
+    // a missing range counts as (0, 0) and is not created.
+    void SetRandomTime();
 
     // The 28-byte state record, written in one write.
     void SaveState(FileBinary& file) const;

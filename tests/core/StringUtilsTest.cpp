@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/IntPoint.h"
 #include "engine/core/TextCodec.h"
+#include "engine/core/Vector2.h"
 
 using namespace ZephraEngine;
 
@@ -185,6 +186,20 @@ TEST(StringUtils, TextToNumbers)
     ParseIntPoint(point, "8");
     EXPECT_EQ(8, point.x);
     EXPECT_EQ(0, point.y);
+
+    // Both components start at zero; a third number is ignored.
+    const struct
+    {
+        const char* text;
+        float x, y;
+    } vectors[] = {
+        {"", 0, 0}, {"7.5", 7.5f, 0}, {"-1 2.25", -1, 2.25f}, {"3;4 5", 3, 4}, {"x 2", 0, 2}};
+    for (const auto& c : vectors)
+    {
+        const Vector2 v = ParseVec2(c.text);
+        EXPECT_FLOAT_EQ(c.x, v.x) << c.text;
+        EXPECT_FLOAT_EQ(c.y, v.y) << c.text;
+    }
 
     IntPoint truncated = TruncateToIntPoint(-1.9f, 2.9f);
     EXPECT_EQ(-1, truncated.x);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/FileBinary.h"
+#include "engine/core/Random.h"
 #include "engine/core/TimerManager.h"
 #include "tests/support/AnimationStateWriter.h"
 #include "tests/support/FakeClock.h"
@@ -435,4 +436,38 @@ TEST_F(AnimationControlTest, ShortStateChangesNothing)
     EXPECT_EQ(before.currentFrame, control.currentFrame);
     EXPECT_EQ(before.nextFrame, control.nextFrame);
     EXPECT_EQ(before.blend, control.blend);
+}
+
+TEST_F(AnimationControlTest, RandomTimeFallsInsideTheCurrentRange)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t rangeId;
+        float span;
+    };
+    const Case cases[] = {
+        {"all frames", kAll, 9.0f}, {"forward", 1, 6.0f},    {"backwards", 2, 6.0f},
+        {"one frame", 3, 0.0f},     {"missing id", 7, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        AnimationControl control(10, AnimationControl::kOpen);
+        control.SetRange(1, 2, 8);
+        control.SetRange(2, 8, 2);
+        control.SetRange(3, 4, 4);
+        control.rangeId = c.rangeId;
+        control.time = 123.0f;
+
+        SetRandomSeed(77);
+        const float unit = RandomUnit();
+        const std::uint32_t after = GetRandomSeed();
+        SetRandomSeed(77);
+        control.SetRandomTime();
+
+        EXPECT_FLOAT_EQ(c.span * unit, control.time) << c.name;
+        // One draw, even for an empty span, so later draws stay in step.
+        EXPECT_EQ(after, GetRandomSeed()) << c.name;
+        EXPECT_EQ(4u, control.GetRanges().size()) << c.name;
+    }
 }
