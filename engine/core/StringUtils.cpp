@@ -1,10 +1,12 @@
 #include "engine/core/StringUtils.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <limits>
 
 #include "engine/core/Color.h"
 #include "engine/core/IntPoint.h"
@@ -147,7 +149,42 @@ std::string FormatInteger(long long value, int width, bool forceWidth)
     return result;
 }
 
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 } // namespace
+
+// strtoul with a 32-bit unsigned long: Linux's 64-bit one would wrap a value
+// past 4294967295 instead of saturating, and negate "-1" to 2^64 - 1.
+std::uint32_t StrToUInt32(const std::string& text)
+{
+    const char* p = text.c_str();
+    while (IsSpace(*p))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return 0;
+    errno = 0;
+    const unsigned long long magnitude = std::strtoull(p, nullptr, 10);
+    constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+    if (errno == ERANGE || magnitude > kMax)
+        return kMax;
+    const auto value = static_cast<std::uint32_t>(magnitude);
+    return negative ? 0u - value : value;
+}
+
+// atoi with a 32-bit int: strtol, clamped.
+std::int32_t StrToInt32(const std::string& text)
+{
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    constexpr long kLow = std::numeric_limits<std::int32_t>::min();
+    constexpr long kHigh = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value < kLow ? kLow : value > kHigh ? kHigh : value);
+}
 
 bool IsNarrowSpace(char c)
 {
@@ -348,18 +385,13 @@ void ParseFloats(const std::string& text, float* out, int n)
 void ParseUInts(const std::string& text, std::uint32_t* out, int n)
 {
     ParseTokens(text, n, IsNarrowAlnum,
-                [out](int index, const std::string& token) {
-                    out[index] =
-                        static_cast<std::uint32_t>(std::strtoul(token.c_str(), nullptr, 10));
-                });
+                [out](int index, const std::string& token) { out[index] = StrToUInt32(token); });
 }
 
 void ParseInts(const std::string& text, std::int32_t* out, int n)
 {
     ParseTokens(text, n, IsNarrowAlnum,
-                [out](int index, const std::string& token) {
-                    out[index] = static_cast<std::int32_t>(std::strtol(token.c_str(), nullptr, 10));
-                });
+                [out](int index, const std::string& token) { out[index] = StrToInt32(token); });
 }
 
 void ParseFloatsW(const std::wstring& text, float* out, int n)

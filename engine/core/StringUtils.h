@@ -77,6 +77,10 @@ std::wstring BoolToWString(bool value);
 // into out[0..n); slots without a token keep their value. A token is at most
 // 255 characters; the rest of a longer one is dropped.
 bool StringToBool(const std::string& text);
+// strtoul and strtol as with a 32-bit long, as the content was written for:
+// past the range they saturate (Linux's 64-bit long would wrap on the cast).
+std::uint32_t StrToUInt32(const std::string& text);
+std::int32_t StrToInt32(const std::string& text);
 void ParseFloats(const std::string& text, float* out, int n);
 void ParseUInts(const std::string& text, std::uint32_t* out, int n);
 void ParseInts(const std::string& text, std::int32_t* out, int n);

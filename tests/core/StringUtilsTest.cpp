@@ -1,5 +1,7 @@
 #include "engine/core/StringUtils.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Color.h"
@@ -164,6 +166,18 @@ TEST(StringUtils, TextToNumbers)
     EXPECT_EQ(-3, ints[0]);
     EXPECT_EQ(12, ints[1]);
     EXPECT_EQ(4, ints[2]);
+
+    // Out of range saturates as a 32-bit long would, never wrapping.
+    std::int32_t wide32[3] = {};
+    ParseInts("4294967296 -4294967297 99999999999999999999", wide32, 3);
+    EXPECT_EQ(INT32_MAX, wide32[0]);
+    EXPECT_EQ(INT32_MIN, wide32[1]);
+    EXPECT_EQ(INT32_MAX, wide32[2]);
+    std::uint32_t wideU[3] = {};
+    ParseUInts("4294967296 -1 -4294967296", wideU, 3);
+    EXPECT_EQ(4294967295u, wideU[0]);
+    EXPECT_EQ(4294967295u, wideU[1]);
+    EXPECT_EQ(4294967295u, wideU[2]);
 
     float wide[2] = {};
     ParseFloatsW(L"2.5\u3000-1", wide, 2);
