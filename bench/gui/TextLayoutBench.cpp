@@ -311,12 +311,9 @@ using BenchSupport::RatioReporter;
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     const auto& times = reporter.times;
     const auto layout = times.find("RelayoutLabel");

@@ -32,4 +32,16 @@ public:
     std::map<std::string, double> times;
 };
 
+// Runs the benchmarks the command line selects through the reporter; false
+// when the command line holds an unknown flag.
+inline bool RunBenchmarks(int& argc, char** argv, RatioReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace BenchSupport

@@ -234,12 +234,9 @@ int main(int argc, char** argv)
     arguments.insert(arguments.begin() + 1, interleave.data());
     argc = static_cast<int>(arguments.size());
     argv = arguments.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+        return 1;
 
     const auto& times = reporter.times;
     const auto ours = times.find("DecodeEveryFrame");
