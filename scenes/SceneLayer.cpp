@@ -111,7 +111,7 @@ void SceneLayer::SubscribeMaps(SceneEventManager& events, const SceneAnimationCo
 
 void SceneLayer::SetEnabled(bool enabled)
 {
-    GUIWindow* control = m_selectionControl != nullptr ? m_selectionControl : GetControl();
+    GUIWindow* control = GetMouseControl();
     // SetEnabled recomputes the subtree's effective state itself.
     if (control != nullptr)
         control->SetEnabled(enabled);

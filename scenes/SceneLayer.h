@@ -66,12 +66,16 @@ public:
         if (m_animationValue != nullptr)
             m_animationValue->Update(m_layerTime);
     }
-    // The hover flag of the selection control when there is one, else of the
-    // layer's own control. Inline: the container asks every layer each frame.
+    // The control that detects the mouse for this layer: the selection
+    // control when there is one, else the own control (null before
+    // CreateSprite).
+    ZephraEngine::GUIWindow* GetMouseControl() const
+    {
+        return m_selectionControl != nullptr ? m_selectionControl : m_control;
+    }
     bool IsMouseOver() const
     {
-        const ZephraEngine::GUIWindow* control =
-            m_selectionControl != nullptr ? m_selectionControl : m_control;
+        const ZephraEngine::GUIWindow* control = GetMouseControl();
         return control != nullptr && control->IsHovered();
     }
     // On the selection control when there is one, else on the own control.

@@ -143,7 +143,23 @@ bool SceneLayerContainer::CreateLayers()
             m_sliders.emplace(layer.GetPath(), static_cast<GUISlider*>(layer.GetControl()));
     }
     m_underCursor.reserve(m_layers.size());
+    BuildHoverWalk();
     return true;
+}
+
+void SceneLayerContainer::BuildHoverWalk()
+{
+    m_hoverWalk.clear();
+    m_hoverWalk.reserve(m_layers.size());
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
+    {
+        SceneLayer& layer = **it;
+        const GUIWindow* control = layer.GetMouseControl();
+        if (control == nullptr)
+            continue;
+        SceneLayer* selecting = layer.GetSelectingLayer();
+        m_hoverWalk.push_back({control, selecting != nullptr ? selecting : &layer});
+    }
 }
 
 SceneLayer* SceneLayerContainer::GetLayer(std::string_view base, std::string_view path) const
@@ -168,7 +184,7 @@ SceneLayer* SceneLayerContainer::GetLayerAtPoint(const Vector2& point) const
     {
         SceneLayer& layer = **it;
         const bool ownControl = layer.GetSelectionControl() == nullptr;
-        const GUIWindow* control = ownControl ? layer.GetControl() : layer.GetSelectionControl();
+        const GUIWindow* control = layer.GetMouseControl();
         if (control == nullptr || !control->IsVisible() || !control->ContainsPoint(point))
             continue;
         const GameTools::Sprite2D* sprite = layer.GetSprite();
@@ -199,14 +215,9 @@ void SceneLayerContainer::Update()
     for (const auto& layer : m_layers)
         layer->Update(step);
     m_underCursor.clear();
-    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
-    {
-        SceneLayer& layer = **it;
-        if (!layer.IsMouseOver())
-            continue;
-        SceneLayer* selecting = layer.GetSelectingLayer();
-        m_underCursor.push_back(selecting != nullptr ? selecting : &layer);
-    }
+    for (const HoverEntry& entry : m_hoverWalk)
+        if (entry.control->IsHovered())
+            m_underCursor.push_back(entry.listed);
     m_hovered = !m_underCursor.empty();
 }
 

@@ -79,13 +79,26 @@ public:
     ZephraEngine::Camera* GetCamera() const { return m_camera; }
 
 private:
+    // The hover walk's view of one layer: the control whose hover flag
+    // counts and the layer listed while it is set.
+    struct HoverEntry
+    {
+        const ZephraEngine::GUIWindow* control;
+        SceneLayer* listed;
+    };
+
     ZephraEngine::GUISlider& FindSlider(const std::string& path) const;
+    void BuildHoverWalk();
 
     GameTools::DataKeeper* m_keeper;
     GUITools::GUITextTool* m_textTool;
     std::vector<std::unique_ptr<SceneLayer>> m_layers;
     std::map<std::string, SceneLayer*, std::less<>> m_byPath;
     std::vector<SceneLayer*> m_underCursor;
+    // Back to front, in one block: the frame reads every layer's flag, and a
+    // walk through each layer's own allocation waits on two loads per layer.
+    // Controls and selections are fixed once CreateLayers has run.
+    std::vector<HoverEntry> m_hoverWalk;
     std::map<std::string, ZephraEngine::GUISlider*, std::less<>> m_sliders;
     ZephraEngine::GUIWindow* m_topWindow = nullptr;
     ZephraEngine::GUIWindow* m_layersWindow = nullptr;

@@ -203,21 +203,22 @@ TEST_F(SceneLayerTest, ContentAbortsPassUnwrapped)
 
 TEST_F(SceneLayerTest, UnderCursorIsTopFirstWithSelectionStandIns)
 {
-    // hot is the mouse area of sel; sel also hovers itself.
-    m_player = m_system.Load(SceneXml()
-                                 .Layer("back", {{"size", "400 400"}, {"cursor", "arrow"}})
-                                 .Layer("sel", {{"size", "50 50"},
-                                                {"position", "10 10"},
-                                                {"external_selection", "hot"},
-                                                {"cursor", "take"}})
-                                 .Layer("hot", {{"size", "50 50"}, {"position", "200 200"}})
-                                 .Layer("front", {{"size", "50 50"}, {"position", "200 200"}}));
+    // hot is the mouse area of sel; sel also hovers itself. The stand-in
+    // holds whether sel comes before or after the layer it selects through.
+    const XmlAttributes sel = {{"size", "50 50"},
+                               {"position", "10 10"},
+                               {"external_selection", "hot"},
+                               {"cursor", "take"}};
+    const XmlAttributes hot = {{"size", "50 50"}, {"position", "200 200"}};
+    const XmlAttributes back = {{"size", "400 400"}, {"cursor", "arrow"}};
+    const XmlAttributes front = {{"size", "50 50"}, {"position", "200 200"}};
     struct Case
     {
         float x;
         float y;
         std::vector<std::string> under;
     };
+    // Both orders list the same layers.
     const std::vector<Case> cases = {
         {300, 100, {"back"}},
         {20, 20, {"back"}}, // sel hovers through hot only
@@ -225,16 +226,26 @@ TEST_F(SceneLayerTest, UnderCursorIsTopFirstWithSelectionStandIns)
         {210, 210, {"front", "sel", "sel", "back"}},
         {500, 500, {}},
     };
-    for (const Case& c : cases)
+    const SceneXml scenes[] = {
+        SceneXml().Layer("back", back).Layer("sel", sel).Layer("hot", hot).Layer("front", front),
+        SceneXml().Layer("back", back).Layer("hot", hot).Layer("sel", sel).Layer("front", front),
+    };
+    for (const SceneXml& scene : scenes)
     {
-        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
-        m_system.MoveTo(c.x, c.y);
-        Frame();
-        EXPECT_EQ(c.under, UnderCursor());
-        EXPECT_EQ(!c.under.empty(), m_player->GetLayers().IsHovered());
+        m_player = m_system.Load(scene);
+        ASSERT_NE(nullptr, m_player);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+            m_system.MoveTo(c.x, c.y);
+            Frame();
+            EXPECT_EQ(c.under, UnderCursor());
+            EXPECT_EQ(!c.under.empty(), m_player->GetLayers().IsHovered());
+        }
+        EXPECT_EQ(At("hot").GetControl(), At("sel").GetSelectionControl());
+        EXPECT_EQ(&At("sel"), At("hot").GetSelectingLayer());
+        m_player.reset();
     }
-    EXPECT_EQ(At("hot").GetControl(), At("sel").GetSelectionControl());
-    EXPECT_EQ(&At("sel"), At("hot").GetSelectingLayer());
 }
 
 TEST_F(SceneLayerTest, LayerAtPointHonoursMaskVisibilityAndSelection)
