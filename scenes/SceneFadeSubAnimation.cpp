@@ -1,0 +1,11 @@
+#include "scenes/SceneFadeSubAnimation.h"
+
+namespace SceneTools
+{
+
+SceneFadeSubAnimation::SceneFadeSubAnimation(const SubAnimationContext& context)
+    : SceneSubAnimation(context)
+{
+}
+
+} // namespace SceneTools

@@ -1,0 +1,11 @@
+#include "scenes/SceneModelSubAnimation.h"
+
+namespace SceneTools
+{
+
+SceneModelSubAnimation::SceneModelSubAnimation(const SubAnimationContext& context)
+    : SceneSubAnimation(context)
+{
+}
+
+} // namespace SceneTools
