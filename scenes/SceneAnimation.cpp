@@ -2,44 +2,147 @@
 
 #include <string>
 
+#include "scenes/SceneAnimationDescription.h"
+#include "scenes/SceneAnimationState.h"
+#include "scenes/SceneButtonSubAnimation.h"
+#include "scenes/SceneCheckBoxSubAnimation.h"
+#include "scenes/SceneEditBoxSubAnimation.h"
+#include "scenes/SceneFadeSubAnimation.h"
+#include "scenes/SceneFollowMouseSubAnimation.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneModelSubAnimation.h"
+#include "scenes/SceneMovementSubAnimation.h"
 #include "scenes/SceneServices.h"
+#include "scenes/SceneShaderSubAnimation.h"
+#include "scenes/SceneSliderSubAnimation.h"
+#include "scenes/SceneTextLabelSubAnimation.h"
+#include "scenes/SceneVideoSubAnimation.h"
+#include "scenes/SceneWindowSubAnimation.h"
+#include "tools/Sprite2D.h"
 
 namespace SceneTools
 {
 
-SceneAnimation::SceneAnimation(const SubAnimationContext& context) : m_context(context) {}
+namespace
+{
+
+std::unique_ptr<SceneSubAnimation> CreateSubAnimation(std::uint32_t typeId,
+                                                      const SubAnimationContext& context)
+{
+    switch (typeId)
+    {
+    case SUB_ANIMATION_FADE:
+        return std::make_unique<SceneFadeSubAnimation>(context);
+    case SUB_ANIMATION_MODEL:
+        return std::make_unique<SceneModelSubAnimation>(context);
+    case SUB_ANIMATION_SHADER:
+        return std::make_unique<SceneShaderSubAnimation>(context);
+    case SUB_ANIMATION_MOVEMENT:
+        return std::make_unique<SceneMovementSubAnimation>(context);
+    case SUB_ANIMATION_VIDEO:
+        return std::make_unique<SceneVideoSubAnimation>(context);
+    case SUB_ANIMATION_FOLLOW_MOUSE:
+        return std::make_unique<SceneFollowMouseSubAnimation>(context);
+    case SUB_ANIMATION_WINDOW:
+        return std::make_unique<SceneWindowSubAnimation>(context);
+    case SUB_ANIMATION_BUTTON:
+        return std::make_unique<SceneButtonSubAnimation>(context);
+    case SUB_ANIMATION_CHECK_BOX:
+        return std::make_unique<SceneCheckBoxSubAnimation>(context);
+    case SUB_ANIMATION_SLIDER:
+        return std::make_unique<SceneSliderSubAnimation>(context);
+    case SUB_ANIMATION_TEXT_LABEL:
+        return std::make_unique<SceneTextLabelSubAnimation>(context);
+    case SUB_ANIMATION_EDIT_BOX:
+        return std::make_unique<SceneEditBoxSubAnimation>(context);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+SceneAnimation::SceneAnimation(const SubAnimationContext& context) : m_context(context)
+{
+    const std::int32_t controlType = context.layer->GetSprite()->GetType();
+    for (const SubAnimationType& type : kSubAnimationTypes)
+    {
+        if (IsGUISubAnimation(type.typeId) && type.controlType != controlType)
+            continue;
+        m_slots[type.typeId] = CreateSubAnimation(type.typeId, context);
+        m_present[m_presentCount++] = m_slots[type.typeId].get();
+    }
+    // The layer's own attributes go through the same code as an animation's,
+    // and these kinds play from the first frame.
+    GameTools::XMLNode<char>& node = context.layer->GetNode();
+    for (std::uint32_t typeId = SUB_ANIMATION_WINDOW; typeId < kSlotCount; ++typeId)
+        if (m_slots[typeId] != nullptr)
+            m_slots[typeId]->Change(node, 0.0f, 0.0f, 0.0f);
+}
+
+SceneAnimation::~SceneAnimation() = default;
 
 void SceneAnimation::Change(const SceneAnimationDescription& description, float layerTime,
                             float startTime, float startOffset)
 {
     ++m_changeCount;
     m_lastChange = {&description, layerTime, startTime, startOffset};
+    for (const auto& subAnimation : description.GetSubAnimations())
+    {
+        SceneSubAnimation* slot = GetSlot(subAnimation->GetTypeId());
+        if (slot == nullptr)
+        {
+            LogSceneError(L"(SceneAnimation::Change): it's not suitable animation");
+            continue;
+        }
+        slot->Change(subAnimation->GetNode(), layerTime, startTime, startOffset);
+    }
 }
 
-void SceneAnimation::UpdateSlots(float /*layerTime*/)
+void SceneAnimation::Update(float layerTime)
 {
-    // Every slot is empty until the sub-animation kinds exist.
+    for (std::uint32_t i = 0; i < m_presentCount; ++i)
+    {
+        SceneSubAnimation& slot = *m_present[i];
+        if (slot.IsInitial())
+            continue;
+        slot.ClearComplete();
+        slot.Update(layerTime);
+    }
 }
 
-void SceneAnimation::SetPaused(bool /*paused*/)
+void SceneAnimation::SetPaused(bool paused)
 {
-    // As Update: nothing to pause yet.
+    for (std::uint32_t i = 0; i < m_presentCount; ++i)
+        m_present[i]->SetPaused(paused);
+}
+
+SceneSubAnimation& SceneAnimation::FindSlot(std::uint32_t typeId, const wchar_t* query) const
+{
+    SceneSubAnimation* slot = GetSlot(typeId);
+    if (slot == nullptr)
+        AbortScene(std::wstring(query) + L": Cannot find sub animation with type " +
+                   std::to_wstring(typeId));
+    return *slot;
 }
 
 bool SceneAnimation::IsPlayingSubAnimation(std::uint32_t typeId) const
 {
-    if (GetSlot(typeId) == nullptr)
-        AbortScene(L"IsPlayingSubAnimation: Cannot find sub animation with type " +
-                   std::to_wstring(typeId));
-    return false;
+    return FindSlot(typeId, L"IsPlayingSubAnimation").IsPlaying();
 }
 
 bool SceneAnimation::IsSubAnimationComplete(std::uint32_t typeId) const
 {
-    if (GetSlot(typeId) == nullptr)
-        AbortScene(L"IsSubAnimationComplete: Cannot find sub animation with type " +
-                   std::to_wstring(typeId));
-    return false;
+    return FindSlot(typeId, L"IsSubAnimationComplete").IsComplete();
+}
+
+std::unique_ptr<SceneAnimationState> SceneAnimation::CreateState() const
+{
+    auto state = std::make_unique<SceneAnimationState>();
+    for (std::uint32_t typeId = 0; typeId < kSlotCount; ++typeId)
+        if (m_slots[typeId] != nullptr)
+            state->slots[typeId] = m_slots[typeId]->CreateState(typeId);
+    return state;
 }
 
 } // namespace SceneTools

@@ -1,43 +1,23 @@
 #pragma once
 
-// A layer's animation: one slot per sub-animation kind, indexed by type id
-// (fade 0, model 1, shader 2, movement 3, video 4, follow_mouse 5, window 6,
-// button 7, check box 8, slider 9, text label 10, edit box 11). The kinds
-// come later; until then every slot is empty and Change only records what it
-// was asked to play.
+// A layer's animation: one slot per sub-animation kind, indexed by type id.
+// The kinds below the window are on every layer; a GUI kind only on a layer
+// whose sprite is that control. Playing an animation hands each of its
+// sub-animation nodes to the slot of its kind.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
-namespace GameTools
-{
-class DataKeeper;
-class Sprite2D;
-} // namespace GameTools
-
-namespace GUITools
-{
-class GUITextTool;
-}
+#include "scenes/SceneSubAnimation.h"
+#include "scenes/SubAnimationContext.h"
+#include "scenes/SubAnimationTypeTable.h"
 
 namespace SceneTools
 {
 
 class SceneAnimationDescription;
-class SceneLayer;
-class SceneLayerContainer;
-class SceneSubAnimation;
-class SceneVariableManager;
-
-// What the layer container hands a layer's new animation.
-struct SubAnimationContext
-{
-    SceneLayerContainer* container = nullptr;
-    GUITools::GUITextTool* textTool = nullptr;
-    GameTools::DataKeeper* keeper = nullptr;
-    SceneVariableManager* variables = nullptr;
-    SceneLayer* layer = nullptr;
-};
+class SceneAnimationState;
 
 // The last Change, for tests.
 struct SceneAnimationChange
@@ -51,46 +31,47 @@ struct SceneAnimationChange
 class SceneAnimation
 {
 public:
-    static constexpr std::uint32_t kSlotCount = 12;
+    static constexpr std::uint32_t kSlotCount = SUB_ANIMATION_TYPE_COUNT;
 
+    // Makes the layer's kinds; the window kind and the layer's GUI kind are
+    // changed at once with the layer's own node, so its attributes apply.
     explicit SceneAnimation(const SubAnimationContext& context);
-    virtual ~SceneAnimation() = default;
+    virtual ~SceneAnimation();
 
     SceneAnimation(const SceneAnimation&) = delete;
     SceneAnimation& operator=(const SceneAnimation&) = delete;
 
     // Plays description on the layer: layerTime is the layer's clock,
     // startTime the event's start time, startOffset the subscription's draw.
+    // A kind the layer lacks is logged and skipped.
     void Change(const SceneAnimationDescription& description, float layerTime, float startTime,
                 float startOffset);
-    // Each present slot that has left its initial state: complete cleared,
-    // then its update on the layer time. Inline: most layers have none.
-    void Update(float layerTime)
-    {
-        if (m_presentSlots != 0)
-            UpdateSlots(layerTime);
-    }
+    // Each present slot past its initial state, in type-id order: complete
+    // cleared, then its update on the layer time.
+    void Update(float layerTime);
     void SetPaused(bool paused);
     // An empty slot aborts, naming the type id.
     bool IsPlayingSubAnimation(std::uint32_t typeId) const;
     bool IsSubAnimationComplete(std::uint32_t typeId) const;
+    // A state for each present slot.
+    std::unique_ptr<SceneAnimationState> CreateState() const;
 
     SceneSubAnimation* GetSlot(std::uint32_t typeId) const
     {
-        return typeId < kSlotCount ? m_slots[typeId] : nullptr;
+        return typeId < kSlotCount ? m_slots[typeId].get() : nullptr;
     }
     const SubAnimationContext& GetContext() const { return m_context; }
     std::uint32_t GetChangeCount() const { return m_changeCount; }
     const SceneAnimationChange& GetLastChange() const { return m_lastChange; }
 
 private:
-    void UpdateSlots(float layerTime);
+    SceneSubAnimation& FindSlot(std::uint32_t typeId, const wchar_t* query) const;
 
-    // First: the layer's frame reads it right after its own fields.
-    std::uint32_t m_presentSlots = 0;
     SubAnimationContext m_context;
-    // Not owned yet: no kind fills a slot.
-    std::array<SceneSubAnimation*, kSlotCount> m_slots{};
+    std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_slots;
+    // The present slots in type-id order, for the per-frame walk.
+    std::array<SceneSubAnimation*, kSlotCount> m_present{};
+    std::uint32_t m_presentCount = 0;
     std::uint32_t m_changeCount = 0;
     SceneAnimationChange m_lastChange;
 };

@@ -216,11 +216,9 @@ TEST_F(ScenePlayerTest, QueriesAbortWithTheirTexts)
          L"Scene 'scene'. Function IsPlayingAnimation(): Unknown sub animation type 'Fade'!"},
         {[&] { p.IsPlayingAnimation("fade", "door"); },
          L"Scene 'scene'. Function IsPlayingAnimation(): Cannot find layer 'door'!"},
-        // The kinds are known; their slots are still empty.
-        {[&] { p.IsAnimationComplete("movement", "a"); },
-         L"IsSubAnimationComplete: Cannot find sub animation with type 3"},
-        {[&] { p.IsPlayingAnimation("video", "room/door"); },
-         L"IsPlayingSubAnimation: Cannot find sub animation with type 4"},
+        // A text label's kind on layers that are not labels.
+        {[&] { p.IsAnimationComplete("text_label", "ok"); },
+         L"IsSubAnimationComplete: Cannot find sub animation with type 10"},
         {[&] { p.IsPlayingAnimation("text_label", "a"); },
          L"IsPlayingSubAnimation: Cannot find sub animation with type 10"},
         {[&] { p.PlayAnimationOnLayer("spin", "door"); },
@@ -240,6 +238,9 @@ TEST_F(ScenePlayerTest, QueriesAbortWithTheirTexts)
     }
     EXPECT_FALSE(p.IsButtonPushed("ok"));
     EXPECT_FALSE(p.IsButtonPushed("tick"));
+    // Every layer has the kinds below the window.
+    EXPECT_FALSE(p.IsPlayingAnimation("video", "room/door"));
+    EXPECT_FALSE(p.IsAnimationComplete("movement", "a"));
     EXPECT_TRUE(p.IsLayer("room/door"));
     EXPECT_FALSE(p.IsLayer("door"));
 }

@@ -1,0 +1,11 @@
+#include "scenes/SceneMovementSubAnimation.h"
+
+namespace SceneTools
+{
+
+SceneMovementSubAnimation::SceneMovementSubAnimation(const SubAnimationContext& context)
+    : SceneSubAnimation(context)
+{
+}
+
+} // namespace SceneTools

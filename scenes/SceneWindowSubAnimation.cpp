@@ -1,0 +1,11 @@
+#include "scenes/SceneWindowSubAnimation.h"
+
+namespace SceneTools
+{
+
+SceneWindowSubAnimation::SceneWindowSubAnimation(const SubAnimationContext& context)
+    : SceneSubAnimation(context)
+{
+}
+
+} // namespace SceneTools
