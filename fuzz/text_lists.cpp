@@ -83,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const GUITools::GUITextTool texts;
         std::vector<std::string> keys;
         int checked = 0;
-        for (const auto& [key, text] : texts.GetTexts())
+        for (std::size_t i = 0; i < texts.GetTextCount(); ++i)
         {
-            if (!texts.HasText(key) || &texts.GetText(key) != &text)
+            const std::string key(texts.GetKeyAt(i));
+            if (!texts.HasText(key) || texts.GetText(key) != texts.GetTextAt(i) ||
+                (i > 0 && texts.GetKeyAt(i - 1) >= key))
                 __builtin_trap();
             // A few paths only: every key under every key grows with the cube
             // of the nesting depth.

@@ -12,6 +12,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/StringUtils.h"
+#include "tools/XMLParserLocal.h"
 
 using ZephraEngine::FileBinary;
 using ZephraEngine::FileError;
@@ -49,10 +50,11 @@ const char* StatusText(int status)
     return kStatusTexts[status];
 }
 
-// UTF-8 to wide characters as pugi::as_wide decodes it: a sequence of two
-// to four bytes is taken by its lead byte and continuation bytes alone (no
-// check for overlong forms or surrogates); a byte that starts no complete
-// sequence is skipped. Appends to out, which keeps its storage between calls.
+} // namespace
+
+// A sequence of two to four bytes is taken by its lead byte and continuation
+// bytes alone (no check for overlong forms or surrogates); a byte that starts
+// no complete sequence is skipped. out keeps its storage between calls.
 void AppendWide(const char* text, std::wstring& out)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text);
@@ -98,6 +100,9 @@ void AppendWide(const char* text, std::wstring& out)
     }
     out.resize(static_cast<std::size_t>(written - out.data()));
 }
+
+namespace
+{
 
 // The attributes of the node being copied, gathered once so the node's
 // list is reserved at its final size.
@@ -214,33 +219,9 @@ void CopyTree(const pugi::xml_node& top, std::unique_ptr<XMLNode<T>>& root, Conv
 template <typename T, typename Convert>
 void ParseInto(FileTextual& file, std::unique_ptr<XMLNode<T>>& root, Convert convert)
 {
-    FileBinary& stream = *file.GetStream();
-    const std::uint32_t size = stream.GetSize();
-    const std::uint8_t* bytes = stream.GetData();
-    std::vector<std::uint8_t> whole;
-    if (bytes == nullptr)
-    {
-        // Larger than the stream's cache: read it whole here.
-        whole.resize(size);
-        stream.Seek(0, ZephraEngine::SEEK_ORIGIN_BEGIN);
-        stream.Read(whole.data(), size, 1);
-        bytes = whole.data();
-    }
-    static const std::uint8_t kNothing = 0;
-    if (bytes == nullptr)
-        bytes = &kNothing;
-
     pugi::xml_document document;
-    const pugi::xml_parse_result result =
-        document.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_auto);
-    // No element at all (empty, or only whitespace, comments or a
-    // declaration): no root and no error.
-    if (result.status == pugi::status_no_document_element)
+    if (!LoadDocument(file, document))
         return;
-    if (result.status != pugi::status_ok)
-        throw FileError(L"XML format error in file '" + stream.GetName() + L"' at position " +
-                        std::to_wstring(result.offset) + L": " +
-                        ZephraEngine::NarrowToWide(StatusText(result.status)));
 
     // A new tree is built aside and handed over whole.
     std::unique_ptr<XMLNode<T>> built;
@@ -264,6 +245,37 @@ std::unique_ptr<FileTextual> OpenDiskText(const std::wstring& path)
 }
 
 } // namespace
+
+bool LoadDocument(FileTextual& file, pugi::xml_document& document)
+{
+    FileBinary& stream = *file.GetStream();
+    const std::uint32_t size = stream.GetSize();
+    const std::uint8_t* bytes = stream.GetData();
+    std::vector<std::uint8_t> whole;
+    if (bytes == nullptr)
+    {
+        // Larger than the stream's cache: read it whole here.
+        whole.resize(size);
+        stream.Seek(0, ZephraEngine::SEEK_ORIGIN_BEGIN);
+        stream.Read(whole.data(), size, 1);
+        bytes = whole.data();
+    }
+    static const std::uint8_t kNothing = 0;
+    if (bytes == nullptr)
+        bytes = &kNothing;
+
+    const pugi::xml_parse_result result =
+        document.load_buffer(bytes, size, pugi::parse_default, pugi::encoding_auto);
+    // No element at all (empty, or only whitespace, comments or a
+    // declaration): no root and no error.
+    if (result.status == pugi::status_no_document_element)
+        return false;
+    if (result.status != pugi::status_ok)
+        throw FileError(L"XML format error in file '" + stream.GetName() + L"' at position " +
+                        std::to_wstring(result.offset) + L": " +
+                        ZephraEngine::NarrowToWide(StatusText(result.status)));
+    return true;
+}
 
 void XMLParser::ParseFile(const std::string& path, std::unique_ptr<XMLNode<char>>& root)
 {

@@ -103,8 +103,13 @@ double ThreadSeconds()
 void TextToolOverLoadBuffer(benchmark::State& state)
 {
     Fixture& fixture = Texts();
-    if (GUITools::GUITextTool().GetTexts().size() != kGroups * kKeysPerGroup)
-        throw std::runtime_error("the text tool lost keys");
+    {
+        const GUITools::GUITextTool texts;
+        if (texts.GetTextCount() != kGroups * kKeysPerGroup ||
+            texts.GetText("group_199/text_99").find(L", line 99 of the group") ==
+                std::wstring::npos)
+            throw std::runtime_error("the text tool lost keys");
+    }
     double tool = 0.0;
     double pugixml = 0.0;
     for (auto _ : state)
@@ -114,7 +119,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
         const double middle = ThreadSeconds();
         {
             const GUITools::GUITextTool texts;
-            benchmark::DoNotOptimize(texts.GetTexts().size());
+            benchmark::DoNotOptimize(texts.GetTextCount());
         }
         const double end = ThreadSeconds();
         pugixml += middle - start;
@@ -128,7 +133,8 @@ void TextToolOverLoadBuffer(benchmark::State& state)
 }
 BENCHMARK(TextToolOverLoadBuffer)->Unit(benchmark::kMillisecond);
 
-// The share of the wide node tree in the text tool's time.
+// The generic wide node tree of the same file, for scale: the text tool reads
+// pugixml's document directly rather than build it.
 void WideTreeOverLoadBuffer(benchmark::State& state)
 {
     Fixture& fixture = Texts();

@@ -59,7 +59,7 @@ TEST_F(GUITextToolTest, KeysAreElementPathsWithTheFirstAttributeAndFirstOccurren
         {"menu2", L"x"},
         {"no_break_lines_letters", L".,!?"},
     };
-    ASSERT_EQ(expected.size(), tool.GetTexts().size());
+    ASSERT_EQ(expected.size(), tool.GetTextCount());
     for (const auto& [key, text] : expected)
     {
         SCOPED_TRACE(key);
@@ -98,6 +98,66 @@ TEST_F(GUITextToolTest, KeysUnderAPathWithOrWithoutItsSlash)
     tool.GetKeysUnder("", keys);
     tool.GetKeysUnder("deep", keys);
     EXPECT_EQ((std::vector<std::string>{"er/est"}), keys);
+}
+
+TEST_F(GUITextToolTest, RepeatedKeysOutOfOrderKeepTheFirstInDocumentOrder)
+{
+    ASSERT_TRUE(m_system.Ok());
+    // '-' sorts before '/', so "menu-x" falls between "menu" and "menu/start".
+    WriteTexts("<t><menu><start v='1'/></menu><menu-x v='2'/><menu v='3'/>"
+               "<menu><start v='4'/><end v=''/></menu><a v='5'/><menu-x v='6'/></t>");
+    const GUITextTool tool;
+    const std::vector<std::pair<std::string, std::wstring>> expected = {
+        {"a", L"5"}, {"menu", L"3"}, {"menu-x", L"2"}, {"menu/end", L""}, {"menu/start", L"1"},
+    };
+    ASSERT_EQ(expected.size(), tool.GetTextCount());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(expected[i].first, tool.GetKeyAt(i));
+        EXPECT_EQ(expected[i].second, tool.GetTextAt(i));
+        EXPECT_EQ(expected[i].second, tool.GetText(expected[i].first));
+    }
+    std::vector<std::string> keys;
+    tool.GetKeysUnder("menu", keys);
+    EXPECT_EQ((std::vector<std::string>{"end", "start"}), keys);
+    // An empty text is a text: no error line.
+    EXPECT_TRUE(tool.HasText("menu/end"));
+    EXPECT_FALSE(Logged(L"There is no"));
+}
+
+TEST_F(GUITextToolTest, KeysUnderPathsAtTheEndsOfTheTable)
+{
+    ASSERT_TRUE(m_system.Ok());
+    WriteTexts("<t><a><x v='1'/><y v='2'/></a><m v='3'/><z><y v='4'/><z v='5'/></z></t>");
+    const GUITextTool tool;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"a", {"x", "y"}}, {"z/", {"y", "z"}}, {"m", {}},    {"0", {}},
+        {"zz", {}},        {"z/z", {}},        {"a/x/", {}},
+    };
+    for (const auto& [path, expected] : cases)
+    {
+        SCOPED_TRACE(path);
+        std::vector<std::string> keys;
+        tool.GetKeysUnder(path, keys);
+        EXPECT_EQ(expected, keys);
+    }
+    EXPECT_FALSE(tool.HasText("0"));
+    EXPECT_FALSE(tool.HasText("zz"));
+    EXPECT_TRUE(tool.HasText("z/z"));
+}
+
+TEST_F(GUITextToolTest, LaterTopLevelElementsCountAsChildrenOfTheRoot)
+{
+    ASSERT_TRUE(m_system.Ok());
+    WriteTexts("<t language='C.UTF-8'><a v='1'/></t><b v='2'><c v='3'/></b>"
+               "<input_letters letters='xy'/><a v='4'/>");
+    const GUITextTool tool;
+    EXPECT_EQ(4u, tool.GetTextCount());
+    EXPECT_EQ(L"1", tool.GetText("a"));
+    EXPECT_EQ(L"2", tool.GetText("b"));
+    EXPECT_EQ(L"3", tool.GetText("b/c"));
+    EXPECT_EQ(L"xy", m_system.Manager().GetInputLetters());
 }
 
 TEST_F(GUITextToolTest, LettersAndBreakAnywhereReachTheGui)
@@ -156,7 +216,7 @@ TEST_F(GUITextToolTest, BrokenEmptyOrMissingFileLeavesNoTexts)
             std::filesystem::remove(m_system.Gui().Resources().Folder().Path() /
                                     "data/texts/texts.xml");
         const GUITextTool tool;
-        EXPECT_TRUE(tool.GetTexts().empty());
+        EXPECT_EQ(0u, tool.GetTextCount());
         EXPECT_TRUE(Logged(L"Incorrect 'data\\texts\\texts.xml' format"));
         EXPECT_EQ(L"***", tool.GetText("a"));
         EXPECT_EQ(L"", tool.GetText(""));
