@@ -50,6 +50,8 @@ void InventoryItemIcon::MakeSprite(const std::string& shaderName)
     m_shaderName = shaderName;
     m_sprite = std::make_unique<GameTools::Sprite2D>(m_keeper.GetShader(shaderName), Vector2{},
                                                      Vector2{kSize, kSize}, Vector2{1.0f, 1.0f});
+    // A quad made from a shader starts with transparent black vertices.
+    m_sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     m_sprite->GetControl()->SetParent(m_window);
     if (ZephraEngine::AnimationControl* animation = m_sprite->GetAnimation();
         animation != nullptr && animation->GetFrameCount() > 1)

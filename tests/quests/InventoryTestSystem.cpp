@@ -6,6 +6,7 @@
 #include "engine/core/FileTextual.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/resources/CameraManager.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/ParticleSystem.h"
@@ -170,6 +171,7 @@ GameTools::XMLNode<char>& InventoryTestSystem::Node(const std::string& name)
 void InventoryTestSystem::Frame(std::uint32_t milliseconds)
 {
     m_system.Frame(milliseconds);
+    m_system.Gui().Gui().Resources().Cameras().Update();
     m_particles->Update();
     m_groups->Update();
     m_system.Gui().Gui().Models().BuildRenderLists();
