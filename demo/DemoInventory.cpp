@@ -1,8 +1,7 @@
 #include "demo/DemoInventory.h"
 
-#include <cstdio>
-
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoContent.h"
 #include "engine/core/Color.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -10,7 +9,6 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
-#include "engine/resources/Image.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/ParticleSystem.h"
@@ -49,15 +47,6 @@ constexpr float kSlotSpacing = 72.0f;
 const Vector2 kBarPosition{40.0f, 24.0f};
 // The pop-up asks to be closed this long after it opened.
 constexpr float kPopUpSeconds = 1.0f;
-
-void WriteText(const std::wstring& path, const char* text)
-{
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fputs(text, file);
-        std::fclose(file);
-    }
-}
 
 // An empty, coloured window of the GUI manager's pool.
 GUIWindow* FlatWindow(const Vector2& position, const Vector2& size, const Color& color,
@@ -211,25 +200,12 @@ DemoInventory::DemoInventory(const std::wstring& folder, ShaderManager& shaders,
                              SceneTools::SceneVariableManager& variables)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    const struct
-    {
-        const char* name;
-        Color color;
-    } pictures[] = {{"demo_key", {0.9f, 0.75f, 0.2f, 1.0f}},
-                    {"demo_key_big", {1.0f, 0.85f, 0.3f, 1.0f}},
-                    {"demo_gem", {0.3f, 0.8f, 0.9f, 1.0f}},
-                    {"demo_gem_big", {0.4f, 0.9f, 1.0f, 1.0f}}};
-    for (const auto& picture : pictures)
-    {
-        auto image = std::make_unique<Image>();
-        image->Create(8, 8, 32, true);
-        image->Fill(picture.color);
-        m_textures.push_back(m_shaders.GetTextureManager().CreateTexture(
-            std::move(image), picture.name, false, false));
-        ShaderDescriptor description;
-        description.AddTexture(picture.name, false, true);
-        m_keeper->AddShader(picture.name, m_shaders.CreateShader(description, 0, true, false));
-    }
+    RegisterFlatPictures(m_shaders, *m_keeper,
+                         {{"demo_key", {0.9f, 0.75f, 0.2f, 1.0f}},
+                          {"demo_key_big", {1.0f, 0.85f, 0.3f, 1.0f}},
+                          {"demo_gem", {0.3f, 0.8f, 0.9f, 1.0f}},
+                          {"demo_gem_big", {0.4f, 0.9f, 1.0f, 1.0f}}},
+                         m_textures);
     // The big item: a 48 x 48 box standing on the cursor.
     m_keeper->AddModel(VovizUrozez::InventoryItemInfo::kDefaultModel,
                        ModelManager::CreateBox({-24.0f, -24.0f, 0.0f}, {24.0f, 24.0f, 1.0f}, 0));
@@ -238,7 +214,7 @@ DemoInventory::DemoInventory(const std::wstring& folder, ShaderManager& shaders,
 
     compat::MakeFolder(folder + L"\\data");
     compat::MakeFolder(folder + L"\\data\\inventory");
-    WriteText(folder + L"\\data\\inventory\\inventory.xml", kCatalogue);
+    WriteDemoText(folder + L"\\data\\inventory\\inventory.xml", kCatalogue);
     GameTools::XMLParser parser;
     parser.ParseFile("data\\inventory\\inventory.xml", m_catalogue);
 
