@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         GameTools::XMLParser parser;
-        parser.ParseFile(file.NarrowPath(), root);
+        parser.ParseFile(file.ContentName(), root);
     }
     catch (const ZephraEngine::FileError&)
     {
