@@ -1,5 +1,7 @@
 #include "quests/InventorySlotBase.h"
 
+#include <cassert>
+
 #include "quests/InventoryItemManager.h"
 #include "scenes/SceneServices.h"
 
@@ -13,6 +15,7 @@ InventorySlotBase::~InventorySlotBase()
 
 void InventorySlotBase::Update(bool /*inputBlocked*/)
 {
+    assert(m_item != nullptr);
     m_item->Update();
 }
 
