@@ -20,6 +20,7 @@
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
+#include "demo/DemoInventory.h"
 #include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
@@ -79,7 +80,9 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
-                           "the window is closed; \"~\" opens the developer console. Ends\n"
+                           "the window is closed; \"~\" opens the developer console, a\n"
+                           "click on an inventory slot picks its item up or puts it back,\n"
+                           "\"I\" hands over a new item. Ends\n"
                            "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
@@ -584,6 +587,8 @@ public:
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
         m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
+        // Its trail is the fountain's particle file.
+        m_inventory = std::make_unique<DemoInventory>(folder, m_shaders, m_variables);
         if (!video.empty())
         {
             // Lower right, at the video's own size, looping.
@@ -598,6 +603,7 @@ public:
 
     ~Demo()
     {
+        m_inventory.reset();
         // The scene's sprites live in the star's sprite manager: they go first.
         m_scenePlayer.reset();
         m_star.reset();
@@ -652,6 +658,7 @@ public:
             PollDemoDialog(m_dialog);
             m_star->Update();
             m_scenePlayer->Update();
+            m_inventory->Update();
             if (m_video)
                 m_video->Update();
 
@@ -699,6 +706,7 @@ private:
     std::unique_ptr<VovizUrozez::HintSystem> m_hints;
     std::unique_ptr<DemoPackSprite> m_star;
     std::unique_ptr<DemoScenePlayer> m_scenePlayer;
+    std::unique_ptr<DemoInventory> m_inventory;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;

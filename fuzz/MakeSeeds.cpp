@@ -22,6 +22,7 @@
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/HintStateWriter.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/InventoryFiles.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/MovementFiles.h"
 #include "tests/support/PackWriter.h"
@@ -621,6 +622,19 @@ Seeds HintSystemSeeds()
     return seeds;
 }
 
+Seeds InventoryCatalogueSeeds()
+{
+    return {
+        {"sample", InventoryXml()},
+        {"both_icons", InventoryXmlWith("<x shader=\"s\"><icon><i shader=\"a\"/></icon>"
+                                        "<icon_by_condition/></x>")},
+        {"conditions", InventoryXmlWith("<x shader=\"s\"><drop_zones><z condition=\"(a='1'\"/>"
+                                        "<z condition=\"x^!y\"/></drop_zones><icon_by_condition>"
+                                        "<c condition=\"z|x\" shader=\"t\"/></icon_by_condition>"
+                                        "</x>")},
+    };
+}
+
 Seeds TexturePackSeeds()
 {
     PackFrameSpec frame;
@@ -901,6 +915,7 @@ int main(int argc, char** argv)
         {"scene_loader", SceneLoaderSeeds},
         {"logical_expression", LogicalExpressionSeeds},
         {"hint_system", HintSystemSeeds},
+        {"inventory_catalogue", InventoryCatalogueSeeds},
         {"text_lists", TextListSeeds},
         {"scene_script", SceneScriptSeeds},
         {"scene_layer_paths", SceneLayerPathSeeds},

@@ -1,0 +1,8 @@
+#include "quests/InventoryNotifierBase.h"
+
+namespace VovizUrozez
+{
+
+void InventoryNotifierBase::Notify(InventoryItemManager& /*item*/) {}
+
+} // namespace VovizUrozez
