@@ -1,11 +1,91 @@
 #include "scenes/SceneFadeSubAnimation.h"
 
+#include <cmath>
+
+#include "engine/core/MathUtils.h"
+#include "engine/core/Random.h"
+#include "engine/core/Vector2.h"
+#include "scenes/ParseSceneValue.h"
+#include "scenes/SceneVariableManager.h"
+#include "tools/Sprite2D.h"
+
 namespace SceneTools
 {
 
-SceneFadeSubAnimation::SceneFadeSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+namespace
 {
+
+constexpr float kTolerance = 0.0001f;
+
+// Past the end of a looping fade: the same place in the period, in (0, time],
+// in one step however old the layer is.
+float WrapIntoPeriod(float elapsed, float time)
+{
+    const double wrapped = std::fmod(static_cast<double>(elapsed), static_cast<double>(time));
+    if (!(wrapped > 0.0))
+        return time;
+    return static_cast<float>(wrapped);
+}
+
+} // namespace
+
+SceneFadeSubAnimation::SceneFadeSubAnimation(const SubAnimationContext& context)
+    : SceneSubAnimation(context), m_alphaFrom(m_sprite->GetColor().a),
+      m_alphaTo(m_sprite->GetColor().a)
+{
+}
+
+void SceneFadeSubAnimation::Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
+                                   float startOffset)
+{
+    BeginChange();
+    ReadSceneFloat(node, "time", *m_variables, m_time);
+    ZephraEngine::Vector2 alpha{m_alphaFrom, m_alphaTo};
+    ReadSceneVec2(node, "alpha", *m_variables, alpha);
+    m_alphaFrom = alpha.x;
+    m_alphaTo = alpha.y;
+    ReadSceneBool(node, "loop", *m_variables, m_loop);
+
+    m_start = layerTime - startTime;
+    if (startOffset < -kTolerance)
+        m_start += ZephraEngine::RandomBetween(0.0f, m_time);
+    else
+        m_start += startOffset;
+    m_playing = true;
+}
+
+void SceneFadeSubAnimation::Update(float layerTime)
+{
+    StepCompletion();
+    if (!m_playing || m_paused)
+        return;
+
+    float value = m_alphaTo;
+    if (m_time > kTolerance)
+    {
+        float elapsed = layerTime - m_start;
+        if (elapsed > m_time)
+        {
+            if (m_loop)
+            {
+                elapsed = WrapIntoPeriod(elapsed, m_time);
+            }
+            else
+            {
+                m_playing = false;
+                elapsed = m_time;
+            }
+        }
+        const float e = ZephraEngine::Clamp01(elapsed / m_time);
+        value = (1.0f - e) * m_alphaFrom + e * m_alphaTo;
+    }
+    else
+    {
+        m_playing = false;
+    }
+
+    if (std::fabs(m_sprite->GetColor().a - value) > kTolerance)
+        m_sprite->SetAlpha(value);
 }
 
 } // namespace SceneTools

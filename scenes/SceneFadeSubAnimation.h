@@ -5,10 +5,25 @@
 namespace SceneTools
 {
 
+// The layer's alpha from one value to another over a time, once or for ever.
 class SceneFadeSubAnimation : public SceneSubAnimation
 {
 public:
     explicit SceneFadeSubAnimation(const SubAnimationContext& context);
+
+    void Update(float layerTime) override;
+    void SetPaused(bool paused) override { m_paused = paused; }
+    void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
+                float startOffset) override;
+
+private:
+    float m_time = 0.0f;
+    float m_alphaFrom;
+    float m_alphaTo;
+    bool m_loop = false;
+    bool m_paused = false;
+    // The layer time at which the fade began.
+    float m_start = 0.0f;
 };
 
 } // namespace SceneTools
