@@ -6,6 +6,7 @@
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "scenes/SceneFollowMouseSubAnimationState.h"
 #include "scenes/SceneLayerContainer.h"
 #include "tools/Sprite2D.h"
 
@@ -93,6 +94,39 @@ void SceneFollowMouseSubAnimation::GoHome()
 {
     m_sprite->GetControl()->SetParent(m_homeParent);
     m_sprite->SetPosition(m_sprite->GetPosition());
+}
+
+void SceneFollowMouseSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneFollowMouseSubAnimationState&>(state);
+    saved.mode = static_cast<std::uint32_t>(m_mode);
+    saved.home = m_home;
+    saved.offset = m_offset;
+    saved.dropStart = m_dropStart;
+    saved.dropProgress = m_dropProgress;
+}
+
+void SceneFollowMouseSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneFollowMouseSubAnimationState&>(state);
+    m_mode = static_cast<std::int32_t>(saved.mode);
+    m_home = saved.home;
+    m_offset = saved.offset;
+    m_dropStart = saved.dropStart;
+    m_dropProgress = saved.dropProgress;
+    // The control hangs where its mode keeps it; the layer has restored its
+    // position in that parent, so it does not move.
+    GUIWindow* parent =
+        m_mode == MODE_PICKED || m_mode == MODE_DROPPING ? m_dragWindow : m_homeParent;
+    if (m_sprite != nullptr && m_sprite->GetControl() != nullptr && parent != nullptr &&
+        m_sprite->GetControl()->GetParent() != parent)
+        m_sprite->GetControl()->SetParent(parent);
 }
 
 } // namespace SceneTools

@@ -49,6 +49,11 @@ private:
     ZephraEngine::Vector2 m_offset;
     ZephraEngine::Vector2 m_dropStart;
     float m_dropProgress = 0.0f;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

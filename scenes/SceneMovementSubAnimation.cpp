@@ -4,10 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/MessageManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/AnimationControl.h"
 #include "scenes/ParseSceneValue.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneMovementSubAnimationState.h"
 #include "tools/Sprite2D.h"
 
 using ZephraEngine::AnimationControl;
@@ -171,6 +174,64 @@ float SceneMovementSubAnimation::SegmentLength(std::uint32_t to) const
 float SceneMovementSubAnimation::ControlSpeed(float length) const
 {
     return length > kMinimumLength ? std::abs(m_speed) / length : 0.0f;
+}
+
+void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneMovementSubAnimationState&>(state);
+    if (m_control != nullptr)
+    {
+        saved.control.CopyFrom(*m_control);
+        saved.rangeId = m_control->rangeId;
+        const auto range = m_control->GetRanges().find(m_control->rangeId);
+        if (range != m_control->GetRanges().end())
+        {
+            saved.rangeFirst = range->second.first;
+            saved.rangeLast = range->second.second;
+        }
+    }
+    saved.segmentFrom = m_segmentFrom;
+    saved.segmentTo = m_segmentTo;
+    saved.points = m_points;
+    saved.speed = m_speed;
+}
+
+void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneMovementSubAnimationState&>(state);
+    const std::size_t count = saved.points.size();
+    if (m_control == nullptr && count >= 2)
+    {
+        // One frame per point, as Change makes it; the reader checked that
+        // the range and frames lie inside the points.
+        m_control = std::make_unique<AnimationControl>(static_cast<std::uint32_t>(count),
+                                                       AnimationControl::kOpen);
+        m_control->SetRange(saved.rangeId, saved.rangeFirst, saved.rangeLast);
+        m_control->rangeId = saved.rangeId;
+        m_control->time = 0.0f;
+        saved.control.ApplyTo(*m_control);
+    }
+    else if (m_control != nullptr && m_control->GetFrameCount() != count)
+    {
+        // Its frames would index past the saved points.
+        if (ZephraEngine::MessageManager::instance != nullptr)
+            ZephraEngine::MessageManager::instance->Error(
+                L"Movement state of layer '" + ZephraEngine::NarrowToWide(m_layer->GetPath()) +
+                L"' has " + std::to_wstring(count) + L" points for a control of " +
+                std::to_wstring(m_control->GetFrameCount()) + L" frames; the movement is kept");
+        return;
+    }
+    m_points = saved.points;
+    m_speed = saved.speed;
+    // Without a control nothing indexes the points by segment.
+    m_segmentFrom = count >= 2 ? saved.segmentFrom : 0;
+    m_segmentTo = count >= 2 ? saved.segmentTo : 0;
 }
 
 } // namespace SceneTools

@@ -50,6 +50,11 @@ private:
     std::unique_ptr<ZephraEngine::AnimationControl> m_control;
     std::uint32_t m_segmentFrom = 0;
     std::uint32_t m_segmentTo = 0;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools
