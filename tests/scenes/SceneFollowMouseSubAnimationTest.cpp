@@ -11,7 +11,7 @@
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SubAnimationTypeTable.h"
-#include "tests/scenes/SceneTestSystem.h"
+#include "tests/scenes/SubAnimationKindTest.h"
 #include "tools/Sprite2D.h"
 
 using namespace SceneTools;
@@ -22,42 +22,32 @@ using ZephraEngine::Vector2;
 namespace
 {
 
-class SceneFollowMouseSubAnimationTest : public testing::Test
+class SceneFollowMouseSubAnimationTest : public SubAnimationKindTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_system.Ok());
+        SubAnimationKindTest::SetUp();
         // The item sits inside the room, so picking it changes its parent's
         // offset.
-        m_player = m_system.Load(
-            SceneXml()
-                .Layer("room", {{"position", "100 50"}, {"size", "400 300"}})
-                .Layer("room/item", {{"position", "10 20"}, {"size", "40 30"}})
-                .Animation("pick", {{"follow_mouse", {{"state", "pick"}, {"offset", "5 -5"}}}})
-                .Animation("drop", {{"follow_mouse", {{"state", "drop"}}}})
-                .Animation("put", {{"follow_mouse", {{"state", "put"}}}})
-                .Animation("hold", {{"follow_mouse", {}}}));
-        ASSERT_NE(nullptr, m_player);
-        m_player->Play();
+        Load(SceneXml()
+                 .Layer("room", {{"position", "100 50"}, {"size", "400 300"}})
+                 .Layer("room/item", {{"position", "10 20"}, {"size", "40 30"}})
+                 .Animation("pick", {{"follow_mouse", {{"state", "pick"}, {"offset", "5 -5"}}}})
+                 .Animation("drop", {{"follow_mouse", {{"state", "drop"}}}})
+                 .Animation("put", {{"follow_mouse", {{"state", "put"}}}})
+                 .Animation("hold", {{"follow_mouse", {}}}));
         m_room = m_player->GetLayer("room")->GetControl();
         m_item = m_player->GetLayer("room/item");
     }
 
     void Play(const char* animation) { m_player->PlayAnimationOnLayer(animation, "room/item"); }
-    void Frame()
-    {
-        m_system.Frame(20);
-        m_player->Update();
-        m_system.EndFrame();
-    }
+    void Frame() { SubAnimationKindTest::Frame(20); }
     GUIWindow* Control() { return m_item->GetControl(); }
     GUIWindow* Top() { return m_player->GetLayers().GetTopWindow(); }
     Vector2 Position() { return m_item->GetSprite()->GetPosition(); }
     SceneAnimation& Animation() { return *m_item->GetAnimation(); }
 
-    SceneTestSystem m_system;
-    std::unique_ptr<ScenePlayer> m_player;
     GUIWindow* m_room = nullptr;
     SceneLayer* m_item = nullptr;
 };

@@ -19,7 +19,7 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "scenes/SubAnimationTypeTable.h"
-#include "tests/scenes/SceneTestSystem.h"
+#include "tests/scenes/SubAnimationKindTest.h"
 #include "tools/Sprite2D.h"
 
 using namespace SceneTools;
@@ -42,28 +42,23 @@ XmlElement Movement(XmlAttributes attributes, const std::vector<std::string>& po
     return movement;
 }
 
-class SceneMovementSubAnimationTest : public testing::Test
+class SceneMovementSubAnimationTest : public SubAnimationKindTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_system.Ok()); }
-
     // One layer "mover" and one animation "walk" of the given movement.
     void Load(XmlElement movement)
     {
-        m_player = m_system.Load(SceneXml()
-                                     .Layer("mover", {{"position", "-5 -5"}, {"size", "4 4"}})
-                                     .AnimationElements("walk", {std::move(movement)}));
-        ASSERT_NE(nullptr, m_player);
-        m_player->Play();
+        SubAnimationKindTest::Load(SceneXml()
+                                       .Layer("mover", {{"position", "-5 -5"}, {"size", "4 4"}})
+                                       .AnimationElements("walk", {std::move(movement)}));
     }
 
-    SceneAnimation& Animation() { return *m_player->GetLayer("mover")->GetAnimation(); }
+    SceneAnimation& Animation() { return SubAnimationKindTest::Animation("mover"); }
     SceneMovementSubAnimation& Kind()
     {
-        return static_cast<SceneMovementSubAnimation&>(
-            *Animation().GetSlot(SUB_ANIMATION_MOVEMENT));
+        return Slot<SceneMovementSubAnimation>("mover", SUB_ANIMATION_MOVEMENT);
     }
-    Vector2 Position() { return m_player->GetLayer("mover")->GetSprite()->GetPosition(); }
+    Vector2 Position() { return Sprite("mover").GetPosition(); }
 
     // As an event would play it: start time and start offset.
     void Play(float startTime, float startOffset)
@@ -71,16 +66,6 @@ protected:
         Animation().Change(*m_player->GetAnimations().FindAnimation("walk"), 0.0f, startTime,
                            startOffset);
     }
-
-    void Frame(std::uint32_t milliseconds = 20)
-    {
-        m_system.Frame(milliseconds);
-        m_player->Update();
-        m_system.EndFrame();
-    }
-
-    SceneTestSystem m_system;
-    std::unique_ptr<ScenePlayer> m_player;
 };
 
 TEST_F(SceneMovementSubAnimationTest, LoopingPathCrossesAtItsSpeedAndStartsAgain)
@@ -183,18 +168,18 @@ TEST_F(SceneMovementSubAnimationTest, PointListsFewAndRepeated)
     }
 
     // One point pins the layer and stops.
-    Frame();
+    Frame(20);
     EXPECT_FLOAT_EQ(7.0f, Position().x);
     EXPECT_FLOAT_EQ(8.0f, Position().y);
     EXPECT_FALSE(Animation().IsPlayingSubAnimation(SUB_ANIMATION_MOVEMENT));
-    Frame();
+    Frame(20);
     EXPECT_TRUE(Animation().IsSubAnimationComplete(SUB_ANIMATION_MOVEMENT));
 
     // No points: it neither moves nor stops.
     Load(Movement({{"speed", "10"}}, {}));
     Play(0.0f, 0.0f);
     for (int i = 0; i < 3; ++i)
-        Frame();
+        Frame(20);
     EXPECT_TRUE(Animation().IsPlayingSubAnimation(SUB_ANIMATION_MOVEMENT));
     EXPECT_FLOAT_EQ(-5.0f, Position().x);
 }
@@ -202,12 +187,11 @@ TEST_F(SceneMovementSubAnimationTest, PointListsFewAndRepeated)
 TEST_F(SceneMovementSubAnimationTest, SettingsMergeOverEarlierChanges)
 {
     ZephraEngine::SetRandomSeed(7);
-    m_player = m_system.Load(
+    SubAnimationKindTest::Load(
         SceneXml()
             .Layer("mover")
             .AnimationElements("walk", {Movement({{"speed", "%pace%"}}, {"%from%", "100 0"})})
             .AnimationElements("again", {Movement({{"loop", "0"}}, {})}));
-    m_player->Play();
     m_player->GetVariables().SetVar("pace", " 10 20 ");
     m_player->GetVariables().SetVar("from", "0 50");
     std::set<float> speeds;
@@ -263,7 +247,7 @@ TEST_F(SceneMovementStartWalk, HugeStartTimesPlaceAtOnce)
     EXPECT_LT(control->time, 2.0f);
     EXPECT_LT(Kind().GetSegmentTo(), 3u);
     EXPECT_EQ(Kind().GetSegmentFrom() + 1, Kind().GetSegmentTo());
-    Frame();
+    Frame(20);
     EXPECT_TRUE(Animation().IsPlayingSubAnimation(SUB_ANIMATION_MOVEMENT));
 
     // Without loop a start past the end waits on the last point.
@@ -272,7 +256,7 @@ TEST_F(SceneMovementStartWalk, HugeStartTimesPlaceAtOnce)
     EXPECT_EQ(1u, Kind().GetSegmentFrom());
     EXPECT_EQ(2u, Kind().GetSegmentTo());
     EXPECT_FLOAT_EQ(2.0f, Kind().GetControl()->time);
-    Frame();
+    Frame(20);
     EXPECT_FLOAT_EQ(0.001f, Position().x);
     EXPECT_FLOAT_EQ(0.001f, Position().y);
     EXPECT_FALSE(Animation().IsPlayingSubAnimation(SUB_ANIMATION_MOVEMENT));
