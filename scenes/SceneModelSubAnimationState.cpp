@@ -1,10 +1,31 @@
 #include "scenes/SceneModelSubAnimationState.h"
 
 #include "engine/core/FileBinary.h"
+#include "engine/resources/AnimationControl.h"
 #include "scenes/SceneStateFields.h"
 
 namespace SceneTools
 {
+
+void SceneModelSubAnimationState::SaveControl(const ZephraEngine::AnimationControl& driven)
+{
+    control.CopyFrom(driven);
+    rangeId = driven.rangeId;
+    const auto range = driven.GetRanges().find(driven.rangeId);
+    if (range != driven.GetRanges().end())
+    {
+        rangeFirst = range->second.first;
+        rangeLast = range->second.second;
+    }
+}
+
+void SceneModelSubAnimationState::ApplyControl(ZephraEngine::AnimationControl& driven) const
+{
+    driven.SetRange(rangeId, rangeFirst, rangeLast);
+    driven.rangeId = rangeId;
+    driven.time = 0.0f;
+    control.ApplyTo(driven);
+}
 
 std::unique_ptr<SceneSubAnimationState> SceneModelSubAnimationState::CreateDefault() const
 {

@@ -14,6 +14,11 @@ class SceneModelSubAnimationState : public SceneSubAnimationState
 public:
     SceneModelSubAnimationState() : SceneSubAnimationState(1) {}
 
+    // The control block and its current range.
+    void SaveControl(const ZephraEngine::AnimationControl& control);
+    // The saved range defined and made current, time 0, then the block.
+    void ApplyControl(ZephraEngine::AnimationControl& control) const;
+
     SceneAnimationControlBlock control;
     std::uint32_t rangeId = 0;
     std::uint32_t rangeFirst = 0;

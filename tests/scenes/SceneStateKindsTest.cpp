@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Vector2.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/AnimationControl.h"
 #include "scenes/SceneAnimation.h"
@@ -21,6 +22,7 @@
 #include "scenes/SceneState.h"
 #include "scenes/SubAnimationTypeTable.h"
 #include "tests/scenes/SceneTestSystem.h"
+#include "tests/support/SceneStateWriter.h"
 #include "tools/Sprite2D.h"
 
 using namespace SceneTools;
@@ -176,6 +178,65 @@ TEST_F(SceneStateKinds, AnItemMidDragComesBackUnderTheDragWindow)
               static_cast<SceneFollowMouseSubAnimation&>(
                   *item.GetAnimation()->GetSlot(SUB_ANIMATION_FOLLOW_MOUSE))
                   .GetMode());
+}
+
+// A label that keeps its text, a video layer and a plain layer, just loaded.
+SceneXml ThreeLayerScene(const std::string& store = "1")
+{
+    SceneXml scene;
+    scene.Layer("label", {{"type", "text_label"}, {"store_text_in_state", store}, {"text", "'Hi'"}})
+        .Layer("film", {{"video_file", "video\\clip.ogv"}})
+        .Layer("walker");
+    return scene;
+}
+
+TEST_F(SceneStateKinds, AFreshSceneWritesTheGoldenBytes)
+{
+    std::unique_ptr<ScenePlayer> player = m_system.Load(ThreeLayerScene());
+    ASSERT_TRUE(SaveTo(*player, L"fresh.scf"));
+
+    // Seven records per layer and the label's eighth: kinds no animation has
+    // named are initial with default bodies; the window and the label kinds
+    // were changed with the layer's own node.
+    SceneStateWriter golden;
+    golden.SceneName("scene").Layer("label");
+    for (std::uint32_t typeId = 0; typeId < 6; ++typeId)
+        golden.InitialRecord(typeId);
+    // A label without typing has stopped playing at its change.
+    golden.Head(6, 0, 1, 0, 0).Head(10, 0).TextBody(0.0f, 0.0f, 1, u"Hi");
+    golden.Layer("film");
+    for (std::uint32_t typeId = 0; typeId < 6; ++typeId)
+        golden.InitialRecord(typeId, true);
+    golden.Head(6, 0, 1, 0, 0).Layer("walker");
+    for (std::uint32_t typeId = 0; typeId < 6; ++typeId)
+        golden.InitialRecord(typeId);
+    golden.Head(6, 0, 1, 0, 0).Timers({}).Variables({}).Sounds({}, {}).Tail(0.0f, 0);
+    EXPECT_EQ(golden.File(), Bytes("fresh.scf"));
+}
+
+TEST_F(SceneStateKinds, AStoredTextComesBackWithItsSurrogatePair)
+{
+    const std::wstring text = L"a\U0001F600";
+    for (const char* store : {"1", "0"})
+    {
+        SCOPED_TRACE(store);
+        std::unique_ptr<ScenePlayer> first = m_system.Load(ThreeLayerScene(store));
+        auto& label =
+            dynamic_cast<ZephraEngine::GUITextLabel&>(*first->GetLayer("label")->GetControl());
+        label.SetText(text);
+        ASSERT_TRUE(SaveTo(*first, L"label.scf"));
+        first.reset();
+        // n counts UTF-16 units: two for the emoji.
+        const bool stored = std::string(store) == "1";
+        const std::string units = std::string("\3\0\0\0a\0\x3D\xD8\x00\xDE\0\0", 12);
+        EXPECT_EQ(stored, Bytes("label.scf").find(units) != std::string::npos);
+
+        std::unique_ptr<ScenePlayer> second = m_system.Load(ThreeLayerScene(store));
+        ASSERT_TRUE(Restore(*second, L"label.scf"));
+        EXPECT_EQ(stored ? text : std::wstring(L"Hi"), dynamic_cast<ZephraEngine::GUITextLabel&>(
+                                                           *second->GetLayer("label")->GetControl())
+                                                           .GetText());
+    }
 }
 
 } // namespace
