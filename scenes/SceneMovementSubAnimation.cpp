@@ -66,8 +66,11 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
     const auto count = static_cast<std::uint32_t>(m_points.size());
     if (count < 2)
         return;
+    m_lengths.resize(count - 1);
+    for (std::uint32_t i = 0; i + 1 < count; ++i)
+        m_lengths[i] = Distance(m_points[i], m_points[i + 1]);
     // Open: no segment leads from the last point back to the first.
-    m_control = std::make_unique<AnimationControl>(count, AnimationControl::kOpen);
+    m_control.emplace(count, AnimationControl::kOpen);
     m_control->SetRange(0, 0, count - 1);
     m_control->rangeId = 0;
     m_control->time = 0.0f;
@@ -129,10 +132,13 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
         m_playing = false;
         return;
     }
-    if (m_control == nullptr)
+    if (!m_control)
         return;
 
-    m_control->speed = ControlSpeed(Distance(m_points[m_segmentFrom], m_points[m_segmentTo]));
+    const float length = m_segmentTo == m_segmentFrom + 1
+                             ? m_lengths[m_segmentFrom]
+                             : Distance(m_points[m_segmentFrom], m_points[m_segmentTo]);
+    m_control->speed = ControlSpeed(length);
     m_control->Update();
     m_segmentFrom = m_control->currentFrame;
     m_segmentTo = m_control->nextFrame;
@@ -140,12 +146,15 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
     const Vector2& target = m_points[m_segmentTo];
     const Vector2 position = Vector2::Lerp(m_points[m_segmentFrom], target, fraction);
     m_sprite->SetPosition(position);
-    m_playing = Distance(position, target) > kMinimumLength;
+    // Squared: no root per layer and frame.
+    const float dx = target.x - position.x;
+    const float dy = target.y - position.y;
+    m_playing = dx * dx + dy * dy > kMinimumLength * kMinimumLength;
 }
 
 void SceneMovementSubAnimation::SetPaused(bool paused)
 {
-    if (m_control != nullptr)
+    if (m_control)
         m_control->paused = paused;
 }
 
@@ -165,7 +174,7 @@ void SceneMovementSubAnimation::ReadPoints(GameTools::XMLNode<char>& points)
 
 float SceneMovementSubAnimation::SegmentLength(std::uint32_t to) const
 {
-    return Distance(m_points[to - 1], m_points[to]);
+    return m_lengths[to - 1];
 }
 
 float SceneMovementSubAnimation::ControlSpeed(float length) const
