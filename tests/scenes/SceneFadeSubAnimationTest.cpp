@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/MathUtils.h"
-#include "engine/core/Random.h"
 #include "scenes/SceneVariableManager.h"
 #include "scenes/SubAnimationTypeTable.h"
 #include "tests/scenes/SubAnimationKindTest.h"
@@ -102,9 +101,7 @@ TEST_F(SceneFadeSubAnimationTest, StartTimeAndOffsetMoveTheStart)
 TEST_F(SceneFadeSubAnimationTest, NegativeOffsetStartsAtARandomPointOfThePeriod)
 {
     LoadFade({{"time", "2"}, {"alpha", "0 1"}, {"loop", "1"}}, "-1");
-    ZephraEngine::SetRandomSeed(11);
-    const float delay = ZephraEngine::RandomBetween(0.0f, 2.0f);
-    ZephraEngine::SetRandomSeed(11);
+    const float delay = Draws(11, 0.0f, 2.0f, 1)[0];
     m_player->FireEvent("go", 0.0f);
     for (int frame = 1; frame <= 8; ++frame)
     {

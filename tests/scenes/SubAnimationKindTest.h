@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/resources/ShaderManager.h"
 #include "scenes/SceneAnimation.h"
 #include "scenes/SceneLayer.h"
@@ -70,6 +72,18 @@ protected:
     bool Complete(const std::string& path, std::uint32_t typeId)
     {
         return Animation(path).IsSubAnimationComplete(typeId);
+    }
+
+    // The first count draws of RandomBetween(low, high) after seed; the
+    // generator is left at seed, so the code under test draws them again.
+    static std::vector<float> Draws(std::uint32_t seed, float low, float high, int count)
+    {
+        ZephraEngine::SetRandomSeed(seed);
+        std::vector<float> draws;
+        for (int i = 0; i < count; ++i)
+            draws.push_back(ZephraEngine::RandomBetween(low, high));
+        ZephraEngine::SetRandomSeed(seed);
+        return draws;
     }
 
     SceneTestSystem m_system;
