@@ -1,14 +1,18 @@
 #pragma once
 
-#include "scenes/SceneSubAnimation.h"
+#include "scenes/SceneButtonSubAnimation.h"
 
 namespace SceneTools
 {
 
-class SceneCheckBoxSubAnimation : public SceneSubAnimation
+// A check box is a button: "selection", then "checked".
+class SceneCheckBoxSubAnimation : public SceneButtonSubAnimation
 {
 public:
     explicit SceneCheckBoxSubAnimation(const SubAnimationContext& context);
+
+    void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
+                float startOffset) override;
 };
 
 } // namespace SceneTools

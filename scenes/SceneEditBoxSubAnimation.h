@@ -1,14 +1,19 @@
 #pragma once
 
-#include "scenes/SceneSubAnimation.h"
+#include "scenes/SceneTextLabelSubAnimation.h"
 
 namespace SceneTools
 {
 
-class SceneEditBoxSubAnimation : public SceneSubAnimation
+// An edit box is a text label: the label's settings, then the caret, the
+// limits and the edited text.
+class SceneEditBoxSubAnimation : public SceneTextLabelSubAnimation
 {
 public:
     explicit SceneEditBoxSubAnimation(const SubAnimationContext& context);
+
+    void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
+                float startOffset) override;
 };
 
 } // namespace SceneTools

@@ -73,6 +73,13 @@ void GUIEditBox::SetText(const std::wstring& text)
     m_rebuild = true;
 }
 
+void GUIEditBox::SetCaretCharacter(wchar_t caret)
+{
+    m_caretCharacter = caret;
+    m_caretText.assign(1, caret);
+    m_rebuild = true;
+}
+
 void GUIEditBox::SetCaret(std::int32_t caret)
 {
     m_caret = std::clamp(caret, 0, LastCaret());

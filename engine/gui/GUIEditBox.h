@@ -67,6 +67,8 @@ public:
     const std::string& GetPrintSound() const { return m_printSound; }
     void SetPrintSound(const std::string& group) { m_printSound = group; }
     wchar_t GetCaretCharacter() const { return m_caretCharacter; }
+    // The caret shows as this one character; the box is laid out again.
+    void SetCaretCharacter(wchar_t caret);
 
     // The width of text laid out with the box's settings.
     float MeasureWidth(const std::wstring& text);

@@ -128,6 +128,8 @@ public:
     void LayoutGroup();
 
     const std::wstring& GetText() const { return m_text; }
+    // The text changed since the characters were last parsed.
+    bool IsParsePending() const { return m_parsePending; }
     TextStyle* GetBaseStyle() { return m_baseStyle.get(); }
     const std::vector<std::unique_ptr<TextStyle>>& GetStyles() const { return m_styles; }
     const std::vector<Character>& GetCharacters() const { return m_characters; }

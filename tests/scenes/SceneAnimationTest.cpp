@@ -80,13 +80,17 @@ TEST_F(SceneAnimationTest, SlotsFollowTheControlType)
         for (std::uint32_t typeId = 0; typeId < SUB_ANIMATION_TYPE_COUNT; ++typeId)
             slots += animation.GetSlot(typeId) != nullptr ? '1' : '0';
         EXPECT_EQ(cases[i].slots, slots);
-        // The window kind and the layer's own GUI kind play from the start;
-        // the others wait for an animation.
+        // The window kind and the layer's own GUI kind are changed at once
+        // and play, except a label without a typing effect; the others wait
+        // for an animation.
         for (std::uint32_t typeId = 0; typeId < SUB_ANIMATION_TYPE_COUNT; ++typeId)
         {
             if (const SceneSubAnimation* slot = animation.GetSlot(typeId))
             {
-                EXPECT_EQ(typeId >= SUB_ANIMATION_WINDOW, slot->IsPlaying()) << typeId;
+                EXPECT_EQ(typeId < SUB_ANIMATION_WINDOW, slot->IsInitial()) << typeId;
+                const bool label =
+                    typeId == SUB_ANIMATION_TEXT_LABEL || typeId == SUB_ANIMATION_EDIT_BOX;
+                EXPECT_EQ(typeId >= SUB_ANIMATION_WINDOW && !label, slot->IsPlaying()) << typeId;
             }
         }
         EXPECT_TRUE(animation.IsPlayingSubAnimation(SUB_ANIMATION_WINDOW));
