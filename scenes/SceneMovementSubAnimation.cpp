@@ -69,8 +69,11 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
     const auto count = static_cast<std::uint32_t>(m_points.size());
     if (count < 2)
         return;
+    m_lengths.resize(count - 1);
+    for (std::uint32_t i = 0; i + 1 < count; ++i)
+        m_lengths[i] = Distance(m_points[i], m_points[i + 1]);
     // Open: no segment leads from the last point back to the first.
-    m_control = std::make_unique<AnimationControl>(count, AnimationControl::kOpen);
+    m_control.emplace(count, AnimationControl::kOpen);
     m_control->SetRange(0, 0, count - 1);
     m_control->rangeId = 0;
     m_control->time = 0.0f;
@@ -132,10 +135,13 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
         m_playing = false;
         return;
     }
-    if (m_control == nullptr)
+    if (!m_control)
         return;
 
-    m_control->speed = ControlSpeed(Distance(m_points[m_segmentFrom], m_points[m_segmentTo]));
+    const float length = m_segmentTo == m_segmentFrom + 1
+                             ? m_lengths[m_segmentFrom]
+                             : Distance(m_points[m_segmentFrom], m_points[m_segmentTo]);
+    m_control->speed = ControlSpeed(length);
     m_control->Update();
     m_segmentFrom = m_control->currentFrame;
     m_segmentTo = m_control->nextFrame;
@@ -143,12 +149,15 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
     const Vector2& target = m_points[m_segmentTo];
     const Vector2 position = Vector2::Lerp(m_points[m_segmentFrom], target, fraction);
     m_sprite->SetPosition(position);
-    m_playing = Distance(position, target) > kMinimumLength;
+    // Squared: no root per layer and frame.
+    const float dx = target.x - position.x;
+    const float dy = target.y - position.y;
+    m_playing = dx * dx + dy * dy > kMinimumLength * kMinimumLength;
 }
 
 void SceneMovementSubAnimation::SetPaused(bool paused)
 {
-    if (m_control != nullptr)
+    if (m_control)
         m_control->paused = paused;
 }
 
@@ -168,7 +177,7 @@ void SceneMovementSubAnimation::ReadPoints(GameTools::XMLNode<char>& points)
 
 float SceneMovementSubAnimation::SegmentLength(std::uint32_t to) const
 {
-    return Distance(m_points[to - 1], m_points[to]);
+    return m_lengths[to - 1];
 }
 
 float SceneMovementSubAnimation::ControlSpeed(float length) const
@@ -182,7 +191,7 @@ void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) const
     if (state.initial)
         return;
     auto& saved = static_cast<SceneMovementSubAnimationState&>(state);
-    if (m_control != nullptr)
+    if (m_control)
     {
         saved.control.CopyFrom(*m_control);
         saved.rangeId = m_control->rangeId;
@@ -206,18 +215,17 @@ void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state)
         return;
     const auto& saved = static_cast<const SceneMovementSubAnimationState&>(state);
     const std::size_t count = saved.points.size();
-    if (m_control == nullptr && count >= 2)
+    if (!m_control && count >= 2)
     {
         // One frame per point, as Change makes it; the reader checked that
         // the range and frames lie inside the points.
-        m_control = std::make_unique<AnimationControl>(static_cast<std::uint32_t>(count),
-                                                       AnimationControl::kOpen);
+        m_control.emplace(static_cast<std::uint32_t>(count), AnimationControl::kOpen);
         m_control->SetRange(saved.rangeId, saved.rangeFirst, saved.rangeLast);
         m_control->rangeId = saved.rangeId;
         m_control->time = 0.0f;
         saved.control.ApplyTo(*m_control);
     }
-    else if (m_control != nullptr && m_control->GetFrameCount() != count)
+    else if (m_control && m_control->GetFrameCount() != count)
     {
         // Its frames would index past the saved points.
         if (ZephraEngine::MessageManager::instance != nullptr)
@@ -228,6 +236,9 @@ void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state)
         return;
     }
     m_points = saved.points;
+    m_lengths.assign(count >= 2 ? count - 1 : 0, 0.0f);
+    for (std::size_t i = 0; i < m_lengths.size(); ++i)
+        m_lengths[i] = Distance(m_points[i], m_points[i + 1]);
     m_speed = saved.speed;
     // Without a control nothing indexes the points by segment.
     m_segmentFrom = count >= 2 ? saved.segmentFrom : 0;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/resources/AnimationControl.h"
 #include "scenes/SceneSubAnimation.h"
-
-namespace ZephraEngine
-{
-class AnimationControl;
-}
 
 namespace SceneTools
 {
@@ -32,7 +28,10 @@ public:
     const std::vector<ZephraEngine::Vector2>& GetPoints() const { return m_points; }
     bool IsLooping() const { return m_loop; }
     // Null with fewer than two points.
-    const ZephraEngine::AnimationControl* GetControl() const { return m_control.get(); }
+    const ZephraEngine::AnimationControl* GetControl() const
+    {
+        return m_control ? &*m_control : nullptr;
+    }
     std::uint32_t GetSegmentFrom() const { return m_segmentFrom; }
     std::uint32_t GetSegmentTo() const { return m_segmentTo; }
 
@@ -46,8 +45,12 @@ private:
 
     float m_speed = 0.0f;
     std::vector<ZephraEngine::Vector2> m_points;
+    // The segments' lengths, as the control was built: the first from point
+    // 0 to point 1.
+    std::vector<float> m_lengths;
     bool m_loop = true;
-    std::unique_ptr<ZephraEngine::AnimationControl> m_control;
+    // Held in place: one pointer less to follow per layer and frame.
+    std::optional<ZephraEngine::AnimationControl> m_control;
     std::uint32_t m_segmentFrom = 0;
     std::uint32_t m_segmentTo = 0;
 

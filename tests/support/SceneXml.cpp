@@ -51,7 +51,10 @@ std::string XmlElement::Text() const
         out += " " + key + "=\"" + XmlEscaped(value) + "\"";
     if (children.empty() && text.empty())
         return out + "/>";
-    out += ">" + XmlEscaped(text);
+    // Appended apart: g++ 12 at -O3 misreads "literal" + std::string as an
+    // overlapping copy.
+    out += ">";
+    out += XmlEscaped(text);
     for (const XmlElement& child : children)
         out += child.Text();
     return out + "</" + name + ">";
