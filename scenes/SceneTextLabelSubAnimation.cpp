@@ -214,6 +214,9 @@ void SceneTextLabelSubAnimation::Rotate(GUITextLabel& label) const
 
 void SceneTextLabelSubAnimation::ShowCharacters(GUITextLabel& label, std::size_t shown)
 {
+    // Stale placements would lend their colours to the new characters.
+    if (label.IsParsePending())
+        label.ParseText();
     const auto& placements = label.GetPlacements();
     for (std::size_t i = 0; i < placements.size(); ++i)
     {
