@@ -10,6 +10,7 @@
 #include "engine/resources/TextureManager.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
+#include "scenes/SceneState.h"
 #include "tools/DataKeeper.h"
 
 using namespace ZephraEngine;
@@ -74,10 +75,21 @@ DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shad
                                                          nullptr, nullptr, nullptr, false);
     m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);
     m_player->Play();
+    // The scene comes back as the last run left it.
+    m_statePath = folder + L"\\demo_scene.scf";
+    if (compat::GetPathKind(m_statePath) == compat::PathKind::File)
+    {
+        std::unique_ptr<SceneTools::SceneState> state = m_player->CreateState();
+        state->Load(m_statePath);
+        m_player->LoadState(*state);
+    }
 }
 
 DemoScenePlayer::~DemoScenePlayer()
 {
+    std::unique_ptr<SceneTools::SceneState> state = m_player->CreateState();
+    m_player->SaveState(*state);
+    state->Save(m_statePath);
     m_player.reset();
     m_keeper.reset();
     for (Texture2D* texture : m_textures)

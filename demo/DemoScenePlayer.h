@@ -31,7 +31,8 @@ class DemoScenePlayer
 {
 public:
     // Writes data\scenes\demo_scene.xml and its script under folder and
-    // plays it.
+    // plays it, restored from demo_scene.scf there when a previous run saved
+    // it.
     DemoScenePlayer(const std::wstring& folder, ZephraEngine::ShaderManager& shaders);
     ~DemoScenePlayer();
 
@@ -47,6 +48,8 @@ private:
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
     std::unique_ptr<SceneTools::ScenePlayer> m_player;
     std::string m_cursor;
+    // Written on exit, read at start.
+    std::wstring m_statePath;
 };
 
 } // namespace QuillmoraDemo

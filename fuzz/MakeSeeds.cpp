@@ -30,6 +30,7 @@
 #include "tests/support/ProfileFiles.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/SceneFiles.h"
+#include "tests/support/SceneStateWriter.h"
 #include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -450,6 +451,46 @@ Seeds ShaderDescriptionSeeds()
         {"unusual_layers", AsString(MakeZesrf(unusual))},
     };
     AddDamaged(seeds, DamagedZesrfFiles());
+    return seeds;
+}
+
+// The fuzz target's tree: plain, label (with a text label), video (with a
+// player) and movement layers.
+Seeds SceneStateSeeds()
+{
+    const auto fresh = [](SceneStateWriter& bytes, bool video)
+    {
+        for (std::uint32_t typeId = 0; typeId < 7; ++typeId)
+            bytes.InitialRecord(typeId, video);
+    };
+    SceneStateWriter bytes;
+    bytes.SceneName("scene").Layer("plain");
+    fresh(bytes, false);
+    bytes.Layer("label");
+    fresh(bytes, false);
+    bytes.Head(10, 0).TextBody(0.5f, 0.25f, 1, u"text \U0001F600");
+    bytes.Layer("video");
+    fresh(bytes, true);
+    bytes.Layer("movement", 1.5f, 0.5f, 1, 0, 3.0f, 4.0f).InitialRecord(0).InitialRecord(1);
+    bytes.InitialRecord(2).Head(3, 0, 1, 1, 0);
+    bytes.MovementBody({10.0f, 1.5f, 1, 1, 1, 0, 1, 2, 0.5f}, 1, 2, 0, 0, 2, 30.0f,
+                       {{0, 0}, {5, 5}, {10, 0}});
+    bytes.InitialRecord(4).InitialRecord(5).Head(6, 0, 1, 0, 0);
+    bytes.Timers({{"blink", 0.5f, 2.0f}})
+        .Variables({{"door", "open"}})
+        .Sounds({{"rain", 1, 0.0f}}, {1, 3})
+        .Tail(12.0f, 2);
+    CameraRecord camera;
+    camera.hasControl = 1;
+    camera.command = "fly_on_load";
+    camera.modelName = "cam";
+    Seeds seeds = {
+        {"four_layers", bytes.File()},
+        {"cut", bytes.CutFile(bytes.Body().size() / 2)},
+        {"version_113", bytes.File(HeaderDamage::None, 113)},
+        {"camera", MakeCameraRecord(camera)},
+        {"camera_bare", MakeCameraRecord({})},
+    };
     return seeds;
 }
 
@@ -925,6 +966,7 @@ int main(int argc, char** argv)
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},
         {"scene_text", SceneTextSeeds},
+        {"scene_state", SceneStateSeeds},
     };
     try
     {

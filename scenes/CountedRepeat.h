@@ -51,6 +51,13 @@ public:
     std::uint32_t GetCount() const { return m_count; }
     std::uint32_t GetDone() const { return m_done; }
     float GetLast() const { return m_last; }
+    // From a saved state.
+    void Restore(bool counted, std::uint32_t count, std::uint32_t done)
+    {
+        m_counted = counted;
+        m_count = count;
+        m_done = done;
+    }
 
 private:
     bool m_counted = false;

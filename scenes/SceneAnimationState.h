@@ -21,6 +21,11 @@ public:
     SceneAnimationState(const SceneAnimationState&) = delete;
     SceneAnimationState& operator=(const SceneAnimationState&) = delete;
 
+    // Each present slot's record, type ids ascending; no count.
+    void Write(ZephraEngine::FileBinary& stream) const;
+    // Throws FileError.
+    void Read(ZephraEngine::FileBinary& stream);
+
     std::array<std::unique_ptr<SceneSubAnimationState>, SUB_ANIMATION_TYPE_COUNT> slots;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Vector2.h"
 #include "scenes/ParseSceneValue.h"
+#include "scenes/SceneFadeSubAnimationState.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/Sprite2D.h"
 
@@ -86,6 +87,32 @@ void SceneFadeSubAnimation::Update(float layerTime)
 
     if (std::fabs(m_sprite->GetColor().a - value) > kTolerance)
         m_sprite->SetAlpha(value);
+}
+
+void SceneFadeSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneFadeSubAnimationState&>(state);
+    saved.time = m_time;
+    saved.alphaFrom = m_alphaFrom;
+    saved.alphaTo = m_alphaTo;
+    saved.loop = m_loop;
+    saved.start = m_start;
+}
+
+void SceneFadeSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneFadeSubAnimationState&>(state);
+    m_time = saved.time;
+    m_alphaFrom = saved.alphaFrom;
+    m_alphaTo = saved.alphaTo;
+    m_loop = saved.loop;
+    m_start = saved.start;
 }
 
 } // namespace SceneTools

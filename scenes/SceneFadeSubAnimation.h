@@ -24,6 +24,11 @@ private:
     bool m_paused = false;
     // The layer time at which the fade began.
     float m_start = 0.0f;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

@@ -9,6 +9,7 @@
 #include "scenes/SceneAnimationContainer.h"
 #include "scenes/SceneEventManager.h"
 #include "scenes/SceneLayerContainer.h"
+#include "scenes/SceneLayerState.h"
 #include "scenes/SceneServices.h"
 #include "tools/Sprite2D.h"
 
@@ -115,6 +116,65 @@ void SceneLayer::SetEnabled(bool enabled)
     // SetEnabled recomputes the subtree's effective state itself.
     if (control != nullptr)
         control->SetEnabled(enabled);
+}
+
+std::unique_ptr<SceneLayerState> SceneLayer::CreateState() const
+{
+    auto state = std::make_unique<SceneLayerState>();
+    state->name = m_name;
+    if (m_animationValue != nullptr)
+        state->animation = m_animationValue->CreateState();
+    return state;
+}
+
+void SceneLayer::SaveState(SceneLayerState& state) const
+{
+    state.name = m_name;
+    state.layerTime = m_layerTime;
+    if (m_control != nullptr)
+    {
+        state.visible = m_control->IsOwnVisible();
+        state.enabled = m_control->IsOwnEnabled();
+    }
+    if (m_sprite != nullptr)
+    {
+        state.alpha = m_sprite->GetColor().a;
+        const ZephraEngine::Vector2 position = m_sprite->GetPosition();
+        state.x = position.x;
+        state.y = position.y;
+    }
+    if (m_animationValue == nullptr || state.animation == nullptr)
+        return;
+    for (std::uint32_t typeId = 0; typeId < SceneAnimation::kSlotCount; ++typeId)
+    {
+        SceneSubAnimation* slot = m_animationValue->GetSlot(typeId);
+        if (slot != nullptr && state.animation->slots[typeId] != nullptr)
+            slot->SaveState(*state.animation->slots[typeId]);
+    }
+}
+
+void SceneLayer::LoadState(const SceneLayerState& state)
+{
+    m_layerTime = state.layerTime;
+    // Each setter lets the control recompute its subtree.
+    if (m_control != nullptr)
+    {
+        m_control->SetVisible(state.visible);
+        m_control->SetEnabled(state.enabled);
+    }
+    if (m_sprite != nullptr)
+    {
+        m_sprite->SetAlpha(state.alpha);
+        m_sprite->SetPosition({state.x, state.y});
+    }
+    if (m_animationValue == nullptr || state.animation == nullptr)
+        return;
+    for (std::uint32_t typeId = 0; typeId < SceneAnimation::kSlotCount; ++typeId)
+    {
+        SceneSubAnimation* slot = m_animationValue->GetSlot(typeId);
+        if (slot != nullptr && state.animation->slots[typeId] != nullptr)
+            slot->LoadState(*state.animation->slots[typeId]);
+    }
 }
 
 } // namespace SceneTools

@@ -29,6 +29,7 @@ namespace SceneTools
 class SceneAnimationContainer;
 class SceneEventManager;
 class SceneLayerContainer;
+class SceneLayerState;
 
 class alignas(64) SceneLayer
 {
@@ -80,6 +81,10 @@ public:
     }
     // On the selection control when there is one, else on the own control.
     void SetEnabled(bool enabled);
+    // A state named after the layer, with one slot per sub-animation.
+    std::unique_ptr<SceneLayerState> CreateState() const;
+    void SaveState(SceneLayerState& state) const;
+    void LoadState(const SceneLayerState& state);
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetPath() const { return m_path; }

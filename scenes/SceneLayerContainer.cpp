@@ -11,6 +11,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "scenes/ResolveLayerPath.h"
 #include "scenes/SceneAnimation.h"
+#include "scenes/SceneLayerContainerState.h"
 #include "scenes/SceneServices.h"
 #include "tools/Sprite2D.h"
 
@@ -250,6 +251,37 @@ std::uint32_t SceneLayerContainer::GetSliderTickCount(const std::string& path) c
 const std::string& SceneLayerContainer::GetHoveredPath() const
 {
     return m_underCursor.empty() ? m_empty : m_underCursor.front()->GetPath();
+}
+
+std::unique_ptr<SceneLayerContainerState> SceneLayerContainer::CreateState() const
+{
+    auto state = std::make_unique<SceneLayerContainerState>();
+    state->layers.reserve(m_layers.size());
+    for (const auto& layer : m_layers)
+        state->layers.push_back(layer->CreateState());
+    return state;
+}
+
+void SceneLayerContainer::SaveState(SceneLayerContainerState& state) const
+{
+    if (state.layers.size() != m_layers.size())
+        AbortScene(L"Error saving layer container state: Number of layers in container(" +
+                   std::to_wstring(m_layers.size()) + L") and in state(" +
+                   std::to_wstring(state.layers.size()) +
+                   L") is different! Probably wrong state object is used to save.");
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->SaveState(*state.layers[i]);
+}
+
+void SceneLayerContainer::LoadState(const SceneLayerContainerState& state)
+{
+    if (state.layers.size() != m_layers.size())
+        AbortScene(L"Error loading layer container state: Number of layers in container(" +
+                   std::to_wstring(m_layers.size()) + L") and in state(" +
+                   std::to_wstring(state.layers.size()) +
+                   L") is different! Probably wrong state object is used to load.");
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->LoadState(*state.layers[i]);
 }
 
 } // namespace SceneTools

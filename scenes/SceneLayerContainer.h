@@ -28,6 +28,7 @@ class GUITextTool;
 namespace SceneTools
 {
 
+class SceneLayerContainerState;
 class SceneVariableManager;
 
 class SceneLayerContainer
@@ -63,6 +64,11 @@ public:
     // flags the GUI manager set earlier in the frame.
     void Update();
     void SetPaused(bool paused);
+    // A state shaped like the layers, in their order.
+    std::unique_ptr<SceneLayerContainerState> CreateState() const;
+    // A state with another number of layers aborts.
+    void SaveState(SceneLayerContainerState& state) const;
+    void LoadState(const SceneLayerContainerState& state);
     // An unknown slider aborts.
     std::uint32_t GetSliderTick(const std::string& path) const;
     std::uint32_t GetSliderTickCount(const std::string& path) const;

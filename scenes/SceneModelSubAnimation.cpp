@@ -11,6 +11,7 @@
 #include "engine/resources/Skeleton.h"
 #include "scenes/AnimationControlAttributes.h"
 #include "scenes/ParseSceneValue.h"
+#include "scenes/SceneModelSubAnimationState.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 
@@ -151,6 +152,41 @@ void SceneModelSubAnimation::UpdateCustomTransform()
                                   Matrix4::Translation({-boxCentre.x, -boxCentre.y, -boxCentre.z}));
     transform = Matrix4::Multiply(transform, scale);
     window.SetCustomTransform(true, transform);
+}
+
+void SceneModelSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneModelSubAnimationState&>(state);
+    saved.name = m_ownModel != nullptr ? m_modelName : std::string();
+    if (const AnimationControl* control = GetDrivenControl())
+        saved.SaveControl(*control);
+    saved.counted = m_repeat.IsCounted();
+    saved.count = m_repeat.GetCount();
+    saved.done = m_repeat.GetDone();
+}
+
+void SceneModelSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneModelSubAnimationState&>(state);
+    if (!saved.name.empty())
+    {
+        m_modelName = saved.name;
+        m_ownModel =
+            std::make_unique<ZephraEngine::Model>(*m_keeper->GetModel(m_modelName), nullptr, 0);
+    }
+    AnimationControl* control = GetDrivenControl();
+    ZephraEngine::GUIWindow& window = *m_sprite->GetControl();
+    window.SetCustomTransform(HasSkinnedOwnModel(), window.GetCustomTransform());
+    if (control == nullptr)
+        return;
+    saved.ApplyControl(*control);
+    m_repeat.Restore(saved.counted, saved.count, saved.done);
 }
 
 } // namespace SceneTools

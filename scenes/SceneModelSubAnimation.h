@@ -43,6 +43,11 @@ private:
     std::unique_ptr<ZephraEngine::Model> m_ownModel;
     std::string m_modelName;
     CountedRepeat m_repeat;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

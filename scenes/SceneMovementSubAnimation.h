@@ -1,14 +1,63 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "engine/resources/AnimationControl.h"
 #include "scenes/SceneSubAnimation.h"
 
 namespace SceneTools
 {
 
+// Carries the layer along a polyline at a constant speed: one control frame
+// per point, so the control crosses a segment in its length / speed seconds.
 class SceneMovementSubAnimation : public SceneSubAnimation
 {
 public:
     explicit SceneMovementSubAnimation(const SubAnimationContext& context);
+    ~SceneMovementSubAnimation() override;
+
+    void Update(float layerTime) override;
+    void SetPaused(bool paused) override;
+    void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
+                float startOffset) override;
+
+    float GetSpeed() const { return m_speed; }
+    const std::vector<ZephraEngine::Vector2>& GetPoints() const { return m_points; }
+    bool IsLooping() const { return m_loop; }
+    // Null with fewer than two points.
+    const ZephraEngine::AnimationControl* GetControl() const
+    {
+        return m_control ? &*m_control : nullptr;
+    }
+    std::uint32_t GetSegmentFrom() const { return m_segmentFrom; }
+    std::uint32_t GetSegmentTo() const { return m_segmentTo; }
+
+private:
+    void ReadPoints(GameTools::XMLNode<char>& points);
+    // From point to - 1 to point to.
+    float SegmentLength(std::uint32_t to) const;
+    // One frame per segment: the frames per second that cross length at the
+    // speed.
+    float ControlSpeed(float length) const;
+
+    float m_speed = 0.0f;
+    std::vector<ZephraEngine::Vector2> m_points;
+    // The segments' lengths, as the control was built: the first from point
+    // 0 to point 1.
+    std::vector<float> m_lengths;
+    bool m_loop = true;
+    // Held in place: one pointer less to follow per layer and frame.
+    std::optional<ZephraEngine::AnimationControl> m_control;
+    std::uint32_t m_segmentFrom = 0;
+    std::uint32_t m_segmentTo = 0;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

@@ -8,6 +8,7 @@
 #include "engine/core/ContentPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIManager.h"
@@ -21,6 +22,7 @@
 #include "scenes/SceneScriptManager.h"
 #include "scenes/SceneServices.h"
 #include "scenes/SceneSoundManager.h"
+#include "scenes/SceneState.h"
 #include "scenes/SceneTimerManager.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/SoundCatalogue.h"
@@ -534,5 +536,46 @@ bool ScenePlayer::IsPlayingSound(const std::string& name) const
 }
 
 void ScenePlayer::DbgWrite(const std::string& /*text*/) {}
+
+std::unique_ptr<SceneState> ScenePlayer::CreateState() const
+{
+    auto state = std::make_unique<SceneState>(m_name, m_ownVariables != nullptr);
+    std::unique_ptr<SceneLayerContainerState> layers = m_layers->CreateState();
+    state->layers.layers = std::move(layers->layers);
+    return state;
+}
+
+void ScenePlayer::SaveState(SceneState& state) const
+{
+    m_layers->SaveState(state.layers);
+    m_timers->SaveState(state.timers);
+    m_sounds->SaveState(state.sounds);
+    if (m_ownVariables != nullptr && state.variables != nullptr)
+        m_ownVariables->SaveState(*state.variables);
+    state.sceneTime = m_sceneTime;
+    state.playState = m_playState;
+    state.SetFilled(true);
+}
+
+void ScenePlayer::LoadState(const SceneState& state)
+{
+    if (!state.IsFilled())
+    {
+        if (ZephraEngine::MessageManager::instance != nullptr)
+            ZephraEngine::MessageManager::instance->Error(
+                L"Scene '" + NarrowToWide(m_name) +
+                L"': the scene state was not read whole, the scene stays as built");
+        return;
+    }
+    m_layers->LoadState(state.layers);
+    m_timers->LoadState(state.timers);
+    m_sounds->LoadState(state.sounds);
+    if (m_ownVariables != nullptr && state.variables != nullptr)
+        m_ownVariables->LoadState(*state.variables);
+    m_sceneTime = state.sceneTime;
+    m_playState = state.playState;
+    // A restored scene has had its start.
+    m_initPending = false;
+}
 
 } // namespace SceneTools

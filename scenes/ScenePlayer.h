@@ -36,6 +36,7 @@ class SceneEventManager;
 class SceneLayer;
 class SceneLayerContainer;
 class SceneScriptManager;
+class SceneState;
 class SceneSoundManager;
 class SceneTimerManager;
 class SceneVariableManager;
@@ -113,6 +114,16 @@ public:
     bool IsSoundComplete(const std::string& name) const;
     bool IsPlayingSound(const std::string& name) const;
     void DbgWrite(const std::string& text);
+
+    // An empty state shaped like the live scene; it carries the variables
+    // only when the player owns them.
+    std::unique_ptr<SceneState> CreateState() const;
+    // Fills the state; it is then filled.
+    void SaveState(SceneState& state) const;
+    // Applies a filled state (saved, or read whole from a file); "init" and
+    // "_init" do not run again. A state that is not filled is logged and the
+    // scene stays as built.
+    void LoadState(const SceneState& state);
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetFileName() const { return m_fileName; }

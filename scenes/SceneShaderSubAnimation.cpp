@@ -10,6 +10,7 @@
 #include "scenes/AnimationControlAttributes.h"
 #include "scenes/ParseSceneValue.h"
 #include "scenes/SceneServices.h"
+#include "scenes/SceneShaderSubAnimationState.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 
@@ -117,6 +118,39 @@ void SceneShaderSubAnimation::Update(float layerTime)
         return;
     }
     m_playing = m_repeat.StepControl(layerTime, m_playing, *control);
+}
+
+void SceneShaderSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneShaderSubAnimationState&>(state);
+    saved.name = m_shaderName;
+    if (const AnimationControl* control = GetDrivenControl())
+        saved.SaveControl(*control);
+    saved.counted = m_repeat.IsCounted();
+    saved.count = m_repeat.GetCount();
+    saved.done = m_repeat.GetDone();
+}
+
+void SceneShaderSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneShaderSubAnimationState&>(state);
+    if (!saved.name.empty())
+    {
+        m_shaderName = saved.name;
+        if (const ZephraEngine::Shader* shader = m_keeper->GetShader(m_shaderName))
+            m_sprite->SetShader(*shader);
+    }
+    AnimationControl* control = GetDrivenControl();
+    if (control == nullptr)
+        return;
+    saved.ApplyControl(*control);
+    m_repeat.Restore(saved.counted, saved.count, saved.done);
 }
 
 } // namespace SceneTools

@@ -32,6 +32,11 @@ public:
 private:
     std::string m_shaderName;
     CountedRepeat m_repeat;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

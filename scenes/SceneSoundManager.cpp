@@ -41,6 +41,11 @@ void SceneSoundManager::PlaySound(const std::string& name, std::uint32_t group)
 {
     if (m_catalogue == nullptr || m_paused || IsMuted(group))
         return;
+    StartSound(name, group);
+}
+
+void SceneSoundManager::StartSound(const std::string& name, std::uint32_t group)
+{
     m_catalogue->PlaySound(name, false, 0.0f);
     // Every instance takes the group's factor, so none plays at another
     // scene's or at full volume.
@@ -168,17 +173,26 @@ void SceneSoundManager::SaveState(SceneSoundManagerState& state) const
 void SceneSoundManager::LoadState(const SceneSoundManagerState& state)
 {
     m_sounds.clear();
+    // The groups first, so each restored sound follows its restored group:
+    // no live multiplier or mute carries over, and a sound of a muted group
+    // is kept paused instead of playing through a mute fade.
+    m_groups.clear();
+    if (m_catalogue == nullptr)
+        return;
+    for (std::uint32_t group : state.mutedGroups)
+        m_groups[group].muted = true;
+    // A paused scene starts none, as PlaySound would.
+    if (m_paused)
+        return;
     for (const auto& saved : state.sounds)
     {
-        PlaySound(saved.name, saved.group);
-        SoundCatalogue::Entry* entry =
-            m_catalogue != nullptr ? m_catalogue->FindSound(saved.name) : nullptr;
+        StartSound(saved.name, saved.group);
+        SoundCatalogue::Entry* entry = m_catalogue->FindSound(saved.name);
         if (entry != nullptr && entry->sound != nullptr && entry->sound->GetExtraFlag())
             m_catalogue->SetSoundPosition(saved.name, saved.position);
+        if (IsMuted(saved.group))
+            m_catalogue->PauseSound(saved.name, false, 0.0f);
     }
-    m_groups.clear();
-    for (std::uint32_t group : state.mutedGroups)
-        SetSoundsGroupMuted(group, true);
 }
 
 } // namespace SceneTools

@@ -71,6 +71,8 @@ public:
     const std::map<std::uint32_t, SceneSoundGroup>& GetGroups() const { return m_groups; }
 
 private:
+    // Plays and records the sound whatever its group's mute.
+    void StartSound(const std::string& name, std::uint32_t group);
     bool IsMuted(std::uint32_t group) const;
     float MultiplierOf(std::uint32_t group) const;
 

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace ZephraEngine
+{
+class FileBinary;
+}
+
 namespace SceneTools
 {
 
@@ -20,6 +25,13 @@ struct SceneSoundState
 
 struct SceneSoundManagerState
 {
+    // u32 count and the entries, u32 count and the muted groups, one
+    // reserved byte.
+    void Write(ZephraEngine::FileBinary& stream) const;
+    // The lists are replaced only once the whole block was read. Throws
+    // FileError.
+    void Read(ZephraEngine::FileBinary& stream);
+
     std::vector<SceneSoundState> sounds;
     // Ascending.
     std::vector<std::uint32_t> mutedGroups;

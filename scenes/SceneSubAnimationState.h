@@ -1,9 +1,15 @@
 #pragma once
 
 // What every sub-animation saves: its type id and the four frame flags.
-// Kinds that save more derive from it.
+// Kinds that save more derive from it and add their record's body.
 
 #include <cstdint>
+#include <memory>
+
+namespace ZephraEngine
+{
+class FileBinary;
+}
 
 namespace SceneTools
 {
@@ -17,11 +23,23 @@ public:
     SceneSubAnimationState(const SceneSubAnimationState&) = delete;
     SceneSubAnimationState& operator=(const SceneSubAnimationState&) = delete;
 
+    // The head, then the body; an initial state writes its kind's defaults.
+    void Write(ZephraEngine::FileBinary& stream) const;
+    // A type id other than this state's throws FileError; an initial
+    // record's body is read and ignored.
+    void Read(ZephraEngine::FileBinary& stream);
+
     std::uint32_t typeId;
     bool initial = true;
     bool playing = false;
     bool wasPlaying = false;
     bool complete = false;
+
+protected:
+    // A fresh state of the same kind and shape, holding the defaults.
+    virtual std::unique_ptr<SceneSubAnimationState> CreateDefault() const;
+    virtual void WriteBody(ZephraEngine::FileBinary& /*stream*/) const {}
+    virtual void ReadBody(ZephraEngine::FileBinary& /*stream*/) {}
 };
 
 } // namespace SceneTools

@@ -14,6 +14,7 @@
 #include "scenes/ParseSceneValue.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneServices.h"
+#include "scenes/SceneTextLabelSubAnimationState.h"
 #include "tools/GUITextTool.h"
 #include "tools/Sprite2D.h"
 
@@ -227,6 +228,35 @@ void SceneTextLabelSubAnimation::ShowCharacters(GUITextLabel& label, std::size_t
         color.a = alpha;
         label.SetCharacterColor(color, static_cast<std::uint32_t>(i));
     }
+}
+
+void SceneTextLabelSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneTextLabelSubAnimationState&>(state);
+    saved.storeText = m_storeTextInState;
+    saved.text.clear();
+    if (m_storeTextInState)
+        if (const auto* label = dynamic_cast<const GUITextLabel*>(m_sprite->GetControl()))
+            saved.text = label->GetText();
+    saved.typingTime = m_typingTime;
+    saved.typingProgress = m_typingProgress;
+}
+
+void SceneTextLabelSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneTextLabelSubAnimationState&>(state);
+    m_storeTextInState = saved.storeText;
+    if (m_storeTextInState)
+        if (auto* label = dynamic_cast<GUITextLabel*>(m_sprite->GetControl()))
+            label->SetText(saved.text);
+    m_typingTime = saved.typingTime;
+    m_typingProgress = saved.typingProgress;
 }
 
 } // namespace SceneTools

@@ -49,6 +49,11 @@ private:
     bool m_storeTextInState = false;
     float m_typingTime = 0.0f;
     float m_typingProgress = 0.0f;
+
+public:
+    // The saved state: the frame's flags, then this kind's fields.
+    void SaveState(SceneSubAnimationState& state) const override;
+    void LoadState(const SceneSubAnimationState& state) override;
 };
 
 } // namespace SceneTools

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace ZephraEngine
+{
+class FileBinary;
+}
+
 namespace SceneTools
 {
 
@@ -17,6 +22,12 @@ struct SceneTimerState
 
 struct SceneTimerManagerState
 {
+    // u32 count, then per timer: name, f32 elapsed, f32 duration.
+    void Write(ZephraEngine::FileBinary& stream) const;
+    // The list is replaced only once the whole block was read. Throws
+    // FileError.
+    void Read(ZephraEngine::FileBinary& stream);
+
     std::vector<SceneTimerState> timers;
 };
 

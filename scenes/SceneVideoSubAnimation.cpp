@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "scenes/AnimationControlAttributes.h"
 #include "scenes/SceneServices.h"
+#include "scenes/SceneVideoSubAnimationState.h"
 #include "tools/Sprite2D.h"
 #include "tools/VideoPlayer.h"
 
@@ -86,6 +88,37 @@ void SceneVideoSubAnimation::Update(float layerTime)
     }
     m_playing = m_repeat.Step(layerTime, m_playing, PlayerIsPlaying(*player),
                               [player](float /*sinceLast*/) { player->Play(); });
+}
+
+void SceneVideoSubAnimation::SaveState(SceneSubAnimationState& state) const
+{
+    SceneSubAnimation::SaveState(state);
+    if (state.initial)
+        return;
+    auto& saved = static_cast<SceneVideoSubAnimationState&>(state);
+    VideoPlayer* player = m_sprite->GetVideoPlayer();
+    if (player == nullptr)
+        AbortScene(L"SceneVideoSubAnimation::SaveState: Layer is not a video layer.");
+    if (saved.player.has_value())
+        player->SaveState(*saved.player);
+}
+
+void SceneVideoSubAnimation::LoadState(const SceneSubAnimationState& state)
+{
+    SceneSubAnimation::LoadState(state);
+    if (state.initial)
+        return;
+    const auto& saved = static_cast<const SceneVideoSubAnimationState&>(state);
+    VideoPlayer* player = m_sprite->GetVideoPlayer();
+    if (player == nullptr || !saved.player.has_value())
+    {
+        // Only a file can ask this; it must not end the game.
+        if (ZephraEngine::MessageManager::instance != nullptr)
+            ZephraEngine::MessageManager::instance->Error(
+                L"SceneVideoSubAnimation::LoadState: Layer is not a video layer.");
+        return;
+    }
+    player->LoadState(*saved.player);
 }
 
 } // namespace SceneTools

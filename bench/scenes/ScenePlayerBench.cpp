@@ -17,24 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/scenes/SceneBenchServices.h"
 #include "bench/support/RatioReporter.h"
-#include "engine/core/Config.h"
-#include "engine/core/MessageManager.h"
-#include "engine/core/TimerManager.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/resources/Camera.h"
-#include "engine/resources/CameraManager.h"
-#include "engine/resources/ModelManager.h"
-#include "engine/resources/ShaderManager.h"
-#include "fuzz/MemoryRenderSystem.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/SceneFiles.h"
 #include "tests/support/SceneXml.h"
-#include "tools/DataKeeper.h"
 
 using namespace ZephraEngine;
 using SceneTools::SceneLayer;
@@ -64,24 +53,7 @@ class Scene
 public:
     Scene()
     {
-        m_log = std::make_unique<MessageManager>(L"bench", L"bench", false, false, L"");
-        MessageManager::instance = m_log.get();
-        // The frame reads its memory-report switch every time.
-        m_config = std::make_unique<Config>(m_files.RootPath(), L"bench", true, "1024x768x32", true,
-                                            false, true, false);
-        Config::instance = m_config.get();
-        m_timers = std::make_unique<TimerManager>();
-        TimerManager::instance = m_timers.get();
-        RenderSystem::instance = &m_render;
-        m_cameras = std::make_unique<CameraManager>();
-        CameraManager::instance = m_cameras.get();
-        m_shaders = std::make_unique<ShaderManager>(m_render);
-        ShaderManager::instance = m_shaders.get();
-        m_models = std::make_unique<ModelManager>();
-        ModelManager::instance = m_models.get();
-        m_gui = std::make_unique<GUIManager>();
-        GUIManager::instance = m_gui.get();
-
+        BenchSupport::SceneBenchServices& services = BenchSupport::SceneBenchServices::Shared();
         TestSupport::SceneXml scene;
         for (int group = 0; group < kGroups; ++group)
         {
@@ -90,10 +62,9 @@ public:
             for (int child = 0; child < kChildren; ++child)
                 scene.Layer(Joined({name, "/c", std::to_string(child)}), {{"size", "5 5"}});
         }
-        scene.Write(m_files, TestSupport::kScenePath);
-        m_keeper = std::make_unique<GameTools::DataKeeper>();
-        player = std::make_unique<ScenePlayer>(TestSupport::kScenePath, *m_keeper, nullptr, nullptr,
-                                               nullptr, nullptr, nullptr, false);
+        scene.Write(services.Files(), kPath);
+        player = std::make_unique<ScenePlayer>(kPath, services.Keeper(), nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, false);
         player->Play();
         // Every third layer under the mouse, as the GUI would have marked it.
         std::size_t index = 0;
@@ -101,41 +72,10 @@ public:
             layer->GetControl()->SetHover(index++ % 3 == 0);
     }
 
-    ~Scene()
-    {
-        player.reset();
-        m_keeper.reset();
-        GUIManager::instance = nullptr;
-        m_gui.reset();
-        m_models->GetPool().DeleteAll();
-        ModelManager::instance = nullptr;
-        m_models.reset();
-        ShaderManager::instance = nullptr;
-        m_shaders.reset();
-        CameraManager::instance = nullptr;
-        m_cameras.reset();
-        RenderSystem::instance = nullptr;
-        TimerManager::instance = nullptr;
-        m_timers.reset();
-        Config::instance = nullptr;
-        m_config.reset();
-        MessageManager::instance = nullptr;
-    }
-
     std::unique_ptr<ScenePlayer> player;
 
 private:
-    TestSupport::FakeClock m_clock{1000000000ull};
-    std::unique_ptr<MessageManager> m_log;
-    TestSupport::SceneFiles m_files;
-    std::unique_ptr<Config> m_config;
-    std::unique_ptr<TimerManager> m_timers;
-    TestSupport::CameraRenderSystem m_render;
-    std::unique_ptr<CameraManager> m_cameras;
-    std::unique_ptr<ShaderManager> m_shaders;
-    std::unique_ptr<ModelManager> m_models;
-    std::unique_ptr<GUIManager> m_gui;
-    std::unique_ptr<GameTools::DataKeeper> m_keeper;
+    static constexpr const char* kPath = "data\\scenes\\player_bench.xml";
 };
 
 Scene& TheScene()

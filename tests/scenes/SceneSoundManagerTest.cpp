@@ -245,6 +245,30 @@ TEST_F(SceneSoundTest, SavedSoundsComeBackAsTheirEntriesAsk)
     EXPECT_TRUE(m_scene->GetGroups().at(5).muted);
 }
 
+TEST_F(SceneSoundTest, RestoredSoundsFollowTheirRestoredGroups)
+{
+    // The live scene: group 1 muted, group 2 turned down.
+    m_scene->SetSoundsGroupMuted(1, true);
+    m_scene->SetSoundsGroupVolumeMultiplier(2, 0.25f);
+    SceneSoundManagerState state;
+    state.sounds = {{"rain", 1, 0.0f}, {"wind", 2, 0.0f}, {"step", 3, 0.0f}};
+    state.mutedGroups = {3};
+
+    m_scene->LoadState(state);
+    Frame();
+    // A sound of a group muted only in the live scene plays again.
+    EXPECT_EQ(kPlaying, State("rain"));
+    // No live multiplier stays on a restored sound.
+    EXPECT_NEAR(1.0f, Volumes("wind")[0], 0.001f);
+    // A sound of a restored muted group is kept, paused at once rather than
+    // fading out.
+    EXPECT_EQ(kPaused, State("step"));
+    EXPECT_TRUE(m_scene->GetSounds().contains("step"));
+    m_scene->SetSoundsGroupMuted(3, false);
+    Frame();
+    EXPECT_EQ(kPlaying, State("step"));
+}
+
 TEST_F(SceneSoundTest, LeavingTheSceneFadesItsSoundsOut)
 {
     m_scene->PlaySound("rain", 0);

@@ -32,7 +32,7 @@ std::string XmlEscaped(std::string_view text)
 
 XmlElement& XmlElement::Add(std::string childName, XmlAttributes childAttributes)
 {
-    children.push_back({std::move(childName), std::move(childAttributes), {}});
+    children.push_back({std::move(childName), std::move(childAttributes), {}, {}});
     return children.back();
 }
 
@@ -46,18 +46,21 @@ XmlElement* XmlElement::Find(const std::string& childName)
 
 std::string XmlElement::Text() const
 {
-    std::string text = "<" + name;
+    std::string out = "<" + name;
     for (const auto& [key, value] : attributes)
-        text += " " + key + "=\"" + XmlEscaped(value) + "\"";
-    if (children.empty())
-        return text + "/>";
-    text += ">";
+        out += " " + key + "=\"" + XmlEscaped(value) + "\"";
+    if (children.empty() && text.empty())
+        return out + "/>";
+    // Appended apart: g++ 12 at -O3 misreads "literal" + std::string as an
+    // overlapping copy.
+    out += ">";
+    out += XmlEscaped(text);
     for (const XmlElement& child : children)
-        text += child.Text();
-    return text + "</" + name + ">";
+        out += child.Text();
+    return out + "</" + name + ">";
 }
 
-SceneXml::SceneXml(std::string rootName) : m_root{std::move(rootName), {}, {}} {}
+SceneXml::SceneXml(std::string rootName) : m_root{std::move(rootName), {}, {}, {}} {}
 
 XmlElement& SceneXml::Section(const std::string& name)
 {
@@ -94,6 +97,12 @@ SceneXml& SceneXml::Animation(const std::string& name,
     XmlElement& animation = Section("animations").Add(name);
     for (const auto& [element, attributes] : parts)
         animation.Add(element, attributes);
+    return *this;
+}
+
+SceneXml& SceneXml::AnimationElements(const std::string& name, std::vector<XmlElement> parts)
+{
+    Section("animations").Add(name).children = std::move(parts);
     return *this;
 }
 

@@ -25,6 +25,8 @@ struct XmlElement
     std::string name;
     XmlAttributes attributes;
     std::vector<XmlElement> children;
+    // Written before the children.
+    std::string text;
 
     XmlElement& Add(std::string childName, XmlAttributes childAttributes = {});
     // The last child of that name, or null.
@@ -59,6 +61,8 @@ public:
     // attributes).
     SceneXml& Animation(const std::string& name,
                         const std::vector<std::pair<std::string, XmlAttributes>>& parts = {});
+    // An animation of whole elements, for parts with children or text.
+    SceneXml& AnimationElements(const std::string& name, std::vector<XmlElement> parts);
     SceneXml& Map(const std::string& name, const std::vector<XmlSubscription>& subscriptions);
     // A map child as written, for broken entries.
     SceneXml& MapEntry(const std::string& map, const std::string& element,

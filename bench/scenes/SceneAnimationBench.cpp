@@ -1,0 +1,232 @@
+// One frame of layer animations for 1,000 layers, each running a looping
+// fade and a looping three-point movement (SceneLayer::Update: the layer
+// time, then its sub-animations), against a plain loop that computes the
+// same alphas and positions and sets them on the same sprites
+// (Sprite2D::SetAlpha, Sprite2D::SetPosition): target at most 1.5 x the
+// loop. After the runs the ratio of the best repetitions is printed; the
+// repetitions run interleaved. Headless, on the in-memory render system.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/scenes/SceneBenchServices.h"
+#include "bench/support/RatioReporter.h"
+#include "engine/core/TimerManager.h"
+#include "engine/core/Vector2.h"
+#include "engine/resources/AnimationControl.h"
+#include "scenes/SceneAnimation.h"
+#include "scenes/SceneAnimationContainer.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/SceneMovementSubAnimation.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SubAnimationTypeTable.h"
+#include "tests/support/SceneXml.h"
+#include "tools/Sprite2D.h"
+
+using namespace ZephraEngine;
+using SceneTools::SceneLayer;
+
+namespace
+{
+
+constexpr int kLayers = 1000;
+constexpr std::uint32_t kFrameMilliseconds = 20;
+constexpr float kFadeTime = 1.5f;
+constexpr float kSpeed = 70.0f;
+constexpr double kRatioLimit = 1.5;
+const std::array<Vector2, 3> kPoints = {Vector2{0.0f, 0.0f}, Vector2{120.0f, 0.0f},
+                                        Vector2{120.0f, 50.0f}};
+
+class AnimatedScene
+{
+public:
+    AnimatedScene()
+    {
+        BenchSupport::SceneBenchServices& services = BenchSupport::SceneBenchServices::Shared();
+        TestSupport::XmlElement movement{"movement", {{"speed", "70"}, {"loop", "1"}}, {}, {}};
+        TestSupport::XmlElement& points = movement.Add("points");
+        for (const Vector2& point : kPoints)
+        {
+            // Appended apart: g++ 12 at -O3 misreads "literal" + std::string
+            // as an overlapping copy.
+            std::string& text = points.Add("point").text;
+            text.append(std::to_string(point.x)).append(" ").append(std::to_string(point.y));
+        }
+        TestSupport::SceneXml scene;
+        for (int i = 0; i < kLayers; ++i)
+        {
+            std::string name = "l";
+            scene.Layer(name.append(std::to_string(i)), {{"size", "8 8"}});
+        }
+        scene.AnimationElements(
+            "drift", {TestSupport::XmlElement{
+                          "fade", {{"time", "1.5"}, {"alpha", "0.2 0.9"}, {"loop", "1"}}, {}, {}},
+                      movement});
+        scene.Write(services.Files(), kFile);
+        player = std::make_unique<SceneTools::ScenePlayer>(
+            kFile, services.Keeper(), nullptr, nullptr, nullptr, nullptr, nullptr, false);
+        player->Play();
+        // Every layer at its own phase: the start time as an event gives it.
+        const auto* drift = player->GetAnimations().FindAnimation("drift");
+        int index = 0;
+        for (const auto& layer : player->GetLayers().GetLayers())
+            layer->GetAnimation()->Change(*drift, 0.0f, StartTime(index++), 0.0f);
+    }
+
+    static float StartTime(int index) { return static_cast<float>(index) * 0.0137f; }
+
+    std::unique_ptr<SceneTools::ScenePlayer> player;
+
+private:
+    static constexpr const char* kFile = "data\\scenes\\animation_bench.xml";
+};
+
+AnimatedScene& TheScene()
+{
+    static AnimatedScene scene;
+    return scene;
+}
+
+// The frame step the animations read.
+float SetFrameStep()
+{
+    BenchSupport::SceneBenchServices::Shared().Clock().AdvanceMilliseconds(kFrameMilliseconds);
+    TimerManager::instance->Update();
+    return TimerManager::instance->GetFrameTime();
+}
+
+// What the plain loop keeps per layer: the layer time, the fade's start and
+// the path position in frames (one per point), as the kinds keep them.
+struct PlainLayer
+{
+    GameTools::Sprite2D* sprite = nullptr;
+    float time = 0.0f;
+    float fadeStart = 0.0f;
+    float frame = 0.0f;
+};
+
+struct PlainValues
+{
+    float alpha;
+    Vector2 position;
+};
+
+PlainValues PlainStep(PlainLayer& layer, float step)
+{
+    layer.time += step;
+    float elapsed = layer.time - layer.fadeStart;
+    if (elapsed > kFadeTime)
+    {
+        const float wrapped = std::fmod(elapsed, kFadeTime);
+        elapsed = wrapped > 0.0f ? wrapped : kFadeTime;
+    }
+    const float e = std::clamp(elapsed / kFadeTime, 0.0f, 1.0f);
+
+    // A frame per point; the segment's length sets the frames per second,
+    // and the path starts again from the first point.
+    const auto segment = static_cast<std::uint32_t>(layer.frame);
+    const float length = (kPoints[segment + 1] - kPoints[segment]).Length();
+    layer.frame += kSpeed / length * step;
+    const float last = static_cast<float>(kPoints.size() - 1);
+    if (layer.frame >= last)
+        layer.frame = std::fmod(layer.frame, last);
+    const auto from = static_cast<std::uint32_t>(layer.frame);
+    return {(1.0f - e) * 0.2f + e * 0.9f, Vector2::Lerp(kPoints[from], kPoints[from + 1],
+                                                        layer.frame - static_cast<float>(from))};
+}
+
+void LayerAnimations(benchmark::State& state)
+{
+    const float step = SetFrameStep();
+    const auto& layers = TheScene().player->GetLayers().GetLayers();
+    for (auto _ : state)
+    {
+        for (const auto& layer : layers)
+            layer->Update(step);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kLayers);
+}
+BENCHMARK(LayerAnimations)->Repetitions(5);
+
+void PlainAnimationLoop(benchmark::State& state)
+{
+    const float step = SetFrameStep();
+    std::vector<PlainLayer> plain;
+    plain.reserve(kLayers);
+    int index = 0;
+    for (const auto& layer : TheScene().player->GetLayers().GetLayers())
+    {
+        const auto* movement = static_cast<const SceneTools::SceneMovementSubAnimation*>(
+            layer->GetAnimation()->GetSlot(SceneTools::SUB_ANIMATION_MOVEMENT));
+        plain.push_back({layer->GetSprite(), layer->GetLayerTime(),
+                         -AnimatedScene::StartTime(index++), movement->GetControl()->time});
+    }
+    // The same frame both ways, from the same state, must agree.
+    std::vector<PlainLayer> check = plain;
+    std::vector<PlainValues> expected;
+    for (PlainLayer& layer : check)
+        expected.push_back(PlainStep(layer, step));
+    const auto& layers = TheScene().player->GetLayers().GetLayers();
+    for (std::size_t i = 0; i < layers.size(); ++i)
+    {
+        layers[i]->Update(step);
+        const GameTools::Sprite2D& sprite = *layers[i]->GetSprite();
+        if (std::fabs(sprite.GetColor().a - expected[i].alpha) > 0.001f ||
+            std::fabs(sprite.GetPosition().x - expected[i].position.x) > 0.01f ||
+            std::fabs(sprite.GetPosition().y - expected[i].position.y) > 0.01f)
+        {
+            std::string message = "layer ";
+            state.SkipWithError(message.append(std::to_string(i)).append(" differs").c_str());
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        for (PlainLayer& layer : plain)
+        {
+            const PlainValues values = PlainStep(layer, step);
+            layer.sprite->SetAlpha(values.alpha);
+            layer.sprite->SetPosition(values.position);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kLayers);
+}
+BENCHMARK(PlainAnimationLoop)->Repetitions(5);
+
+using BenchSupport::RatioReporter;
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Repetitions interleaved, so load from elsewhere on the machine falls on
+    // both sides of a ratio alike; a flag on the command line still wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
+    RatioReporter reporter;
+    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+        return 1;
+
+    const auto& times = reporter.times;
+    const auto layers = times.find("LayerAnimations");
+    const auto plain = times.find("PlainAnimationLoop");
+    if (layers == times.end() || plain == times.end())
+        return 0;
+    const double ratio = layers->second / plain->second;
+    std::printf("layer animations / plain loop: %.2f (at most %.1f)\n", ratio, kRatioLimit);
+    return ratio <= kRatioLimit ? 0 : 1;
+}

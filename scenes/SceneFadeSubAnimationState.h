@@ -1,0 +1,25 @@
+#pragma once
+
+#include "scenes/SceneSubAnimationState.h"
+
+namespace SceneTools
+{
+
+class SceneFadeSubAnimationState : public SceneSubAnimationState
+{
+public:
+    SceneFadeSubAnimationState() : SceneSubAnimationState(0) {}
+
+    float time = 0.0f;
+    float alphaFrom = 1.0f;
+    float alphaTo = 1.0f;
+    bool loop = false;
+    float start = 0.0f;
+
+protected:
+    std::unique_ptr<SceneSubAnimationState> CreateDefault() const override;
+    void WriteBody(ZephraEngine::FileBinary& stream) const override;
+    void ReadBody(ZephraEngine::FileBinary& stream) override;
+};
+
+} // namespace SceneTools
