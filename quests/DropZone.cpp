@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/StringUtils.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIWindow.h"
 #include "quests/QuestLog.h"
@@ -49,29 +50,11 @@ bool Overlap(const Vector2& minimumA, const Vector2& maximumA, const Vector2& mi
 
 std::vector<std::string> SplitAcceptedItems(const std::string& value)
 {
-    // Unsigned, so UTF-8 bytes stay and no negative char reaches a test.
-    std::string cleaned;
-    for (const char c : value)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte > 0x20 && byte != 0x7F)
-            cleaned += c;
-    }
-    const std::size_t first = cleaned.find_first_not_of('|');
+    // The narrow classes keep bytes from 0x80 up, so UTF-8 names survive.
+    std::string cleaned = value;
+    ZephraEngine::RemoveNonGraphic(cleaned);
     std::vector<std::string> names;
-    if (first == std::string::npos)
-        return names;
-    const std::size_t last = cleaned.find_last_not_of('|');
-    const std::string trimmed = cleaned.substr(first, last - first + 1);
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t bar = trimmed.find('|', start);
-        names.push_back(trimmed.substr(start, bar - start));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
+    ZephraEngine::Split(cleaned, '|', names);
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "quests/Group.h"
 
 #include "engine/core/StringUtils.h"
+#include "quests/ItemNode.h"
 #include "tools/GUITextTool.h"
 
 namespace VovizUrozez
@@ -14,19 +15,19 @@ Group::Group(const ZephraEngine::Color& defaultColor, const std::string& sceneNa
 
 Group::~Group() = default;
 
-Item* Group::AddItem(GameTools::XMLNode<char>& node)
+Item* Group::AddItem(const ItemNode& node)
 {
     Item* added = nullptr;
     // The first node of a name makes the item.
-    if (!m_itemsByName.contains(node.GetName()))
+    if (const auto [slot, isNew] = m_itemsByName.try_emplace(node.name, nullptr); isNew)
     {
         added = m_items.emplace_back(std::make_unique<Item>(node)).get();
-        m_itemsByName.emplace(added->GetName(), added);
+        slot->second = added;
     }
-    node.ReadStringAttribute("group_font", m_font);
-    if (const char* color = node.GetAttribute("color"); color != nullptr)
+    m_font = ItemNode::Text(node.groupFont, m_font);
+    if (const char* color = ItemNode::Value(node.color); color != nullptr)
         ZephraEngine::ParseColor(m_color, color);
-    node.ReadStringAttribute("revert_color_condition", m_revertColorCondition);
+    m_revertColorCondition = ItemNode::Text(node.revertColorCondition, m_revertColorCondition);
     return added;
 }
 

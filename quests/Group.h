@@ -1,14 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "quests/Item.h"
-#include "tools/XMLNode.h"
 
 namespace GUITools
 {
@@ -17,6 +16,8 @@ class GUITextTool;
 
 namespace VovizUrozez
 {
+
+struct ItemNode;
 
 // One entry of a hidden-object list: its objects, colours, font and label.
 class Group
@@ -31,7 +32,7 @@ public:
 
     // The node's item unless the group has one of that name (then null);
     // the node's group attributes apply either way.
-    Item* AddItem(GameTools::XMLNode<char>& node);
+    Item* AddItem(const ItemNode& node);
     std::int32_t CountRemainingItems() const;
     // Rebuilt only when the remaining count changed since the last call.
     const std::wstring& UpdateLabel();
@@ -50,7 +51,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Item>> m_items;
-    std::map<std::string, Item*> m_itemsByName;
+    // Only for finding an item by name, so unordered.
+    std::unordered_map<std::string, Item*> m_itemsByName;
     const GUITools::GUITextTool* m_textTool;
     std::string m_font;
     ZephraEngine::Color m_defaultColor;

@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
+#include "quests/ItemNode.h"
 #include "quests/QuestLog.h"
 #include "quests/SceneProgress.h"
 #include "tools/XMLParser.h"
@@ -53,17 +54,16 @@ GroupManager::GroupManager(const std::string& itemsPath, const GUITools::GUIText
 
     for (const auto* child : m_document->GetChildren())
     {
-        GameTools::XMLNode<char>& node = *child->node;
         // Text runs come out of the parser as nodes without a name.
-        if (node.GetName()[0] == '\0')
+        if (child->name[0] == '\0')
             continue;
-        if (!node.HasAttribute("group"))
+        const ItemNode node(*child->node);
+        if (node.group == nullptr)
             QuestAbort(L"Group attribute not found in " + Wide(itemsPath) + L" file!");
-        std::string groupName;
-        node.ReadStringAttribute("group", groupName);
-        const bool known = m_groupsByName.contains(groupName);
+        const std::string groupName = ItemNode::Text(node.group);
+        const std::size_t groups = m_groups.size();
         Group& group = GetOrCreateGroup(groupName);
-        if (!known)
+        if (m_groups.size() != groups)
             CheckNameLength(groupName, itemsPath);
         if (const Item* item = group.AddItem(node); item != nullptr)
             CheckNameLength(item->GetName(), itemsPath);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -62,7 +62,8 @@ private:
     const GUITools::GUITextTool* m_textTool;
     std::string m_sceneName;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
-    std::map<std::string, Group*> m_groupsByName;
+    // Only for finding a group while loading, so unordered.
+    std::unordered_map<std::string, Group*> m_groupsByName;
     std::vector<std::unique_ptr<Group>> m_groups;
     ZephraEngine::Color m_defaultColor{0.25f, 0.25f, 0.25f, 1.0f};
     bool m_singleGroupMode = false;

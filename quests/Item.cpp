@@ -1,20 +1,17 @@
 #include "quests/Item.h"
 
 #include "engine/core/StringUtils.h"
+#include "quests/ItemNode.h"
 
 namespace VovizUrozez
 {
 
-Item::Item(GameTools::XMLNode<char>& node) : m_name(node.GetName())
+Item::Item(const ItemNode& node)
+    : m_name(node.name), m_layerFullName(ItemNode::Text(node.layerFullName)),
+      m_silhouetteName(ItemNode::Text(node.silhouetteName))
 {
-    node.ReadStringAttribute("layer_full_name", m_layerFullName);
-    if (const char* position = node.GetAttribute("hint_position"); position != nullptr)
-    {
-        float values[2] = {0.0f, 0.0f};
-        ZephraEngine::ParseFloats(position, values, 2);
-        m_hintPosition = {values[0], values[1]};
-    }
-    node.ReadStringAttribute("silhouette_name", m_silhouetteName);
+    if (const char* position = ItemNode::Value(node.hintPosition); position != nullptr)
+        m_hintPosition = ZephraEngine::ParseVec2(position);
 }
 
 } // namespace VovizUrozez

@@ -3,17 +3,17 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
-#include "tools/XMLNode.h"
 
 namespace VovizUrozez
 {
+
+struct ItemNode;
 
 // One hidden object: its name is the name of the scene layer that shows it.
 class Item
 {
 public:
-    // From an item node of the items file.
-    explicit Item(GameTools::XMLNode<char>& node);
+    explicit Item(const ItemNode& node);
     virtual ~Item() = default;
 
     Item(const Item&) = delete;

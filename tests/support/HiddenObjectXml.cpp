@@ -35,11 +35,19 @@ std::string ItemsXml(std::size_t groups, std::size_t itemsPerGroup)
     {
         for (std::size_t i = 0; i < groups; ++i)
         {
-            const std::string group = "g" + std::to_string(i);
-            root.Add(group + "_" + std::to_string(j),
-                     {{"group", group},
-                      {"color", "1 0 0 1"},
-                      {"hint_position", std::to_string(i) + " " + std::to_string(j)}});
+            // Appended piece by piece: g++ 12 at -O3 misreads "literal" +
+            // std::string as an overlapping copy.
+            std::string group = "g";
+            group += std::to_string(i);
+            std::string name = group;
+            name += '_';
+            name += std::to_string(j);
+            std::string position = std::to_string(i);
+            position += ' ';
+            position += std::to_string(j);
+            XmlElement& item = root.Add(name, {{"group", group}, {"hint_position", position}});
+            if (j == 0)
+                item.attributes.emplace_back("color", "1 0 0 1");
         }
     }
     return root.Text();
