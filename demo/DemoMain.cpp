@@ -2,7 +2,8 @@
 // of textured, blended quads under an orthographic camera, one of them
 // following the mouse, a lit turning box and a particle fountain, all pooled
 // models the model manager draws, a dialog of GUI controls, a texture-pack
-// sprite lit by its hit masks and the developer console.
+// sprite lit by its hit masks, a small hidden-object search and the developer
+// console.
 
 #include <chrono>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoScenePlayer.h"
+#include "demo/DemoSearch.h"
 #include "demo/DemoText.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
@@ -79,7 +81,8 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
-                           "the window is closed; \"~\" opens the developer console. Ends\n"
+                           "the window is closed; \"~\" opens the developer console, \"H\"\n"
+                           "logs a quest hint and \"J\" a hidden-object hint. Ends\n"
                            "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
@@ -584,6 +587,7 @@ public:
         m_hints = std::make_unique<VovizUrozez::HintSystem>(
             m_variables, "data\\hints\\navigation.xml", "data\\hints\\quests.xml");
         m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
+        m_search = std::make_unique<DemoSearch>(folder, m_shaders);
         if (!video.empty())
         {
             // Lower right, at the video's own size, looping.
@@ -599,6 +603,7 @@ public:
     ~Demo()
     {
         // The scene's sprites live in the star's sprite manager: they go first.
+        m_search.reset();
         m_scenePlayer.reset();
         m_star.reset();
         m_video.reset();
@@ -639,6 +644,8 @@ public:
                                                 L"': layer '" + NarrowToWide(hint.layer) +
                                                 L"', item '" + NarrowToWide(hint.item) + L"'");
             }
+            if (controls.IsKeyPressedOnce("J") && Console::instance->GetState() == CONSOLE_CLOSED)
+                m_search->LogHint();
             m_engine.Update();
 
             float cursorX = 0.0f;
@@ -652,6 +659,7 @@ public:
             PollDemoDialog(m_dialog);
             m_star->Update();
             m_scenePlayer->Update();
+            m_search->Update();
             if (m_video)
                 m_video->Update();
 
@@ -699,6 +707,7 @@ private:
     std::unique_ptr<VovizUrozez::HintSystem> m_hints;
     std::unique_ptr<DemoPackSprite> m_star;
     std::unique_ptr<DemoScenePlayer> m_scenePlayer;
+    std::unique_ptr<DemoSearch> m_search;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;
