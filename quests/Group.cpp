@@ -19,10 +19,18 @@ Item* Group::AddItem(const ItemNode& node)
 {
     Item* added = nullptr;
     // The first node of a name makes the item.
-    if (const auto [slot, isNew] = m_itemsByName.try_emplace(node.name, nullptr); isNew)
+    if (FindItem(node.name) == nullptr)
     {
         added = m_items.emplace_back(std::make_unique<Item>(node)).get();
-        slot->second = added;
+        if (!m_itemsByName.empty())
+        {
+            m_itemsByName.emplace(added->GetName(), added);
+        }
+        else if (m_items.size() > kDirectSearchItems)
+        {
+            for (const auto& item : m_items)
+                m_itemsByName.emplace(item->GetName(), item.get());
+        }
     }
     m_font = ItemNode::Text(node.groupFont, m_font);
     if (const char* color = ItemNode::Value(node.color); color != nullptr)
@@ -72,9 +80,18 @@ const std::wstring& Group::UpdateLabel()
     return m_label;
 }
 
-Item* Group::FindItem(const std::string& name) const
+Item* Group::FindItem(std::string_view name) const
 {
-    const auto found = m_itemsByName.find(name);
+    if (m_itemsByName.empty())
+    {
+        for (const auto& item : m_items)
+        {
+            if (item->GetName() == name)
+                return item.get();
+        }
+        return nullptr;
+    }
+    const auto found = m_itemsByName.find(std::string(name));
     return found != m_itemsByName.end() ? found->second : nullptr;
 }
 

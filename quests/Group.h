@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct ItemNode;
 class Group
 {
 public:
+    // Groups up to this size are searched directly.
+    static constexpr std::size_t kDirectSearchItems = 16;
+
     Group(const ZephraEngine::Color& defaultColor, const std::string& sceneName,
           const std::string& name, const GUITools::GUITextTool& textTool);
     virtual ~Group();
@@ -37,7 +41,7 @@ public:
     // Rebuilt only when the remaining count changed since the last call.
     const std::wstring& UpdateLabel();
     // Null when the group has no item of that name.
-    Item* FindItem(const std::string& name) const;
+    Item* FindItem(std::string_view name) const;
 
     const std::vector<std::unique_ptr<Item>>& GetItems() const { return m_items; }
     const std::string& GetName() const { return m_name; }
@@ -51,7 +55,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<Item>> m_items;
-    // Only for finding an item by name, so unordered.
+    // Only for finding an item by name, so unordered; made once the group
+    // outgrows a direct search of its list.
     std::unordered_map<std::string, Item*> m_itemsByName;
     const GUITools::GUITextTool* m_textTool;
     std::string m_font;

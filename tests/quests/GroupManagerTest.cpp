@@ -116,6 +116,24 @@ TEST_F(GroupManagerTest, ItemsFileGivesGroupsInFirstMentionOrder)
     EXPECT_EQ(nullptr, manager.FindItem("spoon"));
 }
 
+TEST_F(GroupManagerTest, GroupsOfAnySizeHoldEachNameOnce)
+{
+    for (const std::size_t count : {std::size_t{1}, Group::kDirectSearchItems,
+                                    Group::kDirectSearchItems + 1, std::size_t{40}})
+    {
+        SCOPED_TRACE(count);
+        std::string items = "<items>";
+        for (std::size_t round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < count; ++i)
+                items += "<i" + std::to_string(i) + " group=\"g\"/>";
+        const Group& group = *Load(items + "</items>").GetGroups()[0];
+        ASSERT_EQ(count, group.GetItems().size());
+        for (const auto& item : group.GetItems())
+            EXPECT_EQ(item.get(), group.FindItem(item->GetName()));
+        EXPECT_EQ(nullptr, group.FindItem("i" + std::to_string(count)));
+    }
+}
+
 TEST_F(GroupManagerTest, EmptyPathAndRootlessFilesGiveNoGroups)
 {
     WriteTexts({});
