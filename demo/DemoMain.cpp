@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
 #include "demo/DemoPackSprite.h"
@@ -489,27 +490,17 @@ void WriteEmptyTextureInfo(const std::wstring& folder)
 // opened by the first, and the mill next to it.
 constexpr const char* kHintLocation = "yard";
 
-void WriteText(const std::wstring& path, const std::string& text)
-{
-    CreateFolderChain(path);
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-}
-
 void WriteHintFiles(const std::wstring& folder)
 {
-    WriteText(folder + L"\\data\\hints\\quests.xml",
-              "<quests final_quest=\"open_gate\">"
-              "<yard>"
-              "<read_sign type=\"dialog\" dialog=\"sign\" highlight_layer=\"sign\"/>"
-              "<open_gate type=\"dialog\" dialog=\"gate\" highlight_layer=\"gate\">"
-              "<dependency><read_sign/></dependency></open_gate>"
-              "</yard><mill/></quests>");
-    WriteText(folder + L"\\data\\hints\\navigation.xml",
-              "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
+    WriteDemoText(folder + L"\\data\\hints\\quests.xml",
+                  "<quests final_quest=\"open_gate\">"
+                  "<yard>"
+                  "<read_sign type=\"dialog\" dialog=\"sign\" highlight_layer=\"sign\"/>"
+                  "<open_gate type=\"dialog\" dialog=\"gate\" highlight_layer=\"gate\">"
+                  "<dependency><read_sign/></dependency></open_gate>"
+                  "</yard><mill/></quests>");
+    WriteDemoText(folder + L"\\data\\hints\\navigation.xml",
+                  "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
 }
 
 // Content names are relative to the demo's folder: the video (and its index,

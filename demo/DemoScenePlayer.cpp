@@ -1,14 +1,9 @@
 #include "demo/DemoScenePlayer.h"
 
-#include <cstdio>
-
-#include "compat/win32/FileSystem.h"
-#include "engine/core/Color.h"
+#include "demo/DemoContent.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/resources/Image.h"
-#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "engine/resources/TextureManager.h"
 #include "scenes/SceneLayer.h"
@@ -57,44 +52,20 @@ function update(p)
 end
 )";
 
-void WriteText(const std::wstring& path, const char* text)
-{
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fputs(text, file);
-        std::fclose(file);
-    }
-}
-
 } // namespace
 
 DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shaders)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    compat::MakeFolder(folder + L"\\data");
-    compat::MakeFolder(folder + L"\\data\\scenes");
-    WriteText(folder + L"\\data\\scenes\\demo_scene.xml", kScene);
-    WriteText(folder + L"\\data\\scenes\\demo_scene.lua", kScript);
-    const struct
-    {
-        const char* name;
-        Color color;
-    } pictures[] = {{"demo_slate", {0.18f, 0.2f, 0.26f, 1.0f}},
-                    {"demo_red", {0.85f, 0.2f, 0.2f, 1.0f}},
-                    {"demo_green", {0.2f, 0.75f, 0.3f, 1.0f}},
-                    {"demo_gold", {0.95f, 0.8f, 0.2f, 1.0f}},
-                    {"demo_blue", {0.25f, 0.4f, 0.9f, 1.0f}}};
-    for (const auto& picture : pictures)
-    {
-        auto image = std::make_unique<Image>();
-        image->Create(8, 8, 32, true);
-        image->Fill(picture.color);
-        m_textures.push_back(m_shaders.GetTextureManager().CreateTexture(
-            std::move(image), picture.name, false, false));
-        ShaderDescriptor description;
-        description.AddTexture(picture.name, false, true);
-        m_keeper->AddShader(picture.name, m_shaders.CreateShader(description, 0, true, false));
-    }
+    WriteDemoText(folder + L"\\data\\scenes\\demo_scene.xml", kScene);
+    WriteDemoText(folder + L"\\data\\scenes\\demo_scene.lua", kScript);
+    m_textures = AddFlatShaders(m_shaders, *m_keeper,
+                                {{"demo_slate", {0.18f, 0.2f, 0.26f, 1.0f}},
+                                 {"demo_red", {0.85f, 0.2f, 0.2f, 1.0f}},
+                                 {"demo_green", {0.2f, 0.75f, 0.3f, 1.0f}},
+                                 {"demo_gold", {0.95f, 0.8f, 0.2f, 1.0f}},
+                                 {"demo_blue", {0.25f, 0.4f, 0.9f, 1.0f}}},
+                                false);
     m_player = std::make_unique<SceneTools::ScenePlayer>(kSceneFile, *m_keeper, nullptr, nullptr,
                                                          nullptr, nullptr, nullptr, false);
     m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);

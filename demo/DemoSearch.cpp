@@ -1,17 +1,11 @@
 #include "demo/DemoSearch.h"
 
-#include <cstdio>
-
-#include "compat/win32/FileSystem.h"
-#include "engine/core/Color.h"
+#include "demo/DemoContent.h"
 #include "engine/core/MessageManager.h"
-#include "engine/core/RenderSystem.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
-#include "engine/resources/Image.h"
-#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "engine/resources/TextureManager.h"
 #include "quests/CommentManager.h"
@@ -83,48 +77,23 @@ constexpr const char* kTexts = R"(<texts language="C.UTF-8">
 </texts>
 )";
 
-void WriteText(const std::wstring& path, const char* text)
-{
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fputs(text, file);
-        std::fclose(file);
-    }
-}
-
 } // namespace
 
 DemoSearch::DemoSearch(const std::wstring& folder, ShaderManager& shaders)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    compat::MakeFolder(folder + L"\\data");
-    compat::MakeFolder(folder + L"\\data\\texts");
-    compat::MakeFolder(folder + L"\\data\\scenes");
-    compat::MakeFolder(folder + L"\\data\\scenes\\demo_search");
-    WriteText(folder + L"\\data\\scenes\\demo_search\\search.xml", kScene);
-    WriteText(folder + L"\\data\\scenes\\demo_search\\items.xml", kItems);
-    WriteText(folder + L"\\data\\scenes\\demo_search\\hints.xml", kHints);
-    WriteText(folder + L"\\data\\texts\\texts.xml", kTexts);
-    const struct
-    {
-        const char* name;
-        Color color;
-    } pictures[] = {{"demo_search_wood", {0.45f, 0.3f, 0.18f, 1.0f}},
-                    {"demo_search_coin", {0.95f, 0.85f, 0.3f, 1.0f}},
-                    {"demo_search_key", {0.6f, 0.65f, 0.7f, 1.0f}},
-                    {VovizUrozez::WrongClickCrosses::kShaderName, {0.9f, 0.1f, 0.1f, 1.0f}}};
-    for (const auto& picture : pictures)
-    {
-        auto image = std::make_unique<Image>();
-        image->Create(8, 8, 32, true);
-        image->Fill(picture.color);
-        m_textures.push_back(m_shaders.GetTextureManager().CreateTexture(
-            std::move(image), picture.name, false, false));
-        ShaderDescriptor description;
-        description.AddTexture(picture.name, false, true);
-        description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
-        m_keeper->AddShader(picture.name, m_shaders.CreateShader(description, 0, true, false));
-    }
+    WriteDemoText(folder + L"\\data\\scenes\\demo_search\\search.xml", kScene);
+    WriteDemoText(folder + L"\\data\\scenes\\demo_search\\items.xml", kItems);
+    WriteDemoText(folder + L"\\data\\scenes\\demo_search\\hints.xml", kHints);
+    WriteDemoText(folder + L"\\data\\texts\\texts.xml", kTexts);
+    // Blended, so the crosses fade.
+    m_textures =
+        AddFlatShaders(m_shaders, *m_keeper,
+                       {{"demo_search_wood", {0.45f, 0.3f, 0.18f, 1.0f}},
+                        {"demo_search_coin", {0.95f, 0.85f, 0.3f, 1.0f}},
+                        {"demo_search_key", {0.6f, 0.65f, 0.7f, 1.0f}},
+                        {VovizUrozez::WrongClickCrosses::kShaderName, {0.9f, 0.1f, 0.1f, 1.0f}}},
+                       true);
 
     m_texts = std::make_unique<GUITools::GUITextTool>();
     m_variables = std::make_unique<SceneTools::SceneVariableManager>();
