@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "compat/win32/FileSystem.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/RenderSystem.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
@@ -15,19 +17,20 @@ using namespace ZephraEngine;
 namespace QuillmoraDemo
 {
 
-void WriteDemoText(const std::wstring& path, const char* text)
+void WriteDemoText(const std::wstring& path, const std::string& text)
 {
+    CreateFolderChain(path);
     if (std::FILE* file = compat::OpenFile(path, "wb"))
     {
-        std::fputs(text, file);
+        std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
 }
 
-void RegisterFlatPictures(ShaderManager& shaders, GameTools::DataKeeper& keeper,
-                          const std::vector<FlatPicture>& pictures,
-                          std::vector<Texture2D*>& textures)
+std::vector<Texture2D*> AddFlatShaders(ShaderManager& shaders, GameTools::DataKeeper& keeper,
+                                       const std::vector<FlatPicture>& pictures, bool blended)
 {
+    std::vector<Texture2D*> textures;
     for (const FlatPicture& picture : pictures)
     {
         auto image = std::make_unique<Image>();
@@ -37,8 +40,11 @@ void RegisterFlatPictures(ShaderManager& shaders, GameTools::DataKeeper& keeper,
                                                                      false, false));
         ShaderDescriptor description;
         description.AddTexture(picture.name, false, true);
+        if (blended)
+            description.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
         keeper.AddShader(picture.name, shaders.CreateShader(description, 0, true, false));
     }
+    return textures;
 }
 
 } // namespace QuillmoraDemo

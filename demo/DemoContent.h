@@ -1,7 +1,7 @@
 #pragma once
 
-// What the demo's parts write and register at start-up, so the demo needs
-// no data files.
+// Content the demo writes and registers for itself: text files under its
+// data folder and one-colour pictures as shaders of a data keeper.
 
 #include <string>
 #include <vector>
@@ -28,14 +28,13 @@ struct FlatPicture
     ZephraEngine::Color color;
 };
 
-// The text as a file at the engine path; a file that cannot be opened is
-// left out.
-void WriteDemoText(const std::wstring& path, const char* text);
-// Each picture as an 8 x 8 texture and a shader showing it, registered in
-// the keeper under its name; the textures are added to textures for the
-// caller to release.
-void RegisterFlatPictures(ZephraEngine::ShaderManager& shaders, GameTools::DataKeeper& keeper,
-                          const std::vector<FlatPicture>& pictures,
-                          std::vector<ZephraEngine::Texture2D*>& textures);
+// Missing folders on the path are made first.
+void WriteDemoText(const std::wstring& path, const std::string& text);
+// An 8 x 8 picture of each colour, registered in the keeper as a shader of
+// its name (alpha-blended when asked); the caller releases the textures.
+std::vector<ZephraEngine::Texture2D*> AddFlatShaders(ZephraEngine::ShaderManager& shaders,
+                                                     GameTools::DataKeeper& keeper,
+                                                     const std::vector<FlatPicture>& pictures,
+                                                     bool blended);
 
 } // namespace QuillmoraDemo

@@ -200,12 +200,12 @@ DemoInventory::DemoInventory(const std::wstring& folder, ShaderManager& shaders,
                              SceneTools::SceneVariableManager& variables)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    RegisterFlatPictures(m_shaders, *m_keeper,
-                         {{"demo_key", {0.9f, 0.75f, 0.2f, 1.0f}},
-                          {"demo_key_big", {1.0f, 0.85f, 0.3f, 1.0f}},
-                          {"demo_gem", {0.3f, 0.8f, 0.9f, 1.0f}},
-                          {"demo_gem_big", {0.4f, 0.9f, 1.0f, 1.0f}}},
-                         m_textures);
+    m_textures = AddFlatShaders(m_shaders, *m_keeper,
+                                {{"demo_key", {0.9f, 0.75f, 0.2f, 1.0f}},
+                                 {"demo_key_big", {1.0f, 0.85f, 0.3f, 1.0f}},
+                                 {"demo_gem", {0.3f, 0.8f, 0.9f, 1.0f}},
+                                 {"demo_gem_big", {0.4f, 0.9f, 1.0f, 1.0f}}},
+                                false);
     // The big item: a 48 x 48 box standing on the cursor.
     m_keeper->AddModel(VovizUrozez::InventoryItemInfo::kDefaultModel,
                        ModelManager::CreateBox({-24.0f, -24.0f, 0.0f}, {24.0f, 24.0f, 1.0f}, 0));

@@ -2,7 +2,8 @@
 // of textured, blended quads under an orthographic camera, one of them
 // following the mouse, a lit turning box and a particle fountain, all pooled
 // models the model manager draws, a dialog of GUI controls, a texture-pack
-// sprite lit by its hit masks and the developer console.
+// sprite lit by its hit masks, a small hidden-object search and the developer
+// console.
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
 #include "demo/DemoInventory.h"
@@ -25,6 +27,7 @@
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoScenePlayer.h"
+#include "demo/DemoSearch.h"
 #include "demo/DemoText.h"
 #include "engine/core/Config.h"
 #include "engine/core/Error.h"
@@ -82,7 +85,8 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
-                           "\"I\" hands over a new item. Ends\n"
+                           "\"I\" hands over a new item, \"H\" logs a quest hint and \"J\" a\n"
+                           "hidden-object hint. Ends\n"
                            "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
@@ -489,27 +493,17 @@ void WriteEmptyTextureInfo(const std::wstring& folder)
 // opened by the first, and the mill next to it.
 constexpr const char* kHintLocation = "yard";
 
-void WriteText(const std::wstring& path, const std::string& text)
-{
-    CreateFolderChain(path);
-    if (std::FILE* file = compat::OpenFile(path, "wb"))
-    {
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-}
-
 void WriteHintFiles(const std::wstring& folder)
 {
-    WriteText(folder + L"\\data\\hints\\quests.xml",
-              "<quests final_quest=\"open_gate\">"
-              "<yard>"
-              "<read_sign type=\"dialog\" dialog=\"sign\" highlight_layer=\"sign\"/>"
-              "<open_gate type=\"dialog\" dialog=\"gate\" highlight_layer=\"gate\">"
-              "<dependency><read_sign/></dependency></open_gate>"
-              "</yard><mill/></quests>");
-    WriteText(folder + L"\\data\\hints\\navigation.xml",
-              "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
+    WriteDemoText(folder + L"\\data\\hints\\quests.xml",
+                  "<quests final_quest=\"open_gate\">"
+                  "<yard>"
+                  "<read_sign type=\"dialog\" dialog=\"sign\" highlight_layer=\"sign\"/>"
+                  "<open_gate type=\"dialog\" dialog=\"gate\" highlight_layer=\"gate\">"
+                  "<dependency><read_sign/></dependency></open_gate>"
+                  "</yard><mill/></quests>");
+    WriteDemoText(folder + L"\\data\\hints\\navigation.xml",
+                  "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
 }
 
 // Content names are relative to the demo's folder: the video (and its index,
@@ -589,6 +583,7 @@ public:
         m_scenePlayer = std::make_unique<DemoScenePlayer>(folder, m_shaders);
         // Its trail is the fountain's particle file.
         m_inventory = std::make_unique<DemoInventory>(folder, m_shaders, m_variables);
+        m_search = std::make_unique<DemoSearch>(folder, m_shaders);
         if (!video.empty())
         {
             // Lower right, at the video's own size, looping.
@@ -605,6 +600,7 @@ public:
     {
         m_inventory.reset();
         // The scene's sprites live in the star's sprite manager: they go first.
+        m_search.reset();
         m_scenePlayer.reset();
         m_star.reset();
         m_video.reset();
@@ -645,6 +641,8 @@ public:
                                                 L"': layer '" + NarrowToWide(hint.layer) +
                                                 L"', item '" + NarrowToWide(hint.item) + L"'");
             }
+            if (controls.IsKeyPressedOnce("J") && Console::instance->GetState() == CONSOLE_CLOSED)
+                m_search->LogHint();
             m_engine.Update();
 
             float cursorX = 0.0f;
@@ -659,6 +657,7 @@ public:
             m_star->Update();
             m_scenePlayer->Update();
             m_inventory->Update();
+            m_search->Update();
             if (m_video)
                 m_video->Update();
 
@@ -707,6 +706,7 @@ private:
     std::unique_ptr<DemoPackSprite> m_star;
     std::unique_ptr<DemoScenePlayer> m_scenePlayer;
     std::unique_ptr<DemoInventory> m_inventory;
+    std::unique_ptr<DemoSearch> m_search;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;

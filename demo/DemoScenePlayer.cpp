@@ -60,17 +60,15 @@ end
 DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shaders)
     : m_shaders(shaders), m_keeper(std::make_unique<GameTools::DataKeeper>())
 {
-    compat::MakeFolder(folder + L"\\data");
-    compat::MakeFolder(folder + L"\\data\\scenes");
     WriteDemoText(folder + L"\\data\\scenes\\demo_scene.xml", kScene);
     WriteDemoText(folder + L"\\data\\scenes\\demo_scene.lua", kScript);
-    RegisterFlatPictures(m_shaders, *m_keeper,
-                         {{"demo_slate", {0.18f, 0.2f, 0.26f, 1.0f}},
-                          {"demo_red", {0.85f, 0.2f, 0.2f, 1.0f}},
-                          {"demo_green", {0.2f, 0.75f, 0.3f, 1.0f}},
-                          {"demo_gold", {0.95f, 0.8f, 0.2f, 1.0f}},
-                          {"demo_blue", {0.25f, 0.4f, 0.9f, 1.0f}}},
-                         m_textures);
+    m_textures = AddFlatShaders(m_shaders, *m_keeper,
+                                {{"demo_slate", {0.18f, 0.2f, 0.26f, 1.0f}},
+                                 {"demo_red", {0.85f, 0.2f, 0.2f, 1.0f}},
+                                 {"demo_green", {0.2f, 0.75f, 0.3f, 1.0f}},
+                                 {"demo_gold", {0.95f, 0.8f, 0.2f, 1.0f}},
+                                 {"demo_blue", {0.25f, 0.4f, 0.9f, 1.0f}}},
+                                false);
     m_player = std::make_unique<SceneTools::ScenePlayer>(kSceneFile, *m_keeper, nullptr, nullptr,
                                                          nullptr, nullptr, nullptr, false);
     m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);

@@ -20,6 +20,7 @@
 #include "tests/support/AudioListFiles.h"
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
+#include "tests/support/HiddenObjectXml.h"
 #include "tests/support/HintStateWriter.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/InventoryFiles.h"
@@ -676,6 +677,23 @@ Seeds InventoryCatalogueSeeds()
     };
 }
 
+Seeds HiddenObjectSeeds()
+{
+    return {
+        {"items", ItemsXml(4, 3)},
+        {"items_options", "<items default_color=\"0.1 0.2 0.3\" single_group_mode=\"1\">"
+                          "<coin group=\"g0\" color=\"1 0 0\" group_font=\"f\""
+                          " revert_color_condition=\"v\" layer_full_name=\"a/coin\""
+                          " hint_position=\"1 2\" silhouette_name=\"s\"/>"
+                          "<coin group=\"g0\"/><coin group=\"g1\"/></items>"},
+        {"hints", "<hints><a condition=\"lamp='on'\"><layer name=\"lamp\" radius=\"5\"/>"
+                  "<point position=\"10 20\" radius=\"30\"/><other/></a>"
+                  "<b condition=\"lamp=''|lamp='x'\"><point position=\"512 384\"/></b></hints>"},
+        {"accepts", " key |hook||cl\xC3\xA9\t|"},
+        {"declaration", "<?xml version=\"1.0\"?>"},
+    };
+}
+
 Seeds TexturePackSeeds()
 {
     PackFrameSpec frame;
@@ -955,6 +973,7 @@ int main(int argc, char** argv)
         {"audio_lists", AudioListSeeds},
         {"scene_loader", SceneLoaderSeeds},
         {"logical_expression", LogicalExpressionSeeds},
+        {"hidden_object_files", HiddenObjectSeeds},
         {"hint_system", HintSystemSeeds},
         {"inventory_catalogue", InventoryCatalogueSeeds},
         {"text_lists", TextListSeeds},

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -379,7 +380,19 @@ void ParseFloats(const std::string& text, float* out, int n)
 {
     ParseTokens(text, n, IsNarrowAlnum,
                 [out](int index, const std::string& token)
-                { out[index] = static_cast<float>(std::atof(token.c_str())); });
+                {
+                    // A plain decimal, the usual token, reads to the same double
+                    // as atof without the C library's slower general parse; any
+                    // other form (a sign "+", an exponent, hex, range errors)
+                    // still goes through atof.
+                    double value = 0.0;
+                    const char* end = token.data() + token.size();
+                    const auto [stop, error] =
+                        std::from_chars(token.data(), end, value, std::chars_format::fixed);
+                    if (error != std::errc() || stop != end)
+                        value = std::atof(token.c_str());
+                    out[index] = static_cast<float>(value);
+                });
 }
 
 void ParseUInts(const std::string& text, std::uint32_t* out, int n)

@@ -196,6 +196,13 @@ GUIWindow::Box GUIWindow::GetPlacedBox() const
              minimum.y + m_size.y * (m_boundsMaxY - m_boundsMinY)}};
 }
 
+void GUIWindow::GetPlacedBounds(Vector2& minimum, Vector2& maximum) const
+{
+    const Box box = GetPlacedBox();
+    minimum = box.minimum;
+    maximum = box.maximum;
+}
+
 bool GUIWindow::ContainsPoint(const Vector2& point) const
 {
     Box box;

@@ -64,6 +64,9 @@ public:
     Vector2 GetAbsolutePosition() const;
     // The mouse test's box without the camera steps, strict on every side.
     bool ContainsPoint(const Vector2& point) const;
+    // The box ContainsPoint tests without a custom transform: position, size
+    // and the model's bounds.
+    void GetPlacedBounds(Vector2& minimum, Vector2& maximum) const;
 
     // Own alpha := clamp(color.a); the model's vertices take the colour.
     void SetColor(const Color& color);

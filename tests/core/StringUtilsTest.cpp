@@ -1,6 +1,7 @@
 #include "engine/core/StringUtils.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,16 @@ TEST(StringUtils, TextToNumbers)
     ParseFloats("1 2 3", stops, 1);
     EXPECT_FLOAT_EQ(1.0f, stops[0]);
     EXPECT_FLOAT_EQ(7.0f, stops[1]);
+
+    // Every token form reads as atof reads it, plain decimals or not.
+    for (const char* token : {"512.0001", "-0.1", ".5", "5.", "+1.5", "1e3", "0x10", "inf", "1e400",
+                              "12abc", "0.1000000000000000055511151231257827"})
+    {
+        SCOPED_TRACE(token);
+        float value = 7;
+        ParseFloats(token, &value, 1);
+        EXPECT_EQ(static_cast<float>(std::atof(token)), value);
+    }
 
     std::uint32_t uints[2] = {};
     ParseUInts("4000000000,+7", uints, 2);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "quests/Item.h"
+
+namespace GUITools
+{
+class GUITextTool;
+}
+
+namespace VovizUrozez
+{
+
+struct ItemNode;
+
+// One entry of a hidden-object list: its objects, colours, font and label.
+class Group
+{
+public:
+    // Groups up to this size are searched directly.
+    static constexpr std::size_t kDirectSearchItems = 16;
+
+    Group(const ZephraEngine::Color& defaultColor, const std::string& sceneName,
+          const std::string& name, const GUITools::GUITextTool& textTool);
+    virtual ~Group();
+
+    Group(const Group&) = delete;
+    Group& operator=(const Group&) = delete;
+
+    // The node's item unless the group has one of that name (then null);
+    // the node's group attributes apply either way.
+    Item* AddItem(const ItemNode& node);
+    std::int32_t CountRemainingItems() const;
+    // Rebuilt only when the remaining count changed since the last call.
+    const std::wstring& UpdateLabel();
+    // Null when the group has no item of that name.
+    Item* FindItem(std::string_view name) const;
+
+    const std::vector<std::unique_ptr<Item>>& GetItems() const { return m_items; }
+    const std::string& GetName() const { return m_name; }
+    // Empty: the list's own font.
+    const std::string& GetFont() const { return m_font; }
+    const ZephraEngine::Color& GetDefaultColor() const { return m_defaultColor; }
+    // All components -1 until an item node sets it.
+    const ZephraEngine::Color& GetColor() const { return m_color; }
+    const std::string& GetRevertColorCondition() const { return m_revertColorCondition; }
+    const std::wstring& GetLabel() const { return m_label; }
+
+private:
+    std::vector<std::unique_ptr<Item>> m_items;
+    // Only for finding an item by name, so unordered; made once the group
+    // outgrows a direct search of its list.
+    std::unordered_map<std::string, Item*> m_itemsByName;
+    const GUITools::GUITextTool* m_textTool;
+    std::string m_font;
+    ZephraEngine::Color m_defaultColor;
+    ZephraEngine::Color m_color{-1.0f, -1.0f, -1.0f, -1.0f};
+    std::string m_revertColorCondition;
+    std::string m_sceneName;
+    std::string m_name;
+    std::wstring m_label;
+    std::int32_t m_lastRemaining = -1;
+};
+
+} // namespace VovizUrozez
