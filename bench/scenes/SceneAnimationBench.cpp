@@ -3,8 +3,7 @@
 // time, then its sub-animations), against a plain loop that computes the
 // same alphas and positions and sets them on the same sprites
 // (Sprite2D::SetAlpha, Sprite2D::SetPosition): target at most 1.5 x the
-// loop. After the runs the ratio of the best repetitions is printed; the
-// repetitions run interleaved. Headless, on the in-memory render system.
+// loop (the runner prints the ratio of the best repetitions).
 
 #include <algorithm>
 #include <array>
@@ -18,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/scenes/SceneBenchServices.h"
-#include "bench/support/RatioReporter.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/resources/AnimationControl.h"
@@ -42,7 +40,6 @@ constexpr int kLayers = 1000;
 constexpr std::uint32_t kFrameMilliseconds = 20;
 constexpr float kFadeTime = 1.5f;
 constexpr float kSpeed = 70.0f;
-constexpr double kRatioLimit = 1.5;
 const std::array<Vector2, 3> kPoints = {Vector2{0.0f, 0.0f}, Vector2{120.0f, 0.0f},
                                         Vector2{120.0f, 50.0f}};
 
@@ -204,29 +201,4 @@ void PlainAnimationLoop(benchmark::State& state)
 }
 BENCHMARK(PlainAnimationLoop)->Repetitions(5);
 
-using BenchSupport::RatioReporter;
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    // Repetitions interleaved, so load from elsewhere on the machine falls on
-    // both sides of a ratio alike; a flag on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    argc = static_cast<int>(arguments.size());
-    argv = arguments.data();
-    RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
-        return 1;
-
-    const auto& times = reporter.times;
-    const auto layers = times.find("LayerAnimations");
-    const auto plain = times.find("PlainAnimationLoop");
-    if (layers == times.end() || plain == times.end())
-        return 0;
-    const double ratio = layers->second / plain->second;
-    std::printf("layer animations / plain loop: %.2f (at most %.1f)\n", ratio, kRatioLimit);
-    return ratio <= kRatioLimit ? 0 : 1;
-}

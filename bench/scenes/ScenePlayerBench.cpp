@@ -18,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/scenes/SceneBenchServices.h"
-#include "bench/support/RatioReporter.h"
 #include "engine/gui/GUIWindow.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
@@ -35,8 +34,6 @@ namespace
 constexpr int kGroups = 100;
 constexpr int kChildren = 9; // 100 groups + 900 children: 1,000 layers
 constexpr int kLookups = 10000;
-constexpr double kUpdateLimit = 2.0;
-constexpr double kLookupLimit = 3.0;
 
 // Appends the parts; g++ 12 at -O3 misreads "literal" + std::string as an
 // overlapping copy.
@@ -200,33 +197,4 @@ void BM_MapFindResolvedKeys(benchmark::State& state)
 }
 BENCHMARK(BM_MapFindResolvedKeys);
 
-using BenchSupport::RatioReporter;
-
 } // namespace
-
-int main(int argc, char** argv)
-{
-    RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
-
-    // Each pair only when both ran: a filter may select other benchmarks.
-    const auto& times = reporter.times;
-    bool within = true;
-    const auto report =
-        [&times, &within](const char* ours, const char* plain, const char* text, double limit)
-    {
-        const auto oursTime = times.find(ours);
-        const auto plainTime = times.find(plain);
-        if (oursTime == times.end() || plainTime == times.end())
-            return;
-        const double ratio = oursTime->second / plainTime->second;
-        std::printf("%s: %.2f (at most %.1f)\n", text, ratio, limit);
-        within = within && ratio <= limit;
-    };
-    report("BM_ScenePlayerUpdate", "BM_PlainLayerLoop", "ScenePlayer::Update / plain layer loop",
-           kUpdateLimit);
-    report("BM_GetLayerWithSteps", "BM_MapFindResolvedKeys", "GetLayer with steps / std::map::find",
-           kLookupLimit);
-    return within ? 0 : 1;
-}

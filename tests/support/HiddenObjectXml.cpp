@@ -7,7 +7,7 @@ namespace TestSupport
 
 std::string TextsXml(const std::vector<std::pair<std::string, std::string>>& texts)
 {
-    XmlElement root{"texts", {{"language", "C.UTF-8"}}, {}};
+    XmlElement root{"texts", {{"language", "C.UTF-8"}}, {}, {}};
     root.Add("input_letters", {{"letters", "abc"}});
     for (const auto& [key, text] : texts)
     {
@@ -30,7 +30,7 @@ std::string TextsXml(const std::vector<std::pair<std::string, std::string>>& tex
 
 std::string ItemsXml(std::size_t groups, std::size_t itemsPerGroup)
 {
-    XmlElement root{"items", {{"default_color", "0.5 0.5 0.5 1"}}, {}};
+    XmlElement root{"items", {{"default_color", "0.5 0.5 0.5 1"}}, {}, {}};
     for (std::size_t j = 0; j < itemsPerGroup; ++j)
     {
         for (std::size_t i = 0; i < groups; ++i)
