@@ -210,15 +210,8 @@ using BenchSupport::RatioReporter;
 
 int main(int argc, char** argv)
 {
-    // Repetitions interleaved, so load from elsewhere on the machine falls on
-    // both sides of a ratio alike; a flag on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    argc = static_cast<int>(arguments.size());
-    argv = arguments.data();
     RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
 
     const auto& times = reporter.times;
@@ -227,6 +220,8 @@ int main(int argc, char** argv)
     if (layers == times.end() || plain == times.end())
         return 0;
     const double ratio = layers->second / plain->second;
+    std::printf("layer animations %.1f us, plain loop %.1f us a frame of %d layers\n",
+                layers->second / 1000.0, plain->second / 1000.0, kLayers);
     std::printf("layer animations / plain loop: %.2f (at most %.1f)\n", ratio, kRatioLimit);
     return ratio <= kRatioLimit ? 0 : 1;
 }

@@ -227,15 +227,8 @@ using BenchSupport::RatioReporter;
 
 int main(int argc, char** argv)
 {
-    // Repetitions interleaved, so load from elsewhere on the machine falls on
-    // both sides of a ratio alike; a flag on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    argc = static_cast<int>(arguments.size());
-    argv = arguments.data();
     RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
 
     const auto& times = reporter.times;
