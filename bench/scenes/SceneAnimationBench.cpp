@@ -3,8 +3,11 @@
 // time, then its sub-animations), against a plain loop that computes the
 // same alphas and positions and sets them on the same sprites
 // (Sprite2D::SetAlpha, Sprite2D::SetPosition): target at most 1.5 x the
-// loop. After the runs the ratio of the best repetitions is printed; the
-// repetitions run interleaved. Headless, on the in-memory render system.
+// loop. After the runs the ratio of the best repetitions is printed. Run
+// the pair with --benchmark_filter=Animation
+// --benchmark_enable_random_interleaving=true: interleaved with the loader's
+// benchmarks, the player's scene does not load. Headless, on the in-memory
+// render system.
 
 #include <algorithm>
 #include <array>
@@ -29,6 +32,7 @@
 #include "scenes/SceneMovementSubAnimation.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SubAnimationTypeTable.h"
+#include "tests/support/SceneFiles.h"
 #include "tests/support/SceneXml.h"
 #include "tools/Sprite2D.h"
 
@@ -71,7 +75,7 @@ public:
             "drift", {TestSupport::XmlElement{
                           "fade", {{"time", "1.5"}, {"alpha", "0.2 0.9"}, {"loop", "1"}}, {}, {}},
                       movement});
-        scene.Write(services.Files(), kFile);
+        scene.Write(m_files, kFile);
         player = std::make_unique<SceneTools::ScenePlayer>(
             kFile, services.Keeper(), nullptr, nullptr, nullptr, nullptr, nullptr, false);
         player->Play();
@@ -87,6 +91,10 @@ public:
     std::unique_ptr<SceneTools::ScenePlayer> player;
 
 private:
+    // Its own files, the file service while the player loads: another
+    // benchmark's fixture may have taken the service since the shared
+    // services were made.
+    TestSupport::SceneFiles m_files;
     static constexpr const char* kFile = "data\\scenes\\animation_bench.xml";
 };
 
@@ -211,7 +219,7 @@ using BenchSupport::RatioReporter;
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
+    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
         return 1;
 
     const auto& times = reporter.times;
