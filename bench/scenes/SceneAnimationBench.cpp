@@ -9,7 +9,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "scenes/SceneMovementSubAnimation.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SubAnimationTypeTable.h"
+#include "tests/support/SceneFiles.h"
 #include "tests/support/SceneXml.h"
 #include "tools/Sprite2D.h"
 
@@ -68,7 +68,7 @@ public:
             "drift", {TestSupport::XmlElement{
                           "fade", {{"time", "1.5"}, {"alpha", "0.2 0.9"}, {"loop", "1"}}, {}, {}},
                       movement});
-        scene.Write(services.Files(), kFile);
+        scene.Write(m_files, kFile);
         player = std::make_unique<SceneTools::ScenePlayer>(
             kFile, services.Keeper(), nullptr, nullptr, nullptr, nullptr, nullptr, false);
         player->Play();
@@ -84,6 +84,10 @@ public:
     std::unique_ptr<SceneTools::ScenePlayer> player;
 
 private:
+    // Its own files, the file service while the player loads: another
+    // benchmark's fixture may have taken the service since the shared
+    // services were made.
+    TestSupport::SceneFiles m_files;
     static constexpr const char* kFile = "data\\scenes\\animation_bench.xml";
 };
 

@@ -45,7 +45,6 @@ public:
     static SceneBenchServices& Shared();
 
     TestSupport::FakeClock& Clock() { return m_clock; }
-    const TestSupport::SceneFiles& Files() const { return m_files; }
     GameTools::DataKeeper& Keeper() { return *m_keeper; }
 
 private:

@@ -22,6 +22,7 @@
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
+#include "tests/support/SceneFiles.h"
 #include "tests/support/SceneXml.h"
 
 using namespace ZephraEngine;
@@ -59,7 +60,7 @@ public:
             for (int child = 0; child < kChildren; ++child)
                 scene.Layer(Joined({name, "/c", std::to_string(child)}), {{"size", "5 5"}});
         }
-        scene.Write(services.Files(), kPath);
+        scene.Write(m_files, kPath);
         player = std::make_unique<ScenePlayer>(kPath, services.Keeper(), nullptr, nullptr, nullptr,
                                                nullptr, nullptr, false);
         player->Play();
@@ -72,6 +73,10 @@ public:
     std::unique_ptr<ScenePlayer> player;
 
 private:
+    // Its own files, the file service while the player loads: another
+    // benchmark's fixture may have taken the service since the shared
+    // services were made.
+    TestSupport::SceneFiles m_files;
     static constexpr const char* kPath = "data\\scenes\\player_bench.xml";
 };
 

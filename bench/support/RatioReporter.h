@@ -44,16 +44,16 @@ inline bool RunBenchmarks(int& argc, char** argv, RatioReporter& reporter)
     return true;
 }
 
-// RunBenchmarks with repetitions interleaved, so load from elsewhere on the
-// machine falls on both sides of a ratio alike; a flag on the command line
-// still wins.
+// RunBenchmarks with the repetitions interleaved, so load from elsewhere on
+// the machine falls on both sides of a ratio alike; a flag on the command
+// line still wins.
 inline bool RunBenchmarksInterleaved(int argc, char** argv, RatioReporter& reporter)
 {
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave.data());
-    argc = static_cast<int>(arguments.size());
-    return RunBenchmarks(argc, arguments.data(), reporter);
+    int count = static_cast<int>(arguments.size());
+    return RunBenchmarks(count, arguments.data(), reporter);
 }
 
 } // namespace BenchSupport

@@ -47,6 +47,14 @@ protected:
     GUIWindow* Top() { return m_player->GetLayers().GetTopWindow(); }
     Vector2 Position() { return m_item->GetSprite()->GetPosition(); }
     SceneAnimation& Animation() { return *m_item->GetAnimation(); }
+    // Where the item is after a frame picked up with the cursor at (x, y).
+    Vector2 PickAndCarryTo(float x, float y)
+    {
+        Play("pick");
+        m_system.MoveTo(x, y);
+        Frame();
+        return Position();
+    }
 
     GUIWindow* m_room = nullptr;
     SceneLayer* m_item = nullptr;
@@ -76,10 +84,7 @@ TEST_F(SceneFollowMouseSubAnimationTest, PickKeepsTheScreenPlaceThenFollowsTheCu
 
 TEST_F(SceneFollowMouseSubAnimationTest, DropFliesHomeInHalfASecondThenReparents)
 {
-    Play("pick");
-    m_system.MoveTo(420, 320);
-    Frame();
-    const Vector2 dropped = Position();
+    const Vector2 dropped = PickAndCarryTo(420, 320);
     Play("drop");
     EXPECT_EQ(Top(), Control()->GetParent());
     const Vector2 home{10.0f, 20.0f};
@@ -100,10 +105,7 @@ TEST_F(SceneFollowMouseSubAnimationTest, DropFliesHomeInHalfASecondThenReparents
 
 TEST_F(SceneFollowMouseSubAnimationTest, PutGoesBackUnderTheHomeParentKeepingThePosition)
 {
-    Play("pick");
-    m_system.MoveTo(200, 100);
-    Frame();
-    const Vector2 placed = Position();
+    const Vector2 placed = PickAndCarryTo(200, 100);
     Play("put");
     EXPECT_EQ(m_room, Control()->GetParent());
     ExpectNear(placed, Position());
