@@ -78,6 +78,7 @@ SceneAnimation::SceneAnimation(const SubAnimationContext& context) : m_context(c
     for (std::uint32_t typeId = SUB_ANIMATION_WINDOW; typeId < kSlotCount; ++typeId)
         if (m_slots[typeId] != nullptr)
             m_slots[typeId]->Change(node, 0.0f, 0.0f, 0.0f);
+    FindActiveSlots();
 }
 
 SceneAnimation::~SceneAnimation() = default;
@@ -97,24 +98,37 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
         }
         slot->Change(subAnimation->GetNode(), layerTime, startTime, startOffset);
     }
+    FindActiveSlots();
 }
 
-void SceneAnimation::Update(float layerTime)
+void SceneAnimation::UpdateSlots(float layerTime)
 {
-    for (std::uint32_t i = 0; i < m_presentCount; ++i)
+    // An idle slot leaves the walk until a Change or a loaded state brings
+    // it back; the order of the others stays.
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < m_activeCount; ++i)
     {
-        SceneSubAnimation& slot = *m_present[i];
-        if (slot.IsInitial())
-            continue;
+        SceneSubAnimation& slot = *m_active[i];
         slot.ClearComplete();
         slot.Update(layerTime);
+        if (!slot.IsIdle())
+            m_active[kept++] = &slot;
     }
+    m_activeCount = kept;
 }
 
 void SceneAnimation::SetPaused(bool paused)
 {
     for (std::uint32_t i = 0; i < m_presentCount; ++i)
         m_present[i]->SetPaused(paused);
+}
+
+void SceneAnimation::FindActiveSlots()
+{
+    m_activeCount = 0;
+    for (std::uint32_t i = 0; i < m_presentCount; ++i)
+        if (!m_present[i]->IsInitial())
+            m_active[m_activeCount++] = m_present[i];
 }
 
 SceneSubAnimation& SceneAnimation::FindSlot(std::uint32_t typeId, const wchar_t* query) const
@@ -143,6 +157,14 @@ std::unique_ptr<SceneAnimationState> SceneAnimation::CreateState() const
         if (m_slots[typeId] != nullptr)
             state->slots[typeId] = m_slots[typeId]->CreateState(typeId);
     return state;
+}
+
+void SceneAnimation::LoadState(const SceneAnimationState& state)
+{
+    for (std::uint32_t typeId = 0; typeId < kSlotCount; ++typeId)
+        if (m_slots[typeId] != nullptr && state.slots[typeId] != nullptr)
+            m_slots[typeId]->LoadState(*state.slots[typeId]);
+    FindActiveSlots();
 }
 
 } // namespace SceneTools

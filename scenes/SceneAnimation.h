@@ -47,14 +47,21 @@ public:
     void Change(const SceneAnimationDescription& description, float layerTime, float startTime,
                 float startOffset);
     // Each present slot past its initial state, in type-id order: complete
-    // cleared, then its update on the layer time.
-    void Update(float layerTime);
+    // cleared, then its update on the layer time. Inline: most layers have
+    // nothing left to update.
+    void Update(float layerTime)
+    {
+        if (m_activeCount != 0)
+            UpdateSlots(layerTime);
+    }
     void SetPaused(bool paused);
     // An empty slot aborts, naming the type id.
     bool IsPlayingSubAnimation(std::uint32_t typeId) const;
     bool IsSubAnimationComplete(std::uint32_t typeId) const;
     // A state for each present slot.
     std::unique_ptr<SceneAnimationState> CreateState() const;
+    // Each present slot from the state's record of its type, if any.
+    void LoadState(const SceneAnimationState& state);
 
     SceneSubAnimation* GetSlot(std::uint32_t typeId) const
     {
@@ -65,13 +72,21 @@ public:
     const SceneAnimationChange& GetLastChange() const { return m_lastChange; }
 
 private:
+    void UpdateSlots(float layerTime);
     SceneSubAnimation& FindSlot(std::uint32_t typeId, const wchar_t* query) const;
+    // Only a Change or a loaded state moves a slot out of (or back into) its
+    // initial state.
+    void FindActiveSlots();
 
+    // First: the layer's frame reads it right after its own fields.
+    std::uint32_t m_activeCount = 0;
     SubAnimationContext m_context;
     std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_slots;
-    // The present slots in type-id order, for the per-frame walk.
+    // The present slots in type-id order, and those of them past their
+    // initial state and not idle: the per-frame walk touches only these.
     std::array<SceneSubAnimation*, kSlotCount> m_present{};
     std::uint32_t m_presentCount = 0;
+    std::array<SceneSubAnimation*, kSlotCount> m_active{};
     std::uint32_t m_changeCount = 0;
     SceneAnimationChange m_lastChange;
 };

@@ -167,14 +167,8 @@ void SceneLayer::LoadState(const SceneLayerState& state)
         m_sprite->SetAlpha(state.alpha);
         m_sprite->SetPosition({state.x, state.y});
     }
-    if (m_animationValue == nullptr || state.animation == nullptr)
-        return;
-    for (std::uint32_t typeId = 0; typeId < SceneAnimation::kSlotCount; ++typeId)
-    {
-        SceneSubAnimation* slot = m_animationValue->GetSlot(typeId);
-        if (slot != nullptr && state.animation->slots[typeId] != nullptr)
-            slot->LoadState(*state.animation->slots[typeId]);
-    }
+    if (m_animationValue != nullptr && state.animation != nullptr)
+        m_animationValue->LoadState(*state.animation);
 }
 
 } // namespace SceneTools

@@ -48,6 +48,9 @@ public:
     void ClearComplete() { m_complete = false; }
     // Never changed yet: not updated, and saves no fields of its kind.
     bool IsInitial() const { return m_initial; }
+    // True when Update would change nothing until the next Change or
+    // LoadState, so the layer may skip it until then.
+    virtual bool IsIdle() const { return false; }
 
 protected:
     void BeginChange()
@@ -56,6 +59,8 @@ protected:
         m_wasPlaying = false;
         m_playing = true;
     }
+    // The completion step has nothing left to do.
+    bool IsSettled() const { return !m_complete && m_playing == m_wasPlaying; }
     void StepCompletion()
     {
         if (!m_playing && m_wasPlaying)

@@ -68,7 +68,7 @@ public:
             "drift", {TestSupport::XmlElement{
                           "fade", {{"time", "1.5"}, {"alpha", "0.2 0.9"}, {"loop", "1"}}, {}, {}},
                       movement});
-        scene.Write(m_files, kFile);
+        scene.Write(services.Files(), kFile);
         player = std::make_unique<SceneTools::ScenePlayer>(
             kFile, services.Keeper(), nullptr, nullptr, nullptr, nullptr, nullptr, false);
         player->Play();
@@ -84,10 +84,6 @@ public:
     std::unique_ptr<SceneTools::ScenePlayer> player;
 
 private:
-    // Its own files, the file service while the player loads: another
-    // benchmark's fixture may have taken the service since the shared
-    // services were made.
-    TestSupport::SceneFiles m_files;
     static constexpr const char* kFile = "data\\scenes\\animation_bench.xml";
 };
 

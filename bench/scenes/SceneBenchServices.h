@@ -46,6 +46,8 @@ public:
 
     TestSupport::FakeClock& Clock() { return m_clock; }
     GameTools::DataKeeper& Keeper() { return *m_keeper; }
+    // The file manager's root: every scene benchmark writes its files here.
+    const TestSupport::SceneFiles& Files() const { return m_files; }
 
 private:
     TestSupport::FakeClock m_clock{1000000000ull};

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/scenes/SceneBenchServices.h"
 #include "engine/core/MessageManager.h"
 #include "scenes/SceneLoader.h"
 #include "tests/support/SceneFiles.h"
@@ -96,8 +97,9 @@ void WriteScene(const SceneFiles& files)
 
 struct Fixture
 {
-    ScopedLog log;
-    SceneFiles files;
+    // The scene benchmarks share one set of services and files, so they can
+    // run interleaved.
+    const SceneFiles& files = BenchSupport::SceneBenchServices::Shared().Files();
 
     Fixture()
     {

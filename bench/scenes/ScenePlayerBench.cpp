@@ -60,7 +60,7 @@ public:
             for (int child = 0; child < kChildren; ++child)
                 scene.Layer(Joined({name, "/c", std::to_string(child)}), {{"size", "5 5"}});
         }
-        scene.Write(m_files, kPath);
+        scene.Write(services.Files(), kPath);
         player = std::make_unique<ScenePlayer>(kPath, services.Keeper(), nullptr, nullptr, nullptr,
                                                nullptr, nullptr, false);
         player->Play();
@@ -73,10 +73,6 @@ public:
     std::unique_ptr<ScenePlayer> player;
 
 private:
-    // Its own files, the file service while the player loads: another
-    // benchmark's fixture may have taken the service since the shared
-    // services were made.
-    TestSupport::SceneFiles m_files;
     static constexpr const char* kPath = "data\\scenes\\player_bench.xml";
 };
 

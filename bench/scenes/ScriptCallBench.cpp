@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include "bench/scenes/SceneBenchServices.h"
 #include "fuzz/LuaStandInPlayer.h"
 #include "scenes/LuaBoundary.h"
 #include "scenes/LuaScript.h"
@@ -41,7 +42,7 @@ int PushPlayer(lua_State* state, void*)
 
 struct Scripts
 {
-    TestSupport::SceneFiles files;
+    const TestSupport::SceneFiles& files = BenchSupport::SceneBenchServices::Shared().Files();
     std::vector<std::unique_ptr<LuaScript>> scripts;
 };
 
