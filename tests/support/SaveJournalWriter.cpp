@@ -1,17 +1,12 @@
 #include "tests/support/SaveJournalWriter.h"
 
 #include "tests/support/HeaderWriter.h"
+#include "tests/support/PackWriter.h"
 
 namespace TestSupport
 {
 namespace
 {
-
-void PutUInt32(std::string& bytes, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-}
 
 void PutPath(std::string& bytes, const std::string& path)
 {
