@@ -10,6 +10,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/Random.h"
+#include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 
 using namespace ZephraEngine;
@@ -103,10 +104,13 @@ bool ProfileBase::Save()
 {
     try
     {
-        CreateFolderChain(GetFilePath(m_fileName));
+        // Whatever WriteData writes beside the file lands with it or not at all.
+        SaveBatch batch(m_saveFolder + L"\\profiles", m_fileName);
         std::unique_ptr<FileBinary> stream = m_header->Open(GetFilePath(m_fileName), true);
         WriteData(*stream);
         m_header->Finish(stream.get());
+        stream.reset();
+        batch.Commit();
         return true;
     }
     catch (const FileError& error)
@@ -154,6 +158,12 @@ void ProfileBase::ReadData(FileBinary& stream)
 
 void ProfileBase::DeleteFiles()
 {
+    const std::wstring profiles = m_saveFolder + L"\\profiles";
+    compat::RemoveFile(SaveBatch::JournalPath(profiles, m_fileName));
+    const std::wstring staging = SaveBatch::StagingPath(profiles, m_fileName);
+    if (compat::GetPathKind(staging) == compat::PathKind::Folder &&
+        !compat::IsSymbolicLink(staging))
+        DeletePath(staging);
     compat::RemoveFile(GetFilePath(m_fileName));
     // Only a real folder: a file of that name may be another profile's.
     if (compat::GetPathKind(m_profileFolder) == compat::PathKind::Folder &&

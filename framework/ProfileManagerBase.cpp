@@ -8,6 +8,7 @@
 #include "engine/core/FileFormatHeader.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 #include "framework/ProfileBase.h"
 
@@ -77,6 +78,8 @@ std::wstring ProfileManagerBase::ListPath() const
 
 void ProfileManagerBase::Load()
 {
+    // A save cut off by a crash is finished or dropped before anything reads.
+    SaveBatch::Recover(m_saveFolder + L"\\profiles");
     std::vector<compat::FolderEntry> entries;
     compat::ListFolder(m_saveFolder + L"\\profiles", entries);
     for (const compat::FolderEntry& entry : entries)

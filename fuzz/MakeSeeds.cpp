@@ -30,6 +30,7 @@
 #include "tests/support/ParticleFiles.h"
 #include "tests/support/ProfileFiles.h"
 #include "tests/support/QuestFiles.h"
+#include "tests/support/SaveJournalWriter.h"
 #include "tests/support/SceneFiles.h"
 #include "tests/support/SceneStateWriter.h"
 #include "tests/support/SceneVariableFiles.h"
@@ -928,6 +929,19 @@ Seeds ProfileSeeds()
     };
 }
 
+// A leading byte chooses the body alone (even) or the whole file (odd).
+Seeds SaveJournalSeeds()
+{
+    SaveJournalContent content;
+    content.deletedFolders = {"p\\mn"};
+    content.files = {{0, "p.upf"}, {3, "p\\se\\a.scf"}};
+    return {
+        {"body", std::string(1, '\0') + MakeSaveJournalBody(content)},
+        {"file", std::string(1, '\1') + MakeSaveJournalFile(content)},
+        {"outside", std::string(1, '\0') + MakeSaveJournalBody({{}, {{0, "q.upf"}}, {}})},
+    };
+}
+
 Seeds ShellListSeeds()
 {
     return {
@@ -982,6 +996,7 @@ int main(int argc, char** argv)
         {"pyro_file", PyroSeeds},
         {"profile_files", ProfileSeeds},
         {"shell_lists", ShellListSeeds},
+        {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},
         {"scene_text", SceneTextSeeds},

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -203,9 +204,22 @@ std::atomic<std::int64_t> g_writeBudget{-1};
 
 std::mutex g_syncHookMutex;
 SyncHook g_syncHook;
+MutationHook g_mutationHook;
+
+void Mutating(const char* operation, const std::string& native)
+{
+    MutationHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_syncHookMutex);
+        hook = g_mutationHook;
+    }
+    if (hook)
+        hook(operation, native);
+}
 
 bool Sync(int descriptor, const std::string& native)
 {
+    Mutating("sync", native);
     SyncHook hook;
     {
         std::lock_guard<std::mutex> lock(g_syncHookMutex);
@@ -373,6 +387,60 @@ void SweepFolderOnce(const std::string& folder)
     SweepStaleTemporaryFiles(folder);
 }
 
+// One thread's open stage. Paths are native; profiles has no trailing "/".
+struct Stage
+{
+    std::string profiles;
+    std::wstring profilesEngine;
+    std::string fileName;
+    std::string stem;
+    std::string folder;
+    bool made = false;
+    unsigned nextSlot = 0;
+    // Lower-cased relative target -> slot and relative target.
+    std::map<std::string, std::pair<unsigned, std::string>> files;
+    std::vector<std::string> deleted;
+    bool failed = false;
+    std::wstring failedPath;
+};
+
+thread_local std::unique_ptr<Stage> t_stage;
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+// The target relative to the profiles folder when native is the stage's
+// profile file, its folder (when folderToo) or below its folder; else "".
+std::string StagedRelative(const Stage& stage, const std::string& native, bool folderToo)
+{
+    const std::string base = stage.profiles + "/";
+    if (!StartsWithIgnoringCase(native, base))
+        return std::string();
+    const std::string relative = native.substr(base.size());
+    if (EqualIgnoringCase(relative, stage.fileName) ||
+        StartsWithIgnoringCase(relative, stage.stem + "/") ||
+        (folderToo && EqualIgnoringCase(relative, stage.stem)))
+        return relative;
+    return std::string();
+}
+
+std::wstring EngineRelative(const std::string& relative)
+{
+    std::wstring wide = Utf8ToWide(relative);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
+}
+
+void FailStage(const std::string& relative)
+{
+    if (!t_stage || t_stage->failed)
+        return;
+    t_stage->failed = true;
+    t_stage->failedPath = t_stage->profilesEngine + L"\\" + EngineRelative(relative);
+}
+
 std::mutex g_executableMutex;
 std::wstring g_executableOverride;
 
@@ -502,6 +570,40 @@ bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file)
     const std::string name = NameOf(file.path);
     if (name.empty())
         return false;
+    if (t_stage)
+    {
+        const std::string relative = StagedRelative(*t_stage, file.path, false);
+        if (!relative.empty())
+        {
+            Stage& stage = *t_stage;
+            if (!stage.made)
+            {
+                Mutating("mkdir", stage.folder);
+                if (mkdir(stage.folder.c_str(), 0700) != 0 && errno != EEXIST)
+                {
+                    FailStage(relative);
+                    return false;
+                }
+                stage.made = true;
+            }
+            const std::string key = AsciiLowerCase(relative);
+            const auto known = stage.files.find(key);
+            file.staged = true;
+            file.stagedSlot = known != stage.files.end() ? known->second.first : stage.nextSlot++;
+            file.stagedTarget = relative;
+            // The ".part" name never matches the sweep's temporary names.
+            file.tempPath = stage.folder + "/" + std::to_string(file.stagedSlot) + ".part";
+            Mutating("create", file.tempPath);
+            file.descriptor = open(file.tempPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (file.descriptor < 0)
+            {
+                FailStage(relative);
+                return false;
+            }
+            return true;
+        }
+    }
     SweepFolderOnce(FolderOf(file.path));
     file.tempPath = TemporaryPath(file.path);
     // The new file takes the old one's permissions, and never shows its
@@ -510,6 +612,7 @@ bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file)
     {
     };
     const bool replacing = stat(file.path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+    Mutating("create", file.tempPath);
     const int descriptor =
         open(file.tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
              replacing ? 0600 : 0666);
@@ -556,6 +659,8 @@ std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint
         limit = std::min<std::uint64_t>(count, static_cast<std::uint64_t>(budget));
         g_writeBudget = budget - static_cast<std::int64_t>(limit);
     }
+    if (count > 0)
+        Mutating("write", file.tempPath.empty() ? file.path : file.tempPath);
     std::uint64_t done = 0;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (done < limit)
@@ -572,6 +677,8 @@ std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint
             break;
         done += static_cast<std::uint64_t>(put);
     }
+    if (done < count && file.staged)
+        FailStage(file.stagedTarget);
     if (done == 0 && count > 0)
         return -1;
     return static_cast<std::int64_t>(done);
@@ -586,6 +693,12 @@ void SetSyncHook(SyncHook hook)
 {
     std::lock_guard<std::mutex> lock(g_syncHookMutex);
     g_syncHook = std::move(hook);
+}
+
+void SetMutationHook(MutationHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_syncHookMutex);
+    g_mutationHook = std::move(hook);
 }
 
 bool SeekNativeFile(const NativeFile& file, std::uint64_t offset)
@@ -608,7 +721,39 @@ bool GetNativeFileSize(const NativeFile& file, std::uint64_t& size)
 namespace
 {
 std::atomic<bool> g_keepSavedFiles{false};
+
+// A staged file lands in its slot; only the stage's landing moves it on. An
+// abandoned or failed one fails the whole stage.
+bool CloseStagedFile(NativeFile& file, bool commit)
+{
+    bool ok = file.descriptor >= 0;
+    if (ok && commit)
+        ok = Sync(file.descriptor, file.tempPath);
+    if (file.descriptor >= 0 && close(file.descriptor) != 0)
+        ok = false;
+    file.descriptor = -1;
+    file.staged = false;
+    const std::string slot = FolderOf(file.tempPath) + std::to_string(file.stagedSlot);
+    bool landed = false;
+    if (commit && ok && t_stage && FolderOf(file.tempPath) == t_stage->folder + "/")
+    {
+        Mutating("rename", slot);
+        landed = rename(file.tempPath.c_str(), slot.c_str()) == 0;
+    }
+    if (landed)
+    {
+        t_stage->files[AsciiLowerCase(file.stagedTarget)] = {file.stagedSlot, file.stagedTarget};
+    }
+    else
+    {
+        Mutating("unlink", file.tempPath);
+        unlink(file.tempPath.c_str());
+        FailStage(file.stagedTarget);
+    }
+    file.tempPath.clear();
+    return landed || !commit;
 }
+} // namespace
 
 void KeepSavedFiles()
 {
@@ -619,6 +764,8 @@ bool CloseNativeFile(NativeFile& file, bool commit)
 {
     if (g_keepSavedFiles && !file.tempPath.empty())
         commit = false;
+    if (file.staged)
+        return CloseStagedFile(file, commit);
     if (file.descriptor < 0)
         return !commit || file.tempPath.empty();
     bool ok = true;
@@ -631,14 +778,137 @@ bool CloseNativeFile(NativeFile& file, bool commit)
     {
         bool renamed = false;
         if (commit && ok)
+        {
+            Mutating("rename", file.path);
             renamed = rename(file.tempPath.c_str(), file.path.c_str()) == 0;
+        }
         if (!renamed)
+        {
+            Mutating("unlink", file.tempPath);
             unlink(file.tempPath.c_str());
+        }
         file.tempPath.clear();
         InvalidatePathCache();
         return renamed && SyncFolderOf(file.path);
     }
     return ok;
+}
+
+bool BeginStaging(const std::wstring& profilesFolder, const std::wstring& fileName)
+{
+    if (t_stage)
+        return false;
+    auto stage = std::make_unique<Stage>();
+    stage->profiles = NativePath(profilesFolder);
+    while (stage->profiles.size() > 1 && stage->profiles.back() == '/')
+        stage->profiles.pop_back();
+    struct stat info
+    {
+    };
+    if (stat(stage->profiles.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    stage->profilesEngine = profilesFolder;
+    stage->fileName = WideToUtf8(fileName);
+    const std::size_t dot = stage->fileName.rfind('.');
+    stage->stem = dot == std::string::npos ? stage->fileName : stage->fileName.substr(0, dot);
+    if (stage->fileName.empty() || stage->stem.empty() ||
+        stage->fileName.find('/') != std::string::npos)
+        return false;
+    stage->folder = stage->profiles + "/." + stage->fileName + ".staging";
+    t_stage = std::move(stage);
+    return true;
+}
+
+bool IsStaging()
+{
+    return t_stage != nullptr;
+}
+
+std::wstring StagingFolder()
+{
+    if (!t_stage)
+        return std::wstring();
+    return t_stage->profilesEngine + L"\\." + Utf8ToWide(t_stage->fileName) + L".staging";
+}
+
+bool StageFolderDeletion(const std::wstring& enginePath)
+{
+    if (!t_stage)
+        return false;
+    std::string native = NativePath(enginePath);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    const std::string relative = StagedRelative(*t_stage, native, true);
+    if (relative.empty() || EqualIgnoringCase(relative, t_stage->fileName))
+        return false;
+    // What was staged below the folder goes with it.
+    const std::string prefix = AsciiLowerCase(relative) + "/";
+    for (auto it = t_stage->files.begin(); it != t_stage->files.end();)
+    {
+        if (it->first.compare(0, prefix.size(), prefix) == 0)
+        {
+            const std::string slot = t_stage->folder + "/" + std::to_string(it->second.first);
+            Mutating("unlink", slot);
+            unlink(slot.c_str());
+            it = t_stage->files.erase(it);
+        }
+        else
+            ++it;
+    }
+    t_stage->deleted.push_back(relative);
+    return true;
+}
+
+StagedContent EndStaging()
+{
+    StagedContent content;
+    if (!t_stage)
+        return content;
+    std::unique_ptr<Stage> stage = std::move(t_stage);
+    for (const std::string& folder : stage->deleted)
+        content.deletedFolders.push_back(EngineRelative(folder));
+    for (const auto& [key, entry] : stage->files)
+        content.files.emplace_back(entry.first, EngineRelative(entry.second));
+    std::sort(content.files.begin(), content.files.end());
+    content.failed = stage->failed;
+    content.failedPath = stage->failedPath;
+    return content;
+}
+
+bool RenameOver(const std::wstring& from, const std::wstring& to)
+{
+    const std::string source = NativePath(from);
+    const std::string target = NativePath(to);
+    // Missing folders on the way, each made durable in its parent.
+    const std::string folder = FolderOf(target);
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1))
+    {
+        const std::string part = folder.substr(0, slash);
+        struct stat info
+        {
+        };
+        if (lstat(part.c_str(), &info) == 0)
+            continue;
+        Mutating("mkdir", part);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        InvalidatePathCache();
+        if (!SyncFolderOf(part))
+            return false;
+    }
+    Mutating("rename", target);
+    const bool renamed = rename(source.c_str(), target.c_str()) == 0;
+    InvalidatePathCache();
+    return renamed && SyncFolderOf(target);
+}
+
+bool SyncFolder(const std::wstring& enginePath)
+{
+    std::string native = NativePath(enginePath);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    return SyncFolderOf(native + "/");
 }
 
 PathKind GetPathKind(const std::wstring& enginePath)
@@ -661,7 +931,9 @@ bool IsSymbolicLink(const std::wstring& enginePath)
 
 bool MakeFolder(const std::wstring& enginePath)
 {
-    const bool made = mkdir(NativePath(enginePath).c_str(), 0755) == 0;
+    const std::string native = NativePath(enginePath);
+    Mutating("mkdir", native);
+    const bool made = mkdir(native.c_str(), 0755) == 0;
     InvalidatePathCache();
     return made;
 }
@@ -674,6 +946,7 @@ bool RemoveFile(const std::wstring& enginePath)
     };
     if (lstat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return false;
+    Mutating("unlink", native);
     const bool removed = unlink(native.c_str()) == 0;
     InvalidatePathCache();
     return removed;
@@ -681,7 +954,9 @@ bool RemoveFile(const std::wstring& enginePath)
 
 bool RemoveEmptyFolder(const std::wstring& enginePath)
 {
-    const bool removed = rmdir(NativePath(enginePath).c_str()) == 0;
+    const std::string native = NativePath(enginePath);
+    Mutating("rmdir", native);
+    const bool removed = rmdir(native.c_str()) == 0;
     InvalidatePathCache();
     return removed;
 }

@@ -53,6 +53,11 @@ struct NativeFile
     int descriptor = -1;
     std::string path;
     std::string tempPath;
+    // Set for a file written into the thread's staging folder: its slot there
+    // and its target relative to the profiles folder.
+    bool staged = false;
+    unsigned stagedSlot = 0;
+    std::string stagedTarget;
 };
 
 // Opens an existing file for reading. False when it is missing, not a
@@ -86,6 +91,47 @@ void KeepSavedFiles();
 // "/"); returning false fails that flush. An empty hook removes it.
 using SyncHook = std::function<bool(const std::string& nativePath)>;
 void SetSyncHook(SyncHook hook);
+
+// Test seam: called with the operation and native path before every call
+// that changes the disk (create, write, flush, rename, remove, make folder).
+using MutationHook = std::function<void(const char* operation, const std::string& nativePath)>;
+void SetMutationHook(MutationHook hook);
+
+// Staged saving. While a stage is open on a thread, the files that thread
+// replaces at profiles\<file> or under profiles\<file's stem>\ are written
+// and flushed into the hidden profiles\.<file>.staging\ instead (as slots
+// "0", "1", ...); reads still see the files in place. Deleting a folder there
+// is only recorded. Landing is the caller's (see ZephraEngine::SaveBatch).
+struct StagedContent
+{
+    // Targets relative to the profiles folder, "\" separated, in the case
+    // they had when written.
+    std::vector<std::wstring> deletedFolders;
+    std::vector<std::pair<unsigned, std::wstring>> files;
+    // A write into the stage failed or a staged file was abandoned; failedPath
+    // names the first such target (an engine path).
+    bool failed = false;
+    std::wstring failedPath;
+};
+// False when a stage is already open on this thread or the profiles folder
+// is missing.
+bool BeginStaging(const std::wstring& profilesFolder, const std::wstring& fileName);
+bool IsStaging();
+// The thread's stage folder (engine path), empty when none is open.
+std::wstring StagingFolder();
+// Records a deletion when path is the profile folder or below it; false
+// (nothing recorded) otherwise or without a stage.
+bool StageFolderDeletion(const std::wstring& enginePath);
+// Closes the thread's stage and hands over what it holds. The stage folder
+// stays on the disk for the caller to land or remove.
+StagedContent EndStaging();
+
+// Renames from over to (whatever the target is, a link is never followed),
+// making to's missing folders first; each new folder and the target's folder
+// are flushed to the disk.
+bool RenameOver(const std::wstring& from, const std::wstring& to);
+// Flushes a folder's entries to the disk.
+bool SyncFolder(const std::wstring& enginePath);
 
 enum class PathKind
 {

@@ -267,6 +267,9 @@ bool DeletePath(const std::wstring& path)
 {
     if (path.empty())
         return true;
+    // Inside a save batch a profile's folder goes when the batch lands.
+    if (compat::StageFolderDeletion(path))
+        return true;
     if (DeleteTree(path))
         return true;
     if (MessageManager::instance != nullptr)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -8,10 +9,12 @@
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
 #include "engine/core/Random.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
 #include "tests/support/ProfileFiles.h"
+#include "tests/support/SaveJournalWriter.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -29,6 +32,20 @@ public:
     using ProfileBase::ProfileBase;
     void SaveScene() override {}
     void LoadScene() override {}
+};
+
+// Also writes a side file into its folder, as saved game states do.
+class SideFileProfile : public TestProfile
+{
+public:
+    using TestProfile::TestProfile;
+    void WriteData(ZephraEngine::FileBinary& stream) override
+    {
+        TestProfile::WriteData(stream);
+        ZephraEngine::FileBinary side(GetProfileFolder() + L"\\side.ffs", true, 0, 0);
+        side.WriteInt32(firstNumber);
+        side.Close();
+    }
 };
 
 class TestProfileManager : public ProfileManagerBase
@@ -297,4 +314,54 @@ TEST_F(ProfileTest, WriteFailuresKeepTheOldFilesAndAddingAborts)
         EXPECT_EQ(0u, error.GetMessageText().find(L"Profile 'Zed' is not created: "));
     }
     EXPECT_EQ(nullptr, manager->FindProfile(L"Zed"));
+}
+
+TEST_F(ProfileTest, ASaveLandsWholeOrNotAtAll)
+{
+    std::filesystem::create_directories(Profiles() / "sam");
+    SideFileProfile sam(m_folder.EnginePath(), 0, L"sam.upf");
+    sam.firstNumber = 1;
+    ASSERT_TRUE(sam.Save());
+    const std::string profile = ReadWholeFile(Profiles() / "sam.upf");
+    const std::string side = ReadWholeFile(Profiles() / "sam" / "side.ffs");
+    EXPECT_EQ(std::string("\1\0\0\0", 4), side);
+
+    // The side file is written whole; the profile file fails after it.
+    sam.firstNumber = 2;
+    compat::SetWriteFailureAfter(25);
+    EXPECT_FALSE(sam.Save());
+    compat::SetWriteFailureAfter(-1);
+    EXPECT_EQ(profile, ReadWholeFile(Profiles() / "sam.upf"));
+    EXPECT_EQ(side, ReadWholeFile(Profiles() / "sam" / "side.ffs"));
+    EXPECT_FALSE(std::filesystem::exists(Profiles() / ".sam.upf.staging"));
+    // One error line, naming the file that failed.
+    std::wstring errors;
+    for (const auto& message : m_log.Log().GetFrameMessages())
+        errors += message.level == ZephraEngine::MESSAGE_ERROR ? message.text + L"|" : L"";
+    EXPECT_EQ(1, std::count(errors.begin(), errors.end(), L'|')) << compat::WideToUtf8(errors);
+    EXPECT_NE(std::wstring::npos, errors.find(L"sam.upf")) << compat::WideToUtf8(errors);
+}
+
+TEST_F(ProfileTest, LoadingFinishesACutSaveAndDeletingRemovesItsTraces)
+{
+    // A save cut after its journal: the new file waits in the staging folder.
+    WriteProfile("ann.upf", MakeProfileFile(Block(u"Ann")));
+    WriteProfile(".ann.upf.staging/0", MakeProfileFile(Block(u"Anna")));
+    SaveJournalContent journal;
+    journal.files = {{0, "ann.upf"}};
+    WriteProfile(".ann.upf.journal", MakeSaveJournalFile(journal));
+    // Staged files without a journal never landed.
+    WriteProfile("bob.upf", MakeProfileFile(Block(u"Bob")));
+    WriteProfile(".bob.upf.staging/0", MakeProfileFile(Block(u"Bobby")));
+
+    auto manager = Load();
+    EXPECT_EQ(L"Anna;Bob;", Names(*manager));
+    for (const char* trace : {".ann.upf.journal", ".ann.upf.staging", ".bob.upf.staging"})
+        EXPECT_FALSE(std::filesystem::exists(Profiles() / trace)) << trace;
+
+    WriteProfile(".bob.upf.staging/0", "x");
+    WriteProfile(".bob.upf.journal", "x");
+    manager->DeleteProfile(L"Bob");
+    for (const char* trace : {"bob.upf", ".bob.upf.journal", ".bob.upf.staging"})
+        EXPECT_FALSE(std::filesystem::exists(Profiles() / trace)) << trace;
 }
