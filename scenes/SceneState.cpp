@@ -5,6 +5,7 @@
 #include "engine/core/FileFormatHeader.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "scenes/SaveRecordFile.h"
 #include "scenes/SceneStateFields.h"
 
 using ZephraEngine::FileBinary;
@@ -63,19 +64,8 @@ void SceneState::Read(FileBinary& stream, const std::wstring& path)
 
 bool SceneState::Save(const std::wstring& path) const
 {
-    FileFormatHeader header(kMagic, kVersion, false);
-    try
-    {
-        std::unique_ptr<FileBinary> stream = header.Open(path, true);
-        Write(*stream);
-        header.Finish(stream.get());
-        return true;
-    }
-    catch (const FileError& error)
-    {
-        LogError(L"Cannot save scene state to '" + path + L"': " + error.GetMessageText());
-        return false;
-    }
+    return SaveRecordFile(kMagic, kVersion, path, L"scene state",
+                          [this](FileBinary& stream) { Write(stream); });
 }
 
 bool SceneState::Load(const std::wstring& path)

@@ -9,6 +9,7 @@
 #include "engine/core/FileFormatHeader.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "scenes/SaveRecordFile.h"
 
 using ZephraEngine::FileBinary;
 using ZephraEngine::FileError;
@@ -90,19 +91,8 @@ void SceneVariableManagerState::Read(FileBinary& stream)
 
 bool SceneVariableManagerState::SaveToFile(const std::wstring& path) const
 {
-    FileFormatHeader header(kMagic, kVersion, false);
-    try
-    {
-        std::unique_ptr<FileBinary> stream = header.Open(path, true);
-        Write(*stream);
-        header.Finish(stream.get());
-        return true;
-    }
-    catch (const FileError& error)
-    {
-        LogError(L"Cannot save variables to '" + path + L"': " + error.GetMessageText());
-        return false;
-    }
+    return SaveRecordFile(kMagic, kVersion, path, L"variables",
+                          [this](FileBinary& stream) { Write(stream); });
 }
 
 bool SceneVariableManagerState::LoadFromFile(const std::wstring& path)

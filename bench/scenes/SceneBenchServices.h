@@ -1,28 +1,20 @@
 #pragma once
 
-// The engine services the scene benchmarks play their scenes on: log,
-// configuration, timers on a fake clock, the in-memory render system,
-// cameras, shaders, models, the GUI and a data keeper, each the service
-// instance while it lives. One shared set, so scenes of several benchmarks
-// in one run play on the same services.
+// The engine services the scene benchmarks play their scenes on: the
+// headless GUI (log, timers on a fake clock, the in-memory render system,
+// cameras, shaders, models, the GUI), the files, a configuration and a data
+// keeper, each the service instance while it lives. One shared set, so
+// scenes of several benchmarks in one run play on the same services.
 
 #include <memory>
-#include <string>
 
-#include "fuzz/MemoryRenderSystem.h"
-#include "tests/support/FakeClock.h"
+#include "fuzz/HeadlessGui.h"
 #include "tests/support/SceneFiles.h"
 
 namespace ZephraEngine
 {
-class CameraManager;
 class Config;
-class GUIManager;
-class MessageManager;
-class ModelManager;
-class ShaderManager;
-class TimerManager;
-} // namespace ZephraEngine
+}
 
 namespace GameTools
 {
@@ -44,22 +36,15 @@ public:
     // Made at first use, taken down after the scenes made since.
     static SceneBenchServices& Shared();
 
-    TestSupport::FakeClock& Clock() { return m_clock; }
+    TestSupport::FakeClock& Clock() { return m_gui.Clock(); }
     GameTools::DataKeeper& Keeper() { return *m_keeper; }
     // The file manager's root: every scene benchmark writes its files here.
     const TestSupport::SceneFiles& Files() const { return m_files; }
 
 private:
-    TestSupport::FakeClock m_clock{1000000000ull};
-    std::unique_ptr<ZephraEngine::MessageManager> m_log;
+    TestSupport::HeadlessGui m_gui;
     TestSupport::SceneFiles m_files;
     std::unique_ptr<ZephraEngine::Config> m_config;
-    std::unique_ptr<ZephraEngine::TimerManager> m_timers;
-    TestSupport::CameraRenderSystem m_render;
-    std::unique_ptr<ZephraEngine::CameraManager> m_cameras;
-    std::unique_ptr<ZephraEngine::ShaderManager> m_shaders;
-    std::unique_ptr<ZephraEngine::ModelManager> m_models;
-    std::unique_ptr<ZephraEngine::GUIManager> m_gui;
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
 };
 

@@ -1,0 +1,32 @@
+#include "scenes/SaveRecordFile.h"
+
+#include <memory>
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileFormatHeader.h"
+#include "scenes/SceneServices.h"
+
+namespace SceneTools
+{
+
+bool SaveRecordFile(const std::string& magic, std::int32_t version, const std::wstring& path,
+                    const std::wstring& what,
+                    const std::function<void(ZephraEngine::FileBinary&)>& writeBody)
+{
+    ZephraEngine::FileFormatHeader header(magic, version, false);
+    try
+    {
+        std::unique_ptr<ZephraEngine::FileBinary> stream = header.Open(path, true);
+        writeBody(*stream);
+        header.Finish(stream.get());
+        return true;
+    }
+    catch (const ZephraEngine::FileError& error)
+    {
+        LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        return false;
+    }
+}
+
+} // namespace SceneTools
