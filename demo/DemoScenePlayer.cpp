@@ -35,8 +35,23 @@ constexpr const char* kScene = R"(<demo_scene>
       <reveal_button type="button" shader="demo_blue" position="180 20" size="80 40"
                      color="1 1 1 1" cursor="hand"/>
     </panel>
+    <caption type="text_label" font="dejavu_sans" text="'Pick up the blue token'"
+             position="0 190" size="280 30" typing_time="2.5" text_color="1 1 1 1"/>
+    <wanderer shader="demo_gold" position="-60 0" size="30 30" color="1 1 1 1"/>
+    <token type="button" shader="demo_blue" position="300 60" size="40 40" color="1 1 1 1"
+           cursor="take"/>
   </layers>
-  <animations><appear/></animations>
+  <animations>
+    <appear><fade time="0.6" alpha="0 1"/></appear>
+    <wander>
+      <fade time="3" alpha="0.2 1" loop="1"/>
+      <movement speed="80" loop="1">
+        <points><point>-60 0</point><point>-60 160</point><point>-20 80</point></points>
+      </movement>
+    </wander>
+    <pick><follow_mouse state="pick"/></pick>
+    <drop><follow_mouse state="drop"/></drop>
+  </animations>
   <maps><reveal><on event="reveal" animation="appear"/></reveal></maps>
   <scripts><main file_name="demo_scene.lua"/></scripts>
 </demo_scene>
@@ -51,6 +66,16 @@ function update(p)
   if p:is_button_pushed('panel/reveal_button') then
     Write('Demo scene: reveal')
     p:fire_event('reveal')
+  end
+  -- A click picks the token up; the next drops it and it flies home.
+  if p:is_button_pushed('token') then
+    if p:get_var('token_held') == '1' then
+      p:set_var('token_held', '0')
+      p:play_animation_on_layer('drop', 'token')
+    else
+      p:set_var('token_held', '1')
+      p:play_animation_on_layer('pick', 'token')
+    end
   end
 end
 )";
@@ -73,6 +98,7 @@ DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shad
                                                          nullptr, nullptr, nullptr, false);
     m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);
     m_player->Play();
+    m_player->PlayAnimationOnLayer("wander", "wanderer");
     // The scene comes back as the last run left it.
     m_statePath = folder + L"\\demo_scene.scf";
     if (compat::GetPathKind(m_statePath) == compat::PathKind::File)
