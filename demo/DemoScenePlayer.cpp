@@ -1,5 +1,9 @@
 #include "demo/DemoScenePlayer.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoContent.h"
 #include "engine/core/Color.h"
@@ -99,8 +103,11 @@ DemoScenePlayer::DemoScenePlayer(const std::wstring& folder, ShaderManager& shad
     m_player->GetLayer("panel/secret")->GetControl()->SetVisible(false);
     m_player->Play();
     m_player->PlayAnimationOnLayer("wander", "wanderer");
-    // The scene comes back as the last run left it.
-    m_statePath = folder + L"\\demo_scene.scf";
+    // The scene comes back as the last run left it. The file is named after
+    // the scene's text: a state saved by another version of the scene would
+    // not match its layers.
+    m_statePath = folder + L"\\demo_scene_" +
+                  std::to_wstring(std::hash<std::string_view>{}(kScene)) + L".scf";
     if (compat::GetPathKind(m_statePath) == compat::PathKind::File)
     {
         std::unique_ptr<SceneTools::SceneState> state = m_player->CreateState();

@@ -159,6 +159,13 @@ std::unique_ptr<SceneAnimationState> SceneAnimation::CreateState() const
     return state;
 }
 
+void SceneAnimation::SaveState(SceneAnimationState& state) const
+{
+    for (std::uint32_t typeId = 0; typeId < kSlotCount; ++typeId)
+        if (m_slots[typeId] != nullptr && state.slots[typeId] != nullptr)
+            m_slots[typeId]->SaveState(*state.slots[typeId]);
+}
+
 void SceneAnimation::LoadState(const SceneAnimationState& state)
 {
     for (std::uint32_t typeId = 0; typeId < kSlotCount; ++typeId)

@@ -60,7 +60,8 @@ public:
     bool IsSubAnimationComplete(std::uint32_t typeId) const;
     // A state for each present slot.
     std::unique_ptr<SceneAnimationState> CreateState() const;
-    // Each present slot from the state's record of its type, if any.
+    // Each present slot into or from the state's record of its type, if any.
+    void SaveState(SceneAnimationState& state) const;
     void LoadState(const SceneAnimationState& state);
 
     SceneSubAnimation* GetSlot(std::uint32_t typeId) const

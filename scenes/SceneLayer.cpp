@@ -143,14 +143,8 @@ void SceneLayer::SaveState(SceneLayerState& state) const
         state.x = position.x;
         state.y = position.y;
     }
-    if (m_animationValue == nullptr || state.animation == nullptr)
-        return;
-    for (std::uint32_t typeId = 0; typeId < SceneAnimation::kSlotCount; ++typeId)
-    {
-        SceneSubAnimation* slot = m_animationValue->GetSlot(typeId);
-        if (slot != nullptr && state.animation->slots[typeId] != nullptr)
-            slot->SaveState(*state.animation->slots[typeId]);
-    }
+    if (m_animationValue != nullptr && state.animation != nullptr)
+        m_animationValue->SaveState(*state.animation);
 }
 
 void SceneLayer::LoadState(const SceneLayerState& state)
