@@ -55,10 +55,10 @@ Item* Group::AddItem(const ItemNode& node, ItemStorage& storage)
     }
     if (node.groupFont != nullptr)
         m_font = ItemNode::Text(node.groupFont);
-    if (ItemNode::Value(node.color) != nullptr)
+    if (const char* text = ItemNode::Value(node.color); text != nullptr)
     {
         float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        ItemNode::ReadFloats(node.color, color, 4);
+        ItemNode::ReadFloats(text, color, 4);
         m_color = {color[0], color[1], color[2], color[3]};
     }
     if (node.revertColorCondition != nullptr)

@@ -14,7 +14,7 @@ Item::Item(const ItemNode& node) : m_name(node.name)
     if (node.hintPosition != nullptr)
     {
         float position[2] = {0.0f, 0.0f};
-        ItemNode::ReadFloats(node.hintPosition, position, 2);
+        ItemNode::ReadFloats(ItemNode::Value(node.hintPosition), position, 2);
         m_hintPosition = {position[0], position[1]};
     }
 }

@@ -134,9 +134,8 @@ std::string ItemNode::Text(const Attribute* attribute, const std::string& fallba
     return attribute->value != nullptr ? attribute->value : std::string();
 }
 
-void ItemNode::ReadFloats(const Attribute* attribute, float* values, int count)
+void ItemNode::ReadFloats(const char* text, float* values, int count)
 {
-    const char* text = Value(attribute);
     if (text != nullptr && !ReadPlainFloats(text, values, count))
     {
         for (int i = 0; i < count; ++i)

@@ -24,10 +24,10 @@ struct ItemNode
     {
         return attribute != nullptr ? attribute->value : nullptr;
     }
-    // Reads the value's numbers into count floats that the caller zeroed,
-    // as ParseFloats does; plain decimals, one per item in a large file, are
-    // read without its copies. Nothing happens without a value.
-    static void ReadFloats(const Attribute* attribute, float* values, int count);
+    // Reads text's numbers into count floats that the caller zeroed, as
+    // ParseFloats does; plain decimals, one per item in a large file, are
+    // read without its copies. Nothing happens for null.
+    static void ReadFloats(const char* text, float* values, int count);
     // Names of one group mostly share their beginning, so they are compared
     // from the end.
     static bool SameName(std::string_view a, std::string_view b)

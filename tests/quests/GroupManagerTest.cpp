@@ -134,6 +134,37 @@ TEST_F(GroupManagerTest, GroupsOfAnySizeHoldEachNameOnce)
     }
 }
 
+TEST_F(GroupManagerTest, ItemsReachTheirGroupsInAnyOrder)
+{
+    // Grouped, going round in one order, leaving that order, at random.
+    for (const std::string order : {"aaabbbccc", "abcabcabc", "abcacbbca", "cabbacacb"})
+    {
+        SCOPED_TRACE(order);
+        std::string items = "<items>";
+        std::vector<std::string> groups;
+        std::vector<std::vector<std::string>> names;
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            const std::string group(1, order[i]);
+            const std::string name = "n" + std::to_string(i);
+            items += "<" + name + " group=\"" + group + "\"/>";
+            std::size_t at = 0;
+            while (at < groups.size() && groups[at] != group)
+                ++at;
+            if (at == groups.size())
+            {
+                groups.push_back(group);
+                names.emplace_back();
+            }
+            names[at].push_back(name);
+        }
+        Load(items + "</items>");
+        EXPECT_EQ(groups, Order());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            EXPECT_EQ(names[i], ItemNames(*m_manager->GetGroups()[i])) << groups[i];
+    }
+}
+
 TEST_F(GroupManagerTest, EmptyPathAndRootlessFilesGiveNoGroups)
 {
     WriteTexts({});
