@@ -103,6 +103,7 @@ TEST_F(GroupManagerTest, ItemsFileGivesGroupsInFirstMentionOrder)
     EXPECT_EQ("table/cup", cup.GetLayerFullName());
     EXPECT_EQ("cup_s", cup.GetSilhouetteName());
     EXPECT_EQ(XY({10, 20}), XY(cup.GetHintPosition()));
+    EXPECT_EQ(XY({0, 0}), XY(manager.GetGroups()[0]->GetItems()[1]->GetHintPosition()));
 
     // The second coin node makes no item but its group attributes apply;
     // the cup of "money" is an item of its own.
