@@ -1,41 +1,68 @@
 #include "quests/Group.h"
 
-#include "engine/core/StringUtils.h"
 #include "quests/ItemNode.h"
 #include "tools/GUITextTool.h"
 
 namespace VovizUrozez
 {
 
+namespace
+{
+
+// A bit for a name from its length and last two characters, where the
+// names of one group mostly differ: no loop over the name.
+std::uint64_t NameBit(std::string_view name)
+{
+    auto key = static_cast<std::uint32_t>(name.size());
+    if (!name.empty())
+        key = key * 131 + static_cast<unsigned char>(name.back());
+    if (name.size() > 1)
+        key = key * 131 + static_cast<unsigned char>(name[name.size() - 2]);
+    return std::uint64_t{1} << ((key * 0x9E3779B9u) >> 26);
+}
+
+} // namespace
+
 Group::Group(const ZephraEngine::Color& defaultColor, const std::string& sceneName,
              const std::string& name, const GUITools::GUITextTool& textTool)
-    : m_textTool(&textTool), m_defaultColor(defaultColor), m_sceneName(sceneName), m_name(name)
+    : m_name(name), m_textTool(&textTool), m_defaultColor(defaultColor), m_sceneName(sceneName)
 {
 }
 
 Group::~Group() = default;
 
-Item* Group::AddItem(const ItemNode& node)
+Item* Group::AddItem(const ItemNode& node, ItemStorage& storage)
 {
     Item* added = nullptr;
     // The first node of a name makes the item.
-    if (FindItem(node.name) == nullptr)
+    const std::uint64_t bit = NameBit(node.name);
+    if ((m_nameBits & bit) == 0 || FindItem(node.name) == nullptr)
     {
-        added = m_items.emplace_back(std::make_unique<Item>(node)).get();
-        if (!m_itemsByName.empty())
+        m_nameBits |= bit;
+        // Room for the directly searched items at once.
+        if (m_items.empty())
+            m_items.reserve(kDirectSearchItems);
+        added = m_items.emplace_back(storage.Make(node)).get();
+        if (m_items.size() > kDirectSearchItems + 1)
         {
             m_itemsByName.emplace(added->GetName(), added);
         }
-        else if (m_items.size() > kDirectSearchItems)
+        else if (m_items.size() == kDirectSearchItems + 1)
         {
             for (const auto& item : m_items)
                 m_itemsByName.emplace(item->GetName(), item.get());
         }
     }
-    m_font = ItemNode::Text(node.groupFont, m_font);
-    if (const char* color = ItemNode::Value(node.color); color != nullptr)
-        ZephraEngine::ParseColor(m_color, color);
-    m_revertColorCondition = ItemNode::Text(node.revertColorCondition, m_revertColorCondition);
+    if (node.groupFont != nullptr)
+        m_font = ItemNode::Text(node.groupFont);
+    if (const char* text = ItemNode::Value(node.color); text != nullptr)
+    {
+        float color[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        ItemNode::ReadFloats(text, color, 4);
+        m_color = {color[0], color[1], color[2], color[3]};
+    }
+    if (node.revertColorCondition != nullptr)
+        m_revertColorCondition = ItemNode::Text(node.revertColorCondition);
     return added;
 }
 
@@ -82,11 +109,13 @@ const std::wstring& Group::UpdateLabel()
 
 Item* Group::FindItem(std::string_view name) const
 {
-    if (m_itemsByName.empty())
+    if ((m_nameBits & NameBit(name)) == 0)
+        return nullptr;
+    if (m_items.size() <= kDirectSearchItems)
     {
         for (const auto& item : m_items)
         {
-            if (item->GetName() == name)
+            if (ItemNode::SameName(item->GetName(), name))
                 return item.get();
         }
         return nullptr;

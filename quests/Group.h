@@ -9,6 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "quests/Item.h"
+#include "quests/ItemStorage.h"
 
 namespace GUITools
 {
@@ -34,16 +35,16 @@ public:
     Group(const Group&) = delete;
     Group& operator=(const Group&) = delete;
 
-    // The node's item unless the group has one of that name (then null);
-    // the node's group attributes apply either way.
-    Item* AddItem(const ItemNode& node);
+    // The node's item, made in storage, unless the group has one of that
+    // name (then null); the node's group attributes apply either way.
+    Item* AddItem(const ItemNode& node, ItemStorage& storage);
     std::int32_t CountRemainingItems() const;
     // Rebuilt only when the remaining count changed since the last call.
     const std::wstring& UpdateLabel();
     // Null when the group has no item of that name.
     Item* FindItem(std::string_view name) const;
 
-    const std::vector<std::unique_ptr<Item>>& GetItems() const { return m_items; }
+    const std::vector<ItemStorage::Pointer>& GetItems() const { return m_items; }
     const std::string& GetName() const { return m_name; }
     // Empty: the list's own font.
     const std::string& GetFont() const { return m_font; }
@@ -54,7 +55,13 @@ public:
     const std::wstring& GetLabel() const { return m_label; }
 
 private:
-    std::vector<std::unique_ptr<Item>> m_items;
+    std::vector<ItemStorage::Pointer> m_items;
+    // One bit per item name's hash: most searches for a name the group
+    // lacks end here.
+    std::uint64_t m_nameBits = 0;
+    // Beside the list and the bits, in one cache line with short names:
+    // loading an items file reads all three for every item node.
+    std::string m_name;
     // Only for finding an item by name, so unordered; made once the group
     // outgrows a direct search of its list.
     std::unordered_map<std::string, Item*> m_itemsByName;
@@ -64,7 +71,6 @@ private:
     ZephraEngine::Color m_color{-1.0f, -1.0f, -1.0f, -1.0f};
     std::string m_revertColorCondition;
     std::string m_sceneName;
-    std::string m_name;
     std::wstring m_label;
     std::int32_t m_lastRemaining = -1;
 };

@@ -52,6 +52,12 @@ GroupManager::GroupManager(const std::string& itemsPath, const GUITools::GUIText
         ZephraEngine::ParseColor(m_defaultColor, color);
     m_document->ReadBoolAttribute("single_group_mode", m_singleGroupMode);
 
+    m_itemStorage.Reserve(m_document->GetChildren().size());
+    // For each group, the group named next after its last node: items
+    // files list a group's items together or go round the groups in one
+    // order, and then the table is seldom needed.
+    std::vector<std::size_t> following;
+    std::size_t last = kNoGroup;
     for (const auto* child : m_document->GetChildren())
     {
         // Text runs come out of the parser as nodes without a name.
@@ -60,26 +66,40 @@ GroupManager::GroupManager(const std::string& itemsPath, const GUITools::GUIText
         const ItemNode node(*child->node);
         if (node.group == nullptr)
             QuestAbort(L"Group attribute not found in " + Wide(itemsPath) + L" file!");
-        const std::string groupName = ItemNode::Text(node.group);
-        const std::size_t groups = m_groups.size();
-        Group& group = GetOrCreateGroup(groupName);
-        if (m_groups.size() != groups)
-            CheckNameLength(groupName, itemsPath);
-        if (const Item* item = group.AddItem(node); item != nullptr)
+        std::size_t index = last;
+        if (last == kNoGroup || !ItemNode::SameName(m_groups[last]->GetName(), node.groupName))
+        {
+            index = last != kNoGroup ? following[last] : kNoGroup;
+            if (index == kNoGroup ||
+                !ItemNode::SameName(m_groups[index]->GetName(), node.groupName))
+            {
+                const std::size_t groups = m_groups.size();
+                index = GetOrCreateGroup(node.groupName);
+                if (m_groups.size() != groups)
+                {
+                    CheckNameLength(m_groups[index]->GetName(), itemsPath);
+                    following.push_back(kNoGroup);
+                }
+                if (last != kNoGroup)
+                    following[last] = index;
+            }
+        }
+        last = index;
+        if (const Item* item = m_groups[index]->AddItem(node, m_itemStorage); item != nullptr)
             CheckNameLength(item->GetName(), itemsPath);
     }
 }
 
 GroupManager::~GroupManager() = default;
 
-Group& GroupManager::GetOrCreateGroup(const std::string& name)
+std::size_t GroupManager::GetOrCreateGroup(std::string_view name)
 {
     if (const auto found = m_groupsByName.find(name); found != m_groupsByName.end())
-        return *found->second;
-    Group& group = *m_groups.emplace_back(
-        std::make_unique<Group>(m_defaultColor, m_sceneName, name, *m_textTool));
-    m_groupsByName.emplace(name, &group);
-    return group;
+        return found->second;
+    const Group& group = *m_groups.emplace_back(
+        std::make_unique<Group>(m_defaultColor, m_sceneName, std::string(name), *m_textTool));
+    m_groupsByName.emplace(group.GetName(), m_groups.size() - 1);
+    return m_groups.size() - 1;
 }
 
 std::uint32_t GroupManager::CountUnfinishedGroups() const

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,13 +58,19 @@ public:
     bool IsSingleGroupMode() const { return m_singleGroupMode; }
 
 private:
-    Group& GetOrCreateGroup(const std::string& name);
+    static constexpr std::size_t kNoGroup = SIZE_MAX;
+
+    // The group's index in the list, where a new group is appended.
+    std::size_t GetOrCreateGroup(std::string_view name);
 
     const GUITools::GUITextTool* m_textTool;
     std::string m_sceneName;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
-    // Only for finding a group while loading, so unordered.
-    std::unordered_map<std::string, Group*> m_groupsByName;
+    // Declared before the groups: their items live in it.
+    ItemStorage m_itemStorage;
+    // Only for finding a group while loading, so unordered; keyed by the
+    // group's own name, to its index in the list.
+    std::unordered_map<std::string_view, std::size_t> m_groupsByName;
     std::vector<std::unique_ptr<Group>> m_groups;
     ZephraEngine::Color m_defaultColor{0.25f, 0.25f, 0.25f, 1.0f};
     bool m_singleGroupMode = false;

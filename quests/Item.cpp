@@ -1,17 +1,24 @@
 #include "quests/Item.h"
 
-#include "engine/core/StringUtils.h"
 #include "quests/ItemNode.h"
 
 namespace VovizUrozez
 {
 
 Item::Item(const ItemNode& node)
-    : m_name(node.name), m_layerFullName(ItemNode::Text(node.layerFullName)),
-      m_silhouetteName(ItemNode::Text(node.silhouetteName))
+    : m_name(node.name), m_hintPosition(ItemNode::Value(node.hintPosition))
 {
-    if (const char* position = ItemNode::Value(node.hintPosition); position != nullptr)
-        m_hintPosition = ZephraEngine::ParseVec2(position);
+    if (node.layerFullName != nullptr)
+        m_layerFullName = ItemNode::Text(node.layerFullName);
+    if (node.silhouetteName != nullptr)
+        m_silhouetteName = ItemNode::Text(node.silhouetteName);
+}
+
+ZephraEngine::Vector2 Item::GetHintPosition() const
+{
+    float position[2] = {0.0f, 0.0f};
+    ItemNode::ReadFloats(m_hintPosition, position, 2);
+    return {position[0], position[1]};
 }
 
 } // namespace VovizUrozez

@@ -10,6 +10,7 @@ namespace VovizUrozez
 struct ItemNode;
 
 // One hidden object: its name is the name of the scene layer that shows it.
+// The item node's document must outlive the item.
 class Item
 {
 public:
@@ -23,14 +24,17 @@ public:
     const std::string& GetLayerFullName() const { return m_layerFullName; }
     bool IsFound() const { return m_found; }
     void SetFound(bool found) { m_found = found; }
-    const ZephraEngine::Vector2& GetHintPosition() const { return m_hintPosition; }
+    // Read from the node's "hint_position" on each call, (0, 0) without one:
+    // a file holds one per item and few are ever asked for.
+    ZephraEngine::Vector2 GetHintPosition() const;
     const std::string& GetSilhouetteName() const { return m_silhouetteName; }
 
 private:
     std::string m_name;
     std::string m_layerFullName;
     bool m_found = false;
-    ZephraEngine::Vector2 m_hintPosition;
+    // In the items document, which outlives the item; null without one.
+    const char* m_hintPosition = nullptr;
     std::string m_silhouetteName;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "tools/XMLNode.h"
 
@@ -23,8 +24,27 @@ struct ItemNode
     {
         return attribute != nullptr ? attribute->value : nullptr;
     }
+    // Reads text's numbers into count floats that the caller zeroed, as
+    // ParseFloats does; plain decimals, one per item in a large file, are
+    // read without its copies. Nothing happens for null.
+    static void ReadFloats(const char* text, float* values, int count);
+    // Names of one group mostly share their beginning, so they are compared
+    // from the end.
+    static bool SameName(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = a.size(); i > 0; --i)
+        {
+            if (a[i - 1] != b[i - 1])
+                return false;
+        }
+        return true;
+    }
 
-    const char* name;
+    std::string_view name;
+    // The value of "group"; empty without one.
+    std::string_view groupName;
     // Null when the node lacks the attribute; the first of a name counts.
     const Attribute* group = nullptr;
     const Attribute* layerFullName = nullptr;

@@ -3,7 +3,9 @@
 // those GetLayerAtPoint calls alone: target at most 1.3 x.
 // (b) GroupManager built from a 2,000-object items file against
 // XMLParser::ParseFile of the same file alone: target at most 1.3 x.
-// Headless: the GUI runs on the fuzz targets' in-memory render system.
+// Headless: the GUI runs on the fuzz targets' in-memory render system. On a
+// busy machine run with --benchmark_repetitions=N: they interleave, and each
+// side's best time makes the ratio.
 
 #include <cstdio>
 #include <memory>
@@ -201,7 +203,7 @@ BENCHMARK(BM_ParseItemsFileAlone);
 int main(int argc, char** argv)
 {
     BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
 
     const auto& times = reporter.times;

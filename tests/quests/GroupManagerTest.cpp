@@ -103,6 +103,7 @@ TEST_F(GroupManagerTest, ItemsFileGivesGroupsInFirstMentionOrder)
     EXPECT_EQ("table/cup", cup.GetLayerFullName());
     EXPECT_EQ("cup_s", cup.GetSilhouetteName());
     EXPECT_EQ(XY({10, 20}), XY(cup.GetHintPosition()));
+    EXPECT_EQ(XY({0, 0}), XY(manager.GetGroups()[0]->GetItems()[1]->GetHintPosition()));
 
     // The second coin node makes no item but its group attributes apply;
     // the cup of "money" is an item of its own.
@@ -131,6 +132,37 @@ TEST_F(GroupManagerTest, GroupsOfAnySizeHoldEachNameOnce)
         for (const auto& item : group.GetItems())
             EXPECT_EQ(item.get(), group.FindItem(item->GetName()));
         EXPECT_EQ(nullptr, group.FindItem("i" + std::to_string(count)));
+    }
+}
+
+TEST_F(GroupManagerTest, ItemsReachTheirGroupsInAnyOrder)
+{
+    // Grouped, going round in one order, leaving that order, at random.
+    for (const std::string order : {"aaabbbccc", "abcabcabc", "abcacbbca", "cabbacacb"})
+    {
+        SCOPED_TRACE(order);
+        std::string items = "<items>";
+        std::vector<std::string> groups;
+        std::vector<std::vector<std::string>> names;
+        for (std::size_t i = 0; i < order.size(); ++i)
+        {
+            const std::string group(1, order[i]);
+            const std::string name = "n" + std::to_string(i);
+            items += "<" + name + " group=\"" + group + "\"/>";
+            std::size_t at = 0;
+            while (at < groups.size() && groups[at] != group)
+                ++at;
+            if (at == groups.size())
+            {
+                groups.push_back(group);
+                names.emplace_back();
+            }
+            names[at].push_back(name);
+        }
+        Load(items + "</items>");
+        EXPECT_EQ(groups, Order());
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            EXPECT_EQ(names[i], ItemNames(*m_manager->GetGroups()[i])) << groups[i];
     }
 }
 
