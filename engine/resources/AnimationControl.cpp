@@ -26,9 +26,10 @@ float UsableTime(float time)
 } // namespace
 
 AnimationControl::AnimationControl(std::uint32_t frameCount, std::uint32_t mode)
-    : m_mode(mode), m_frameCount(std::max<std::uint32_t>(frameCount, 1))
+    : m_mode(mode), m_frameCount(std::max<std::uint32_t>(frameCount, 1)),
+      m_resolvedRange(0, m_frameCount - 1)
 {
-    m_ranges[kAllFrames] = {0, m_frameCount - 1};
+    m_ranges[kAllFrames] = m_resolvedRange;
 }
 
 void AnimationControl::Update()
@@ -36,12 +37,11 @@ void AnimationControl::Update()
     if (m_frameCount == 1)
         return;
 
-    if (!m_hasResolvedRange || m_resolvedId != rangeId)
+    if (m_resolvedId != rangeId)
     {
         // A missing id is added as (0, 0), as the map's index adds it.
         m_resolvedRange = m_ranges[rangeId];
         m_resolvedId = rangeId;
-        m_hasResolvedRange = true;
     }
     const auto [first, last] = m_resolvedRange;
     const bool reverse = first > last;
@@ -102,7 +102,8 @@ void AnimationControl::Update()
 void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)
 {
     m_ranges[id] = {first, last};
-    m_hasResolvedRange = false;
+    if (id == m_resolvedId)
+        m_resolvedRange = {first, last};
 }
 
 void AnimationControl::SetRandomTime()
