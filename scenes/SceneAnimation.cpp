@@ -129,6 +129,8 @@ void SceneAnimation::FindActiveSlots()
     for (std::uint32_t i = 0; i < m_presentCount; ++i)
         if (!m_present[i]->IsInitial())
             m_active[m_activeCount++] = m_present[i];
+    if (m_activeCount != 0)
+        m_context.layer->MarkAnimated();
 }
 
 SceneSubAnimation& SceneAnimation::FindSlot(std::uint32_t typeId, const wchar_t* query) const

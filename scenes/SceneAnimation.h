@@ -54,6 +54,8 @@ public:
         if (m_activeCount != 0)
             UpdateSlots(layerTime);
     }
+    // Some slot is past its initial state and not idle: Update has work.
+    bool IsActive() const { return m_activeCount != 0; }
     void SetPaused(bool paused);
     // An empty slot aborts, naming the type id.
     bool IsPlayingSubAnimation(std::uint32_t typeId) const;
@@ -76,18 +78,20 @@ private:
     void UpdateSlots(float layerTime);
     SceneSubAnimation& FindSlot(std::uint32_t typeId, const wchar_t* query) const;
     // Only a Change or a loaded state moves a slot out of (or back into) its
-    // initial state.
+    // initial state. The layer is marked animated when some slot is active.
     void FindActiveSlots();
 
-    // First: the layer's frame reads it right after its own fields.
+    // First: the layer's frame reads them right after its own fields, so
+    // the first active slots share the layer's cache line.
     std::uint32_t m_activeCount = 0;
+    // The present slots past their initial state and not idle, in type-id
+    // order: the per-frame walk touches only these.
+    std::array<SceneSubAnimation*, kSlotCount> m_active{};
     SubAnimationContext m_context;
     std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_slots;
-    // The present slots in type-id order, and those of them past their
-    // initial state and not idle: the per-frame walk touches only these.
+    // The present slots in type-id order.
     std::array<SceneSubAnimation*, kSlotCount> m_present{};
     std::uint32_t m_presentCount = 0;
-    std::array<SceneSubAnimation*, kSlotCount> m_active{};
     std::uint32_t m_changeCount = 0;
     SceneAnimationChange m_lastChange;
 };

@@ -13,6 +13,8 @@ namespace SceneTools
 SceneButtonSubAnimation::SceneButtonSubAnimation(const SubAnimationContext& context)
     : SceneSubAnimation(context)
 {
+    // Only flags change from frame to frame.
+    m_idleWhenSettled = true;
 }
 
 void SceneButtonSubAnimation::Change(GameTools::XMLNode<char>& node, float /*layerTime*/,

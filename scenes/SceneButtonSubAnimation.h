@@ -14,8 +14,6 @@ public:
     // A control that is no button leaves the kind initial.
     void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
                 float startOffset) override;
-    // Only flags change from frame to frame.
-    bool IsIdle() const override { return IsSettled(); }
 };
 
 } // namespace SceneTools

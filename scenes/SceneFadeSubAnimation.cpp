@@ -1,13 +1,14 @@
 #include "scenes/SceneFadeSubAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/core/MathUtils.h"
 #include "engine/core/Random.h"
 #include "engine/core/Vector2.h"
 #include "scenes/ParseSceneValue.h"
 #include "scenes/SceneFadeSubAnimationState.h"
 #include "scenes/SceneVariableManager.h"
+#include "scenes/WrapIntoPeriod.h"
 #include "tools/Sprite2D.h"
 
 namespace SceneTools
@@ -17,16 +18,6 @@ namespace
 {
 
 constexpr float kTolerance = 0.0001f;
-
-// Past the end of a looping fade: the same place in the period, in (0, time],
-// in one step however old the layer is.
-float WrapIntoPeriod(float elapsed, float time)
-{
-    const double wrapped = std::fmod(static_cast<double>(elapsed), static_cast<double>(time));
-    if (!(wrapped > 0.0))
-        return time;
-    return static_cast<float>(wrapped);
-}
 
 } // namespace
 
@@ -69,7 +60,7 @@ void SceneFadeSubAnimation::Update(float layerTime)
         {
             if (m_loop)
             {
-                elapsed = WrapIntoPeriod(elapsed, m_time);
+                elapsed = WrapIntoPeriod(elapsed, m_time, m_periods);
             }
             else
             {
@@ -77,7 +68,7 @@ void SceneFadeSubAnimation::Update(float layerTime)
                 elapsed = m_time;
             }
         }
-        const float e = ZephraEngine::Clamp01(elapsed / m_time);
+        const float e = std::clamp(elapsed / m_time, 0.0f, 1.0f);
         value = (1.0f - e) * m_alphaFrom + e * m_alphaTo;
     }
     else

@@ -24,6 +24,9 @@ private:
     bool m_paused = false;
     // The layer time at which the fade began.
     float m_start = 0.0f;
+    // Whole periods of a loop at the last update: only a guess that spares
+    // the next wrap a division, so it is neither saved nor reset.
+    double m_periods = 0.0;
 
 public:
     // The saved state: the frame's flags, then this kind's fields.

@@ -59,6 +59,16 @@ void SceneLayer::CreateAnimation(const SubAnimationContext& context)
     m_animationValue = &m_animation.emplace(context);
 }
 
+void SceneLayer::BindFrameSlots(float& layerTime, std::uint64_t& animatedWord, std::uint64_t bit)
+{
+    layerTime = *m_layerTime;
+    m_layerTime = &layerTime;
+    m_animatedWord = &animatedWord;
+    m_animatedBit = bit;
+    if (m_animationValue != nullptr && m_animationValue->IsActive())
+        MarkAnimated();
+}
+
 void SceneLayer::BindExternalSelection(const SceneLayerContainer& container)
 {
     const char* value = m_node->GetAttribute("external_selection");
@@ -130,7 +140,7 @@ std::unique_ptr<SceneLayerState> SceneLayer::CreateState() const
 void SceneLayer::SaveState(SceneLayerState& state) const
 {
     state.name = m_name;
-    state.layerTime = m_layerTime;
+    state.layerTime = *m_layerTime;
     if (m_control != nullptr)
     {
         state.visible = m_control->IsOwnVisible();
@@ -149,7 +159,7 @@ void SceneLayer::SaveState(SceneLayerState& state) const
 
 void SceneLayer::LoadState(const SceneLayerState& state)
 {
-    m_layerTime = state.layerTime;
+    *m_layerTime = state.layerTime;
     // Each setter lets the control recompute its subtree.
     if (m_control != nullptr)
     {

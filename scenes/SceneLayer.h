@@ -63,9 +63,27 @@ public:
     // Layer time by the frame's step, then the animation.
     void Update(float step)
     {
-        m_layerTime += step;
+        *m_layerTime += step;
         if (m_animationValue != nullptr)
-            m_animationValue->Update(m_layerTime);
+            m_animationValue->Update(*m_layerTime);
+    }
+    // The animation's part of Update, on the layer time as it stands; false
+    // once the animation has nothing left to update.
+    bool UpdateAnimation()
+    {
+        if (m_animationValue == nullptr)
+            return false;
+        m_animationValue->Update(*m_layerTime);
+        return m_animationValue->IsActive();
+    }
+    // Moves the layer time into the container's block, and makes the
+    // layer's animated mark the given bit of animatedWord there.
+    void BindFrameSlots(float& layerTime, std::uint64_t& animatedWord, std::uint64_t bit);
+    // Called by the animation when it has slots to update again.
+    void MarkAnimated()
+    {
+        if (m_animatedWord != nullptr)
+            *m_animatedWord |= m_animatedBit;
     }
     // The control that detects the mouse for this layer: the selection
     // control when there is one, else the own control (null before
@@ -101,24 +119,28 @@ public:
     const SceneAnimation* GetAnimation() const { return m_animationValue; }
     std::int32_t GetDepth() const { return m_depth; }
     const std::string& GetCursor() const { return m_cursor; }
-    float GetLayerTime() const { return m_layerTime; }
-    void SetLayerTime(float time) { m_layerTime = time; }
+    float GetLayerTime() const { return *m_layerTime; }
+    void SetLayerTime(float time) { *m_layerTime = time; }
     bool IsCameraIgnored() const { return m_cameraIgnored; }
     const ZephraEngine::Vector2& GetClickOffset() const { return m_clickOffset; }
     std::int32_t GetClickOffsetType() const { return m_clickOffsetType; }
 
 private:
-    // What every frame reads comes first and, with the class aligned to a
-    // cache line, shares one line with the animation's first field.
-    float m_layerTime = 0.0f;
-    // The sprite's control.
-    ZephraEngine::GUIWindow* m_control = nullptr;
-    ZephraEngine::GUIWindow* m_selectionControl = nullptr;
-    SceneLayer* m_selectingLayer = nullptr;
+    // What Update reads comes first and, with the class aligned to a cache
+    // line, shares one line with the animation's first fields. The time is
+    // the layer's own until the container binds it to its block.
+    float* m_layerTime = &m_ownLayerTime;
     // m_animation's value once made; the optional's flag lies past it.
     SceneAnimation* m_animationValue = nullptr;
     // Destroyed by hand before the sprite it animates.
     std::optional<SceneAnimation> m_animation;
+    // The sprite's control.
+    ZephraEngine::GUIWindow* m_control = nullptr;
+    ZephraEngine::GUIWindow* m_selectionControl = nullptr;
+    SceneLayer* m_selectingLayer = nullptr;
+    std::uint64_t* m_animatedWord = nullptr;
+    std::uint64_t m_animatedBit = 0;
+    float m_ownLayerTime = 0.0f;
     std::string m_name;
     std::string m_path;
     GameTools::DataKeeper* m_keeper;

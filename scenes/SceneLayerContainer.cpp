@@ -1,6 +1,7 @@
 #include "scenes/SceneLayerContainer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -124,6 +125,19 @@ void SceneLayerContainer::LoadLayers(XMLNode<char>& root)
 
     m_topWindow->SetLayer(ClampDepth(counter + 2));
     m_topWindow->SetPosition({-offset.x, -offset.y});
+    BindFrameSlots();
+}
+
+void SceneLayerContainer::BindFrameSlots()
+{
+    // New blocks first: each layer still reads its time from the old one.
+    std::vector<float> times(m_layers.size());
+    std::vector<std::uint64_t> animated((m_layers.size() + 63) / 64);
+    for (std::size_t i = 0; i < m_layers.size(); ++i)
+        m_layers[i]->BindFrameSlots(times[i], animated[i / 64], std::uint64_t{1} << (i % 64));
+    // Moved, the buffers keep their places.
+    m_layerTimes = std::move(times);
+    m_animated = std::move(animated);
 }
 
 bool SceneLayerContainer::CreateLayers()
@@ -212,14 +226,34 @@ void SceneLayerContainer::SetCamera(Camera* camera)
 
 void SceneLayerContainer::Update()
 {
+    // No animation reads another layer's time, so every time may move
+    // first.
     const float step = SceneFrameTime();
-    for (const auto& layer : m_layers)
-        layer->Update(step);
+    for (float& time : m_layerTimes)
+        time += step;
+    UpdateAnimations();
     m_underCursor.clear();
     for (const HoverEntry& entry : m_hoverWalk)
         if (entry.control->IsHovered())
             m_underCursor.push_back(entry.listed);
     m_hovered = !m_underCursor.empty();
+}
+
+void SceneLayerContainer::UpdateAnimations()
+{
+    for (std::size_t word = 0; word < m_animated.size(); ++word)
+    {
+        std::uint64_t pending = m_animated[word];
+        while (pending != 0)
+        {
+            const int bit = std::countr_zero(pending);
+            const std::uint64_t mask = std::uint64_t{1} << bit;
+            if (!m_layers[word * 64 + static_cast<std::size_t>(bit)]->UpdateAnimation())
+                m_animated[word] &= ~mask;
+            // Read again: an update may have marked a later layer.
+            pending = m_animated[word] & ~(mask | (mask - 1));
+        }
+    }
 }
 
 void SceneLayerContainer::SetPaused(bool paused)

@@ -95,9 +95,19 @@ private:
 
     ZephraEngine::GUISlider& FindSlider(const std::string& path) const;
     void BuildHoverWalk();
+    // Gives every layer its slot in the blocks below.
+    void BindFrameSlots();
+    // The marked layers' animations, in document order.
+    void UpdateAnimations();
 
     GameTools::DataKeeper* m_keeper;
     GUITools::GUITextTool* m_textTool;
+    // Per layer, in document order and in one block each, so the frame
+    // reads no layer object that has nothing to animate: the layer times,
+    // and a bit per layer whose animation may have work (set by the
+    // animation, cleared here once it has none).
+    std::vector<float> m_layerTimes;
+    std::vector<std::uint64_t> m_animated;
     std::vector<std::unique_ptr<SceneLayer>> m_layers;
     std::map<std::string, SceneLayer*, std::less<>> m_byPath;
     std::vector<SceneLayer*> m_underCursor;

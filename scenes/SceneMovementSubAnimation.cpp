@@ -1,6 +1,7 @@
 #include "scenes/SceneMovementSubAnimation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -143,11 +144,17 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
                              : Distance(m_points[m_segmentFrom], m_points[m_segmentTo]);
     m_control->speed = ControlSpeed(length);
     m_control->Update();
-    m_segmentFrom = m_control->currentFrame;
-    m_segmentTo = m_control->nextFrame;
+    // Two loads: the control has just stored the frames one by one, and a
+    // paired load (as copying them to the adjacent fields invites) would
+    // wait for both stores to retire.
+    const std::uint32_t from = m_control->currentFrame;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const std::uint32_t to = m_control->nextFrame;
+    m_segmentFrom = from;
+    m_segmentTo = to;
     const float fraction = std::clamp(m_control->blend, 0.0f, 1.0f);
-    const Vector2& target = m_points[m_segmentTo];
-    const Vector2 position = Vector2::Lerp(m_points[m_segmentFrom], target, fraction);
+    const Vector2& target = m_points[to];
+    const Vector2 position = Vector2::Lerp(m_points[from], target, fraction);
     m_sprite->SetPosition(position);
     // Squared: no root per layer and frame.
     const float dx = target.x - position.x;

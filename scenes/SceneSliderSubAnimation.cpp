@@ -21,6 +21,8 @@ namespace SceneTools
 SceneSliderSubAnimation::SceneSliderSubAnimation(const SubAnimationContext& context)
     : SceneSubAnimation(context)
 {
+    // Only flags change from frame to frame.
+    m_idleWhenSettled = true;
 }
 
 void SceneSliderSubAnimation::Change(GameTools::XMLNode<char>& node, float /*layerTime*/,

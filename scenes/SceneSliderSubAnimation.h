@@ -23,8 +23,6 @@ public:
     // A control that is no slider leaves the kind initial.
     void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
                 float startOffset) override;
-    // Only flags change from frame to frame.
-    bool IsIdle() const override { return IsSettled(); }
 
 private:
     // "tick_count" must be a count: a minus sign or no digits is logged and

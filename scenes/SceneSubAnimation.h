@@ -49,8 +49,9 @@ public:
     // Never changed yet: not updated, and saves no fields of its kind.
     bool IsInitial() const { return m_initial; }
     // True when Update would change nothing until the next Change or
-    // LoadState, so the layer may skip it until then.
-    virtual bool IsIdle() const { return false; }
+    // LoadState, so the layer may skip it until then. Not virtual: the
+    // layer asks every active slot every frame.
+    bool IsIdle() const { return m_idleWhenSettled && IsSettled(); }
 
 protected:
     void BeginChange()
@@ -80,6 +81,8 @@ protected:
     bool m_wasPlaying = false;
     bool m_complete = false;
     bool m_initial = true;
+    // Set by kinds whose Update changes nothing but the completion flags.
+    bool m_idleWhenSettled = false;
 };
 
 } // namespace SceneTools

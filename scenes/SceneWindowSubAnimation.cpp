@@ -11,6 +11,8 @@ namespace SceneTools
 SceneWindowSubAnimation::SceneWindowSubAnimation(const SubAnimationContext& context)
     : SceneSubAnimation(context)
 {
+    // Only flags change from frame to frame.
+    m_idleWhenSettled = true;
 }
 
 void SceneWindowSubAnimation::Change(GameTools::XMLNode<char>& node, float /*layerTime*/,

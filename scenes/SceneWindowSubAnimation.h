@@ -19,9 +19,6 @@ public:
 
     void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
                 float startOffset) override;
-    // Only flags change from frame to frame.
-    bool IsIdle() const override { return IsSettled(); }
-
     // "enabled", when present: the control's own flag, then its subtree's
     // enabled state. The slider kind reads it the same way.
     static void ReadEnabled(GameTools::XMLNode<char>& node, const SceneVariableManager& variables,

@@ -26,9 +26,10 @@ float UsableTime(float time)
 } // namespace
 
 AnimationControl::AnimationControl(std::uint32_t frameCount, std::uint32_t mode)
-    : m_mode(mode), m_frameCount(std::max<std::uint32_t>(frameCount, 1))
+    : m_mode(mode), m_frameCount(std::max<std::uint32_t>(frameCount, 1)),
+      m_resolvedRange(0, m_frameCount - 1)
 {
-    m_ranges[kAllFrames] = {0, m_frameCount - 1};
+    m_ranges[kAllFrames] = m_resolvedRange;
 }
 
 void AnimationControl::Update()
@@ -36,7 +37,13 @@ void AnimationControl::Update()
     if (m_frameCount == 1)
         return;
 
-    const auto [first, last] = m_ranges[rangeId];
+    if (m_resolvedId != rangeId)
+    {
+        // A missing id is added as (0, 0), as the map's index adds it.
+        m_resolvedRange = m_ranges[rangeId];
+        m_resolvedId = rangeId;
+    }
+    const auto [first, last] = m_resolvedRange;
     const bool reverse = first > last;
     const std::uint64_t low = std::min(first, last);
     // 64-bit: the range of all frames of a huge count must not wrap to 0.
@@ -53,13 +60,12 @@ void AnimationControl::Update()
         time = UsableTime(time + step);
     }
 
-    currentFrame = 0;
-    nextFrame = 0;
-    blend = 0.0f;
-
     // For a time of 0 or more, its integer part reaches n - 1 exactly when
     // the time does; the wrap is one remainder, so any time ends at once.
-    const double length = static_cast<double>(n - 1);
+    // Counts and times stay below 2^33 here, so they convert through the
+    // signed type, which takes one instruction where the unsigned takes a
+    // branch.
+    const double length = static_cast<double>(static_cast<std::int64_t>(n - 1));
     if (loop && n != 1)
     {
         if (time >= length)
@@ -72,8 +78,9 @@ void AnimationControl::Update()
         time = static_cast<float>(length);
     }
 
-    std::uint64_t current = static_cast<std::uint64_t>(time);
-    float fraction = time - static_cast<float>(current);
+    const std::int64_t whole = static_cast<std::int64_t>(time);
+    float fraction = time - static_cast<float>(whole);
+    std::uint64_t current = static_cast<std::uint64_t>(whole);
     std::uint64_t next = current + 1 >= n ? current : current + 1;
     if (reverse)
     {
@@ -95,6 +102,8 @@ void AnimationControl::Update()
 void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)
 {
     m_ranges[id] = {first, last};
+    if (id == m_resolvedId)
+        m_resolvedRange = {first, last};
 }
 
 void AnimationControl::SetRandomTime()

@@ -73,6 +73,12 @@ public:
 private:
     std::uint32_t m_mode;
     std::uint32_t m_frameCount;
+    // The range of m_resolvedId as the map holds it, by value so a copy
+    // keeps it right, beside the fields each update reads: owners set
+    // rangeId at any time, so Update looks the range up again only when the
+    // id differs, and SetRange keeps it current.
+    std::uint32_t m_resolvedId = kAllFrames;
+    std::pair<std::uint32_t, std::uint32_t> m_resolvedRange;
     std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> m_ranges;
 };
 

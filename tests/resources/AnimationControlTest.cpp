@@ -289,6 +289,41 @@ TEST_F(AnimationControlTest, RangesAndSingleFrames)
     }
 }
 
+// A range replaced under the same id, or another id set directly, reaches
+// the next update; a copy goes on with its own ranges.
+TEST_F(AnimationControlTest, RangeChangesReachTheNextUpdate)
+{
+    AnimationControl control(10, AnimationControl::kOpen);
+    control.SetRange(1, 2, 5);
+    control.rangeId = 1;
+    control.time = 1.5f;
+    control.Update();
+    EXPECT_EQ(3u, control.currentFrame);
+    EXPECT_EQ(4u, control.nextFrame);
+
+    control.SetRange(1, 8, 6);
+    control.time = 0.5f;
+    control.Update();
+    EXPECT_EQ(7u, control.currentFrame);
+    EXPECT_EQ(8u, control.nextFrame);
+
+    control.rangeId = kAll;
+    control.time = 4.25f;
+    control.Update();
+    EXPECT_EQ(4u, control.currentFrame);
+    EXPECT_EQ(5u, control.nextFrame);
+
+    AnimationControl copy(control);
+    copy.SetRange(kAll, 0, 1);
+    control.Update();
+    EXPECT_EQ(4u, control.currentFrame);
+    EXPECT_EQ(5u, control.nextFrame);
+    copy.time = 0.5f;
+    copy.Update();
+    EXPECT_EQ(0u, copy.currentFrame);
+    EXPECT_EQ(1u, copy.nextFrame);
+}
+
 TEST_F(AnimationControlTest, CopyTakesEveryField)
 {
     AnimationControl original(12, AnimationControl::kClosed);

@@ -314,4 +314,36 @@ TEST_F(SceneLayerTest, SliderTicksAsTextAndUnknownSliderAborts)
     }
 }
 
+// Every layer's time moves each frame, and an animation played after the
+// layers had settled runs wherever its layer sits, here on either side of
+// each 64-layer boundary of the container's bookkeeping.
+TEST_F(SceneLayerTest, AllTimesMoveAndSettledLayersAnimateAgainWhenPlayed)
+{
+    constexpr int kLayers = 130;
+    SceneXml scene;
+    for (int i = 0; i < kLayers; ++i)
+        scene.Layer("l" + std::to_string(i));
+    scene.Animation("fade", {{"fade", {{"time", "1"}, {"alpha", "0 1"}}}});
+    m_player = m_system.Load(scene);
+    Frame();
+    Frame();
+    const std::vector<int> played = {0, 62, 63, 64, 65, 127, 128, 129};
+    for (int index : played)
+        m_player->PlayAnimationOnLayer("fade", "l" + std::to_string(index));
+    Frame();
+
+    const float time = At("l0").GetLayerTime();
+    EXPECT_NEAR(0.06f, time, 1e-6f);
+    std::size_t next = 0;
+    for (int i = 0; i < kLayers; ++i)
+    {
+        SCOPED_TRACE(i);
+        SceneLayer& layer = At("l" + std::to_string(i));
+        EXPECT_EQ(time, layer.GetLayerTime());
+        const bool isPlayed = next < played.size() && played[next] == i;
+        next += isPlayed ? 1 : 0;
+        EXPECT_NEAR(isPlayed ? 0.02f : 1.0f, layer.GetSprite()->GetColor().a, 1e-5f);
+    }
+}
+
 } // namespace

@@ -1,0 +1,62 @@
+#include "scenes/WrapIntoPeriod.h"
+
+#include <cmath>
+
+namespace SceneTools
+{
+
+namespace
+{
+
+// Below this many periods the product of a count and a float's 24-bit
+// significand stays within double's 53 bits.
+constexpr double kExactPeriods = 536870912.0; // 2^29
+
+} // namespace
+
+float WrapIntoPeriod(float elapsed, float period, double& periods)
+{
+    const double value = elapsed;
+    const double length = period;
+    double wrapped;
+    if (value < length * kExactPeriods)
+    {
+        // value and every count up to 2^29 times length are multiples of
+        // length's last bit below 2^53 of them, so the products and
+        // differences here are exact.
+        if (!(periods >= 0.0 && periods <= kExactPeriods))
+            periods = 0.0;
+        wrapped = value - periods * length;
+        if (wrapped >= length && wrapped < 2.0 * length)
+        {
+            periods += 1.0;
+            wrapped -= length;
+        }
+        else if (wrapped < 0.0 || wrapped >= length)
+        {
+            // A rounded quotient is off by at most one period either way.
+            periods = std::floor(value / length);
+            wrapped = value - periods * length;
+            if (wrapped < 0.0)
+            {
+                periods -= 1.0;
+                wrapped += length;
+            }
+            else if (wrapped >= length)
+            {
+                periods += 1.0;
+                wrapped -= length;
+            }
+        }
+    }
+    else
+    {
+        periods = 0.0;
+        wrapped = std::fmod(value, length);
+    }
+    if (!(wrapped > 0.0))
+        return period;
+    return static_cast<float>(wrapped);
+}
+
+} // namespace SceneTools
