@@ -24,6 +24,8 @@ std::uintptr_t g_frameTimer = 0;
 GameLoader* g_loader = nullptr;
 // A frame's message pump can dispatch the next WM_TIMER: it is dropped.
 bool g_inFrame = false;
+std::uint64_t g_framesRun = 0;
+std::uint64_t g_nestedDropped = 0;
 
 void DeleteGame()
 {
@@ -95,6 +97,16 @@ GameLoader* GetCurrentLoader()
     return g_loader;
 }
 
+std::uint64_t GetFramesRun()
+{
+    return g_framesRun;
+}
+
+std::uint64_t GetNestedTimersDropped()
+{
+    return g_nestedDropped;
+}
+
 } // namespace ScenePlayer
 
 LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -126,10 +138,15 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_TIMER:
-        if (g_frameTimer != 0 && !g_inFrame && g_loader != nullptr &&
-            g_loader->GetGame() != nullptr)
+        if (g_inFrame)
+        {
+            ++g_nestedDropped;
+            return 0;
+        }
+        if (g_frameTimer != 0 && g_loader != nullptr && g_loader->GetGame() != nullptr)
         {
             g_inFrame = true;
+            ++g_framesRun;
             bool failed = true;
             std::string failure;
             try

@@ -27,5 +27,9 @@ void StopScreenSaverGame();
 HWND GetSaverWindow();
 std::uintptr_t GetFrameTimer();
 GameLoader* GetCurrentLoader();
+// Frames run, and WM_TIMERs dropped because a frame was running, since the
+// process began.
+std::uint64_t GetFramesRun();
+std::uint64_t GetNestedTimersDropped();
 
 } // namespace ScenePlayer

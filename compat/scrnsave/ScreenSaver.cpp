@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -184,6 +185,11 @@ void AttachSaverWindow(SaverMode mode, HWND window)
 HWND CurrentSaverWindow()
 {
     return State().window;
+}
+
+void SetEndProcessHook(std::function<void(int)> endProcess)
+{
+    State().endProcess = std::move(endProcess);
 }
 
 void EndProcess(int code)

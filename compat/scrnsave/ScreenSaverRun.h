@@ -28,6 +28,8 @@ int RunScreenSaver(const std::vector<std::string>& arguments, const SaverHooks& 
 // Ends the process at once (static destructors run) through the hook of the
 // running saver, else std::exit.
 void EndProcess(int code);
+// The hook for a saver window a test makes itself; empty: std::exit.
+void SetEndProcessHook(std::function<void(int code)> endProcess);
 
 // The saver window of the running saver, or null.
 HWND CurrentSaverWindow();

@@ -53,7 +53,11 @@ SaverFixture::SaverFixture(const std::vector<PackItem>& items, int desktopWidth,
     compat::SetDisplayDescription(&m_desktop);
     m_adapter.desktop = {static_cast<UINT>(desktopWidth), static_cast<UINT>(desktopHeight), 60,
                          D3DFMT_X8R8G8B8};
-    m_adapter.modes = {{800, 600, 60, D3DFMT_X8R8G8B8}, {1024, 768, 60, D3DFMT_X8R8G8B8}};
+    // The saver is always "full screen": the desktop's mode must be there.
+    m_adapter.modes = {
+        {800, 600, 60, D3DFMT_X8R8G8B8},
+        {1024, 768, 60, D3DFMT_X8R8G8B8},
+        {static_cast<UINT>(desktopWidth), static_cast<UINT>(desktopHeight), 60, D3DFMT_X8R8G8B8}};
     compat::SetD3D8DisplayDescription(&m_adapter);
     UseHeadlessVideo();
     FlushSdlEvents();
