@@ -24,6 +24,9 @@ std::uintptr_t g_frameTimer = 0;
 GameLoader* g_loader = nullptr;
 // A frame's message pump can dispatch the next WM_TIMER: it is dropped.
 bool g_inFrame = false;
+// A close taken by a frame's own message pump waits for the frame's end:
+// the game must not go while its frame runs.
+bool g_closePending = false;
 std::uint64_t g_framesRun = 0;
 std::uint64_t g_nestedDropped = 0;
 
@@ -115,6 +118,7 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
     case WM_CREATE:
         g_saverWindow = window;
+        g_closePending = false;
         ZephraEngine::SetScreenSaverWindow(window);
         try
         {
@@ -165,11 +169,24 @@ LRESULT ScreenSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             g_inFrame = false;
             if (failed)
             {
+                g_closePending = false;
                 Fail(window, failure);
+                DestroyWindow(window);
+            }
+            else if (g_closePending)
+            {
+                g_closePending = false;
                 DestroyWindow(window);
             }
         }
         return 0;
+    case WM_CLOSE:
+        if (g_inFrame)
+        {
+            g_closePending = true;
+            return 0;
+        }
+        return DefScreenSaverProc(window, message, wParam, lParam);
     case WM_DESTROY:
         if (g_frameTimer != 0)
         {
