@@ -169,7 +169,9 @@ TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
 
         XDestroyWindow(display, host);
         XSync(display, False);
-        EXPECT_EQ(0, WaitFor(saver, std::chrono::seconds(2)))
+        // Within 2 s on an idle machine; the sanitizer build's teardown on a
+        // loaded one takes longer.
+        EXPECT_EQ(0, WaitFor(saver, std::chrono::seconds(10)))
             << "a destroyed host ends the preview with 0";
     }
 }
