@@ -22,6 +22,7 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureManager.h"
 #include "engine/runtime/Console.h"
+#include "engine/runtime/DebugCommands.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
 #include "framework/GameHandlerBase.h"
@@ -42,15 +43,6 @@ namespace
 
 constexpr std::uint32_t kStatisticsAlignment = 0x14;
 constexpr std::int32_t kStatisticsLayer = 10000;
-
-// True when the command was triggered; it is set back to idle first.
-bool TakeCommand(const char* name)
-{
-    if (Config::instance->GetBool(name))
-        return false;
-    Config::instance->SetCommandFlag(name, true);
-    return true;
-}
 
 } // namespace
 
@@ -149,9 +141,7 @@ void GameBase::SetGUIVirtualScreen()
 void GameBase::RegisterConsoleVariables()
 {
     Config& config = *Config::instance;
-    config.AddVariable("d_get_used_video_memory_size", CONFIG_TYPE_COMMAND, false, nullptr, "");
-    config.AddVariable("d_get_manages_occupation", CONFIG_TYPE_COMMAND, false, nullptr, "");
-    config.AddVariable("d_get_loaded_textures", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    RegisterDebugCommands();
     config.AddVariable("d_show_statistics", CONFIG_TYPE_BOOL, true, &m_showStatistics, "0");
     config.AddVariable("d_pause_on_no_focus", CONFIG_TYPE_BOOL, true, &m_pauseOnNoFocus, "1");
     config.AddVariable("g_update_video_mode", CONFIG_TYPE_COMMAND, false, nullptr, "");
@@ -173,41 +163,7 @@ void GameBase::LoadGameResources() {}
 
 void GameBase::ProcessDebugCommands()
 {
-    MessageManager& log = *MessageManager::instance;
-    if (TakeCommand("d_get_used_video_memory_size"))
-    {
-        char text[64];
-        std::snprintf(text, sizeof(text), "%.2f",
-                      static_cast<double>(m_textureManager->GetUsedVideoMemory()) / 1048576.0);
-        log.Write(L"Video Memory Used: " + NarrowToWide(text) + L" Mb");
-    }
-    if (TakeCommand("d_get_manages_occupation"))
-    {
-        log.Write(L"Shader count: " + UIntToWString(static_cast<std::uint32_t>(
-                                          ShaderManager::instance->GetPool().size())));
-        log.Write(L"Textures count: " + UIntToWString(static_cast<std::uint32_t>(
-                                            m_textureManager->GetTextures().size())));
-        log.Write(L"Models count: " +
-                  UIntToWString(ModelManager::instance->GetStatistics().modelCount));
-        const std::uint32_t sounds =
-            SoundManager::instance != nullptr
-                ? static_cast<std::uint32_t>(SoundManager::instance->GetLiveIds().size())
-                : 0;
-        log.Write(L"Sounds count: " + UIntToWString(sounds));
-    }
-    if (TakeCommand("d_get_loaded_textures"))
-    {
-        std::vector<Texture2D*> textures = m_textureManager->GetTextures();
-        std::stable_sort(textures.begin(), textures.end(),
-                         [](const Texture2D* a, const Texture2D* b)
-                         { return a->GetMemorySize() < b->GetMemorySize(); });
-        for (std::size_t i = 0; i < textures.size(); ++i)
-        {
-            log.Write(L"Texture " + UIntToWString(static_cast<std::uint32_t>(i), 5, true) + L": " +
-                      NarrowToWide(textures[i]->GetName()) + L" (used memory: " +
-                      UIntToWString(textures[i]->GetMemorySize()) + L")");
-        }
-    }
+    ZephraEngine::ProcessDebugCommands(*m_textureManager);
 }
 
 void GameBase::FrameHookA() {}

@@ -1,18 +1,59 @@
 // make_sample_content <folder> [font face]: writes the sample game content
 // into folder (the game's install folder).
+// make_sample_content --saver-pack <file> [font face]: writes the screen
+// saver's pack with its trailer into file, to be appended to the saver.
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "sample/SampleContent.h"
+#include "sample/SaverPack.h"
 #include "tests/support/fonts/FontMaker.h"
+
+namespace
+{
+
+// The loose files are made in a work folder beside the output and removed.
+int WriteSaverPack(const std::filesystem::path& output, const std::string& fontFace)
+{
+    const std::filesystem::path work = output.string() + ".content";
+    std::filesystem::remove_all(work);
+    const std::string tail = SampleContent::MakeSaverPackTail(work, fontFace);
+    std::filesystem::remove_all(work);
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    out.close();
+    if (!out)
+    {
+        std::fprintf(stderr, "make_sample_content: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && argc <= 4 && std::string(argv[1]) == "--saver-pack")
+    {
+        try
+        {
+            return WriteSaverPack(argv[2], argc == 4 ? argv[3] : TestSupport::kDefaultFontFace);
+        }
+        catch (const std::exception& error)
+        {
+            std::fprintf(stderr, "make_sample_content: %s\n", error.what());
+            return 1;
+        }
+    }
     if (argc < 2 || argc > 3)
     {
-        std::fprintf(stderr, "Usage: make_sample_content <folder> [font face]\n");
+        std::fprintf(stderr, "Usage: make_sample_content <folder> [font face]\n"
+                             "       make_sample_content --saver-pack <file> [font face]\n");
         return 1;
     }
     try

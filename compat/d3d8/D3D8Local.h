@@ -191,6 +191,9 @@ public:
                     const D3DPRESENT_PARAMETERS& parameters);
     // Makes the back buffer; false when OpenGL refuses it.
     bool CreateTargets();
+    // A window drawing in its host's picture: presents go 1:1 to its
+    // rectangle there.
+    void SetHostedWindow(HWND window) { m_hostedWindow = window; }
 
     HRESULT TestCooperativeLevel() override;
     HRESULT Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override;
@@ -255,6 +258,7 @@ private:
 
     IDirect3D8* m_parent;
     SDL_Window* m_window;
+    HWND m_hostedWindow = nullptr;
     SDL_GLContext m_context;
     GLFunctions m_gl;
     D3DCAPS8 m_caps;

@@ -9,6 +9,7 @@
 
 #include "compat/d3d8/D3D8Local.h"
 #include "compat/win32/DriverAllocations.h"
+#include "compat/win32/WindowRecordLocal.h"
 
 namespace compat
 {
@@ -709,6 +710,16 @@ void Direct3DDevice8::BlitToWindow(int& width, int& height)
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    RECT hosted{};
+    if (m_hostedWindow != nullptr && HostedRect(m_hostedWindow, hosted))
+    {
+        const auto right = static_cast<GLint>(hosted.left + static_cast<LONG>(m_width));
+        const GLint top = height - hosted.top;
+        m_gl.BlitFramebuffer(0, 0, static_cast<GLint>(m_width), static_cast<GLint>(m_height),
+                             hosted.left, top, right, top - static_cast<GLint>(m_height),
+                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        return;
+    }
     const bool sameSize =
         static_cast<UINT>(width) == m_width && static_cast<UINT>(height) == m_height;
     m_gl.BlitFramebuffer(0, 0, static_cast<GLint>(m_width), static_cast<GLint>(m_height), 0, height,

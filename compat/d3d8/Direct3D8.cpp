@@ -367,11 +367,16 @@ HRESULT Direct3D8::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
     {
         return D3DERR_NOTAVAILABLE;
     }
+    RECT hosted{};
+    const bool isHosted = HostedRect(windowHandle, hosted);
     if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0)
     {
-        int width = 0;
-        int height = 0;
-        SDL_GL_GetDrawableSize(window, &width, &height);
+        int width = hosted.right - hosted.left;
+        int height = hosted.bottom - hosted.top;
+        if (!isHosted)
+        {
+            SDL_GL_GetDrawableSize(window, &width, &height);
+        }
         parameters.BackBufferWidth = static_cast<UINT>(std::max(width, 1));
         parameters.BackBufferHeight = static_cast<UINT>(std::max(height, 1));
     }
@@ -397,6 +402,10 @@ HRESULT Direct3D8::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
     D3DCAPS8 caps{};
     GetDeviceCaps(Adapter, DeviceType, &caps);
     auto* device = new Direct3DDevice8(this, window, context, functions, caps, parameters);
+    if (isHosted)
+    {
+        device->SetHostedWindow(windowHandle);
+    }
     if (!device->CreateTargets())
     {
         device->Release();

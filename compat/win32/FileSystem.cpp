@@ -961,7 +961,7 @@ bool RemoveEmptyFolder(const std::wstring& enginePath)
     return removed;
 }
 
-bool CopyFileOver(const std::wstring& source, const std::wstring& target)
+bool CopyFileOver(const std::wstring& source, const std::wstring& target, std::uint32_t permissions)
 {
     NativeFile in;
     if (!OpenFileForReading(source, in))
@@ -970,6 +970,13 @@ bool CopyFileOver(const std::wstring& source, const std::wstring& target)
     if (!OpenFileForReplacing(target, out))
     {
         CloseNativeFile(in, false);
+        return false;
+    }
+    // Set before the rename, so the target never appears without its mode.
+    if (permissions != 0 && fchmod(out.descriptor, static_cast<mode_t>(permissions)) != 0)
+    {
+        CloseNativeFile(in, false);
+        CloseNativeFile(out, false);
         return false;
     }
     std::vector<unsigned char> buffer(1 << 16);

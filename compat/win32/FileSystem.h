@@ -152,7 +152,9 @@ bool RemoveFile(const std::wstring& enginePath);
 // Removes an empty folder.
 bool RemoveEmptyFolder(const std::wstring& enginePath);
 // Copies the bytes of source over target (replaced whole, as a commit).
-bool CopyFileOver(const std::wstring& source, const std::wstring& target);
+// permissions other than 0 are the new file's mode (for example 0755).
+bool CopyFileOver(const std::wstring& source, const std::wstring& target,
+                  std::uint32_t permissions = 0);
 
 struct FolderEntry
 {

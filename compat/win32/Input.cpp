@@ -38,6 +38,7 @@ struct InputState
     POINT cursor{0, 0};
     std::optional<RECT> clip;
     int displayCount = 0;
+    bool pointerBlanked = false;
     bool buttonsSwapped = false;
     HCURSOR current = nullptr;
     HCURSOR__ arrow{true, {}, 0, 0, nullptr};
@@ -110,7 +111,8 @@ void UpdateCursorVisibility()
     if (detail::VideoStarted())
     {
         const InputState& state = Input();
-        const bool shown = state.displayCount >= 0 && state.current != nullptr;
+        const bool shown =
+            state.displayCount >= 0 && state.current != nullptr && !state.pointerBlanked;
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
 }
@@ -201,6 +203,17 @@ HCURSOR CurrentCursor()
 bool IsCursorShown()
 {
     return Input().displayCount >= 0;
+}
+
+void SetPointerBlanked(bool blanked)
+{
+    Input().pointerBlanked = blanked;
+    UpdateCursorVisibility();
+}
+
+bool IsPointerBlanked()
+{
+    return Input().pointerBlanked;
 }
 
 namespace detail

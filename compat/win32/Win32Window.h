@@ -144,11 +144,14 @@ constexpr int SW_RESTORE = 9;
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_SETFOCUS = 0x0007;
 constexpr UINT WM_KILLFOCUS = 0x0008;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_KEYDOWN = 0x0100;
@@ -158,8 +161,38 @@ constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
+constexpr UINT WM_TIMER = 0x0113;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONDOWN = 0x0201;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_RBUTTONDOWN = 0x0204;
+constexpr UINT WM_RBUTTONUP = 0x0205;
+constexpr UINT WM_MBUTTONDOWN = 0x0207;
+constexpr UINT WM_MBUTTONUP = 0x0208;
 constexpr UINT WM_POWERBROADCAST = 0x0218;
 constexpr UINT WM_USER = 0x0400;
+
+// Mouse message wParam flags.
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr WPARAM MK_RBUTTON = 0x0002;
+constexpr WPARAM MK_MBUTTON = 0x0010;
+
+// Mouse message positions: client x in the low word, y in the high word, both
+// signed.
+inline LPARAM MAKELPARAM(int low, int high)
+{
+    return static_cast<LPARAM>(
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<WORD>(low))) |
+                                  (static_cast<std::uint32_t>(static_cast<WORD>(high)) << 16)));
+}
+inline int GET_X_LPARAM(LPARAM value)
+{
+    return static_cast<SHORT>(static_cast<WORD>(value & 0xFFFF));
+}
+inline int GET_Y_LPARAM(LPARAM value)
+{
+    return static_cast<SHORT>(static_cast<WORD>((value >> 16) & 0xFFFF));
+}
 
 // WM_SIZE kinds.
 constexpr WPARAM SIZE_RESTORED = 0;
@@ -213,10 +246,15 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
 // x, y, width, height are the outer rectangle (see AdjustWindowRectEx). The
-// window stays hidden until WS_VISIBLE, ShowWindow or SWP_SHOWWINDOW.
+// window stays hidden until WS_VISIBLE, ShowWindow or SWP_SHOWWINDOW. The
+// procedure gets WM_CREATE before the call returns; -1 from it destroys the
+// window and the call answers null. A child of a host window (see
+// compat::MarkHostWindow) makes no window of its own on the desktop: it draws
+// into its host's picture at its rectangle and takes the host's input.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* parameter);
+// WM_DESTROY goes to the window, then its children are destroyed.
 BOOL DestroyWindow(HWND window);
 // The desktop: a handle other calls (DirectInput's cooperation) accept as an
 // owner; IsWindow answers TRUE for it.
@@ -256,10 +294,26 @@ BOOL EnumDisplaySettingsW(LPCWSTR device, DWORD modeNumber, DEVMODEW* mode);
 LONG ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags);
 
 // Takes the next message, first translating every waiting SDL event and any
-// restore request that arrived on a registered message's channel.
+// restore request that arrived on a registered message's channel. With
+// nothing queued, a timer that is due gives WM_TIMER, then a posted quit
+// gives WM_QUIT.
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove);
-// Blocks until an event or a message is waiting, or at most 100 ms.
+// Blocks until an event or a message is waiting, a timer is due, or at most
+// 100 ms.
 BOOL WaitMessage();
+// Waits for the next message; FALSE for WM_QUIT (its wParam is the code).
+BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax);
+// WM_QUIT with the code comes once nothing else is queued.
+void PostQuitMessage(int exitCode);
+
+using TIMERPROC = void (*)(HWND window, UINT message, std::uintptr_t id, DWORD time);
+// A window's timer: WM_TIMER with wParam id every elapse milliseconds of the
+// program's clock, only when the queue is empty, and never more than one
+// waiting (late ticks are not made up). The same id on the same window
+// restarts it. Answers id (a new id without a window), 0 on failure. The
+// callback is not supported: it must be null.
+std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC callback);
+BOOL KillTimer(HWND window, std::uintptr_t id);
 // Makes the character messages a key press makes without a text event from
 // SDL: Backspace, Tab, Enter, Escape and Ctrl+letter (1 to 26).
 BOOL TranslateMessage(const MSG* message);

@@ -8,7 +8,7 @@
 
 #include <SDL.h>
 
-#include "compat/win32/Win32Types.h"
+#include "compat/win32/Win32Window.h"
 
 struct HWND__
 {
@@ -32,6 +32,14 @@ struct HWND__
     bool minimized = false;
     bool topmost = false;
     bool fullScreen = false;
+    // A host lends its SDL window to its children; a child drawing in its
+    // host has no SDL window of its own (sdlWindow is the host's).
+    bool host = false;
+    bool drawsInHost = false;
+    // Another program's window (see AdoptForeignWindow).
+    bool foreign = false;
+    // Set from WM_DESTROY on, so a nested DestroyWindow does nothing.
+    bool destroying = false;
 };
 
 namespace compat
@@ -42,5 +50,8 @@ HWND CreateWindowRecord(SDL_Window* window);
 void DestroyWindowRecord(HWND window);
 // nullptr for a null handle.
 SDL_Window* SdlWindowOf(HWND window);
+// For a window drawing in its host: its client rectangle in the host SDL
+// window's pixels. False for every other window.
+bool HostedRect(HWND window, RECT& rect);
 
 } // namespace compat

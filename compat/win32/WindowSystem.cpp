@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "compat/win32/Clock.h"
@@ -33,6 +34,14 @@ struct WindowClass
     HCURSOR cursor = nullptr;
 };
 
+struct Timer
+{
+    HWND window = nullptr;
+    std::uintptr_t id = 0;
+    std::uint64_t periodNanoseconds = 0;
+    std::uint64_t dueNanoseconds = 0;
+};
+
 struct WindowState
 {
     bool videoStarted = false;
@@ -45,6 +54,11 @@ struct WindowState
     // Key states as of the key messages taken so far (Windows' GetKeyState),
     // which may lag behind the events SDL has already queued.
     std::array<bool, 256> messageKeys{};
+    std::vector<Timer> timers;
+    std::uintptr_t nextTimerId = 0x7FFF;
+    bool timerFailure = false;
+    bool quitPending = false;
+    int quitCode = 0;
 };
 
 WindowState& State()
@@ -130,7 +144,7 @@ void SetOuterRect(HWND window, int x, int y, int width, int height)
 void ApplyToSdl(HWND window)
 {
     SDL_Window* sdl = window->sdlWindow;
-    if (sdl == nullptr)
+    if (sdl == nullptr || window->drawsInHost || window->foreign)
     {
         return;
     }
@@ -205,10 +219,88 @@ MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+// Input goes to the deepest window drawing in the SDL window: children come
+// after their parents in the list.
+HWND InputTargetOf(std::uint32_t windowId)
+{
+    HWND found = nullptr;
+    for (HWND window : State().windows)
+    {
+        if (window->sdlWindow != nullptr && SDL_GetWindowID(window->sdlWindow) == windowId)
+        {
+            found = window;
+        }
+    }
+    return found;
+}
+
 HWND TargetOf(std::uint32_t windowId)
 {
-    HWND window = detail::FindWindowBySdlId(windowId);
+    HWND window = InputTargetOf(windowId);
     return window != nullptr ? window : State().focus;
+}
+
+// Where a window's client area starts in the pixels of the SDL window it
+// draws in.
+POINT OffsetInSdlWindow(HWND window)
+{
+    POINT offset{0, 0};
+    for (HWND part = window; part != nullptr && part->drawsInHost; part = part->parent)
+    {
+        offset.x += part->clientX;
+        offset.y += part->clientY;
+    }
+    return offset;
+}
+
+void TranslateMouse(const SDL_Event& event)
+{
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    const std::uint32_t windowId = motion ? event.motion.windowID : event.button.windowID;
+    HWND window = InputTargetOf(windowId);
+    if (window == nullptr)
+    {
+        return;
+    }
+    int x = motion ? event.motion.x : event.button.x;
+    int y = motion ? event.motion.y : event.button.y;
+    if (window->drawsInHost)
+    {
+        const POINT offset = OffsetInSdlWindow(window);
+        x -= offset.x;
+        y -= offset.y;
+    }
+    else if (window->fullScreen)
+    {
+        const POINT screen = detail::WindowPixelsToScreen(window, x, y);
+        x = screen.x;
+        y = screen.y;
+    }
+    const Uint32 buttons = motion ? event.motion.state : SDL_GetMouseState(nullptr, nullptr);
+    WPARAM flags = 0;
+    flags |= (buttons & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0;
+    flags |= (buttons & SDL_BUTTON_RMASK) != 0 ? MK_RBUTTON : 0;
+    flags |= (buttons & SDL_BUTTON_MMASK) != 0 ? MK_MBUTTON : 0;
+    UINT message = WM_MOUSEMOVE;
+    if (!motion)
+    {
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        switch (event.button.button)
+        {
+        case SDL_BUTTON_LEFT:
+            message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+            break;
+        case SDL_BUTTON_RIGHT:
+            message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+            break;
+        default:
+            return;
+        }
+    }
+    detail::Enqueue(MakeMessage(window, message, flags, MAKELPARAM(x, y)));
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event)
@@ -246,6 +338,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             state.focus = window;
             state.foreground = window;
             detail::Enqueue(MakeMessage(window, WM_SETFOCUS, 0, 0));
+            detail::Enqueue(MakeMessage(window, WM_ACTIVATEAPP, TRUE, 0));
         }
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -254,6 +347,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             state.focus = nullptr;
             state.foreground = &g_otherProgramWindow;
             detail::Enqueue(MakeMessage(window, WM_KILLFOCUS, 0, 0));
+            detail::Enqueue(MakeMessage(window, WM_ACTIVATEAPP, FALSE, 0));
         }
         break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -362,6 +456,11 @@ void TranslateEvent(const SDL_Event& event)
     case SDL_TEXTINPUT:
         TranslateText(event.text);
         break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        TranslateMouse(event);
+        break;
     case SDL_QUIT:
         // A request to end the program (also SIGINT and SIGTERM): every
         // top-level window is asked to close.
@@ -372,6 +471,76 @@ void TranslateEvent(const SDL_Event& event)
     default:
         break;
     }
+}
+
+// WM_CREATE answered with -1 takes the window down again.
+HWND SendCreate(HWND window)
+{
+    if (SendMessageW(window, WM_CREATE, 0, 0) == -1)
+    {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+// The WM_TIMER or WM_QUIT that an empty queue gives, if any.
+bool TakeIdleMessage(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove)
+{
+    WindowState& state = State();
+    const auto inRange = [&](UINT kind)
+    { return (filterMin == 0 && filterMax == 0) || (kind >= filterMin && kind <= filterMax); };
+    if (state.quitPending && inRange(WM_QUIT))
+    {
+        if (message != nullptr)
+        {
+            *message = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+        }
+        if ((remove & PM_REMOVE) != 0)
+        {
+            state.quitPending = false;
+        }
+        return true;
+    }
+    if (!inRange(WM_TIMER) || state.timers.empty())
+    {
+        return false;
+    }
+    const std::uint64_t now = MonotonicNanoseconds();
+    for (Timer& timer : state.timers)
+    {
+        if ((window == nullptr || timer.window == window) && now >= timer.dueNanoseconds)
+        {
+            if (message != nullptr)
+            {
+                *message = MakeMessage(timer.window, WM_TIMER, timer.id, 0);
+            }
+            if ((remove & PM_REMOVE) != 0)
+            {
+                // Coalesced: the next tick counts from now.
+                timer.dueNanoseconds = now + timer.periodNanoseconds;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Nanoseconds until the first timer is due (0 when one is), or none.
+std::optional<std::uint64_t> UntilNextTimer()
+{
+    const WindowState& state = State();
+    if (state.timers.empty())
+    {
+        return std::nullopt;
+    }
+    const std::uint64_t now = MonotonicNanoseconds();
+    std::uint64_t wait = UINT64_MAX;
+    for (const Timer& timer : state.timers)
+    {
+        wait = std::min(wait, timer.dueNanoseconds > now ? timer.dueNanoseconds - now : 0);
+    }
+    return wait;
 }
 
 // Nothing may be thrown into SDL's event code; a lost update is only a stale
@@ -400,6 +569,7 @@ void StopVideo()
         detail::ForgetSdlCursors();
         state.videoStarted = false;
         state.queue.clear();
+        state.timers.clear();
         state.messageKeys.fill(false);
         detail::ClearKeyState();
     }
@@ -460,6 +630,38 @@ void ForEachTopLevelWindow(void (*visit)(HWND window, void* context), void* cont
     }
 }
 
+LRESULT ForeignHostProcedure(HWND window, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_CLOSE)
+    {
+        DestroyWindow(window);
+    }
+    return 0;
+}
+
+HWND AdoptForeignWindow(SDL_Window* sdlWindow)
+{
+    if (sdlWindow == nullptr)
+    {
+        return nullptr;
+    }
+    auto window = std::make_unique<HWND__>();
+    window->sdlWindow = sdlWindow;
+    window->managed = true;
+    window->foreign = true;
+    window->host = true;
+    window->procedure = &ForeignHostProcedure;
+    window->visible = true;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(sdlWindow, &width, &height);
+    window->clientWidth = width;
+    window->clientHeight = height;
+    HWND handle = window.release();
+    State().windows.push_back(handle);
+    return handle;
+}
+
 bool IsLiveWindow(HWND window)
 {
     const auto& windows = State().windows;
@@ -490,6 +692,31 @@ POINT WindowPixelsToScreen(HWND window, int x, int y)
 }
 
 } // namespace detail
+
+void MarkHostWindow(HWND window)
+{
+    if (detail::IsLiveWindow(window))
+    {
+        window->host = true;
+    }
+}
+
+void SetTimerFailure(bool fail)
+{
+    State().timerFailure = fail;
+}
+
+bool HostedRect(HWND window, RECT& rect)
+{
+    if (!detail::IsLiveWindow(window) || !window->drawsInHost)
+    {
+        return false;
+    }
+    const POINT offset = OffsetInSdlWindow(window);
+    rect =
+        RECT{offset.x, offset.y, offset.x + window->clientWidth, offset.y + window->clientHeight};
+    return true;
+}
 
 std::string VideoDriverName()
 {
@@ -596,6 +823,16 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     window->topmost = (exStyle & WS_EX_TOPMOST) != 0;
     SetOuterRect(window.get(), x, y, width, height);
 
+    if ((style & WS_CHILD) != 0 && (parent->host || parent->drawsInHost))
+    {
+        window->sdlWindow = parent->sdlWindow;
+        window->drawsInHost = true;
+        window->visible = (style & WS_VISIBLE) != 0;
+        HWND handle = window.release();
+        state.windows.push_back(handle);
+        return SendCreate(handle);
+    }
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (!HasFrame(style))
     {
@@ -620,7 +857,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     HWND handle = window.release();
     state.windows.push_back(handle);
     ApplyToSdl(handle);
-    return handle;
+    return SendCreate(handle);
 }
 
 BOOL DestroyWindow(HWND window)
@@ -630,6 +867,12 @@ BOOL DestroyWindow(HWND window)
     {
         return FALSE;
     }
+    if (window->destroying)
+    {
+        return TRUE;
+    }
+    window->destroying = true;
+    SendMessageW(window, WM_DESTROY, 0, 0);
     for (HWND other : std::vector<HWND>(state.windows))
     {
         if (other->parent == window && detail::IsLiveWindow(other))
@@ -647,7 +890,11 @@ BOOL DestroyWindow(HWND window)
     {
         state.foreground = nullptr;
     }
-    SDL_DestroyWindow(window->sdlWindow);
+    std::erase_if(state.timers, [window](const Timer& timer) { return timer.window == window; });
+    if (!window->drawsInHost)
+    {
+        SDL_DestroyWindow(window->sdlWindow);
+    }
     delete window;
     return TRUE;
 }
@@ -968,26 +1215,93 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
             return TRUE;
         }
     }
-    return FALSE;
+    return TakeIdleMessage(message, window, filterMin, filterMax, remove) ? TRUE : FALSE;
 }
 
 BOOL WaitMessage()
 {
     WindowState& state = State();
     detail::PollRegisteredMessages();
-    if (!state.queue.empty())
+    if (!state.queue.empty() || state.quitPending)
+    {
+        return TRUE;
+    }
+    std::uint32_t milliseconds = 100;
+    if (const std::optional<std::uint64_t> untilTimer = UntilNextTimer())
+    {
+        milliseconds = static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(milliseconds, (*untilTimer + 999999) / 1000000));
+    }
+    if (milliseconds == 0)
     {
         return TRUE;
     }
     if (state.videoStarted)
     {
-        SDL_WaitEventTimeout(nullptr, 100);
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
     }
     else
     {
-        SleepMilliseconds(100);
+        SleepMilliseconds(milliseconds);
     }
     return TRUE;
+}
+
+BOOL GetMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax)
+{
+    MSG taken{};
+    while (!PeekMessageW(&taken, window, filterMin, filterMax, PM_REMOVE))
+    {
+        WaitMessage();
+    }
+    if (message != nullptr)
+    {
+        *message = taken;
+    }
+    return taken.message == WM_QUIT ? FALSE : TRUE;
+}
+
+void PostQuitMessage(int exitCode)
+{
+    WindowState& state = State();
+    state.quitPending = true;
+    state.quitCode = exitCode;
+}
+
+std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC callback)
+{
+    WindowState& state = State();
+    if (state.timerFailure || callback != nullptr ||
+        (window != nullptr && !detail::IsLiveWindow(window)))
+    {
+        return 0;
+    }
+    if (window == nullptr)
+    {
+        id = ++state.nextTimerId;
+    }
+    // Windows' shortest period.
+    const std::uint64_t period = std::max<UINT>(elapse, 10) * 1000000ull;
+    const std::uint64_t due = MonotonicNanoseconds() + period;
+    for (Timer& timer : state.timers)
+    {
+        if (timer.window == window && timer.id == id)
+        {
+            timer.periodNanoseconds = period;
+            timer.dueNanoseconds = due;
+            return id != 0 ? id : 1;
+        }
+    }
+    state.timers.push_back(Timer{window, id, period, due});
+    return id != 0 ? id : 1;
+}
+
+BOOL KillTimer(HWND window, std::uintptr_t id)
+{
+    WindowState& state = State();
+    const std::size_t removed = std::erase_if(state.timers, [&](const Timer& timer)
+                                              { return timer.window == window && timer.id == id; });
+    return removed != 0 ? TRUE : FALSE;
 }
 
 BOOL TranslateMessage(const MSG* message)

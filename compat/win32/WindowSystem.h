@@ -40,6 +40,19 @@ HCURSOR CurrentCursor();
 // Whether the system cursor is drawn (the display counter is at least 0).
 bool IsCursorShown();
 
+// Makes a window a host: its children draw into its SDL window at their
+// rectangles instead of opening windows of their own, and the deepest child
+// takes the input. Set before the children are made.
+void MarkHostWindow(HWND window);
+
+// Test aid: SetTimer fails (answers 0) while set.
+void SetTimerFailure(bool fail);
+
+// While set the pointer is drawn as nothing, whatever cursor SetCursor made
+// current; the display counter is left alone.
+void SetPointerBlanked(bool blanked);
+bool IsPointerBlanked();
+
 // The SDL id of the window's events, 0 for a null handle; lets a test queue
 // input for a window as SDL would.
 std::uint32_t WindowIdOf(HWND window);

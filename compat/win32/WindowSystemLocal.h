@@ -23,6 +23,10 @@ HWND FindWindowBySdlId(std::uint32_t windowId);
 // The live top-level windows, oldest first.
 void ForEachTopLevelWindow(void (*visit)(HWND window, void* context), void* context);
 bool IsLiveWindow(HWND window);
+// A live top-level host record around an SDL window made from another
+// program's window: never moved, sized, shown or hidden by us; WM_CLOSE
+// destroys the record (and its children), not the window. Null on failure.
+HWND AdoptForeignWindow(SDL_Window* window);
 
 // Queue a message for PeekMessageW.
 void Enqueue(const MSG& message);

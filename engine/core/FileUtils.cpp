@@ -1,6 +1,7 @@
 #include "engine/core/FileUtils.h"
 
 #include "compat/win32/FileSystem.h"
+#include "compat/win32/Spawn.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -48,6 +49,20 @@ bool DeleteTree(const std::wstring& path)
             compat::RemoveFile(base + entry.name);
     }
     return compat::RemoveEmptyFolder(path);
+}
+
+constexpr const wchar_t* kSaverName = L"quillmora_saver";
+constexpr const char* kSaverNameNarrow = "quillmora_saver";
+
+// Replaced whole, never left half written.
+bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
+{
+    compat::NativeFile file;
+    if (!compat::OpenFileForReplacing(path, file))
+        return false;
+    const bool written = compat::WriteNativeFile(file, bytes.data(), bytes.size()) ==
+                         static_cast<std::int64_t>(bytes.size());
+    return compat::CloseNativeFile(file, written) && written;
 }
 
 } // namespace
@@ -304,11 +319,115 @@ void CopyFolderTo(const std::wstring& source, const std::wstring& target)
 
 void InstallScreenSaver(const std::wstring& path)
 {
-    // There is no system installer to hand the file to, and the path is never
-    // given to a shell.
+    const auto fail = [&path](const std::wstring& why)
+    {
+        if (MessageManager::instance != nullptr)
+            MessageManager::instance->Error(L"Cannot install the screen saver '" + path + L"': " +
+                                            why);
+    };
+    if (compat::GetPathKind(path) != compat::PathKind::File)
+    {
+        fail(L"not a file");
+        return;
+    }
+    const std::wstring folder = GetAppDataFolder() + L"\\" + kSaverName;
+    const std::wstring program = folder + L"\\" + kSaverName;
+    CreateFolderChain(program);
+    if (!compat::CopyFileOver(path, program, 0755))
+    {
+        fail(L"cannot copy it to '" + folder + L"'");
+        return;
+    }
+    // Not on PATH, so both name the copy by its full path.
+    const std::string programPath = compat::NativePath(program);
+    if (!WriteWholeFile(folder + L"\\" + kSaverName + L".desktop",
+                        SaverDesktopEntry(programPath)) ||
+        !WriteWholeFile(folder + L"\\README", SaverReadme(programPath)))
+    {
+        fail(L"cannot write its notes in '" + folder + L"'");
+        return;
+    }
     if (MessageManager::instance != nullptr)
-        MessageManager::instance->Warning(L"Installing a screen saver is not supported here ('" +
-                                          path + L"')");
+        MessageManager::instance->Write(L"Screen saver installed in " + folder +
+                                        L"; its README tells how to select it");
+    std::string error;
+    if (!compat::SpawnDetached({"xdg-open", compat::NativePath(folder)}, error) &&
+        MessageManager::instance != nullptr)
+        MessageManager::instance->Warning(L"Cannot show the folder: " + NarrowToWide(error));
+}
+
+std::string DesktopExecArgument(const std::string& argument)
+{
+    std::string quoted = "\"";
+    for (char c : argument)
+    {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        if (c == '%')
+            quoted += '%';
+        quoted += c;
+    }
+    quoted += '"';
+    // The string escapes apply before the quoting rule.
+    std::string escaped;
+    for (char c : quoted)
+    {
+        switch (c)
+        {
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string SaverDesktopEntry(const std::string& programPath)
+{
+    return "[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Orsa's Room - Quillmora - Vostrand - Marnith Edition\n"
+           "Comment=The alley of Quillmora as a screen saver\n"
+           "Exec=" +
+           DesktopExecArgument(programPath) +
+           " -root\n"
+           "NoDisplay=true\n"
+           "Categories=Screensaver;\n";
+}
+
+std::string SaverReadme(const std::string& programPath)
+{
+    // A shell reads xscreensaver's command line: single quotes keep the path whole.
+    std::string shellPath = "'";
+    for (char c : programPath)
+        shellPath += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    shellPath += "'";
+    return "The Quillmora screen saver\n"
+           "==========================\n\n"
+           "Nothing was changed in your settings. To use the screen saver:\n\n"
+           "xscreensaver: add this line to the \"programs:\" list of ~/.xscreensaver\n"
+           "(or through xscreensaver-settings):\n\n"
+           "    GL: " +
+           shellPath +
+           " -root\n\n"
+           "mate-screensaver: copy " +
+           kSaverNameNarrow +
+           ".desktop from this folder into\n"
+           "~/.local/share/applications/screensavers/ and choose it in the\n"
+           "screen-saver preferences.\n\n"
+           "To try it in a window: " +
+           shellPath + " --window\n";
 }
 
 } // namespace ZephraEngine

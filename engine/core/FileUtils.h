@@ -64,7 +64,15 @@ bool DeletePath(const std::wstring& path);
 void CopyFileTo(const std::wstring& source, const std::wstring& target);
 // Copies a folder tree; throws Error when a folder or file cannot be made.
 void CopyFolderTo(const std::wstring& source, const std::wstring& target);
-// The system has no screen-saver installer: logs that and does nothing.
+// There is no system installer: a regular file is copied (mode 0755, never
+// half written) to <application data>\quillmora_saver\quillmora_saver with
+// a desktop entry and a README on selecting it, and the folder is shown
+// (xdg-open). No setting is changed; failures are logged.
 void InstallScreenSaver(const std::wstring& path);
+// One argument of a desktop entry's Exec key: quoted, with the characters
+// the quoting and the string escapes reserve escaped, "%" doubled.
+std::string DesktopExecArgument(const std::string& argument);
+std::string SaverDesktopEntry(const std::string& programPath);
+std::string SaverReadme(const std::string& programPath);
 
 } // namespace ZephraEngine

@@ -5,6 +5,7 @@
 #include "compat/win32/Win32Input.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
+#include "engine/platform/ScreenSaverWindow.h"
 #include "engine/platform/Window.h"
 
 namespace ZephraEngine
@@ -95,7 +96,8 @@ Controls::Controls()
 Controls::~Controls()
 {
     m_showSystemCursor = true;
-    ShowSystemCursorNow();
+    if (GetScreenSaverWindow() == nullptr)
+        ShowSystemCursorNow();
 }
 
 void Controls::ShowSystemCursorNow()
@@ -177,8 +179,13 @@ void Controls::Update()
         m_ignoreTimer = 0.0f;
     }
 
-    // 5. The system cursor.
-    if (m_showSystemCursor)
+    // 5. The system cursor; the screen saver leaves it alone and hears no
+    // input at all.
+    if (GetScreenSaverWindow() != nullptr)
+    {
+        m_ignoreInput = true;
+    }
+    else if (m_showSystemCursor)
     {
         ShowSystemCursorNow();
     }
@@ -288,11 +295,14 @@ void Controls::ReleaseAllKeys()
 void Controls::GetCursorPosition(float& x, float& y) const
 {
     POINT point{0, 0};
-    GetCursorPos(&point);
     const Window* window = Window::instance;
-    if (window != nullptr && window->GetHandle() != nullptr)
+    if (GetScreenSaverWindow() == nullptr)
     {
-        ScreenToClient(window->GetHandle(), &point);
+        GetCursorPos(&point);
+        if (window != nullptr && window->GetHandle() != nullptr)
+        {
+            ScreenToClient(window->GetHandle(), &point);
+        }
     }
     x = static_cast<float>(point.x);
     y = static_cast<float>(point.y);
@@ -315,6 +325,8 @@ void Controls::GetCursorPosition(float& x, float& y) const
 
 void Controls::SetCursorPosition(float x, float y)
 {
+    if (GetScreenSaverWindow() != nullptr)
+        return;
     const Window* window = Window::instance;
     float px = x;
     float py = y;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/MessageManager.h"
+#include "engine/platform/ScreenSaverWindow.h"
 #include "engine/platform/Window.h"
 
 namespace ZephraEngine
@@ -218,7 +219,8 @@ Controls_DI8::~Controls_DI8()
     Log(L"...DirectInput object...");
     m_directInput->Release();
     m_showSystemCursor = true;
-    ShowSystemCursorNow();
+    if (GetScreenSaverWindow() == nullptr)
+        ShowSystemCursorNow();
 }
 
 void Controls_DI8::OpenDevice(IDirectInputDevice8W*& device, const GUID& guid,

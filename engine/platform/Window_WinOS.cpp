@@ -1,10 +1,12 @@
 #include "engine/platform/Window_WinOS.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/MessageManager.h"
 #include "engine/platform/Controls.h"
+#include "engine/platform/ScreenSaverWindow.h"
 
 namespace ZephraEngine
 {
@@ -33,6 +35,12 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
     : Window(title, centred, windowX, windowY, width, height, fullScreen, wideScreen),
       m_restoreMessage(restoreMessage), m_parent(parent)
 {
+    // The saver's window is always the parent; the settings' is not read.
+    if (HWND saver = GetScreenSaverWindow())
+    {
+        m_parent = saver;
+        m_screenSaver = true;
+    }
     Log(L" ");
     Log(L"Window creation:");
     m_moduleInstance = GetModuleHandleW(nullptr);
@@ -72,7 +80,16 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
                           ? static_cast<float>(m_desktopWidth) / static_cast<float>(m_desktopHeight)
                           : kPictureAspect;
 
-    if (m_parent != nullptr)
+    if (m_screenSaver)
+    {
+        // No larger than the desktop: a saver window spanning several
+        // monitors gets a picture of the registry's mode at its corner.
+        RECT outer{};
+        GetWindowRect(m_parent, &outer);
+        m_width = std::min(static_cast<std::uint32_t>(outer.right - outer.left), m_desktopWidth);
+        m_height = std::min(static_cast<std::uint32_t>(outer.bottom - outer.top), m_desktopHeight);
+    }
+    else if (m_parent != nullptr)
     {
         RECT client{};
         GetClientRect(m_parent, &client);
@@ -282,7 +299,10 @@ void Window_WinOS::PumpMessages()
         {
             Controls::instance->SetShowSystemCursor(true);
         }
-        Controls::ShowSystemCursorNow();
+        if (!m_screenSaver)
+        {
+            Controls::ShowSystemCursorNow();
+        }
     }
     if (m_parent != nullptr)
     {
@@ -404,6 +424,31 @@ void Window_WinOS::GoFullScreenFromMaximize()
 
 LRESULT Window_WinOS::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_screenSaver && window == m_handle)
+    {
+        switch (message)
+        {
+        // The saver's window ends a full-screen saver on these. System keys
+        // too: Alt, F10 and Alt+key are key presses the user made.
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            SendMessageW(m_parent, message, wParam, lParam);
+            // The saver may have ended with its window (a test's hooked exit).
+            if (s_current != this)
+            {
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+    }
     if (m_restoreMessage != 0 && message == m_restoreMessage)
     {
         Restore();

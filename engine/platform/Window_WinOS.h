@@ -78,6 +78,7 @@ private:
     bool m_windowsKeyHeld = false;
     bool m_returnPending = false;
     std::int32_t m_focusCount = 0;
+    bool m_screenSaver = false;
 };
 
 } // namespace ZephraEngine

@@ -45,6 +45,9 @@ struct StandIn
         window = CreateWindowExW(0, L"Recorder", L"Recorder", WS_CAPTION | WS_VISIBLE, 97, 24, 206,
                                  129, nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(nullptr, window);
+        EXPECT_TRUE(!g_received.empty() && g_received[0].message == WM_CREATE)
+            << "WM_CREATE comes before CreateWindowExW returns";
+        g_received.clear();
         FlushSdlEvents();
         id = compat::WindowIdOf(window);
     }
@@ -155,8 +158,9 @@ TEST(WindowStandIn, TranslatesSdlEventsIntoMessages)
         WPARAM wParam;
     };
     const Expected expected[] = {
-        {WM_SETFOCUS, 0},      {WM_KEYDOWN, VK_RETURN},   {WM_CHAR, '\r'},  {WM_SYSKEYDOWN, VK_F10},
-        {WM_KEYUP, VK_RETURN}, {WM_SIZE, SIZE_MINIMIZED}, {WM_KILLFOCUS, 0}};
+        {WM_SETFOCUS, 0},          {WM_ACTIVATEAPP, TRUE},  {WM_KEYDOWN, VK_RETURN},
+        {WM_CHAR, '\r'},           {WM_SYSKEYDOWN, VK_F10}, {WM_KEYUP, VK_RETURN},
+        {WM_SIZE, SIZE_MINIMIZED}, {WM_KILLFOCUS, 0},       {WM_ACTIVATEAPP, FALSE}};
     ASSERT_EQ(std::size(expected), g_received.size());
     for (std::size_t i = 0; i < g_received.size(); ++i)
     {
@@ -165,7 +169,7 @@ TEST(WindowStandIn, TranslatesSdlEventsIntoMessages)
         EXPECT_EQ(expected[i].message, g_received[i].message);
         EXPECT_EQ(expected[i].wParam, g_received[i].wParam);
     }
-    EXPECT_NE(0, g_received[4].lParam & (1 << 31)) << "a key-up has the transition bit";
+    EXPECT_NE(0, g_received[5].lParam & (1 << 31)) << "a key-up has the transition bit";
     EXPECT_TRUE(IsIconic(standIn.window));
     EXPECT_EQ(nullptr, GetFocus());
     EXPECT_NE(nullptr, GetForegroundWindow());

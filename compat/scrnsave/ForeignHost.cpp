@@ -1,0 +1,121 @@
+#include <cstdint>
+#include <string>
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+
+#include "compat/scrnsave/ForeignHostLocal.h"
+#include "compat/win32/WindowSystem.h"
+#include "compat/win32/WindowSystemLocal.h"
+
+namespace compat
+{
+namespace
+{
+
+// Xlib's error handler is one per process.
+XID g_hostWindow = 0;
+XErrorHandler g_previousHandler = nullptr;
+
+// Errors against the host window come once it is gone (SDL and the GL
+// driver still draw into it until we notice); the others go on as before.
+int IgnoreHostErrors(Display* display, XErrorEvent* event)
+{
+    if (g_hostWindow != 0 && event->resourceid == g_hostWindow)
+    {
+        return 0;
+    }
+    return g_previousHandler != nullptr ? g_previousHandler(display, event) : 0;
+}
+
+} // namespace
+
+struct ForeignHost::Connection
+{
+    Display* display = nullptr;
+    XID window = 0;
+};
+
+HWND ForeignHost::Open(std::uint32_t windowId, std::string& error)
+{
+    if (VideoDriverName() != "x11")
+    {
+        error = "embedding in window " + std::to_string(windowId) +
+                " needs X11 (XWayland will do); the video driver is '" + VideoDriverName() + "'";
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+    {
+        error = "cannot open the X11 display";
+        return nullptr;
+    }
+    g_hostWindow = windowId;
+    g_previousHandler = XSetErrorHandler(&IgnoreHostErrors);
+    XWindowAttributes attributes{};
+    const bool exists = XGetWindowAttributes(display, windowId, &attributes) != 0;
+    if (!exists)
+    {
+        XCloseDisplay(display);
+        error = "no X11 window " + std::to_string(windowId);
+        return nullptr;
+    }
+    XSelectInput(display, windowId, StructureNotifyMask);
+    XFlush(display);
+
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    SDL_Window* sdlWindow =
+        SDL_CreateWindowFrom(reinterpret_cast<void*>(static_cast<std::uintptr_t>(windowId)));
+    m_host = detail::AdoptForeignWindow(sdlWindow);
+    if (m_host == nullptr)
+    {
+        if (sdlWindow != nullptr)
+        {
+            SDL_DestroyWindow(sdlWindow);
+        }
+        XCloseDisplay(display);
+        error = std::string("cannot draw in X11 window ") + std::to_string(windowId) + ": " +
+                SDL_GetError();
+        return nullptr;
+    }
+    m_connection = new Connection{display, windowId};
+    return m_host;
+}
+
+void ForeignHost::Poll()
+{
+    if (m_connection == nullptr)
+    {
+        return;
+    }
+    bool gone = false;
+    while (XPending(m_connection->display) > 0)
+    {
+        XEvent event{};
+        XNextEvent(m_connection->display, &event);
+        if (event.type == DestroyNotify && event.xdestroywindow.window == m_connection->window)
+        {
+            gone = true;
+        }
+    }
+    if (gone && detail::IsLiveWindow(m_host))
+    {
+        DestroyWindow(m_host);
+        m_host = nullptr;
+    }
+}
+
+ForeignHost::~ForeignHost()
+{
+    if (detail::IsLiveWindow(m_host))
+    {
+        DestroyWindow(m_host);
+    }
+    if (m_connection != nullptr)
+    {
+        XCloseDisplay(m_connection->display);
+        delete m_connection;
+    }
+}
+
+} // namespace compat

@@ -1,0 +1,185 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/TempDir.h"
+
+// After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The preview drawn into another program's X11 window (a host made here, as
+// the system's preview or xscreensaver make theirs), on a private Xvfb
+// server. Skipped when Xvfb is not installed.
+
+extern char** environ;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv)
+{
+    std::vector<std::string> environment(extraEnv);
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.emplace_back(*entry);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return child;
+}
+
+// The exit status within the time, else -1 (the child is killed).
+int WaitFor(pid_t child, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    int status = 0;
+    while (Clock::now() < end)
+    {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
+class XServer
+{
+public:
+    XServer()
+    {
+        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+            return;
+        m_name = ":" + std::to_string(90 + getpid() % 800);
+        m_server = Spawn({"Xvfb", m_name, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
+        for (int i = 0; i < 500 && m_display == nullptr; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            m_display = XOpenDisplay(m_name.c_str());
+        }
+    }
+    ~XServer()
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+        if (m_server > 0)
+        {
+            kill(m_server, SIGTERM);
+            waitpid(m_server, nullptr, 0);
+        }
+    }
+    Display* Get() const { return m_display; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    std::string m_name;
+    pid_t m_server = -1;
+    Display* m_display = nullptr;
+};
+
+// A 152 x 112 window of "another program".
+Window MakeHost(Display* display)
+{
+    const int screen = DefaultScreen(display);
+    Window host = XCreateSimpleWindow(display, RootWindow(display, screen), 10, 10, 152, 112, 0,
+                                      BlackPixel(display, screen), BlackPixel(display, screen));
+    XMapWindow(display, host);
+    XSync(display, False);
+    return host;
+}
+
+// Pixels of the host that are not black.
+int LitPixels(Display* display, Window host)
+{
+    XImage* image = XGetImage(display, host, 0, 0, 152, 112, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    int lit = 0;
+    for (int y = 0; y < 112; ++y)
+        for (int x = 0; x < 152; ++x)
+            lit += (XGetPixel(image, x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    XDestroyImage(image);
+    return lit;
+}
+
+struct Case
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    bool throughEnvironment;
+};
+
+} // namespace
+
+TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
+{
+    XServer server;
+    if (server.Get() == nullptr)
+        GTEST_SKIP() << "no Xvfb";
+    for (const Case& c : {Case{"-p", {"-p"}, false}, Case{"-root", {"-root"}, true}})
+    {
+        SCOPED_TRACE(c.name);
+        Display* display = server.Get();
+        const Window host = MakeHost(display);
+        const std::string id = std::to_string(host);
+        std::vector<std::string> arguments = {QM_SAVER_PROGRAM};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> environment = {"DISPLAY=" + server.Name(), "SDL_VIDEODRIVER=x11",
+                                                "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=0"};
+        if (c.throughEnvironment)
+            environment.push_back("XSCREENSAVER_WINDOW=" + id);
+        else
+            arguments.push_back(id);
+        TestSupport::TempDir home;
+        environment.push_back("XDG_DATA_HOME=" + home.Path().string());
+        const pid_t saver = Spawn(arguments, environment);
+        ASSERT_GT(saver, 0);
+
+        int lit = 0;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        while (lit < 1000 && Clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            lit = LitPixels(display, host);
+            int status = 0;
+            if (waitpid(saver, &status, WNOHANG) == saver)
+                FAIL() << "the saver ended early, status " << WEXITSTATUS(status);
+        }
+        EXPECT_LE(1000, lit) << "the alley appears in the host's window";
+
+        XDestroyWindow(display, host);
+        XSync(display, False);
+        // Within 2 s on an idle machine; the sanitizer build's teardown on a
+        // loaded one takes longer.
+        EXPECT_EQ(0, WaitFor(saver, std::chrono::seconds(10)))
+            << "a destroyed host ends the preview with 0";
+    }
+}
+
+TEST(SaverX11, PreviewWithoutX11FailsWithOne)
+{
+    const pid_t saver = Spawn({QM_SAVER_PROGRAM, "-p", "12345"},
+                              {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
+    ASSERT_GT(saver, 0);
+    EXPECT_EQ(1, WaitFor(saver, std::chrono::seconds(60)));
+}
