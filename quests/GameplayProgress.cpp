@@ -31,7 +31,7 @@ namespace
 bool ReadIfPresent(const std::wstring& path, const std::wstring& what,
                    const std::function<void(FileBinary&)>& readBody)
 {
-    return ZephraEngine::FileExistsOnDisk(path) && ReadSideFile(path, what, readBody);
+    return ReadSideFile(path, what, readBody, true);
 }
 
 } // namespace
