@@ -34,15 +34,7 @@ protected:
     }
     std::string ReadFile() const { return m_dir.ReadFile("p/_achievements.ffs"); }
     std::size_t Errors() { return CountLines(m_log, MESSAGE_ERROR); }
-    std::wstring FirstError()
-    {
-        for (const auto& message : m_log.Log().GetFrameMessages())
-        {
-            if (message.level >= MESSAGE_ERROR)
-                return message.text;
-        }
-        return L"";
-    }
+    std::wstring FirstError() { return FirstLine(m_log, MESSAGE_ERROR); }
     // name:received:current/target:keys for every achievement in order.
     static std::string Dump(const AchievementManager& manager)
     {

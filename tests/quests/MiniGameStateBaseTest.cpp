@@ -33,15 +33,7 @@ protected:
         m_dir.WriteFile("p/se/puzzle/base_info.mgs", bytes);
     }
     std::size_t Errors() { return CountLines(m_log, MESSAGE_ERROR); }
-    std::wstring FirstError()
-    {
-        for (const auto& message : m_log.Log().GetFrameMessages())
-        {
-            if (message.level >= MESSAGE_ERROR)
-                return message.text;
-        }
-        return L"";
-    }
+    std::wstring FirstError() { return FirstLine(m_log, MESSAGE_ERROR); }
     static std::string Flags(const MiniGameStateBase& state)
     {
         return std::string(state.IsCompleted() ? "c" : "-") + (state.IsActive() ? "a" : "-") +

@@ -35,3 +35,13 @@ std::size_t CountLines(TestSupport::ScopedLog& log, std::int32_t level)
     }
     return count;
 }
+
+std::wstring FirstLine(TestSupport::ScopedLog& log, std::int32_t level)
+{
+    for (const auto& message : log.Log().GetFrameMessages())
+    {
+        if (message.level >= level)
+            return message.text;
+    }
+    return L"";
+}

@@ -13,3 +13,5 @@ bool HasLine(TestSupport::ScopedLog& log, const std::wstring& text,
              std::int32_t level = ZephraEngine::MESSAGE_INFORMATION);
 // Lines at this level or higher.
 std::size_t CountLines(TestSupport::ScopedLog& log, std::int32_t level);
+// The first line at this level or higher, or "".
+std::wstring FirstLine(TestSupport::ScopedLog& log, std::int32_t level);
