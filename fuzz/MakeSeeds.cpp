@@ -31,6 +31,7 @@
 #include "tests/support/ProfileFiles.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/SaveJournalWriter.h"
+#include "tests/support/SavedGameWriter.h"
 #include "tests/support/SceneFiles.h"
 #include "tests/support/SceneStateWriter.h"
 #include "tests/support/SceneVariableFiles.h"
@@ -942,6 +943,34 @@ Seeds SaveJournalSeeds()
     };
 }
 
+// A leading byte chooses a scene's progress, the inventory, the blocks, or
+// (3) a minigame state or the achievements.
+Seeds SavedGameSeeds()
+{
+    InventoryFile inventory;
+    inventory.entries = {{"rope", {"well", "tree"}, 2}, {"coin", {}, 5}};
+    inventory.scroll = 1;
+    GameplayBlock block;
+    block.scenes = {"room", "hall"};
+    block.subscreen = "box";
+    block.dialogName = "intro";
+    ProfileBlock base;
+    base.name = u"Ann";
+    const std::string blocks =
+        GameplayBlockBytes(block) + GameplayBlockBytes({}) + ProfileBlockBytes(base);
+    return {
+        {"scene", std::string(1, '\0') + SceneInfoBytes({{"desk", "shelf"}, {{"key", 1}}})},
+        {"scene_huge", std::string(1, '\0') + SceneInfoBytes({{"desk"}, {}, 0xFFFFFFFF})},
+        {"inventory", std::string(1, '\1') + InventoryBytes(inventory)},
+        {"inventory_cut", std::string(1, '\1') + InventoryBytes(inventory).substr(0, 20)},
+        {"blocks", std::string(1, '\2') + blocks},
+        {"blocks_cut", std::string(1, '\2') + blocks.substr(0, 30)},
+        {"base_info", std::string(1, '\3') + '\0' + MiniGameBaseInfoBytes(1, 0, 1)},
+        {"achievements",
+         std::string(1, '\3') + '\1' + AchievementsBytes({{"explorer", 0, 2, 3, {"a", "b"}}})},
+    };
+}
+
 Seeds ShellListSeeds()
 {
     return {
@@ -1001,6 +1030,7 @@ int main(int argc, char** argv)
         {"video_index", VideoIndexSeeds},
         {"scene_text", SceneTextSeeds},
         {"scene_state", SceneStateSeeds},
+        {"saved_game", SavedGameSeeds},
     };
     try
     {

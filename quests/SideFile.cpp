@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
+#include "engine/core/FileUtils.h"
 #include "quests/QuestLog.h"
 
 using ZephraEngine::FileBinary;
@@ -43,7 +44,7 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
 }
 
 bool ReadSideFile(const std::wstring& path, const std::wstring& what,
-                  const std::function<void(FileBinary&)>& readBody)
+                  const std::function<void(FileBinary&)>& readBody, bool missingIsQuiet)
 {
     try
     {
@@ -53,6 +54,9 @@ bool ReadSideFile(const std::wstring& path, const std::wstring& what,
     }
     catch (const FileError& error)
     {
+        // Asked only after a failure: a load of many files pays no check.
+        if (missingIsQuiet && !ZephraEngine::FileExistsOnDisk(path))
+            return false;
         QuestError(L"Cannot load " + what + L" from '" + path + L"': " + error.GetMessageText());
         return false;
     }

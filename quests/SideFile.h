@@ -25,8 +25,9 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
                   const std::function<void(ZephraEngine::FileBinary&)>& writeBody);
 // readBody parses into scratch and throws FileError for a damaged file.
 // Logs "Cannot load <what> from '<path>': <reason>" on failure, a missing
-// file included.
+// file included unless missingIsQuiet (the usual first run: false, no line).
 bool ReadSideFile(const std::wstring& path, const std::wstring& what,
-                  const std::function<void(ZephraEngine::FileBinary&)>& readBody);
+                  const std::function<void(ZephraEngine::FileBinary&)>& readBody,
+                  bool missingIsQuiet = false);
 
 } // namespace VovizUrozez

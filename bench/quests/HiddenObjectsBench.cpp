@@ -221,5 +221,21 @@ int main(int argc, char** argv)
     ratio("BM_IsItemInsideCovered", "BM_GetLayerAtPointAlone",
           "IsItemInside / GetLayerAtPoint alone");
     ratio("BM_GroupManagerFromFile", "BM_ParseItemsFileAlone", "GroupManager / ParseFile alone");
+    // The saved game waits on the disk: its ratios are of wall times.
+    const auto wallRatio =
+        [&](const char* measured, const char* reference, const char* label, double limit)
+    {
+        const auto a = reporter.realTimes.find(measured);
+        const auto b = reporter.realTimes.find(reference);
+        if (a == reporter.realTimes.end() || b == reporter.realTimes.end())
+            return;
+        const double value = a->second / b->second;
+        std::printf("%s: %.2f (limit %.1f)\n", label, value, limit);
+        ok = ok && value <= limit;
+    };
+    wallRatio("BM_SavedGameAsOneBatch", "BM_SavedGameFilesEachReplaced",
+              "saved game as one batch / each file replaced", 1.3);
+    wallRatio("BM_SavedGameLoad", "BM_SavedGamePlainReads",
+              "saved game load / plain reads of its files", 1.5);
     return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// A console reporter that keeps each benchmark's best CPU time per iteration
-// over its repetitions, for the ratios a benchmark prints: other work on the
+// A console reporter that keeps each benchmark's best CPU time (and wall
+// time) per iteration over its repetitions, for the ratios a benchmark prints: other work on the
 // machine only ever slows a run down.
 
 #include <map>
@@ -25,11 +25,16 @@ public:
             const auto [slot, added] = times.emplace(run.run_name.function_name, 0.0);
             if (added || run.GetAdjustedCPUTime() < slot->second)
                 slot->second = run.GetAdjustedCPUTime();
+            const auto [real, realAdded] = realTimes.emplace(run.run_name.function_name, 0.0);
+            if (realAdded || run.GetAdjustedRealTime() < real->second)
+                real->second = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, double> times;
+    // The same for the wall clock, for work that waits on the disk.
+    std::map<std::string, double> realTimes;
 };
 
 // Runs the benchmarks the command line selects through the reporter; false

@@ -1,5 +1,7 @@
 #include "tests/support/SavedGameWriter.h"
 
+#include <bit>
+
 namespace TestSupport
 {
 
@@ -18,6 +20,12 @@ void AppendString(std::string& bytes, const SavedString& text)
     bytes += text.text;
     if (!text.noZero)
         bytes += '\0';
+}
+
+template <typename List>
+std::uint32_t CountOf(const List& list, const std::optional<std::uint32_t>& count)
+{
+    return count.value_or(static_cast<std::uint32_t>(list.size()));
 }
 } // namespace
 
@@ -41,6 +49,68 @@ std::string AchievementsBytes(const std::vector<AchievementRecordBytes>& records
             AppendString(bytes, key);
     }
     return bytes;
+}
+
+std::string SceneInfoBytes(const SceneInfoFile& file)
+{
+    std::string bytes;
+    AppendUInt32(bytes, CountOf(file.groups, file.groupCount));
+    for (const SavedString& group : file.groups)
+        AppendString(bytes, group);
+    AppendUInt32(bytes, CountOf(file.items, file.itemCount));
+    for (const auto& [name, found] : file.items)
+    {
+        AppendString(bytes, name);
+        bytes += static_cast<char>(found);
+    }
+    return bytes;
+}
+
+std::string InventoryBytes(const InventoryFile& file)
+{
+    std::string bytes;
+    AppendUInt32(bytes, CountOf(file.entries, file.entryCount));
+    for (const InventoryFileEntry& entry : file.entries)
+    {
+        AppendString(bytes, entry.name);
+        AppendUInt32(bytes, CountOf(entry.zones, entry.zoneCount));
+        for (const SavedString& zone : entry.zones)
+            AppendString(bytes, zone);
+        AppendUInt32(bytes, static_cast<std::uint32_t>(entry.count));
+    }
+    AppendUInt32(bytes, static_cast<std::uint32_t>(file.scroll));
+    bytes += static_cast<char>(file.bar);
+    return bytes;
+}
+
+std::string GameplayBlockBytes(const GameplayBlock& block)
+{
+    std::string bytes;
+    AppendUInt32(bytes, static_cast<std::uint32_t>(block.level));
+    AppendUInt32(bytes, static_cast<std::uint32_t>(block.stage));
+    AppendUInt32(bytes, std::bit_cast<std::uint32_t>(block.floatValue));
+    AppendUInt32(bytes, static_cast<std::uint32_t>(block.intValue));
+    AppendUInt32(bytes, std::bit_cast<std::uint32_t>(block.playTime));
+    bytes += static_cast<char>(block.finished);
+    AppendUInt32(bytes, CountOf(block.scenes, block.sceneCount));
+    for (const SavedString& scene : block.scenes)
+        AppendString(bytes, scene);
+    AppendString(bytes, block.subscreen);
+    AppendString(bytes, block.subscreenParent);
+    bytes += static_cast<char>(block.dialogRunning);
+    bytes += static_cast<char>(block.dialogModal);
+    AppendString(bytes, block.dialogName);
+    AppendUInt32(bytes, static_cast<std::uint32_t>(block.phrase));
+    return bytes;
+}
+
+std::string MakeSavedGameProfileFile(const GameplayBlock& main, const GameplayBlock& bonus,
+                                     const ProfileBlock& base, HeaderDamage damage)
+{
+    return MakeHeaderFile("QJ5PF", 122,
+                          GameplayBlockBytes(main) + GameplayBlockBytes(bonus) +
+                              ProfileBlockBytes(base),
+                          true, damage);
 }
 
 } // namespace TestSupport

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/ProfileFiles.h"
+
 namespace TestSupport
 {
 
@@ -59,5 +61,77 @@ struct AchievementRecordBytes
 };
 
 std::string AchievementsBytes(const std::vector<AchievementRecordBytes>& records);
+
+// --- Scene progress: "<scene>.sif" ---
+
+// uint32 n, n group names, uint32 m, m (name, found byte); a count set here
+// replaces the true one.
+struct SceneInfoFile
+{
+    SceneInfoFile(std::vector<SavedString> groups,
+                  std::vector<std::pair<SavedString, std::uint8_t>> items,
+                  std::optional<std::uint32_t> groupCount = std::nullopt,
+                  std::optional<std::uint32_t> itemCount = std::nullopt)
+        : groups(std::move(groups)), items(std::move(items)), groupCount(groupCount),
+          itemCount(itemCount)
+    {
+    }
+
+    std::vector<SavedString> groups;
+    std::vector<std::pair<SavedString, std::uint8_t>> items;
+    std::optional<std::uint32_t> groupCount;
+    std::optional<std::uint32_t> itemCount;
+};
+std::string SceneInfoBytes(const SceneInfoFile& file);
+
+// --- Inventory: "_inventory.ffs" ---
+
+struct InventoryFileEntry
+{
+    InventoryFileEntry(SavedString name, std::vector<SavedString> zones, std::int32_t count,
+                       std::optional<std::uint32_t> zoneCount = std::nullopt)
+        : name(std::move(name)), zones(std::move(zones)), count(count), zoneCount(zoneCount)
+    {
+    }
+
+    SavedString name;
+    std::vector<SavedString> zones;
+    std::int32_t count = 0;
+    std::optional<std::uint32_t> zoneCount;
+};
+struct InventoryFile
+{
+    std::vector<InventoryFileEntry> entries;
+    std::int32_t scroll = 0;
+    std::uint8_t bar = 1;
+    std::optional<std::uint32_t> entryCount;
+};
+std::string InventoryBytes(const InventoryFile& file);
+
+// --- Gameplay blocks inside the profile file ---
+
+struct GameplayBlock
+{
+    std::int32_t level = 0;
+    std::int32_t stage = 0;
+    float floatValue = 1.0f;
+    std::int32_t intValue = 0;
+    float playTime = 0.0f;
+    std::uint8_t finished = 0;
+    std::vector<SavedString> scenes;
+    std::optional<std::uint32_t> sceneCount;
+    SavedString subscreen = "";
+    SavedString subscreenParent = "";
+    std::uint8_t dialogRunning = 0;
+    std::uint8_t dialogModal = 0;
+    SavedString dialogName = "";
+    std::int32_t phrase = 0;
+};
+std::string GameplayBlockBytes(const GameplayBlock& block);
+// The quest layer's profile file: main-story block, bonus-chapter block,
+// then the base block, under the checksummed profile header.
+std::string MakeSavedGameProfileFile(const GameplayBlock& main, const GameplayBlock& bonus,
+                                     const ProfileBlock& base,
+                                     HeaderDamage damage = HeaderDamage::None);
 
 } // namespace TestSupport

@@ -1,0 +1,8 @@
+#include "quests/SubscreenManagerState.h"
+
+namespace VovizUrozez
+{
+
+SubscreenManagerState::~SubscreenManagerState() = default;
+
+} // namespace VovizUrozez
