@@ -111,13 +111,7 @@ protected:
     }
     bool Logged(const std::wstring& line) { return Count(line) > 0; }
     // Lines of this frame with exactly that text.
-    std::size_t Count(const std::wstring& line)
-    {
-        std::size_t count = 0;
-        for (const ZephraEngine::LogMessage& message : m_system.Log().Log().GetFrameMessages())
-            count += message.text == line ? 1 : 0;
-        return count;
-    }
+    std::size_t Count(const std::wstring& line) { return CountText(m_system.Log(), line); }
 
     SceneTestSystem m_system;
     SceneTools::SceneVariableManager m_variables;
