@@ -99,7 +99,8 @@ private:
     GameTools::DataKeeper* m_keeper;
     std::unique_ptr<GameTools::Sprite2D> m_scroll;
     ZephraEngine::GUITextLabel* m_title = nullptr;
-    GameTools::SoundCatalogue* m_sounds;
+    // Handed to the map scene; the map itself plays nothing.
+    [[maybe_unused]] GameTools::SoundCatalogue* m_sounds;
     HintSystem* m_hints;
     const bool* m_hintButtonEnabled;
     SceneTools::SceneVariableManager* m_variables;
