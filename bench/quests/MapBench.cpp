@@ -5,9 +5,11 @@
 // map's scene runs on the fuzz targets' in-memory render system.
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -37,6 +39,16 @@ std::string Numbered(const char* prefix, int index)
     std::string name = prefix;
     name += std::to_string(index);
     return name;
+}
+
+// Appended piece by piece: g++ 12 at -O3 misreads "literal" + std::string
+// as an overlapping copy.
+std::string Cat(std::initializer_list<std::string_view> parts)
+{
+    std::string text;
+    for (const std::string_view part : parts)
+        text.append(part);
+    return text;
 }
 
 // The services another benchmark of this program may have published, put
@@ -90,13 +102,13 @@ public:
         for (int i = 0; i < kLocations; ++i)
         {
             const std::string name = Numbered("l", i);
-            navigation += "<" + name + " map_location=\"" + Numbered("m", i % kMapLocations) +
-                          "\"><" + Numbered("l", (i + 1) % kLocations) +
-                          (i % 7 == 0 ? " condition=\"gate\"/>" : "/>") + "<" +
-                          Numbered("l", (i + kLocations - 1) % kLocations) + "/></" + name + ">";
+            navigation += Cat(
+                {"<", name, " map_location=\"", Numbered("m", i % kMapLocations), "\"><",
+                 Numbered("l", (i + 1) % kLocations), i % 7 == 0 ? " condition=\"gate\"/>" : "/>",
+                 "<", Numbered("l", (i + kLocations - 1) % kLocations), "/></", name, ">"});
             if (i >= kMapLocations && i < 2 * kMapLocations)
-                quests += "<" + name + "><" + Numbered("q", i) +
-                          " type=\"dialog\" dialog=\"d\"/></" + name + ">";
+                quests += Cat({"<", name, "><", Numbered("q", i),
+                               " type=\"dialog\" dialog=\"d\"/></", name, ">"});
         }
         m_files.Write("data\\hint_system\\navigation_se.xml",
                       TestSupport::NavigationFile(navigation));
@@ -107,12 +119,13 @@ public:
         std::string names = "<map_scenes>";
         for (int i = 0; i < kMapLocations; ++i)
         {
-            const std::string slot = "root_container/" + Numbered("k", i) + "/slot/";
-            scene.Layer(slot + "opened_picture").Layer(slot + "scene_name_label");
-            names += "<" + Numbered("k", i) + " name=\"" + Numbered("m", i) + "\"/>";
+            const std::string slot = Cat({"root_container/", Numbered("k", i), "/slot/"});
+            scene.Layer(Cat({slot, "opened_picture"})).Layer(Cat({slot, "scene_name_label"}));
+            names += Cat({"<", Numbered("k", i), " name=\"", Numbered("m", i), "\"/>"});
         }
         scene.Write(m_files, "data\\map\\scene.xml");
-        m_files.Write("data\\map\\scenes_names.xml", names + "</map_scenes>");
+        names += "</map_scenes>";
+        m_files.Write("data\\map\\scenes_names.xml", names);
 
         m_keeper = std::make_unique<GameTools::DataKeeper>();
         m_texts = std::make_unique<GUITools::GUITextTool>();
