@@ -1,5 +1,7 @@
 #include "tests/support/LocationXml.h"
 
+#include "tests/support/QuestFiles.h"
+
 namespace TestSupport
 {
 
@@ -81,6 +83,20 @@ std::string MapNamesXml(const std::vector<std::pair<std::string, std::string>>& 
     for (const auto& [key, name] : entries)
         text += "<" + key + " name=\"" + XmlEscaped(name) + "\"/>";
     return text + "</map_scenes>";
+}
+
+std::vector<std::pair<std::string, std::string>> OnePlaceHintFiles()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const char* gameplay : {"se", "mn"})
+    {
+        const std::string folder = "data/hint_system/";
+        files.emplace_back(folder + "navigation_" + gameplay + ".xml",
+                           NavigationFile("<street map_location=\"street\"/>"));
+        files.emplace_back(folder + "quest_" + gameplay + ".xml",
+                           QuestFile("q", "<street><q type=\"dialog\" dialog=\"d\"/></street>"));
+    }
+    return files;
 }
 
 } // namespace TestSupport

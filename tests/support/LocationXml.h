@@ -52,4 +52,9 @@ SceneXml MapScene(const std::vector<std::string>& keys, const std::string& scrip
 // The location list: one element per (key, map name).
 std::string MapNamesXml(const std::vector<std::pair<std::string, std::string>>& entries);
 
+// What a profile's reset reads: the quest and navigation files of both
+// gameplays, each with the one place "street" holding an open quest. Pairs
+// of a path below the base folder ("/" separators) and the text.
+std::vector<std::pair<std::string, std::string>> OnePlaceHintFiles();
+
 } // namespace TestSupport
