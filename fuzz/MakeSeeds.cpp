@@ -679,6 +679,28 @@ Seeds InventoryCatalogueSeeds()
     };
 }
 
+Seeds LevelEntrySeeds()
+{
+    std::string deep;
+    for (int i = 0; i < 70; ++i)
+        deep += "<s" + std::to_string(i) + " scene_folder=\"f\" scene_file=\"s.xml\">";
+    for (int i = 69; i >= 0; --i)
+        deep += "</s" + std::to_string(i) + ">";
+    return {
+        {"levels", "<levels><se start_place=\"street\"><street place=\"street\" "
+                   "scene_folder=\"street\" scene_file=\"street.xml\" items_file=\"items.xml\" "
+                   "glints_file=\"glints.xml\" hints_file=\"hints.xml\"><subscreens>"
+                   "<desk scene_folder=\"desk\" scene_file=\"desk.xml\"><drawer "
+                   "scene_folder=\"drawer\" scene_file=\"drawer.xml\"/></desk></subscreens>"
+                   "<mini_games><lock type=\"test\" is_soft_reset=\"1\"/></mini_games>"
+                   "</street></se></levels>"},
+        {"missing", "<levels><a scene_file=\"s\" place=\"p\"/><b scene_folder=\"f\" "
+                    "place=\"p\"/><c scene_folder=\"f\" scene_file=\"s\"/></levels>"},
+        {"deep", "<levels><a place=\"p\" scene_folder=\"f\" scene_file=\"s\"><subscreens>" + deep +
+                     "</subscreens></a></levels>"},
+    };
+}
+
 Seeds HiddenObjectSeeds()
 {
     return {
@@ -1017,6 +1039,7 @@ int main(int argc, char** argv)
         {"scene_loader", SceneLoaderSeeds},
         {"logical_expression", LogicalExpressionSeeds},
         {"hidden_object_files", HiddenObjectSeeds},
+        {"level_entry", LevelEntrySeeds},
         {"hint_system", HintSystemSeeds},
         {"inventory_catalogue", InventoryCatalogueSeeds},
         {"text_lists", TextListSeeds},

@@ -155,6 +155,18 @@ std::string TextsXml()
   <game_title t="Quillmora">
     <mn_full t="Quillmora Vostrand Marnith Edition"/>
   </game_title>
+  <gameplay>
+    <map>
+      <location_titles>
+        <harbour t="The Harbour"/>
+        <lighthouse t="The Lighthouse"/>
+        <garden t="The Garden"/>
+      </location_titles>
+    </map>
+    <mini_games>
+      <lock t="The harbour lock"/>
+    </mini_games>
+  </gameplay>
   <credits>
     <block_00>
       <title t="Quillmora"/>
@@ -186,7 +198,16 @@ std::string LevelsXml()
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <levels>
   <level start_place="harbour">
-    <stage place="harbour" scene_folder="harbour"/>
+    <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml">
+      <subscreens>
+        <crate scene_folder="crate" scene_file="crate.xml">
+          <lid scene_folder="lid" scene_file="lid.xml"/>
+        </crate>
+      </subscreens>
+      <mini_games>
+        <lock type="test" description="gameplay/mini_games/lock" is_soft_reset="1"/>
+      </mini_games>
+    </stage>
     <stage place="lighthouse" scene_folder="lighthouse"/>
   </level>
   <level start_place="garden">
@@ -204,6 +225,12 @@ std::string AudioXml()
     <dawn file_name="music\dawn.ogg" track="music"/>
     <dusk file_name="music\dusk.ogg" track="music"/>
   </music>
+  <sounds>
+    <ui>
+      <book_open file_name="sounds\book_open.ogg"/>
+      <book_close file_name="sounds\book_close.ogg"/>
+    </ui>
+  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
   </logos>
@@ -224,6 +251,190 @@ std::string PlaylistsXml()
 )";
 }
 
+namespace
+{
+
+// A square of one opaque colour.
+TestSupport::Picture FlatPicture(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                 std::uint8_t alpha = 255)
+{
+    TestSupport::Picture picture;
+    picture.width = 16;
+    picture.height = 16;
+    picture.rgba.resize(std::size_t(16) * 16 * 4);
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+    {
+        picture.rgba[i] = red;
+        picture.rgba[i + 1] = green;
+        picture.rgba[i + 2] = blue;
+        picture.rgba[i + 3] = alpha;
+    }
+    return picture;
+}
+
+// A layer showing a flat picture as it is (a new quad's vertices are
+// transparent black).
+std::string FlatLayer(const std::string& name, const std::string& shader,
+                      const std::string& position, const std::string& size,
+                      const std::string& extra = "")
+{
+    return "<" + name + " shader=\"" + shader + "\" position=\"" + position + "\" size=\"" + size +
+           "\" color=\"1 1 1 1\"" + extra + "/>";
+}
+
+std::string SubscreenSceneXml(const std::string& name, const std::string& inner)
+{
+    return "<scene><layers>" + FlatLayer("vorlenik", "location/darkening", "0 0", "1024 768") +
+           FlatLayer("picture", "location/" + name, "262 184", "500 400") + inner +
+           FlatLayer("close_button", "location/close", "702 524", "60 60", " type=\"button\"") +
+           "</layers><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></scene>";
+}
+
+std::string RecordingLua(const std::string& name)
+{
+    return "function ON_OPEN(p) p:dbg_write('" + name +
+           " opened') end\n"
+           "function ON_CLOSE(p) p:dbg_write('" +
+           name + " closed') end\n";
+}
+
+// The harbour of the first level: a crate that opens a close-up holding a
+// second close-up, and a lock that opens a minigame while its layer is
+// enabled. The close-ups are darkened around, and close on that darkness or
+// their button.
+void WriteLocation(const std::filesystem::path& data)
+{
+    const std::filesystem::path scenes = data / "scenes";
+    WriteBytes(scenes / "common" / "back.png", TestSupport::MakePng(FlatPicture(40, 70, 110), 6));
+    WriteBytes(scenes / "common" / "crate.png", TestSupport::MakePng(FlatPicture(150, 100, 50), 6));
+    WriteBytes(scenes / "common" / "lid.png", TestSupport::MakePng(FlatPicture(190, 150, 80), 6));
+    WriteBytes(scenes / "common" / "lock.png", TestSupport::MakePng(FlatPicture(200, 200, 60), 6));
+    WriteBytes(scenes / "common" / "darkening.png",
+               TestSupport::MakePng(FlatPicture(0, 0, 0, 160), 6));
+    WriteBytes(scenes / "common" / "close.png", TestSupport::MakePng(FlatPicture(200, 60, 50), 6));
+    WriteBytes(scenes / "common" / "resources.xml", R"(<resources><location>
+  <shader name="back" texture_name="back.png"/>
+  <shader name="crate" texture_name="crate.png"/>
+  <shader name="lid" texture_name="lid.png"/>
+  <shader name="lock" texture_name="lock.png"/>
+  <shader name="darkening" texture_name="darkening.png" alpha_blend="1"/>
+  <shader name="close" texture_name="close.png"/>
+</location></resources>
+)");
+    WriteBytes(
+        scenes / "harbour" / "harbour.xml",
+        "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
+            FlatLayer("crate", "location/crate", "150 120", "200 150", " subscreen=\"crate\"") +
+            FlatLayer("lock", "location/lock", "700 300", "120 120",
+                      " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
+                      "enabled=\"0\"") +
+            FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
+            "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
+            "</scene>");
+    WriteBytes(scenes / "harbour" / "harbour.lua",
+               "function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end\n");
+    WriteBytes(scenes / "crate" / "crate.xml",
+               SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
+                                                    " subscreen=\"lid\"")));
+    WriteBytes(scenes / "crate" / "crate.lua", RecordingLua("crate"));
+    WriteBytes(scenes / "lid" / "lid.xml", SubscreenSceneXml("lid", ""));
+    WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
+}
+
+// Both gameplays' map: one slot per place, a picture lit by the script when
+// the place is reachable and a label the title scroll hangs under.
+void WriteMap(const std::filesystem::path& data)
+{
+    const std::filesystem::path map = data / "map";
+    WriteBytes(map / "place.png", TestSupport::MakePng(FlatPicture(90, 160, 90), 6));
+    WriteBytes(map / "scroll.png", TestSupport::MakePng(FlatPicture(230, 210, 160), 6));
+    WriteBytes(map / "resources.xml", R"(<resources><map>
+  <shader name="place" texture_name="place.png"/>
+  <shader name="scroll" texture_name="scroll.png"/>
+</map></resources>
+)");
+    const auto scene = [](const std::vector<std::string>& keys)
+    {
+        std::string layers = "<root_container position=\"0 0\" size=\"1024 768\">";
+        for (std::size_t i = 0; i < keys.size(); ++i)
+        {
+            const std::string x = std::to_string(200 + 260 * i);
+            layers += "<" + keys[i] + "><slot>" +
+                      FlatLayer("opened_picture", "map/place", x + " 350", "160 120") +
+                      "<scene_name_label position=\"" + x + " 330\" size=\"160 20\"/></slot></" +
+                      keys[i] + ">";
+        }
+        return "<scene><layers>" + layers +
+               "</root_container></layers><maps/><scripts><script file_name=\"map.lua\"/>"
+               "</scripts></scene>";
+    };
+    WriteBytes(map / "scene.xml", scene({"harbour", "lighthouse"}));
+    WriteBytes(map / "scene_mn.xml", scene({"garden"}));
+    WriteBytes(map / "scenes_names.xml",
+               "<map><harbour name=\"harbour\"/><lighthouse name=\"lighthouse\"/></map>");
+    WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
+    // A place not reachable now is dimmed.
+    WriteBytes(map / "map.lua", R"(function ON_OPEN(p)
+  local marks = p:get_var('_engine_map_per_scene_enter_availabled_scenes')
+  p:dbg_write('map open: ' .. marks .. ' quests ' .. p:get_var('_engine_map_active_quests'))
+end
+function ON_CLOSE(p) p:dbg_write('map closed') end
+)");
+}
+
+// The diary: a book whose pages call their own click handlers.
+void WriteDiary(const std::filesystem::path& data)
+{
+    const std::filesystem::path diary = data / "diary";
+    WriteBytes(diary / "page.png", TestSupport::MakePng(FlatPicture(235, 225, 200), 6));
+    WriteBytes(
+        diary / "resources.xml",
+        R"(<resources><diary><shader name="page" texture_name="page.png"/></diary></resources>
+)");
+    WriteBytes(diary / "scene.xml",
+               "<scene><layers><book position=\"0 0\" size=\"1024 768\">" +
+                   FlatLayer("left_page", "diary/page", "112 100", "390 560") +
+                   FlatLayer("right_page", "diary/page", "522 100", "390 560") +
+                   "</book></layers><maps/><scripts><script file_name=\"diary.lua\"/></scripts>"
+                   "</scene>");
+    WriteBytes(diary / "diary.lua", R"(function ON_OPEN(p) p:dbg_write('diary open') end
+function ON_CLOSE(p) p:dbg_write('diary closed') end
+function ON_CLICK_book___left_page(p) p:dbg_write('left page') end
+function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
+)");
+}
+
+// The hint system's graphs of both gameplays: the way to the lighthouse
+// opens once the lock's minigame is solved.
+void WriteQuests(const std::filesystem::path& data)
+{
+    const std::filesystem::path hints = data / "hint_system";
+    WriteBytes(hints / "quest_se.xml", R"(<quests final_quest="solve_lock">
+  <harbour>
+    <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
+    <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock">
+      <dependency><open_crate/></dependency>
+    </solve_lock>
+  </harbour>
+</quests>
+)");
+    WriteBytes(hints / "navigation_se.xml", R"(<navigation>
+  <harbour map_location="harbour"><lighthouse layer="to_lighthouse" condition="solve_lock"/></harbour>
+  <lighthouse map_location="lighthouse"><harbour layer="to_harbour"/></lighthouse>
+</navigation>
+)");
+    WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
+  <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
+</quests>
+)");
+    WriteBytes(hints / "navigation_mn.xml", R"(<navigation>
+  <garden map_location="garden"/>
+</navigation>
+)");
+}
+
+} // namespace
+
 void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace)
 {
     WriteBytes(folder / "data" / "texts" / "texts.xml", TextsXml());
@@ -235,12 +446,22 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
                TestSupport::MakeOgg(2, kSampleRate, Chord({220.0, 277.18, 329.63}, 8.0)));
     WriteBytes(folder / "data" / "audio" / "music" / "dusk.ogg",
                TestSupport::MakeOgg(2, kSampleRate, Chord({196.0, 246.94, 293.66}, 8.0)));
+    WriteBytes(folder / "data" / "audio" / "sounds" / "book_open.ogg",
+               TestSupport::MakeOgg(2, kSampleRate, Chord({523.25, 659.25}, 0.4)));
+    WriteBytes(folder / "data" / "audio" / "sounds" / "book_close.ogg",
+               TestSupport::MakeOgg(2, kSampleRate, Chord({392.0, 329.63}, 0.4)));
     WriteBytes(folder / "data" / "audio" / "logos" / "back1_logo_big.ogg",
                TestSupport::MakeOgg(2, kSampleRate, Chord({440.0, 554.37}, 2.0)));
 
     WriteFont(folder, "credits_title", fontFace, 32);
     WriteFont(folder, "credits_line", fontFace, 22);
     WriteFont(folder, "console", fontFace, 16);
+    WriteFont(folder, "map_location_title", fontFace, 24);
+
+    WriteLocation(folder / "data");
+    WriteMap(folder / "data");
+    WriteDiary(folder / "data");
+    WriteQuests(folder / "data");
 
     // No texture information: every picture is read at load.
     WriteBytes(folder / "data" / "textures.tsf", TestSupport::MakeTsf({}));

@@ -200,6 +200,9 @@ BENCHMARK(BM_ParseItemsFileAlone);
 
 } // namespace
 
+// In MapBench.cpp: prints the map's ratio; false above its limit.
+bool MapRatioWithinLimit(const std::map<std::string, double>& times);
+
 int main(int argc, char** argv)
 {
     BenchSupport::RatioReporter reporter;
@@ -207,7 +210,7 @@ int main(int argc, char** argv)
         return 1;
 
     const auto& times = reporter.times;
-    bool ok = true;
+    bool ok = MapRatioWithinLimit(times);
     const auto ratio = [&](const char* measured, const char* reference, const char* label)
     {
         const auto a = times.find(measured);

@@ -25,6 +25,17 @@ bool HasLine(TestSupport::ScopedLog& log, const std::wstring& text, std::int32_t
     return false;
 }
 
+std::size_t CountText(TestSupport::ScopedLog& log, const std::wstring& text)
+{
+    std::size_t count = 0;
+    for (const auto& message : log.Log().GetFrameMessages())
+    {
+        if (message.text == text)
+            ++count;
+    }
+    return count;
+}
+
 std::size_t CountLines(TestSupport::ScopedLog& log, std::int32_t level)
 {
     std::size_t count = 0;

@@ -1,0 +1,8 @@
+#include "quests/MiniGamesFactoryBase.h"
+
+namespace VovizUrozez
+{
+
+MiniGamesFactoryBase::~MiniGamesFactoryBase() = default;
+
+} // namespace VovizUrozez

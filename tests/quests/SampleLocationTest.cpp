@@ -1,0 +1,70 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "quests/HintSystem.h"
+#include "quests/LocationInfo.h"
+#include "quests/Map.h"
+#include "quests/SubscreenManager.h"
+#include "scenes/SceneEventManager.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/ScenePlayersGroup.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/scenes/SceneTestSystem.h"
+#include "tools/GUITextTool.h"
+#include "tools/XMLParser.h"
+
+using namespace VovizUrozez;
+
+namespace
+{
+
+// The sample game's first location, its close-ups and the map read as the
+// game logic reads them.
+TEST(SampleLocation, ItsCloseUpsAndMapLoad)
+{
+    TestSupport::SceneTestSystem system;
+    ASSERT_TRUE(system.Ok());
+    const std::filesystem::path data = system.Gui().Gui().Resources().Folder().Path() / "data";
+    std::filesystem::create_directories(data);
+    for (const char* folder : {"levels", "scenes", "map", "hint_system", "texts"})
+        std::filesystem::copy(std::filesystem::path(QM_SAMPLE_FOLDER) / "data" / folder,
+                              data / folder, std::filesystem::copy_options::recursive);
+
+    std::unique_ptr<GameTools::XMLNode<char>> levels;
+    GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", levels);
+    GameTools::XMLNode<char>& stage = *levels->GetChild("level")->GetChild("stage");
+    const LocationInfo location(stage);
+    EXPECT_EQ("harbour", location.place);
+    ASSERT_EQ(1u, location.subscreens.size());
+    EXPECT_EQ("lid", location.subscreens[0]->children.at(0)->name);
+
+    SceneTools::SceneVariableManager variables;
+    SceneTools::SceneEventManager events;
+    SceneTools::ScenePlayersGroup scenes(system.Keeper(), nullptr, nullptr, variables, events);
+    SceneTools::ScenePlayer& street = scenes.AddScene(location.scenePath, nullptr, "harbour");
+    EXPECT_NE(nullptr, street.GetLayer("lock"));
+    SubscreenManager subscreens(stage.GetChild("subscreens"), "data\\scenes\\", scenes,
+                                street.GetLayers().GetLayersWindow());
+    EXPECT_FALSE(subscreens.LoadNext());
+    EXPECT_TRUE(subscreens.LoadNext());
+    subscreens.OpenSubscreen("crate");
+    subscreens.OpenSubscreen("lid");
+    EXPECT_EQ("lid", subscreens.GetCurrent()->GetName());
+
+    GUITools::GUITextTool texts;
+    HintSystem hints(variables, "data\\hint_system\\navigation_se.xml",
+                     "data\\hint_system\\quest_se.xml");
+    const bool hintButton = true;
+    Map map(system.Keeper(), nullptr, L"se", texts, hints, hintButton, variables, nullptr);
+    EXPECT_EQ(L"The Lighthouse", map.GetLocations().at(1).title);
+    variables.SetVar("_current_place", "harbour");
+    map.Open();
+    EXPECT_EQ("10", variables.GetVar("_engine_map_per_scene_enter_availabled_scenes"));
+    EXPECT_EQ("10", variables.GetVar("_engine_map_active_quests"));
+}
+
+} // namespace
