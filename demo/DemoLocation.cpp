@@ -265,6 +265,41 @@ void DemoLocation::Update()
         OnClick();
 }
 
+void DemoLocation::TourStep(std::uint64_t frame)
+{
+    // Ten frames apart: each fade and sound has started before the next.
+    switch (frame)
+    {
+    case 10:
+        m_subscreens->OpenSubscreen("crate");
+        break;
+    case 20:
+        m_subscreens->OpenSubscreen("lid");
+        break;
+    case 30:
+        m_subscreens->CloseAll();
+        break;
+    case 40:
+        for (const auto& config : m_miniGames->GetConfigs())
+            config->layer->GetControl()->SetEnabled(true);
+        break;
+    case 50:
+        if (m_miniGames->GetMiniGame() != nullptr)
+            m_miniGames->GetMiniGame()->Complete(false);
+        break;
+    case 60:
+    case 70:
+        ToggleMap();
+        break;
+    case 80:
+    case 90:
+        ToggleDiary();
+        break;
+    default:
+        break;
+    }
+}
+
 void DemoLocation::OnClick()
 {
     // Only the top scene takes the click: the open close-up, else the
@@ -322,6 +357,7 @@ void DemoLocation::ToggleDiary()
 void DemoLocation::LightMapPlaces()
 {
     const std::string marks = Variables().GetVar(kMarks);
+    MessageManager::instance->Write(L"Map: reachable marks '" + NarrowToWide(marks) + L"'");
     const auto& places = m_map->GetLocations();
     for (std::size_t i = 0; i < places.size(); ++i)
     {

@@ -7,6 +7,7 @@
 // enables its layer, which starts the minigame; "M" opens and closes the
 // map, "D" the diary.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     void Update();
     void ToggleMap();
     void ToggleDiary();
+    // Opens the close-ups, runs and solves the minigame, and opens and
+    // closes the map and the diary, one step at frames 10 to 90.
+    void TourStep(std::uint64_t frame);
 
 private:
     void OnClick();

@@ -87,7 +87,8 @@ constexpr std::uint32_t kHeight = 768;
 // About 60 frames a second where presenting does not wait for the display.
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
-const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE] [--location]\n"
+const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
+                           "                      [--location [--tour]]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -101,6 +102,9 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE] [-
                            "              on the crate opens its close-up, one on the\n"
                            "              darkening closes it, the lock's bar starts its\n"
                            "              minigame, \"M\" toggles the map, \"D\" the diary\n"
+                           "  --tour      with --location: open the close-ups, solve the\n"
+                           "              minigame, open and close the map and the diary\n"
+                           "              by itself in the first 90 frames\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -109,6 +113,7 @@ struct Options
     std::uint64_t frames = 0;
     bool help = false;
     bool location = false;
+    bool tour = false;
     // A video file on disk to loop; empty for none.
     std::string video;
 };
@@ -139,6 +144,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--location")
         {
             options.location = true;
+        }
+        else if (argument == "--tour")
+        {
+            options.tour = true;
         }
         else if (argument == "--video" && i + 1 < argc)
         {
@@ -644,7 +653,7 @@ public:
     // Runs until Esc (with the console closed), the window's close or
     // frameLimit frames (0: no limit). Returns the number of error lines the
     // log showed.
-    std::size_t Run(std::uint64_t frameLimit)
+    std::size_t Run(std::uint64_t frameLimit, bool tour)
     {
         std::uint64_t frames = 0;
         std::int32_t shownRate = -1;
@@ -666,6 +675,8 @@ public:
                     m_location->ToggleMap();
                 if (keys && controls.IsKeyPressedOnce("D"))
                     m_location->ToggleDiary();
+                if (tour)
+                    m_location->TourStep(frames);
                 m_location->Update();
                 EndFrame(shownRate);
                 ++frames;
@@ -789,7 +800,7 @@ int main(int argc, char** argv)
     try
     {
         QuillmoraDemo::Demo demo(folder, options.video, options.location);
-        if (demo.Run(options.frames) != 0)
+        if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;
         }
