@@ -3,7 +3,7 @@
 // following the mouse, a lit turning box and a particle fountain, all pooled
 // models the model manager draws, a dialog of GUI controls, a texture-pack
 // sprite lit by its hit masks, a small hidden-object search and the developer
-// console.
+// console; or, with --location, the sample game's first location.
 
 #include <chrono>
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
 #include "demo/DemoInventory.h"
+#include "demo/DemoLocation.h"
 #include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
@@ -76,12 +77,18 @@ constexpr std::int32_t kVersion = 100;
 constexpr const char* kConsoleFont = "console";
 constexpr float kConsoleFontPixels = 16.0f;
 constexpr const char* kVideoMode = "1024x768x32";
+// The sample content's font of the map's place titles, under the name the
+// map asks for.
+constexpr const char* kMapTitleFont = "map_location_title";
+constexpr const char* kMapTitleFontFolder = "data\\fonts\\map_location_title";
+constexpr float kMapTitleFontPixels = 24.0f;
 constexpr std::uint32_t kWidth = 1024;
 constexpr std::uint32_t kHeight = 768;
 // About 60 frames a second where presenting does not wait for the display.
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
+                           "                      [--location [--tour]]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -91,6 +98,13 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
                            "              writes one); its .vkf index is used when beside it\n"
+                           "  --location  play the sample game's harbour instead: a click\n"
+                           "              on the crate opens its close-up, one on the\n"
+                           "              darkening closes it, the lock's bar starts its\n"
+                           "              minigame, \"M\" toggles the map, \"D\" the diary\n"
+                           "  --tour      with --location: open the close-ups, solve the\n"
+                           "              minigame, open and close the map and the diary\n"
+                           "              by itself in the first 90 frames\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -98,6 +112,8 @@ struct Options
     // 0: until the user ends it.
     std::uint64_t frames = 0;
     bool help = false;
+    bool location = false;
+    bool tour = false;
     // A video file on disk to loop; empty for none.
     std::string video;
 };
@@ -124,6 +140,14 @@ bool ParseOptions(int argc, char** argv, Options& options)
                 return false;
             }
             options.frames = frames;
+        }
+        else if (argument == "--location")
+        {
+            options.location = true;
+        }
+        else if (argument == "--tour")
+        {
+            options.tour = true;
         }
         else if (argument == "--video" && i + 1 < argc)
         {
@@ -547,7 +571,7 @@ EngineSettings DemoSettings(const std::wstring& folder)
 class Demo
 {
 public:
-    Demo(const std::wstring& folder, const std::string& video)
+    Demo(const std::wstring& folder, const std::string& video, bool location)
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -557,15 +581,6 @@ public:
 
         RegisterFont(InstallDemoFont(folder), kDemoFontName, static_cast<float>(kDemoFontPixels));
         RegisterFont(InstallConsoleFont(folder), kConsoleFont, kConsoleFontPixels);
-
-        m_scene = std::make_unique<DemoScene>(m_shaders, *ModelManager::instance,
-                                              *CameraManager::instance, *LightManager::instance);
-        m_fountain = CreateFountain(folder, "demo_glow", kWidth * 0.85f, kWidth, kHeight);
-        m_dialog = CreateDemoDialog(gui, m_shaders.GetTextureManager(), kDemoFontName);
-        // Upper left, over the floor: wrapped, centred, with a coloured run.
-        m_paragraph = MakeDemoParagraph(gui.GetFontManager(), kDemoFontName, gui.GetCamera(),
-                                        {24.0f, 560.0f}, {330.0f, 190.0f});
-
         m_consoleBackground = m_shaders.GetTextureManager().CreateTexture(
             MakeConsoleBackground(64), "demo_console", false, false);
         ShaderDescriptor background;
@@ -575,6 +590,21 @@ public:
         Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
                                         0.95f, 308.0f, 1000.0f);
         m_clock = TimerManager::instance->CreateTimer(0.0f, true);
+        if (location)
+        {
+            DemoLocation::InstallSample(folder, QM_SAMPLE_FOLDER);
+            RegisterFont(kMapTitleFontFolder, kMapTitleFont, kMapTitleFontPixels);
+            m_location = std::make_unique<DemoLocation>(folder, m_shaders);
+            return;
+        }
+
+        m_scene = std::make_unique<DemoScene>(m_shaders, *ModelManager::instance,
+                                              *CameraManager::instance, *LightManager::instance);
+        m_fountain = CreateFountain(folder, "demo_glow", kWidth * 0.85f, kWidth, kHeight);
+        m_dialog = CreateDemoDialog(gui, m_shaders.GetTextureManager(), kDemoFontName);
+        // Upper left, over the floor: wrapped, centred, with a coloured run.
+        m_paragraph = MakeDemoParagraph(gui.GetFontManager(), kDemoFontName, gui.GetCamera(),
+                                        {24.0f, 560.0f}, {330.0f, 190.0f});
         // Lower right, clear of the dialog and the glows.
         m_star = std::make_unique<DemoPackSprite>(folder, Vector2{740.0f, 90.0f});
         WriteHintFiles(folder);
@@ -598,18 +628,23 @@ public:
 
     ~Demo()
     {
+        TimerManager::instance->ReleaseTimer(m_clock);
+        m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
+        if (m_location)
+        {
+            m_location.reset();
+            return;
+        }
         m_inventory.reset();
         // The scene's sprites live in the star's sprite manager: they go first.
         m_search.reset();
         m_scenePlayer.reset();
         m_star.reset();
         m_video.reset();
-        TimerManager::instance->ReleaseTimer(m_clock);
         m_paragraph.reset();
         DestroyDemoDialog(*GUIManager::instance, m_shaders.GetTextureManager(), m_dialog);
         ReleaseFountain(m_fountain);
         m_scene.reset();
-        m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
     }
 
     Demo(const Demo&) = delete;
@@ -618,7 +653,7 @@ public:
     // Runs until Esc (with the console closed), the window's close or
     // frameLimit frames (0: no limit). Returns the number of error lines the
     // log showed.
-    std::size_t Run(std::uint64_t frameLimit)
+    std::size_t Run(std::uint64_t frameLimit, bool tour)
     {
         std::uint64_t frames = 0;
         std::int32_t shownRate = -1;
@@ -632,7 +667,23 @@ public:
             {
                 m_engine.RequestExit();
             }
-            if (controls.IsKeyPressedOnce("H") && Console::instance->GetState() == CONSOLE_CLOSED)
+            const bool keys = Console::instance->GetState() == CONSOLE_CLOSED;
+            if (m_location)
+            {
+                m_engine.Update();
+                if (keys && controls.IsKeyPressedOnce("M"))
+                    m_location->ToggleMap();
+                if (keys && controls.IsKeyPressedOnce("D"))
+                    m_location->ToggleDiary();
+                if (tour)
+                    m_location->TourStep(frames);
+                m_location->Update();
+                EndFrame(shownRate);
+                ++frames;
+                std::this_thread::sleep_until(frameStart + kFramePeriod);
+                continue;
+            }
+            if (controls.IsKeyPressedOnce("H") && keys)
             {
                 // The hint system logs its search; the answer follows.
                 VovizUrozez::HintResult hint;
@@ -641,7 +692,7 @@ public:
                                                 L"': layer '" + NarrowToWide(hint.layer) +
                                                 L"', item '" + NarrowToWide(hint.item) + L"'");
             }
-            if (controls.IsKeyPressedOnce("J") && Console::instance->GetState() == CONSOLE_CLOSED)
+            if (controls.IsKeyPressedOnce("J") && keys)
                 m_search->LogHint();
             m_engine.Update();
 
@@ -664,17 +715,7 @@ public:
             GUIManager::instance->Render();
             // Built directly, not pooled: the demo draws it itself.
             m_paragraph->Render();
-            ModelManager::instance->BuildRenderLists();
-            ModelManager::instance->Render();
-
-            const std::int32_t rate = TimerManager::instance->GetFramesPerSecond();
-            if (rate != shownRate)
-            {
-                shownRate = rate;
-                Window::instance->SetTitle(m_engine.GetTitleWithVersion() + L" - " +
-                                           NarrowToWide(IntToString(rate)) + L" fps");
-            }
-            m_engine.EndFrame();
+            EndFrame(shownRate);
             ++frames;
             std::this_thread::sleep_until(frameStart + kFramePeriod);
         }
@@ -695,6 +736,23 @@ public:
     }
 
 private:
+    // Draws the pooled models and presents; the title shows the frame rate.
+    void EndFrame(std::int32_t& shownRate)
+    {
+        if (m_location)
+            GUIManager::instance->Render();
+        ModelManager::instance->BuildRenderLists();
+        ModelManager::instance->Render();
+        const std::int32_t rate = TimerManager::instance->GetFramesPerSecond();
+        if (rate != shownRate)
+        {
+            shownRate = rate;
+            Window::instance->SetTitle(m_engine.GetTitleWithVersion() + L" - " +
+                                       NarrowToWide(IntToString(rate)) + L" fps");
+        }
+        m_engine.EndFrame();
+    }
+
     Engine m_engine;
     ShaderManager& m_shaders;
     std::unique_ptr<DemoScene> m_scene;
@@ -710,6 +768,7 @@ private:
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;
+    std::unique_ptr<DemoLocation> m_location;
 };
 
 } // namespace
@@ -740,8 +799,8 @@ int main(int argc, char** argv)
     }
     try
     {
-        QuillmoraDemo::Demo demo(folder, options.video);
-        if (demo.Run(options.frames) != 0)
+        QuillmoraDemo::Demo demo(folder, options.video, options.location);
+        if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;
         }

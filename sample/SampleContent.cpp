@@ -313,12 +313,12 @@ void WriteLocation(const std::filesystem::path& data)
                TestSupport::MakePng(FlatPicture(0, 0, 0, 160), 6));
     WriteBytes(scenes / "common" / "close.png", TestSupport::MakePng(FlatPicture(200, 60, 50), 6));
     WriteBytes(scenes / "common" / "resources.xml", R"(<resources><location>
-  <shader name="back" texture_name="back.png"/>
-  <shader name="crate" texture_name="crate.png"/>
-  <shader name="lid" texture_name="lid.png"/>
-  <shader name="lock" texture_name="lock.png"/>
-  <shader name="darkening" texture_name="darkening.png" alpha_blend="1"/>
-  <shader name="close" texture_name="close.png"/>
+  <shader name="back" texture_name="back"/>
+  <shader name="crate" texture_name="crate"/>
+  <shader name="lid" texture_name="lid"/>
+  <shader name="lock" texture_name="lock"/>
+  <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
+  <shader name="close" texture_name="close"/>
 </location></resources>
 )");
     WriteBytes(
@@ -349,8 +349,8 @@ void WriteMap(const std::filesystem::path& data)
     WriteBytes(map / "place.png", TestSupport::MakePng(FlatPicture(90, 160, 90), 6));
     WriteBytes(map / "scroll.png", TestSupport::MakePng(FlatPicture(230, 210, 160), 6));
     WriteBytes(map / "resources.xml", R"(<resources><map>
-  <shader name="place" texture_name="place.png"/>
-  <shader name="scroll" texture_name="scroll.png"/>
+  <shader name="place" texture_name="place"/>
+  <shader name="scroll" texture_name="scroll"/>
 </map></resources>
 )");
     const auto scene = [](const std::vector<std::string>& keys)
@@ -387,9 +387,8 @@ void WriteDiary(const std::filesystem::path& data)
 {
     const std::filesystem::path diary = data / "diary";
     WriteBytes(diary / "page.png", TestSupport::MakePng(FlatPicture(235, 225, 200), 6));
-    WriteBytes(
-        diary / "resources.xml",
-        R"(<resources><diary><shader name="page" texture_name="page.png"/></diary></resources>
+    WriteBytes(diary / "resources.xml",
+               R"(<resources><diary><shader name="page" texture_name="page"/></diary></resources>
 )");
     WriteBytes(diary / "scene.xml",
                "<scene><layers><book position=\"0 0\" size=\"1024 768\">" +
