@@ -31,6 +31,11 @@ public:
     virtual bool Load(const std::wstring& folder);
 
     static std::wstring BaseInfoPath(const std::wstring& folder);
+    // gameplayFolder + "\" + name, the folder of a minigame's files. False,
+    // with one error line, when name is not one safe file name: the state
+    // then stays in memory only.
+    static bool GetFolder(const std::wstring& gameplayFolder, const std::string& name,
+                          std::wstring& folder);
 
     bool IsActive() const { return m_active; }
     bool IsCompleted() const { return m_completed; }

@@ -1,0 +1,61 @@
+#include "quests/SideFile.h"
+
+#include <memory>
+
+#include "engine/core/Error.h"
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileManager.h"
+#include "quests/QuestLog.h"
+
+using ZephraEngine::FileBinary;
+using ZephraEngine::FileError;
+using ZephraEngine::FileManager;
+
+namespace VovizUrozez
+{
+
+namespace
+{
+std::unique_ptr<FileBinary> OpenDisk(bool writeMode, const std::wstring& path)
+{
+    if (FileManager::instance != nullptr)
+        return FileManager::instance->OpenDiskFile(writeMode, path, kSideFileCacheLimit);
+    return std::make_unique<FileBinary>(path, writeMode, kSideFileCacheLimit, 0);
+}
+} // namespace
+
+bool SaveSideFile(const std::wstring& path, const std::wstring& what,
+                  const std::function<void(FileBinary&)>& writeBody)
+{
+    try
+    {
+        // Leaving this block by an exception discards the new bytes.
+        std::unique_ptr<FileBinary> stream = OpenDisk(true, path);
+        writeBody(*stream);
+        stream->Close();
+        return true;
+    }
+    catch (const FileError& error)
+    {
+        QuestError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        return false;
+    }
+}
+
+bool ReadSideFile(const std::wstring& path, const std::wstring& what,
+                  const std::function<void(FileBinary&)>& readBody)
+{
+    try
+    {
+        std::unique_ptr<FileBinary> stream = OpenDisk(false, path);
+        readBody(*stream);
+        return true;
+    }
+    catch (const FileError& error)
+    {
+        QuestError(L"Cannot load " + what + L" from '" + path + L"': " + error.GetMessageText());
+        return false;
+    }
+}
+
+} // namespace VovizUrozez
