@@ -8,7 +8,7 @@ namespace VovizUrozez
 LocationInfo::LocationInfo(GameTools::XMLNode<char>& node) : SceneInfoBase(node)
 {
     if (!node.HasAttribute("place"))
-        QuestAbort(L"Scene entry '" + Wide(node.GetName()) + L"' has no 'place' attribute");
+        AbortMissingAttribute(node, "place");
     node.ReadStringAttribute("place", place);
     if (node.HasAttribute("items_file"))
     {

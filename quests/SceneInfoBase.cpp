@@ -17,13 +17,18 @@ std::string ScenePath(const std::string& folder, const std::string& file)
 
 } // namespace
 
+void SceneInfoBase::AbortMissingAttribute(GameTools::XMLNode<char>& node, const char* attribute)
+{
+    QuestAbort(L"levels.xml: '" + Wide(node.GetName()) + L"' has no '" + Wide(attribute) +
+               L"' attribute");
+}
+
 SceneInfoBase::SceneInfoBase(GameTools::XMLNode<char>& node)
 {
     for (const char* required : {"scene_folder", "scene_file"})
     {
         if (!node.HasAttribute(required))
-            QuestAbort(L"Scene entry '" + Wide(node.GetName()) + L"' has no '" + Wide(required) +
-                       L"' attribute");
+            AbortMissingAttribute(node, required);
     }
     node.ReadStringAttribute("scene_folder", sceneFolder);
     std::string file;

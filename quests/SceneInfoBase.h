@@ -14,6 +14,10 @@ struct SceneInfoBase
 {
     virtual ~SceneInfoBase() = default;
 
+    // Fatal, naming the entry and the attribute.
+    [[noreturn]] static void AbortMissingAttribute(GameTools::XMLNode<char>& node,
+                                                   const char* attribute);
+
     std::string sceneFolder;
     std::string scenePath;
     // Empty when the entry names no such file.

@@ -13,10 +13,11 @@ namespace VovizUrozez
 struct SubscreenInfo : SceneInfoBase
 {
     // Nesting deeper than this is fatal: a hostile level list must not
-    // exhaust the stack.
-    static constexpr int kMaxDepth = 32;
+    // exhaust the stack. The subscreen manager keeps the same bound.
+    static constexpr int kMaxDepth = 64;
 
-    // Each element nested in the node becomes a child subscreen, in order.
+    // Each element nested in the node becomes a child subscreen, in order,
+    // so hints reach nested close-ups. depth counts the subscreens above.
     explicit SubscreenInfo(GameTools::XMLNode<char>& node, int depth = 0);
 
     std::string name;

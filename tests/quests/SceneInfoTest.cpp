@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "quests/EffectsManager.h"
 #include "quests/LocationInfo.h"
 #include "tests/quests/QuestTestSupport.h"
 #include "tests/support/QuestXml.h"
@@ -50,22 +52,108 @@ TEST(SceneInfo, LocationPathsAndNestedSubscreens)
                     .subscreens.empty());
 }
 
+TEST(SceneInfo, EntriesGiveTheirPaths)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* scene;
+        const char* items;
+    };
+    // The scene path keeps its doubled separator; the items path gets one
+    // only where it is missing.
+    const Case cases[] = {
+        {R"(<a scene_folder="f" scene_file="s" items_file="i" place="p"/>)", "data\\scenes\\\\f\\s",
+         "data\\scenes\\f\\i"},
+        {R"(<a scene_folder="f\" scene_file="s" items_file="i" place="p"/>)",
+         "data\\scenes\\\\f\\\\s", "data\\scenes\\f\\i"},
+        {R"(<a scene_folder="f" scene_file="s" items_file="\i" place="p"/>)",
+         "data\\scenes\\\\f\\s", "data\\scenes\\f\\i"},
+        {R"(<a scene_folder="" scene_file="s" items_file="i" place="p"/>)", "data\\scenes\\\\\\s",
+         "data\\scenes\\i"},
+        {R"(<a scene_folder="f" scene_file="s" place="p"/>)", "data\\scenes\\\\f\\s", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        const LocationInfo location(*Parse(c.entry));
+        EXPECT_EQ(c.scene, location.scenePath);
+        EXPECT_EQ(c.items, location.itemsPath);
+    }
+}
+
 TEST(SceneInfo, MissingAttributesAndDeepNestingAbort)
 {
-    EXPECT_EQ(L"Scene entry 'a' has no 'scene_folder' attribute",
-              FatalText([] { LocationInfo(*Parse(R"(<a scene_file="s" place="p"/>)")); }));
-    EXPECT_EQ(L"Scene entry 'a' has no 'scene_file' attribute",
-              FatalText([] { LocationInfo(*Parse(R"(<a scene_folder="f" place="p"/>)")); }));
-    EXPECT_EQ(L"Scene entry 'a' has no 'place' attribute",
-              FatalText([] { LocationInfo(*Parse(R"(<a scene_folder="f" scene_file="s"/>)")); }));
+    struct Case
+    {
+        const char* entry;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {R"(<a scene_file="s" place="p"/>)", L"levels.xml: 'a' has no 'scene_folder' attribute"},
+        {R"(<a scene_folder="f" place="p"/>)", L"levels.xml: 'a' has no 'scene_file' attribute"},
+        {R"(<a scene_folder="f" scene_file="s"/>)", L"levels.xml: 'a' has no 'place' attribute"},
+        {R"(<a scene_folder="f" scene_file="s" place="p"><subscreens><desk scene_file="d"/>
+           </subscreens></a>)",
+         L"levels.xml: 'desk' has no 'scene_folder' attribute"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(c.text, FatalText([&] { LocationInfo(*Parse(c.entry)); }));
+    }
 
-    std::string nested;
-    for (int i = 0; i <= SubscreenInfo::kMaxDepth; ++i)
-        nested += "<s scene_folder=\"f\" scene_file=\"s\">";
-    for (int i = 0; i <= SubscreenInfo::kMaxDepth; ++i)
-        nested += "</s>";
-    EXPECT_EQ(L"Subscreen 's' is nested too deeply",
-              FatalText([&] { SubscreenInfo(*Parse(nested)); }));
+    // Nested exactly as deep as allowed, then one deeper.
+    const auto nested = [](int depth)
+    {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<s" + std::to_string(i) + " scene_folder=\"f\" scene_file=\"s\">";
+        for (int i = depth - 1; i >= 0; --i)
+            text += "</s" + std::to_string(i) + ">";
+        return text;
+    };
+    const SubscreenInfo deepest(*Parse(nested(SubscreenInfo::kMaxDepth)));
+    const SubscreenInfo* last = &deepest;
+    while (!last->children.empty())
+        last = last->children.front().get();
+    EXPECT_EQ("s" + std::to_string(SubscreenInfo::kMaxDepth - 1), last->name);
+    EXPECT_EQ(L"Subscreen 's" + std::to_wstring(SubscreenInfo::kMaxDepth) +
+                  L"' is nested too deeply",
+              FatalText([&] { SubscreenInfo(*Parse(nested(SubscreenInfo::kMaxDepth + 1))); }));
+}
+
+TEST(EffectsManager, KeepsEffectsInOrderAndDeletesThem)
+{
+    struct CountedEffect : EffectBase
+    {
+        CountedEffect(int& alive, std::vector<int>& updates, int id)
+            : m_alive(alive), m_updates(updates), m_id(id)
+        {
+            ++m_alive;
+        }
+        ~CountedEffect() override { --m_alive; }
+        void Update(bool) override { m_updates.push_back(m_id); }
+
+        int& m_alive;
+        std::vector<int>& m_updates;
+        int m_id;
+    };
+    int alive = 0;
+    std::vector<int> updates;
+    {
+        EffectsManager effects;
+        for (int id : {1, 2, 3})
+            effects.AddEffect(std::make_unique<CountedEffect>(alive, updates, id));
+        effects.AddEffect(nullptr);
+        EXPECT_EQ(3, alive);
+        for (const auto& effect : effects.GetEffects())
+            effect->Update(false);
+        EXPECT_EQ((std::vector<int>{1, 2, 3}), updates);
+        // The base effect does nothing.
+        EffectBase().Update(true);
+    }
+    EXPECT_EQ(0, alive);
 }
 
 } // namespace
