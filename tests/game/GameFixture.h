@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/WindowSystem.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/ModelManager.h"
 #include "framework/GameIdentity.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
@@ -126,6 +130,25 @@ protected:
         Frames(1);
         TestSupport::PushKey(WindowId(), scancode, key, false);
         Frames(1);
+    }
+
+    // The frame drawn again and read before it is presented: 1024 x 768
+    // BGRA, rows from the top.
+    std::vector<BYTE> Screen() const
+    {
+        ZephraEngine::GUIManager::instance->Render();
+        ZephraEngine::ModelManager::instance->BuildRenderLists();
+        ZephraEngine::ModelManager::instance->Render();
+        auto* render =
+            static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+        std::vector<BYTE> pixels;
+        UINT width = 0;
+        UINT height = 0;
+        if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
+            width != 1024 || height != 768)
+            ADD_FAILURE() << "no 1024 x 768 back buffer";
+        pixels.resize(std::size_t(1024) * 768 * 4);
+        return pixels;
     }
 
     std::filesystem::path UserFolder() const

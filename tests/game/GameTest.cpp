@@ -132,18 +132,8 @@ TEST_F(GameTest, PictureLogoFillsTheScreenUpright)
 {
     ASSERT_TRUE(RunUntil(State::Show));
     Frames(1);
-    // The frame drawn again and read before it is presented.
-    ZephraEngine::GUIManager::instance->Render();
-    ZephraEngine::ModelManager::instance->BuildRenderLists();
-    ZephraEngine::ModelManager::instance->Render();
-    auto* render =
-        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
-    ASSERT_EQ(S_OK, compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height));
-    ASSERT_EQ(1024u, width);
-    ASSERT_EQ(768u, height);
+    const std::vector<BYTE> pixels = Screen();
+    const UINT width = 1024;
     struct Case
     {
         const char* label;

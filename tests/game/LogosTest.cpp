@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,22 @@ protected:
     // The request is taken by the menu's script in the frame it is made.
     std::string MenuShown() const { return m_game->GetVariables().GetVar("_menu_shown"); }
 };
+
+TEST_F(LogosTest, BlackAtFirstThenThePictureAfterHalfASecond)
+{
+    Start();
+    Frames(1, 10);
+    const auto centre = [](const std::vector<BYTE>& pixels)
+    { return &pixels[(std::size_t(384) * 1024 + 512) * 4]; };
+    std::vector<BYTE> pixels = Screen();
+    EXPECT_LE(centre(pixels)[0] + centre(pixels)[1] + centre(pixels)[2], 15);
+    Frames(5, 100);
+    ASSERT_EQ(State::Show, Handler().GetState());
+    // The light band across the middle of the sample picture.
+    pixels = Screen();
+    EXPECT_NEAR(230, centre(pixels)[2], 12);
+    EXPECT_NEAR(230, centre(pixels)[1], 12);
+}
 
 TEST_F(LogosTest, GapsAreSkipped)
 {
