@@ -168,6 +168,21 @@ TEST_F(ProfilesScreenTest, CreateWindowRulesAndANameConflict)
     EXPECT_EQ("", Var("_engine_is_profile_name_conflict"));
 }
 
+TEST_F(ProfilesScreenTest, ALongTypedNameIsCutToWhatTheProfileFileHolds)
+{
+    Start();
+    Frames(1);
+    Open("_engine_track_new_profile");
+    Find<GUIEditBox>(kCreateBox).SetText(std::wstring(300, L'n'));
+    Set("_engine_add_profile", "1");
+    Frames(1);
+    ASSERT_EQ(1u, Profiles().GetProfiles().size());
+    EXPECT_EQ(std::wstring(253, L'n'), Profiles().GetCurrent()->GetName());
+    Restart();
+    ASSERT_EQ(1u, Profiles().GetProfiles().size());
+    EXPECT_EQ(std::wstring(253, L'n'), Profiles().GetProfiles()[0]->GetName());
+}
+
 TEST_F(ProfilesScreenTest, DeletingTheCurrentPlayer)
 {
     Start();
