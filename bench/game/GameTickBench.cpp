@@ -23,6 +23,7 @@
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
 #include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
 #include "tests/support/QuestFiles.h"
 
 namespace
