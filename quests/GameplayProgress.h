@@ -126,7 +126,9 @@ public:
     bool finished = false;
 
 private:
-    std::wstring SidePath(const std::string& name, const std::wstring& suffix) const;
+    // False (an error line) when name is not one safe file name.
+    bool SidePath(const std::string& name, const std::wstring& prefix, const std::wstring& suffix,
+                  std::wstring& path) const;
 
     std::wstring m_folder;
     std::wstring m_name;

@@ -79,6 +79,8 @@ public:
 
 private:
     bool Restart(GameplayProgress& gameplay);
+    // <gameplay folder>\<name>.scf; false (an error line) for an unsafe name.
+    bool ScenePath(const std::string& name, std::wstring& path);
     std::wstring AchievementsPath() const;
 
     std::int32_t m_currentGameplay = kMainGameplay;

@@ -1,15 +1,9 @@
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <random>
 #include <set>
-#include <thread>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tests/core/SaveBatchTree.h"
 
@@ -19,14 +13,6 @@ namespace
 {
 
 using SaveBatchReliability = SaveBatchTree::Fixture;
-
-// QM_SAVE_BATCH_KILLS sets the number of kills (a long run outside CI).
-int KillCount()
-{
-    const char* value = std::getenv("QM_SAVE_BATCH_KILLS");
-    const int count = value == nullptr ? 0 : std::atoi(value);
-    return count > 0 ? count : 500;
-}
 
 // The generation a file holds, or -1 when it holds none whole.
 int GenerationOf(const std::string& relative, const std::string& bytes)
@@ -44,43 +30,16 @@ TEST_F(SaveBatchReliability, EveryFileHoldsOneGenerationAfterEachKill)
 {
     SaveGeneration(0, false);
     std::mt19937 random(31);
-    std::uniform_int_distribution<int> delay(0, 3000);
     int onDisk = 0;
     const int kills = KillCount();
     int landedAfterKill = 0;
     for (int kill = 0; kill < kills; ++kill)
     {
-        int reports[2];
-        ASSERT_EQ(0, pipe(reports));
-        const int first = onDisk + 1;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            close(reports[0]);
-            for (int generation = first;; ++generation)
-            {
-                SaveGeneration(generation, generation % 3 == 0);
-                if (write(reports[1], &generation, sizeof generation) != sizeof generation)
-                    _exit(1);
-            }
-        }
-        close(reports[1]);
-        // The first commit shows the child is saving; the kill lands later.
-        int reported = onDisk;
-        int generation = 0;
-        if (read(reports[0], &generation, sizeof generation) == sizeof generation)
-            reported = generation;
-        std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself at kill " << kill;
-        while (read(reports[0], &generation, sizeof generation) == sizeof generation)
-            reported = generation;
-        close(reports[0]);
+        const int reported = KillWhileSaving(random, onDisk + 1,
+                                             [this](int generation)
+                                             { SaveGeneration(generation, generation % 3 == 0); });
+        ASSERT_NE(-2, reported) << "the saving child stopped by itself at kill " << kill;
 
-        compat::InvalidatePathCache();
         SaveBatch::Recover(Profiles());
         std::set<int> generations;
         const auto files = Snapshot();

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
@@ -272,56 +270,21 @@ TEST_F(SaveBatchTest, CrashAtEveryStepLeavesOneWholeSave)
     const auto newFiles = Generation(2);
 
     // Steps of the save, then a clean tree for each try.
-    int steps = 0;
-    compat::SetMutationHook([&steps](const char*, const std::string&) { ++steps; });
-    SaveGeneration(2, true);
-    compat::SetMutationHook(nullptr);
+    const int steps = CountDiskChanges([this]() { SaveGeneration(2, true); });
     ASSERT_GT(steps, 10);
-
-    const auto restore = [this, &oldFiles]()
-    {
-        fs::remove_all(ProfilesPath());
-        for (const auto& [relative, bytes] : oldFiles)
-        {
-            fs::create_directories((ProfilesPath() / relative).parent_path());
-            std::ofstream(ProfilesPath() / relative, std::ios::binary) << bytes;
-        }
-        compat::InvalidatePathCache();
-    };
-    // Runs work in a child that dies at its crashAt-th disk change.
-    const auto crashingChild = [](int crashAt, const std::function<void()>& work)
-    {
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            int count = 0;
-            compat::SetMutationHook(
-                [&count, crashAt](const char*, const std::string&)
-                {
-                    if (++count == crashAt)
-                        _exit(7);
-                });
-            work();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        compat::InvalidatePathCache();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
 
     for (int crash = 1; crash <= steps; ++crash)
     {
         SCOPED_TRACE("save crashed at step " + std::to_string(crash));
-        restore();
-        ASSERT_EQ(7, crashingChild(crash, [this]() { SaveGeneration(2, true); }));
+        RestoreSnapshot(ProfilesPath(), oldFiles);
+        ASSERT_EQ(7, CrashingChild(crash, [this]() { SaveGeneration(2, true); }));
         const bool journaled = fs::exists(ProfilesPath() / ".p.upf.journal");
 
         // The recovery itself crashes at each of its steps, then runs whole.
         for (int recoveryCrash = 1; journaled; ++recoveryCrash)
         {
             const int code =
-                crashingChild(recoveryCrash, [this]() { SaveBatch::Recover(Profiles()); });
+                CrashingChild(recoveryCrash, [this]() { SaveBatch::Recover(Profiles()); });
             if (code == 0)
                 break;
             ASSERT_EQ(7, code);

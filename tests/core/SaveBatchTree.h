@@ -3,10 +3,8 @@
 // A profile-like tree written in one save batch, shared by the batch's
 // suites.
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
+#include "tests/support/SaveCrashes.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -23,17 +22,15 @@ namespace SaveBatchTree
 {
 
 namespace fs = std::filesystem;
+using TestSupport::CountDiskChanges;
+using TestSupport::CrashingChild;
+using TestSupport::FastTemporaryFolder;
+using TestSupport::KillCount;
+using TestSupport::KillWhileSaving;
 using TestSupport::ReadWholeFile;
+using TestSupport::RestoreSnapshot;
+using TestSupport::SnapshotOf;
 using namespace ZephraEngine;
-
-// fsync on a memory file system costs nothing, so crash loops stay quick.
-inline std::optional<std::string> FastTemporaryFolder()
-{
-    if (fs::is_directory("/dev/shm"))
-        return std::string("/dev/shm");
-    const char* current = std::getenv("TMPDIR");
-    return current == nullptr ? std::nullopt : std::optional<std::string>(current);
-}
 
 // A profile-like tree: the profile file, files in nested folders, and the
 // "mn" folder a restart deletes and rewrites.
@@ -91,22 +88,7 @@ protected:
         batch.Commit();
     }
 
-    // Every file of the tree as it is on the disk, less a dead writer's
-    // temporary files (the next write into their folder sweeps them).
-    std::map<std::string, std::string> Snapshot() const
-    {
-        std::map<std::string, std::string> files;
-        for (const auto& entry : fs::recursive_directory_iterator(ProfilesPath()))
-        {
-            const std::string name = entry.path().filename().string();
-            if (name[0] == '.' && entry.path().extension() == ".tmp")
-                continue;
-            if (entry.is_regular_file())
-                files[fs::relative(entry.path(), ProfilesPath()).string()] =
-                    ReadWholeFile(entry.path());
-        }
-        return files;
-    }
+    std::map<std::string, std::string> Snapshot() const { return SnapshotOf(ProfilesPath()); }
 
     std::map<std::string, std::string> Generation(int generation) const
     {

@@ -1,0 +1,336 @@
+#include "quests/GameplayProgress.h"
+
+#include <functional>
+#include <utility>
+
+#include "engine/core/FileBinary.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/SaveBatch.h"
+#include "engine/core/StringUtils.h"
+#include "quests/HintSystem.h"
+#include "quests/HoAlternativeMinigame.h"
+#include "quests/HoAlternativeMinigameState.h"
+#include "quests/MiniGameBase.h"
+#include "quests/MiniGameStateBase.h"
+#include "quests/QuestLog.h"
+#include "quests/SideFile.h"
+#include "scenes/SceneVariableManager.h"
+#include "scenes/SceneVariableManagerState.h"
+
+using ZephraEngine::CheckRecordCount;
+using ZephraEngine::FileBinary;
+using ZephraEngine::SaveBatch;
+
+namespace VovizUrozez
+{
+
+namespace
+{
+
+// A missing file is the usual state of a new gameplay, not a fault.
+bool ReadIfPresent(const std::wstring& path, const std::wstring& what,
+                   const std::function<void(FileBinary&)>& readBody)
+{
+    return ZephraEngine::FileExistsOnDisk(path) && ReadSideFile(path, what, readBody);
+}
+
+} // namespace
+
+GameplayProgress::GameplayProgress(const std::wstring& name, const std::wstring& profileFolder)
+    : m_folder(profileFolder + L"\\" + name), m_name(name),
+      m_inventory(std::make_unique<InventoryState>()),
+      m_variables(std::make_unique<SceneTools::SceneVariableManager>()),
+      m_subscreens(std::make_unique<SubscreenManagerState>()),
+      m_dialog(std::make_unique<DialogState>())
+{
+}
+
+GameplayProgress::~GameplayProgress() = default;
+
+bool GameplayProgress::FailOpenSaveBatch()
+{
+    if (!SaveBatch::IsOpen())
+        return false;
+    // A joined batch that ends without Commit fails the outermost one.
+    SaveBatch failed(L"", L"");
+    return true;
+}
+
+void GameplayProgress::Reset()
+{
+    playTime = 0.0f;
+    floatValue = 1.0f;
+    m_inventory = std::make_unique<InventoryState>();
+    // The hint system reads the variables it was made with: it goes first.
+    m_hintSystem.reset();
+    m_variables = std::make_unique<SceneTools::SceneVariableManager>();
+    m_subscreens = std::make_unique<SubscreenManagerState>();
+    CreateHintSystem();
+    levelIndex = 0;
+    stageIndex = 0;
+    finished = false;
+    m_dialog = std::make_unique<DialogState>();
+}
+
+void GameplayProgress::Restart(const std::wstring& folder)
+{
+    m_inventory = std::make_unique<InventoryState>();
+    ZephraEngine::DeletePath(folder);
+    floatValue = 1.0f;
+    levelIndex = 0;
+    stageIndex = 0;
+    intValue = 0;
+    playTime = 0.0f;
+    m_hintSystem.reset();
+    m_variables = std::make_unique<SceneTools::SceneVariableManager>();
+    CreateHintSystem();
+    m_subscreens = std::make_unique<SubscreenManagerState>();
+    m_sceneInfos.clear();
+    m_miniGameStates.clear();
+    finished = false;
+}
+
+void GameplayProgress::CreateHintSystem()
+{
+    m_hintSystem.reset();
+    const std::string name = ZephraEngine::WideToNarrow(m_name);
+    m_hintSystem =
+        std::make_unique<HintSystem>(*m_variables, "data\\hint_system\\navigation_" + name + ".xml",
+                                     "data\\hint_system\\quest_" + name + ".xml");
+}
+
+bool GameplayProgress::SidePath(const std::string& name, const std::wstring& prefix,
+                                const std::wstring& suffix, std::wstring& path) const
+{
+    // The names come from content and saved files: every file they name
+    // follows the rule of a minigame's folder.
+    std::wstring folder;
+    if (!MiniGameStateBase::GetFolder(m_folder, name, folder))
+        return false;
+    path = m_folder + L"\\" + prefix + Wide(name) + suffix;
+    return true;
+}
+
+bool GameplayProgress::Write(FileBinary& stream)
+{
+    bool saved = SaveMiniGameStates();
+    stream.WriteInt32(levelIndex);
+    stream.WriteInt32(stageIndex);
+    stream.WriteFloat(floatValue);
+    stream.WriteInt32(intValue);
+    stream.WriteFloat(playTime);
+    stream.WriteBool(finished);
+    stream.WriteUInt32(static_cast<std::uint32_t>(m_sceneInfos.size()));
+    for (const auto& record : m_sceneInfos)
+        stream.WriteString(record->sceneName);
+    stream.WriteString(m_subscreens->currentName);
+    stream.WriteString(m_subscreens->parentName);
+    stream.WriteBool(m_dialog->running);
+    stream.WriteBool(m_dialog->modal);
+    stream.WriteString(m_dialog->dialogName);
+    stream.WriteInt32(m_dialog->phraseIndex);
+    saved = SaveInventory() && saved;
+    saved = SaveHintSystemState() && saved;
+    saved = SaveVariables() && saved;
+    return saved;
+}
+
+void GameplayProgress::Read(FileBinary& stream)
+{
+    levelIndex = stream.ReadInt32();
+    stageIndex = stream.ReadInt32();
+    floatValue = stream.ReadFloat();
+    intValue = stream.ReadInt32();
+    playTime = stream.ReadFloat();
+    finished = stream.ReadBool();
+    const std::uint32_t sceneCount = stream.ReadUInt32();
+    CheckRecordCount(stream, sceneCount, SceneProgress::kMinGroupBytes);
+    std::vector<std::string> sceneNames;
+    sceneNames.reserve(sceneCount);
+    for (std::uint32_t i = 0; i < sceneCount; ++i)
+        sceneNames.push_back(stream.ReadString());
+    m_subscreens->currentName = stream.ReadString();
+    m_subscreens->parentName = stream.ReadString();
+    m_dialog->running = stream.ReadBool();
+    m_dialog->modal = stream.ReadBool();
+    m_dialog->dialogName = stream.ReadString();
+    m_dialog->phraseIndex = stream.ReadInt32();
+
+    std::wstring path;
+    for (const std::string& sceneName : sceneNames)
+    {
+        // The name becomes a file name: a damaged block must not reach
+        // beyond the gameplay folder.
+        if (SidePath(sceneName, L"", L".sif", path))
+            ReadSceneInfo(GetSceneInfo(sceneName));
+    }
+    LoadInventory();
+    LoadHintSystemState();
+    LoadVariables();
+}
+
+void GameplayProgress::SaveMiniGameState(MiniGameBase& game)
+{
+    std::unique_ptr<MiniGameStateBase>& state = m_miniGameStates[game.GetName()];
+    if (state == nullptr)
+        state = game.CreateState();
+    game.GetState(*state);
+}
+
+void GameplayProgress::LoadMiniGameState(MiniGameBase& game)
+{
+    const auto kept = m_miniGameStates.find(game.GetName());
+    if (kept != m_miniGameStates.end())
+    {
+        game.SetState(*kept->second);
+        return;
+    }
+    std::wstring folder;
+    if (!SidePath(game.GetName(), L"", L"", folder) || !ZephraEngine::IsDirectory(folder))
+        return;
+    std::unique_ptr<MiniGameStateBase> state = game.CreateState();
+    state->Load(folder);
+    game.SetState(*state);
+    m_miniGameStates[game.GetName()] = std::move(state);
+}
+
+bool GameplayProgress::SaveMiniGameStates()
+{
+    bool saved = true;
+    for (const auto& [name, state] : m_miniGameStates)
+    {
+        // A name that cannot be a folder keeps its state in memory only.
+        std::wstring folder;
+        if (SidePath(name, L"", L"", folder))
+            saved = state->Save(folder) && saved;
+    }
+    return saved;
+}
+
+SceneProgress* GameplayProgress::FindSceneInfo(const std::string& sceneName)
+{
+    for (const auto& record : m_sceneInfos)
+    {
+        if (record->sceneName == sceneName)
+            return record.get();
+    }
+    return nullptr;
+}
+
+SceneProgress& GameplayProgress::GetSceneInfo(const std::string& sceneName)
+{
+    if (SceneProgress* record = FindSceneInfo(sceneName))
+        return *record;
+    auto record = std::make_unique<SceneProgress>();
+    record->sceneName = sceneName;
+    m_sceneInfos.push_back(std::move(record));
+    return *m_sceneInfos.back();
+}
+
+bool GameplayProgress::WriteSceneInfo(const SceneProgress& record)
+{
+    std::wstring path;
+    if (!SidePath(record.sceneName, L"", L".sif", path))
+        return false;
+    return SaveSideFile(path, L"scene progress",
+                        [&record](FileBinary& stream) { record.Write(stream); });
+}
+
+bool GameplayProgress::ReadSceneInfo(SceneProgress& record)
+{
+    std::wstring path;
+    if (!SidePath(record.sceneName, L"", L".sif", path))
+        return false;
+    if (ReadIfPresent(path, L"scene progress",
+                      [&record](FileBinary& stream) { record.Read(stream); }))
+        return true;
+    record.groupOrder.clear();
+    record.foundFlags.clear();
+    return false;
+}
+
+bool GameplayProgress::SaveHoAlternativeState(HoAlternativeMinigame& game,
+                                              const std::string& sceneName)
+{
+    std::wstring path;
+    if (!SidePath(sceneName, L"ho_alternative_state_", L".hst", path))
+        return false;
+    std::unique_ptr<HoAlternativeMinigameState> state = game.CreateState();
+    game.GetState(*state);
+    return state->Save(path);
+}
+
+bool GameplayProgress::LoadHoAlternativeState(HoAlternativeMinigame& game,
+                                              const std::string& sceneName)
+{
+    std::wstring path;
+    if (!SidePath(sceneName, L"ho_alternative_state_", L".hst", path))
+        return false;
+    if (!ZephraEngine::FileExistsOnDisk(path))
+        return false;
+    std::unique_ptr<HoAlternativeMinigameState> state = game.CreateState();
+    state->Load(path);
+    game.SetState(*state);
+    return true;
+}
+
+bool GameplayProgress::SaveVariables()
+{
+    SceneTools::SceneVariableManagerState state;
+    m_variables->SaveState(state);
+    if (state.SaveToFile(m_folder + L"\\_variables.ffs"))
+        return true;
+    FailOpenSaveBatch();
+    return false;
+}
+
+bool GameplayProgress::LoadVariables()
+{
+    SceneTools::SceneVariableManagerState state;
+    // A file that does not load whole changes nothing: clearing the
+    // variables would lose the story, and the next save would keep it lost.
+    if (!state.LoadFromFile(m_folder + L"\\_variables.ffs"))
+        return false;
+    m_variables->LoadState(std::move(state));
+    return true;
+}
+
+bool GameplayProgress::SaveInventory()
+{
+    return SaveSideFile(m_folder + L"\\_inventory.ffs", L"inventory",
+                        [this](FileBinary& stream) { m_inventory->Write(stream); });
+}
+
+bool GameplayProgress::LoadInventory()
+{
+    auto state = std::make_unique<InventoryState>(*m_inventory);
+    const bool read = ReadIfPresent(m_folder + L"\\_inventory.ffs", L"inventory",
+                                    [&state](FileBinary& stream) { state->Read(stream); });
+    m_inventory = read ? std::move(state) : std::make_unique<InventoryState>();
+    return read;
+}
+
+bool GameplayProgress::SaveHintSystemState()
+{
+    const std::wstring path = m_folder + L"\\_hint_system_state.ffs";
+    if (m_hintSystem == nullptr)
+    {
+        QuestError(L"Cannot save '" + path + L"': the gameplay has no hint system");
+        return false;
+    }
+    return SaveSideFile(path, L"hint system state",
+                        [this](FileBinary& stream)
+                        { m_hintSystem->GetQuestGraph().SaveState(stream); });
+}
+
+bool GameplayProgress::LoadHintSystemState()
+{
+    const std::wstring path = m_folder + L"\\_hint_system_state.ffs";
+    if (m_hintSystem == nullptr)
+        return false;
+    return ReadIfPresent(path, L"hint system state",
+                         [this](FileBinary& stream)
+                         { m_hintSystem->GetQuestGraph().LoadState(stream); });
+}
+
+} // namespace VovizUrozez
