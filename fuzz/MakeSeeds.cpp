@@ -29,6 +29,7 @@
 #include "tests/support/PackWriter.h"
 #include "tests/support/ParticleFiles.h"
 #include "tests/support/ProfileFiles.h"
+#include "tests/support/ProfileWriter.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/SaveJournalWriter.h"
 #include "tests/support/SavedGameWriter.h"
@@ -952,6 +953,25 @@ Seeds ProfileSeeds()
     };
 }
 
+// The game's whole profile data: a new player and one with every list.
+Seeds ProfileDataSeeds()
+{
+    GameProfile fresh;
+    fresh.base.name = u"Ann";
+    GameProfile full = fresh;
+    full.plates = {{"icon", 5, "plate", true}};
+    full.plateIds = {"p"};
+    full.bonusIds = {"b"};
+    full.collector = std::vector<std::int32_t>(45, 1);
+    full.pieceOrder = {2, 0, 1};
+    full.slotEntries = {1};
+    full.placed = {0};
+    return {
+        {"new", JoinRows(GameProfileRows(fresh))},
+        {"full", JoinRows(GameProfileRows(full))},
+    };
+}
+
 // A leading byte chooses the body alone (even) or the whole file (odd).
 Seeds SaveJournalSeeds()
 {
@@ -1047,6 +1067,7 @@ int main(int argc, char** argv)
         {"scene_layer_paths", SceneLayerPathSeeds},
         {"pyro_file", PyroSeeds},
         {"profile_files", ProfileSeeds},
+        {"profile_data", ProfileDataSeeds},
         {"shell_lists", ShellListSeeds},
         {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},

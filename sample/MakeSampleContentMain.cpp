@@ -1,5 +1,6 @@
-// make_sample_content <folder> [font face]: writes the sample game content
-// into folder (the game's install folder).
+// make_sample_content [--skip-menus] <folder> [font face]: writes the sample
+// game content into folder (the game's install folder); --skip-menus starts
+// the game at the menu, without logos.
 // make_sample_content --saver-pack <file> [font face]: writes the screen
 // saver's pack with its trailer into file, to be appended to the saver.
 
@@ -50,16 +51,19 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (argc < 2 || argc > 3)
+    const bool skipMenus = argc > 1 && std::string(argv[1]) == "--skip-menus";
+    const int first = skipMenus ? 2 : 1;
+    if (argc - first < 1 || argc - first > 2)
     {
-        std::fprintf(stderr, "Usage: make_sample_content <folder> [font face]\n"
+        std::fprintf(stderr, "Usage: make_sample_content [--skip-menus] <folder> [font face]\n"
                              "       make_sample_content --saver-pack <file> [font face]\n");
         return 1;
     }
     try
     {
-        SampleContent::WriteSampleContent(argv[1],
-                                          argc == 3 ? argv[2] : TestSupport::kDefaultFontFace);
+        SampleContent::WriteSampleContent(
+            argv[first], argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
+            skipMenus);
     }
     catch (const std::exception& error)
     {

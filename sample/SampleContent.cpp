@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "sample/SampleMenuContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -167,6 +168,32 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
   </gameplay>
+  <main_menu>
+    <play t="Play"/>
+    <quit t="Quit"/>
+    <ok t="OK"/>
+    <cancel t="Cancel"/>
+    <yes t="Yes"/>
+    <no t="No"/>
+    <started t="The story begins at the harbour"/>
+    <profile_name t="Player: %PROFILE_NAME%"/>
+    <welcome>
+      <text t="Welcome! What is your name?"/>
+      <player t="Player"/>
+    </welcome>
+    <create_profile>
+      <text t="Name of the new player"/>
+      <conflict t="That name is taken"/>
+    </create_profile>
+    <delete_profile>
+      <text t="Delete the player %PROFILE_NAME%?"/>
+    </delete_profile>
+    <profiles>
+      <title t="Players"/>
+      <new t="New player"/>
+      <delete t="Delete"/>
+    </profiles>
+  </main_menu>
   <credits>
     <block_00>
       <title t="Quillmora"/>
@@ -242,6 +269,11 @@ std::string PlaylistsXml()
 {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <playlists>
+  <list name="main_menu_playlist" play_mode="loop">
+    <track music="music/dusk"/>
+    <silence duration="1"/>
+    <track music="music/dawn"/>
+  </list>
   <list name="credits_playlist" play_mode="loop">
     <track music="music/dawn"/>
     <silence duration="1"/>
@@ -434,7 +466,8 @@ void WriteQuests(const std::filesystem::path& data)
 
 } // namespace
 
-void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace)
+void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace,
+                        bool skipMenus)
 {
     WriteBytes(folder / "data" / "texts" / "texts.xml", TextsXml());
     WriteBytes(folder / "data" / "levels" / "levels.xml", LevelsXml());
@@ -469,6 +502,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
     WriteBytes(folder / "cursors" / "arrow.png", TestSupport::MakePng(ArrowPicture(), 6));
+    WriteMainMenuContent(folder, fontFace, skipMenus);
 }
 
 } // namespace SampleContent

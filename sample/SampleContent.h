@@ -10,7 +10,7 @@
 namespace SampleContent
 {
 
-// The texts: the window title, the credits.
+// The texts: the window title, the main menu, the credits.
 std::string TextsXml();
 std::string LevelsXml();
 std::string AudioXml();
@@ -19,6 +19,8 @@ std::string PlaylistsXml();
 // Writes everything below folder (data\..., logos\..., cursors\...). Throws
 // std::runtime_error when a file cannot be written or the font face is
 // missing.
-void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace);
+// With skipMenus the game starts straight at the menu.
+void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace,
+                        bool skipMenus = false);
 
 } // namespace SampleContent

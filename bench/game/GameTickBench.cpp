@@ -1,9 +1,13 @@
-// The game's whole frame (GameBase::Tick) while the credits rise, against
-// the engine's own frame drawing the same GUI, in the same run: the game's
-// frame must keep at least 0.9 of the engine's rate. The game runs over the
-// build's sample content, in a window, headless when SDL_VIDEODRIVER says so.
+// The main menu's frame with a player whose gameplays hold 500 quests each
+// (the menu recounts both every frame), against the menu scene's own
+// ScenePlayer::Update, in the same run: the menu may cost at most 1.1 times
+// the scene. The game's whole frame and the engine's own frame are printed
+// beside them. The game runs over a copy of the build's sample content
+// started at the menu, in a window, headless when SDL_VIDEODRIVER says so.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,51 +18,99 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/resources/ModelManager.h"
 #include "engine/runtime/Engine.h"
-#include "framework/CreditsBuilder.h"
+#include "framework/ProfileManagerBase.h"
 #include "game/shell/Game.h"
-#include "game/shell/GameHandlerPreview.h"
 #include "game/shell/GameLoader.h"
+#include "game/shell/GameMainMenu.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/support/QuestFiles.h"
 
 namespace
 {
 
-using State = TheGame::GameHandlerPreview::State;
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
 
-// One game for every benchmark of the run, its logos skipped to the credits.
+// The sample content with 500 quests in each gameplay, starting at the menu.
+std::wstring BenchInstall()
+{
+    const std::filesystem::path install =
+        std::filesystem::temp_directory_path() / "quillmora_menu_bench";
+    std::filesystem::remove_all(install);
+    const std::filesystem::path sample(QM_SAMPLE_FOLDER);
+    std::filesystem::create_directories(install);
+    for (const char* part : {"data", "logos", "cursors"})
+        std::filesystem::copy(sample / part, install / part,
+                              std::filesystem::copy_options::recursive);
+    const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(500, 61);
+    for (const char* name : {"se", "mn"})
+    {
+        const std::filesystem::path hints = install / "data" / "hint_system";
+        WriteText(hints / ("quest_" + std::string(name) + ".xml"), gameplay.quests);
+        WriteText(hints / ("navigation_" + std::string(name) + ".xml"), gameplay.navigation);
+    }
+    WriteText(install / "data" / "ui" / "skip_menus.txt", "bench");
+    return compat::Utf8ToWide(install.string());
+}
+
 TheGame::Game& SharedGame()
 {
     static std::unique_ptr<TheGame::Game> game = []
     {
-        const std::string data = compat::WideToUtf8(compat::AppDataFolder());
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         GameFramework::GameIdentity identity;
         identity.maker = L"Quillmora bench";
         identity.title = TheGame::GameLoader::kTitle;
-        identity.installFolder = QM_SAMPLE_FOLDER;
+        identity.installFolder = BenchInstall();
         auto made = std::make_unique<TheGame::Game>(identity);
-        while (made->GetPreview()->GetState() != State::Credits)
-            made->Tick();
-        // Long enough for the credits to fill the screen.
-        for (int i = 0; i < 600; ++i)
+        for (int i = 0; i < 10; ++i)
             made->Tick();
         return made;
     }();
     return *game;
 }
 
+void Check(benchmark::State& state, TheGame::Game& game)
+{
+    if (game.GetProfileManager()->GetCurrent() == nullptr ||
+        game.GetMainMenu()->GetScenePlayer() == nullptr ||
+        game.GetVariables().GetVar("MAIN_GAMEPLAY_PROGRESS") != "0.00")
+        state.SkipWithError("the menu is not showing a player's progress");
+}
+
+void MenuUpdate(benchmark::State& state)
+{
+    TheGame::Game& game = SharedGame();
+    Check(state, game);
+    TheGame::GameMainMenu& menu = *game.GetMainMenu();
+    for (auto _ : state)
+        menu.Update();
+}
+
+void MenuScene(benchmark::State& state)
+{
+    TheGame::Game& game = SharedGame();
+    Check(state, game);
+    SceneTools::ScenePlayer& scene = *game.GetMainMenu()->GetScenePlayer();
+    for (auto _ : state)
+        scene.Update();
+}
+
 void GameTick(benchmark::State& state)
 {
     TheGame::Game& game = SharedGame();
+    Check(state, game);
     for (auto _ : state)
         game.Tick();
-    state.counters["labels"] =
-        static_cast<double>(game.GetPreview()->GetCredits()->GetLabels().size());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The engine's steps and the drawing of the same GUI, without the game's
-// work (catalogue, handlers, credits, sprites, debug commands).
+// work (catalogue, handlers, menu scene, debug commands).
 void EngineFrame(benchmark::State& state)
 {
     TheGame::Game& game = SharedGame();
@@ -78,5 +130,7 @@ void EngineFrame(benchmark::State& state)
 
 } // namespace
 
+BENCHMARK(MenuScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(MenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(GameTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -1,20 +1,32 @@
 #include "game/shell/Game.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundGroupManager.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
+#include "game/shell/GameData.h"
+#include "game/shell/GameHandlerLogos.h"
+#include "game/shell/GameHandlerMainMenu.h"
 #include "game/shell/GameHandlerPreview.h"
+#include "game/shell/GameHandlerProfiles.h"
+#include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
+#include "game/shell/MusicManager.h"
 #include "game/shell/ProfileManager.h"
+#include "scenes/SceneVariableManager.h"
 #include "tools/GUITextTool.h"
 #include "tools/SoundCatalogue.h"
 #include "tools/XMLParser.h"
@@ -36,11 +48,112 @@ Game::Game(const GameFramework::GameIdentity& identity) : GameBase(identity)
 {
     Initialize();
     Window::instance->SetTitle(m_textTool->GetText("game_title/mn_full"));
-    m_preview = new GameHandlerPreview(*this);
-    m_handlers.push_back(m_preview);
+    LoadShellResources();
+
+    m_variables = std::make_unique<SceneTools::SceneVariableManager>();
+    m_variables->SetVar("_survey_build", "");
+    m_variables->SetVar("_is_marnith_edition", "1");
+
+    GUIManager& gui = *GUIManager::instance;
+    m_menuParent = gui.CreateGUIWindow(Vector2{}, Vector2{}, nullptr, nullptr, gui.GetRootWindow());
+    m_mainMenu = std::make_unique<GameMainMenu>(
+        m_textTool.get(), *m_variables, m_soundCatalogue.get(), *m_profileManager, m_menuParent);
+    m_musicManager = std::make_unique<MusicManager>();
+    AddHandlers();
 }
 
-Game::~Game() = default;
+Game::~Game()
+{
+    m_musicManager.reset();
+    m_mainMenu.reset();
+    if (m_menuParent != nullptr)
+    {
+        GUIManager::instance->GetWindows().Remove(m_menuParent);
+        delete m_menuParent;
+    }
+    m_variables.reset();
+    m_data.reset();
+}
+
+void Game::LoadShellResources()
+{
+    TimerManager& timers = *TimerManager::instance;
+    Timer* timer = timers.CreateTimer(0.0f, true);
+    double marks[9] = {};
+    auto mark = [&](int index) { marks[index] = timer->GetTime(); };
+
+    m_data = std::make_unique<GameData>();
+    mark(0);
+    mark(1);
+    m_data->AddResourceFile("data\\ui\\game_ui_resources_loaded.xml", true);
+    mark(2);
+    m_data->AddResourceFile("data\\cursors\\resources.xml", true);
+    mark(3);
+    m_data->AddResourceFile("data\\ingame_ui\\resources.xml", true);
+    mark(4);
+    m_data->AddResourceFile("data\\inventory\\resources.xml", true);
+    mark(5);
+    m_data->AddResourceFile("data\\diary\\resources.xml", true);
+    m_data->AddResourceFile("data\\map\\resources.xml", true);
+    mark(6);
+    m_data->AddResourceFile("data\\ho_card_pairs\\resources.xml", false);
+    m_data->AddResourceFile("data\\extras_puzzle\\resources.xml", false);
+    m_data->AddResourceFile("data\\scenes\\common\\resources.xml", false);
+    m_data->AddResourceFile("data\\scenes\\common\\resources_subscreens.xml", false);
+    mark(7);
+    m_data->LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
+    m_data->FinishLoading(GameTools::DataKeeper::kAllSteps);
+    m_data->SetProgress(1.0f);
+    m_data->SetStep(m_data->GetFinishingSteps() + 102);
+    mark(8);
+
+    std::wstring line = L"Loading resources times:";
+    for (int i = 0; i < 9; ++i)
+    {
+        char value[32];
+        std::snprintf(value, sizeof(value), " %.4f", i == 0 ? marks[0] : marks[i] - marks[i - 1]);
+        line += NarrowToWide(value);
+    }
+    char total[48];
+    std::snprintf(total, sizeof(total), "; total: %.6f", marks[8]);
+    line += NarrowToWide(total);
+    MessageManager::instance->Write(line, MESSAGE_INFORMATION);
+    timers.ReleaseTimer(timer);
+}
+
+void Game::AddHandlers()
+{
+    m_preview = new GameHandlerPreview(*this);
+    m_mainMenuHandler = new GameHandlerMainMenu(*m_mainMenu);
+    m_logos = new GameHandlerLogos(*m_mainMenu, m_soundCatalogue.get());
+    m_profilesHandler = new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager),
+                                                *m_textTool, *m_profileManager, *m_mainMenu);
+    // The frame order of every screen; an empty slot is a screen still to
+    // come. The preview stands in for game exit, cursor and sounds.
+    GameFramework::GameHandlerBase* const order[] = {
+        m_preview,         // game exit
+        m_logos,           // logos
+        nullptr,           // options
+        m_profilesHandler, // profiles
+        nullptr,           // game-logic loading
+        nullptr,           // in-game menu
+        nullptr,           // game logic
+        m_mainMenuHandler, // main menu
+        nullptr,           // game UI
+        nullptr,           // strategy guide
+        nullptr,           // more games
+        nullptr,           // game cursor
+        nullptr,           // sounds
+        nullptr,           // credits
+        nullptr,           // video
+        nullptr,           // extras
+    };
+    for (GameFramework::GameHandlerBase* handler : order)
+    {
+        if (handler != nullptr)
+            m_handlers.push_back(handler);
+    }
+}
 
 void Game::FillEngineSettings(EngineSettings& settings)
 {

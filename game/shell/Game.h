@@ -1,14 +1,33 @@
 #pragma once
 
-// The game object: the framework's hooks filled in for this game, and its
-// screen handlers.
+// The game object: the framework's hooks filled in for this game, the shell's
+// resources, the game-wide variables, the main menu, the music manager and
+// the screen handlers in their frame order.
+
+#include <memory>
 
 #include "framework/GameBase.h"
+
+namespace ZephraEngine
+{
+class GUIWindow;
+}
+
+namespace SceneTools
+{
+class SceneVariableManager;
+}
 
 namespace TheGame
 {
 
+class GameData;
+class GameHandlerLogos;
+class GameHandlerMainMenu;
 class GameHandlerPreview;
+class GameHandlerProfiles;
+class GameMainMenu;
+class MusicManager;
 
 class Game : public GameFramework::GameBase
 {
@@ -16,7 +35,8 @@ public:
     static constexpr std::int32_t kIconId = 101;
     static constexpr float kDefaultVolume = 0.7f;
 
-    // Initializes the base, sets the window title and adds the handlers.
+    // Initializes the base, sets the window title, loads the shell's
+    // resources, makes the menu and adds the handlers.
     explicit Game(const GameFramework::GameIdentity& identity);
     ~Game() override;
 
@@ -37,11 +57,30 @@ public:
     // Async-signal-safe: only sets a flag the next frame reads.
     static void RequestTermination();
 
+    GameData* GetGameData() const { return m_data.get(); }
+    SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
+    GameMainMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    MusicManager* GetMusicManager() const { return m_musicManager.get(); }
     GameHandlerPreview* GetPreview() const { return m_preview; }
+    GameHandlerLogos* GetLogos() const { return m_logos; }
+    GameHandlerProfiles* GetProfilesHandler() const { return m_profilesHandler; }
+    GameHandlerMainMenu* GetMainMenuHandler() const { return m_mainMenuHandler; }
 
 private:
+    void LoadShellResources();
+    void AddHandlers();
+
+    std::unique_ptr<GameData> m_data;
+    std::unique_ptr<SceneTools::SceneVariableManager> m_variables;
+    // The menu's parent until the game's interface provides one.
+    ZephraEngine::GUIWindow* m_menuParent = nullptr;
+    std::unique_ptr<GameMainMenu> m_mainMenu;
+    std::unique_ptr<MusicManager> m_musicManager;
     // Owned by the base's handler list.
     GameHandlerPreview* m_preview = nullptr;
+    GameHandlerLogos* m_logos = nullptr;
+    GameHandlerProfiles* m_profilesHandler = nullptr;
+    GameHandlerMainMenu* m_mainMenuHandler = nullptr;
 };
 
 } // namespace TheGame

@@ -57,7 +57,12 @@ LevelPosition LevelManager::FindLevelByPlace(const std::string& place) const
 LevelPosition LevelManager::GetStartPlace(bool bonusChapter) const
 {
     const std::size_t index = bonusChapter ? 1 : 0;
-    if (index >= m_levels.size() || m_levels[index]->element == nullptr)
+    // A gameplay without its level cannot start anywhere.
+    if (index >= m_levels.size())
+        MessageManager::instance->Abort(L"Can't find the start place of level " +
+                                        std::to_wstring(index) + L": the level list has " +
+                                        std::to_wstring(m_levels.size()) + L" levels!");
+    if (m_levels[index]->element == nullptr)
         return LevelPosition{};
     const char* start = m_levels[index]->element->GetAttribute("start_place");
     return start != nullptr ? FindLevelByPlace(start) : LevelPosition{};

@@ -32,7 +32,8 @@ public:
     // The first stage whose "place" equals place exactly; aborts when none.
     LevelPosition FindLevelByPlace(const std::string& place) const;
     // The "start_place" of the first (main story) or second (bonus chapter)
-    // level, or (0, 0) when it has none.
+    // level, or (0, 0) when it has none; aborts when the list lacks the
+    // level.
     LevelPosition GetStartPlace(bool bonusChapter) const;
 };
 

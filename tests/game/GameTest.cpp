@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@
 #include "framework/Logo.h"
 #include "framework/MusicBox.h"
 #include "framework/Playlist.h"
-#include "game/shell/GameHandlerPreview.h"
-#include "game/shell/GameLoader.h"
+#include "game/shell/GameHandlerLogos.h"
+#include "game/shell/GameMainMenu.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/game/GameFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -35,77 +38,29 @@
 #include "tools/VideoPlayer.h"
 
 using namespace TestSupport;
-using TheGame::GameHandlerPreview;
-using State = GameHandlerPreview::State;
+using State = TheGame::GameHandlerLogos::State;
 
 namespace
 {
 
-// The game over the build's sample content, windowed, on a fake clock.
-class GameTest : public ::testing::Test
+class GameTest : public GameTests::GameFixture
 {
 protected:
     GameTest()
-        : m_clock(1000000000ull), m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
-          m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string())
     {
-        m_desktop.width = 1920;
-        m_desktop.height = 1080;
-        m_desktop.workArea = RECT{0, 0, 1920, 1040};
-        compat::SetDisplayDescription(&m_desktop);
-        m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
-        m_adapter.modes = {{1024, 768, 60, D3DFMT_X8R8G8B8}};
-        compat::SetD3D8DisplayDescription(&m_adapter);
-        UseHeadlessVideo();
-        // A windowed start, as a settings file of a player who chose it.
-        const std::filesystem::path settings = m_folder.Path() / "data" / "Ternwick Games" /
-                                               "Quillmora Vostrand Marnith Edition" /
-                                               "Quillmora Vostrand Marnith Edition.ini";
-        m_folder.WriteFile(std::filesystem::relative(settings, m_folder.Path()).string(),
-                           "v_fullscreen 0\nv_widescreen 0\n");
-        compat::InvalidatePathCache();
-
-        GameFramework::GameIdentity identity;
-        identity.maker = TheGame::GameLoader::kMaker;
-        identity.title = TheGame::GameLoader::kTitle;
-        identity.installFolder = QM_SAMPLE_FOLDER;
-        m_game = std::make_unique<TheGame::Game>(identity);
-        m_preview = m_game->GetPreview();
-        FlushSdlEvents();
+        Start();
+        m_logos = m_game->GetLogos();
     }
 
-    ~GameTest() override
-    {
-        m_game.reset();
-        compat::SetD3D8DisplayDescription(nullptr);
-        compat::SetDisplayDescription(nullptr);
-    }
-
-    void Frames(int count, std::uint32_t milliseconds = 100)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            m_clock.AdvanceMilliseconds(milliseconds);
-            m_game->Tick();
-        }
-    }
-
-    // Runs frames until the preview reaches state (at most limit frames).
+    // Runs frames until the logos reach state (at most limit frames).
     bool RunUntil(State state, int limit = 400)
     {
-        for (int i = 0; i < limit && m_preview->GetState() != state; ++i)
+        for (int i = 0; i < limit && m_logos->GetState() != state; ++i)
             Frames(1);
-        return m_preview->GetState() == state;
+        return m_logos->GetState() == state;
     }
 
-    TempDir m_folder;
-    FakeClock m_clock;
-    ScopedEnvironment m_data;
-    ScopedEnvironment m_config;
-    compat::DisplayDescription m_desktop;
-    compat::D3D8DisplayDescription m_adapter;
-    std::unique_ptr<TheGame::Game> m_game;
-    GameHandlerPreview* m_preview = nullptr;
+    TheGame::GameHandlerLogos* m_logos = nullptr;
 };
 
 } // namespace
@@ -118,18 +73,33 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     const std::wstring tail = L"\\Ternwick Games\\Quillmora Vostrand Marnith Edition\\default";
     ASSERT_GE(userFolder.size(), tail.size());
     EXPECT_EQ(tail, userFolder.substr(userFolder.size() - tail.size()));
-    ASSERT_EQ(1u, m_game->GetHandlers().size());
-    EXPECT_EQ("GameHandlerPreview", m_game->GetHandlers()[0]->GetName());
+    std::vector<std::string> names;
+    for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
+        names.push_back(handler->GetName());
+    EXPECT_EQ((std::vector<std::string>{"GameHandlerPreview", "GameHandlerLogos",
+                                        "GameHandlerProfiles", "GameHandlerMainMenu"}),
+              names);
+    EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
+    EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));
+    EXPECT_EQ("", m_game->GetVariables().GetVar("_survey_build"));
+    // Nine step times, the second between two marks taken back to back.
+    const std::wregex timesLine(
+        LR"(Loading resources times: \d+\.\d{4} 0\.0000( \d+\.\d{4}){7}; total: \d+\.\d{6})");
+    int timeLines = 0;
+    for (const ZephraEngine::LogMessage& line :
+         ZephraEngine::MessageManager::instance->GetFrameMessages())
+        timeLines += std::regex_match(line.text, timesLine) ? 1 : 0;
+    EXPECT_EQ(1, timeLines);
     // Scripts read these developer switches; compiled scripts stay refused.
     EXPECT_EQ("0", ZephraEngine::Config::instance->GetValue("d_allow_lua_bytecode"));
     EXPECT_EQ("0", ZephraEngine::Config::instance->GetValue("d_print_frame_scripts_memory"));
 }
 
-TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
+TEST_F(GameTest, LogosShowThePictureThenTheVideoThenAskForTheMenu)
 {
-    ASSERT_EQ(2u, m_preview->GetLogos().size());
-    GameFramework::Logo& picture = *m_preview->GetLogos()[0];
-    GameFramework::Logo& video = *m_preview->GetLogos()[1];
+    ASSERT_EQ(2u, m_logos->GetLogos().size());
+    GameFramework::Logo& picture = *m_logos->GetLogos()[0];
+    GameFramework::Logo& video = *m_logos->GetLogos()[1];
     EXPECT_FALSE(picture.IsVideo());
     EXPECT_TRUE(video.IsVideo());
     EXPECT_TRUE(picture.IsVisible());
@@ -138,7 +108,7 @@ TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
     ASSERT_TRUE(RunUntil(State::Show));
     // The picture stays five seconds from being shown, its fade included.
     Frames(40);
-    EXPECT_EQ(State::Show, m_preview->GetState());
+    EXPECT_EQ(State::Show, m_logos->GetState());
     ASSERT_TRUE(RunUntil(State::FadeOut, 20));
     EXPECT_GT(picture.elapsed, 5.0f);
 
@@ -147,35 +117,23 @@ TEST_F(GameTest, PreviewShowsThePictureThenTheVideoThenLoopingCredits)
     EXPECT_TRUE(video.IsVisible());
     EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, video.GetVideoPlayer()->GetState());
 
-    // The video ends by itself; then the credits rise over their music.
+    // The video ends by itself; then the menu is asked for and faded into.
+    EXPECT_NE("1", m_game->GetVariables().GetVar("_activate_main_menu"));
     ASSERT_TRUE(RunUntil(State::FinalFadeIn));
     EXPECT_FALSE(video.IsVisible());
-    ASSERT_NE(nullptr, m_preview->GetCredits());
-    ASSERT_NE(nullptr, m_preview->GetMusicBox()->GetCurrent());
-    EXPECT_EQ("credits_playlist", m_preview->GetMusicBox()->GetCurrent()->GetName());
-    ASSERT_TRUE(RunUntil(State::Credits));
-    EXPECT_TRUE(m_preview->GetLogos().empty());
-    Frames(50);
-    EXPECT_FALSE(m_preview->GetCredits()->GetLabels().empty());
-    EXPECT_FALSE(m_preview->GetCredits()->IsDone());
+    ASSERT_TRUE(RunUntil(State::Done));
+    EXPECT_TRUE(m_logos->GetLogos().empty());
+    EXPECT_EQ(nullptr, m_logos->GetFadeWindow());
+    // The menu's script took the request and showed the menu.
+    EXPECT_EQ("1", m_game->GetVariables().GetVar("_menu_shown"));
 }
 
 TEST_F(GameTest, PictureLogoFillsTheScreenUpright)
 {
     ASSERT_TRUE(RunUntil(State::Show));
     Frames(1);
-    // The frame drawn again and read before it is presented.
-    ZephraEngine::GUIManager::instance->Render();
-    ZephraEngine::ModelManager::instance->BuildRenderLists();
-    ZephraEngine::ModelManager::instance->Render();
-    auto* render =
-        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
-    ASSERT_EQ(S_OK, compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height));
-    ASSERT_EQ(1024u, width);
-    ASSERT_EQ(768u, height);
+    const std::vector<BYTE> pixels = Screen();
+    const UINT width = 1024;
     struct Case
     {
         const char* label;
@@ -297,6 +255,17 @@ TEST_F(GameTest, AVideoLogoPlaysWhenShownAndRewindsWhenHidden)
     logo.SetVisible(true);
     EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
     logo.SetVisible(false);
+}
+
+TEST_F(GameTest, TheInterfacesExitRequestEndsTheGame)
+{
+    Frames(2);
+    m_game->GetVariables().SetVar("_engine_game_exit", "2");
+    Frames(1);
+    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
+    m_game->GetVariables().SetVar("_engine_game_exit", "1");
+    Frames(1);
+    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
 }
 
 TEST_F(GameTest, EscapeEndsTheGame)

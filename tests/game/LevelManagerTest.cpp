@@ -84,3 +84,12 @@ TEST_F(LevelManagerTest, StartPlacesAndResourceLists)
     m_levels.GetResourceFiles(*m_levels.GetStages()[0][2], files);
     EXPECT_EQ((std::vector<std::string>{"kept.xml", "a.xml", "b.xml"}), files);
 }
+
+TEST_F(LevelManagerTest, AStartPlaceOfALevelTheListLacksIsFatal)
+{
+    Load(R"(<levels><main start_place="hall"><s place="hall"/></main></levels>)");
+    EXPECT_EQ(0u, m_levels.GetStartPlace(false).stage);
+    EXPECT_THROW(m_levels.GetStartPlace(true), ZephraEngine::FatalError);
+    EXPECT_TRUE(
+        m_log.Contains(L"Can't find the start place of level 1: the level list has 1 levels!"));
+}

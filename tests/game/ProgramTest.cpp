@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/ProfileFiles.h"
+#include "tests/support/ProfileWriter.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -141,4 +144,27 @@ TEST_F(ProgramTest, ASecondStartEndsAtOnceAndTheFirstRunsOn)
     const std::string log = Log();
     EXPECT_NE(std::string::npos, log.find(kLevelLine));
     EXPECT_EQ(log.find("Log end:"), log.rfind("Log end:"));
+}
+
+TEST_F(ProgramTest, ASavedPlayerIsTheCurrentOneOfTheNextStart)
+{
+    const std::filesystem::path user = m_folder.Path() / "data" / "Ternwick Games" /
+                                       "Quillmora Vostrand Marnith Edition" / "default";
+    GameProfile ann;
+    ann.base.name = u"Ann";
+    std::filesystem::create_directories(user / "profiles");
+    std::ofstream(user / "profiles" / "ann_000000000000.upf", std::ios::binary)
+        << MakeGameProfileFile(ann);
+    const pid_t game = Start();
+    ASSERT_TRUE(WaitForRunningGame());
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    kill(game, SIGTERM);
+    EXPECT_EQ(0, Wait(game));
+
+    // The list, missing before, now names the player the menu shows.
+    EXPECT_EQ(MakeProfileListFile(u"Ann"), ReadWholeFile(user / "profiles.pmf"));
+    EXPECT_TRUE(std::filesystem::exists(user / "profiles" / "ann_000000000000.upf"));
+    const std::string log = Log();
+    EXPECT_EQ(std::string::npos, log.find("corrupted"));
+    EXPECT_EQ(std::string::npos, log.find("PROGRAM ABORTING"));
 }

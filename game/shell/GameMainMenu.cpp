@@ -1,0 +1,199 @@
+#include "game/shell/GameMainMenu.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/FileManager.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/SoundManager.h"
+#include "engine/core/StringUtils.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/shell/DifficultySettings.h"
+#include "game/shell/EffectsFactoryBase.h"
+#include "game/shell/Profile.h"
+#include "quests/EffectBase.h"
+#include "quests/EffectsManager.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+#include "tools/DataKeeper.h"
+
+using namespace ZephraEngine;
+
+namespace TheGame
+{
+namespace
+{
+
+constexpr const char* kReload = "_engine_reload_main_menu";
+constexpr const char* kSaveDifficulty = "_difficulty_level_save_state_pls";
+constexpr const char* kEffectsResources = "data\\scenes\\common\\resources_snow.xml";
+
+GameMainMenu::EffectsFactoryMaker& Maker()
+{
+    static GameMainMenu::EffectsFactoryMaker maker;
+    return maker;
+}
+
+// Loads everything queued at once and marks the keeper completely loaded.
+void LoadAll(GameTools::DataKeeper& keeper)
+{
+    keeper.LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
+    keeper.FinishLoading(GameTools::DataKeeper::kAllSteps);
+    keeper.SetProgress(1.0f);
+    keeper.SetStep(keeper.GetFinishingSteps() + 102);
+}
+
+} // namespace
+
+GameMainMenu::GameMainMenu(GUITools::GUITextTool* textTool,
+                           SceneTools::SceneVariableManager& variables,
+                           GameTools::SoundCatalogue* sounds,
+                           GameFramework::ProfileManagerBase& profiles, GUIWindow* parent)
+    : m_sounds(sounds), m_textTool(textTool), m_variables(variables), m_parent(parent),
+      m_profiles(profiles)
+{
+    Load();
+    m_skipMenus = FileManager::instance->FileExists(kSkipMenusFile);
+    m_variables.SetVar("_engine_skip_menus", m_skipMenus ? "1" : "0");
+    if (SoundManager::instance == nullptr)
+        m_variables.SetVar("_engine_no_sound_card", "1");
+}
+
+GameMainMenu::~GameMainMenu()
+{
+    Unload();
+}
+
+void GameMainMenu::SetEffectsFactoryMaker(EffectsFactoryMaker maker)
+{
+    Maker() = std::move(maker);
+}
+
+void GameMainMenu::Load()
+{
+    if (m_keeper == nullptr)
+    {
+        m_keeper = std::make_unique<GameTools::DataKeeper>();
+        m_keeper->AddResourceFile("data\\ui\\main_menu_resources_loaded.xml", true);
+        m_keeper->AddResourceFile("data\\ui\\main_menu_resources_loaded_mn.xml", true);
+        m_keeper->AddResourceFile("data\\scenes\\common\\resources.xml", false);
+        LoadAll(*m_keeper);
+    }
+    if (m_effects == nullptr)
+        m_effects = std::make_unique<VovizUrozez::EffectsManager>();
+    if (m_scene == nullptr)
+    {
+        m_scene = std::make_unique<SceneTools::ScenePlayer>(
+            kSceneFile, *m_keeper, m_parent, m_textTool, m_sounds, &m_variables, nullptr, false);
+        MakeEffects();
+    }
+    m_variables.SetVar(kReload, "1");
+    m_startPending = true;
+}
+
+void GameMainMenu::MakeEffects()
+{
+    GameTools::DataKeeper effectsKeeper;
+    effectsKeeper.AddResourceFile(kEffectsResources, false);
+    LoadAll(effectsKeeper);
+    if (!Maker())
+        return;
+    std::unique_ptr<EffectsFactoryBase> factory = Maker()(effectsKeeper, m_variables);
+    if (factory == nullptr)
+        return;
+    for (const auto& layer : m_scene->GetLayers().GetLayers())
+    {
+        if (!layer->GetNode().HasAttribute("effect"))
+            continue;
+        for (auto& effect : factory->Create(*layer))
+            m_effects->AddEffect(std::move(effect));
+    }
+}
+
+void GameMainMenu::Unload()
+{
+    m_effects.reset();
+    m_scene.reset();
+    m_keeper.reset();
+}
+
+void GameMainMenu::Update()
+{
+    if (m_scene != nullptr)
+    {
+        if (m_startPending && m_scene->GetPlayState() == SceneTools::ScenePlayer::PLAY_STOPPED)
+            m_scene->Play();
+        m_scene->Update();
+        for (const auto& effect : m_effects->GetEffects())
+            effect->Update(false);
+        if (auto* profile = static_cast<Profile*>(m_profiles.GetCurrent()))
+        {
+            ApplyDifficulty(*profile);
+            PublishProgress("MAIN_", profile->GetGameplayProgress(0), profile->GetPlayTime(0),
+                            m_variables);
+            PublishProgress("BONUS_", profile->GetGameplayProgress(1), profile->GetPlayTime(1),
+                            m_variables);
+        }
+    }
+    m_variables.SetVar(kReload, "0");
+    m_startPending = false;
+}
+
+void GameMainMenu::ApplyDifficulty(Profile& profile)
+{
+    if (m_scene->GetVar(kSaveDifficulty).empty())
+        return;
+    DifficultySettings& settings = profile.GetDifficulty();
+    settings.SetMode(m_scene->GetVar("_difficulty_level_mode"));
+    DifficultySettings::ReadVariables(m_variables, settings);
+    m_scene->SetVar(kSaveDifficulty, "");
+}
+
+std::string GameMainMenu::FormatProgress(float progress)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f", static_cast<double>(progress) * 100.0);
+    return text;
+}
+
+std::uint32_t GameMainMenu::WholeSeconds(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds <= 0.0f)
+        return 0;
+    constexpr double kLargest = std::numeric_limits<std::uint32_t>::max();
+    const double whole = std::floor(static_cast<double>(seconds));
+    return whole >= kLargest ? std::numeric_limits<std::uint32_t>::max()
+                             : static_cast<std::uint32_t>(whole);
+}
+
+void GameMainMenu::PublishProgress(const std::string& prefix, float progress, float playSeconds,
+                                   SceneTools::SceneVariableManager& variables)
+{
+    const std::uint32_t seconds = WholeSeconds(playSeconds);
+    variables.SetVar(prefix + "GAMEPLAY_PROGRESS", FormatProgress(progress));
+    variables.SetVar(prefix + "GAMEPLAY_TIME_HOURS", std::to_string(seconds / 3600));
+    variables.SetVar(prefix + "GAMEPLAY_TIME_MINUTES", std::to_string(seconds % 3600 / 60));
+}
+
+bool GameMainMenu::IsInExtrasWindow() const
+{
+    return m_scene != nullptr && !m_scene->GetVar("_is_in_extras_window").empty();
+}
+
+std::string GameMainMenu::GetGameVar(const std::string& name) const
+{
+    return m_variables.GetVar(name);
+}
+
+GameTools::Sprite2D& GameMainMenu::GetLayerSprite(const std::string& path) const
+{
+    SceneTools::SceneLayer* layer = m_scene != nullptr ? m_scene->GetLayer(path) : nullptr;
+    if (layer == nullptr || layer->GetSprite() == nullptr)
+        MessageManager::instance->Abort(L"GUI: Cannot find layer '" + NarrowToWide(path) + L"'!");
+    return *layer->GetSprite();
+}
+
+} // namespace TheGame

@@ -1,0 +1,220 @@
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Error.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/shell/EffectsFactoryBase.h"
+#include "game/shell/GameMainMenu.h"
+#include "game/shell/Profile.h"
+#include "quests/EffectBase.h"
+#include "quests/EffectsManager.h"
+#include "quests/GameplayProgress.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/game/GameFixture.h"
+
+using TheGame::GameMainMenu;
+
+namespace
+{
+
+class MainMenuTest : public GameTests::GameFixture
+{
+protected:
+    GameMainMenu& Menu() const { return *m_game->GetMainMenu(); }
+    SceneTools::SceneVariableManager& Variables() const { return m_game->GetVariables(); }
+    std::string Var(const char* name) const { return Variables().GetVar(name); }
+
+    TheGame::Profile& AddProfile(const wchar_t* name)
+    {
+        GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
+        profiles.SetCurrent(profiles.AddProfile(name));
+        return static_cast<TheGame::Profile&>(*profiles.GetCurrent());
+    }
+};
+
+TEST_F(MainMenuTest, TheMenuStartsInTheFirstFrameAndReloadsOnCommand)
+{
+    Start();
+    ASSERT_NE(nullptr, Menu().GetScenePlayer());
+    EXPECT_EQ("1", Var("_engine_reload_main_menu"));
+    EXPECT_EQ(SceneTools::ScenePlayer::PLAY_STOPPED, Menu().GetScenePlayer()->GetPlayState());
+    EXPECT_EQ("0", Var("_engine_skip_menus"));
+    Frames(1);
+    EXPECT_EQ("0", Var("_engine_reload_main_menu"));
+    EXPECT_EQ(SceneTools::ScenePlayer::PLAY_RUNNING, Menu().GetScenePlayer()->GetPlayState());
+
+    Variables().SetVar("_engine_destroy_main_menu", "1");
+    Frames(1);
+    EXPECT_EQ(nullptr, Menu().GetScenePlayer());
+    EXPECT_EQ(nullptr, Menu().GetKeeper());
+    EXPECT_EQ("", Var("_engine_destroy_main_menu"));
+    EXPECT_FALSE(Menu().IsInExtrasWindow());
+
+    // Both in one frame: the menu is made, the destroy command waits.
+    Variables().SetVar("_engine_create_main_menu", "1");
+    Variables().SetVar("_engine_destroy_main_menu", "1");
+    Frames(1);
+    ASSERT_NE(nullptr, Menu().GetScenePlayer());
+    EXPECT_EQ("1", Var("_engine_reload_main_menu"));
+    EXPECT_EQ("1", Var("_engine_destroy_main_menu"));
+    Frames(1);
+    EXPECT_EQ(nullptr, Menu().GetScenePlayer());
+}
+
+TEST_F(MainMenuTest, ProgressAndPlayTimeTexts)
+{
+    struct Case
+    {
+        float progress;
+        float seconds;
+        const char* percent;
+        const char* hours;
+        const char* minutes;
+    };
+    const Case cases[] = {
+        {0.0f, 3725.9f, "0.00", "1", "2"},
+        {2.0f / 3.0f, 59.9f, "66.67", "0", "0"},
+        {1.0f, std::numeric_limits<float>::quiet_NaN(), "100.00", "0", "0"},
+        {0.5f, -30.0f, "50.00", "0", "0"},
+        {0.5f, std::numeric_limits<float>::infinity(), "50.00", "0", "0"},
+        // Saturated at 4294967295 s: 1193046 h 28 min.
+        {0.5f, 1e12f, "50.00", "1193046", "28"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.percent);
+        SceneTools::SceneVariableManager variables;
+        GameMainMenu::PublishProgress("BONUS_", test.progress, test.seconds, variables);
+        EXPECT_EQ(test.percent, variables.GetVar("BONUS_GAMEPLAY_PROGRESS"));
+        EXPECT_EQ(test.hours, variables.GetVar("BONUS_GAMEPLAY_TIME_HOURS"));
+        EXPECT_EQ(test.minutes, variables.GetVar("BONUS_GAMEPLAY_TIME_MINUTES"));
+    }
+}
+
+TEST_F(MainMenuTest, PublishesTheCurrentProfilesProgressOnly)
+{
+    Start();
+    Frames(1);
+    EXPECT_FALSE(Variables().GetVariables().contains("MAIN_GAMEPLAY_PROGRESS"));
+    TheGame::Profile& profile = AddProfile(L"Ann");
+    profile.GetMainGameplay().playTime = 3725.9f;
+    Frames(1);
+    EXPECT_EQ("0.00", Var("MAIN_GAMEPLAY_PROGRESS"));
+    EXPECT_EQ("1", Var("MAIN_GAMEPLAY_TIME_HOURS"));
+    EXPECT_EQ("2", Var("MAIN_GAMEPLAY_TIME_MINUTES"));
+    EXPECT_EQ("0", Var("BONUS_GAMEPLAY_TIME_HOURS"));
+}
+
+TEST_F(MainMenuTest, ADifficultyChoiceIsAppliedOnce)
+{
+    Start();
+    TheGame::Profile& profile = AddProfile(L"Ann");
+    // The profiles screen publishes the profile's choice when it binds.
+    Frames(1);
+    Variables().SetVar("_difficulty_level_mode", "relaxed");
+    Variables().SetVar("_difficulty_level_hint", "normal");
+    Variables().SetVar("_difficulty_level_skip", "inactive");
+    Variables().SetVar("_difficulty_level_hos_penatly", "on");
+    Variables().SetVar("_difficulty_level_sparkles_scenes", "0");
+    Variables().SetVar("_difficulty_level_save_state_pls", "1");
+    Frames(1);
+    const TheGame::DifficultySettings& settings = profile.GetDifficulty();
+    EXPECT_EQ("relaxed", settings.mode);
+    EXPECT_EQ(1, settings.hintMode);
+    EXPECT_EQ(2, settings.skipMode);
+    EXPECT_TRUE(settings.hiddenObjectPenalty);
+    EXPECT_FALSE(settings.sparklesScenes);
+    EXPECT_TRUE(settings.sparklesHiddenObjects);
+    EXPECT_EQ("", Var("_difficulty_level_save_state_pls"));
+
+    Variables().SetVar("_difficulty_level_hint", "quick");
+    Frames(1);
+    EXPECT_EQ(1, settings.hintMode);
+}
+
+TEST_F(MainMenuTest, AMissingLayerAbortsWithItsPath)
+{
+    Start();
+    try
+    {
+        Menu().GetLayerSprite("window_main_menu/nothing");
+        FAIL() << "no abort";
+    }
+    catch (const ZephraEngine::FatalError& error)
+    {
+        EXPECT_EQ(L"GUI: Cannot find layer 'window_main_menu/nothing'!", error.GetMessageText());
+    }
+}
+
+// Records the layers it is asked about and the updates of its effects.
+class RecordingEffect : public VovizUrozez::EffectBase
+{
+public:
+    explicit RecordingEffect(std::vector<std::string>& log, std::string name)
+        : m_log(log), m_name(std::move(name))
+    {
+    }
+    void Update(bool paused) override { m_log.push_back(m_name + (paused ? " paused" : "")); }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class RecordingFactory : public TheGame::EffectsFactoryBase
+{
+public:
+    explicit RecordingFactory(std::vector<std::string>& log) : m_log(log) {}
+    std::vector<std::unique_ptr<VovizUrozez::EffectBase>>
+    Create(SceneTools::SceneLayer& layer) override
+    {
+        m_log.push_back("create " + layer.GetPath());
+        std::vector<std::unique_ptr<VovizUrozez::EffectBase>> effects;
+        effects.push_back(std::make_unique<RecordingEffect>(m_log, layer.GetPath() + " 1"));
+        effects.push_back(std::make_unique<RecordingEffect>(m_log, layer.GetPath() + " 2"));
+        return effects;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+TEST_F(MainMenuTest, EveryEffectLayerGetsItsEffectsInOrder)
+{
+    std::vector<std::string> log;
+    GameMainMenu::SetEffectsFactoryMaker(
+        [&log](GameTools::DataKeeper&, SceneTools::SceneVariableManager&)
+        { return std::make_unique<RecordingFactory>(log); });
+    struct ForgetMaker
+    {
+        ~ForgetMaker() { GameMainMenu::SetEffectsFactoryMaker(nullptr); }
+    } forget;
+    std::filesystem::path install = OwnInstall();
+    // A second effect layer after the sample's snow.
+    std::string scene = TestSupport::ReadWholeFile(install / "data/ui/main_menu_loaded_mn.xml");
+    const std::string marker = "<window_main_menu ";
+    scene.insert(scene.find(marker), "<rain effect=\"rain\"/>\n    ");
+    std::ofstream(install / "data/ui/main_menu_loaded_mn.xml", std::ios::trunc) << scene;
+    Start();
+    EXPECT_EQ((std::vector<std::string>{"create snow", "create rain"}), log);
+    log.clear();
+    Frames(1);
+    EXPECT_EQ((std::vector<std::string>{"snow 1", "snow 2", "rain 1", "rain 2"}), log);
+    EXPECT_EQ(4u, Menu().GetEffects()->GetEffects().size());
+}
+
+TEST_F(MainMenuTest, WithoutAnEffectsMakerNoLayerGetsAnEffect)
+{
+    Start();
+    EXPECT_TRUE(Menu().GetEffects()->GetEffects().empty());
+}
+
+} // namespace
