@@ -410,12 +410,17 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources/>\n";
     WriteText(ui / "main_menu_resources_loaded_mn.xml", empty);
     WriteText(ui / "game_ui_resources_loaded.xml", empty);
-    // The lists every start loads, empty until their screens exist.
+    // The lists every start loads, empty where no screen's content wrote one.
+    const auto writeEmptyList = [&](const std::filesystem::path& path)
+    {
+        if (!std::filesystem::exists(path))
+            WriteText(path, empty);
+    };
     for (const char* list :
          {"cursors", "ingame_ui", "inventory", "diary", "map", "ho_card_pairs", "extras_puzzle"})
-        WriteText(folder / "data" / list / "resources.xml", empty);
+        writeEmptyList(folder / "data" / list / "resources.xml");
     for (const char* list : {"resources.xml", "resources_subscreens.xml", "resources_snow.xml"})
-        WriteText(folder / "data" / "scenes" / "common" / list, empty);
+        writeEmptyList(folder / "data" / "scenes" / "common" / list);
     WriteText(folder / "data" / "inventory" / "inventory.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inventory/>\n");
     WriteText(folder / "data" / "audio" / "gui_sounds.xml",
@@ -426,13 +431,17 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
   <variable name="imp_found"/>
 </variables>
 )");
-    // One quest per gameplay, so a profile's progress has something to count.
+    // One quest per gameplay where the location content wrote none, so a
+    // profile's progress has something to count.
     for (const char* gameplay : {"se", "mn"})
     {
         const std::string name = gameplay;
-        WriteText(folder / "data" / "hint_system" / ("quest_" + name + ".xml"),
-                  R"(<quests final_quest="arrive"><harbour><arrive type="click" )"
-                  R"(click_layer="gate" highlight_layer="gate"/></harbour></quests>
+        const std::filesystem::path quests =
+            folder / "data" / "hint_system" / ("quest_" + name + ".xml");
+        if (std::filesystem::exists(quests))
+            continue;
+        WriteText(quests, R"(<quests final_quest="arrive"><harbour><arrive type="click" )"
+                          R"(click_layer="gate" highlight_layer="gate"/></harbour></quests>
 )");
         WriteText(folder / "data" / "hint_system" / ("navigation_" + name + ".xml"),
                   "<navigation><harbour/></navigation>\n");
