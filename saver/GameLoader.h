@@ -25,7 +25,7 @@ public:
 
 private:
     std::string m_name;
-    std::int32_t m_number = 0;
+    [[maybe_unused]] std::int32_t m_number = 0;
     Game* m_game = nullptr;
 };
 

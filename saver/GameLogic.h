@@ -50,7 +50,7 @@ public:
     SceneTools::ScenePlayer& GetScenePlayer() const { return *m_player; }
 
 private:
-    ZephraEngine::Engine& m_engine;
+    [[maybe_unused]] ZephraEngine::Engine& m_engine;
     std::unique_ptr<ZephraEngine::Timer> m_timer;
     GameData& m_data;
     std::wstring m_scenePath;

@@ -103,8 +103,14 @@ TEST_F(ProfileTest, ANewProfileWritesTheGoldenBytes)
 TEST_F(ProfileTest, EveryFieldRoundTrips)
 {
     GameProfile stored = Ann();
-    stored.main = {1, 2, 0.5f, 7, 3725.5f, true};
-    stored.bonus = {0, 3, 1.0f, 0, 59.0f, false};
+    stored.main.level = 1;
+    stored.main.stage = 2;
+    stored.main.floatValue = 0.5f;
+    stored.main.intValue = 7;
+    stored.main.playTime = 3725.5f;
+    stored.main.finished = 1;
+    stored.bonus.stage = 3;
+    stored.bonus.playTime = 59.0f;
     stored.mode = "expert";
     stored.hintMode = 1;
     stored.skipMode = 2;

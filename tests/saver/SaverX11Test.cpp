@@ -152,6 +152,12 @@ TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
             arguments.push_back(id);
         TestSupport::TempDir home;
         environment.push_back("XDG_DATA_HOME=" + home.Path().string());
+        // The software GL driver may size a buffer from the destroyed host's
+        // geometry in the saver's last frame; under the sanitizer's allocation
+        // cap that garbage size must fail the call, not abort the process.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                              ":allocator_may_return_null=1");
         const pid_t saver = Spawn(arguments, environment);
         ASSERT_GT(saver, 0);
 

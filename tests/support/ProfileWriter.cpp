@@ -1,20 +1,11 @@
 #include "tests/support/ProfileWriter.h"
 
-#include <cstring>
-
 #include "tests/support/HeaderWriter.h"
 
 namespace TestSupport
 {
 namespace
 {
-
-std::string FloatBytes(float value)
-{
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return UInt32Bytes(bits);
-}
 
 std::string Int32Bytes(std::int32_t value)
 {
@@ -55,15 +46,6 @@ std::string UInt32Bytes(std::uint32_t value)
     for (int shift = 0; shift < 32; shift += 8)
         bytes += static_cast<char>((value >> shift) & 0xFF);
     return bytes;
-}
-
-std::string GameplayBlockBytes(const GameplayBlock& block)
-{
-    return Int32Bytes(block.level) + Int32Bytes(block.stage) + FloatBytes(block.floatValue) +
-           Int32Bytes(block.intValue) + FloatBytes(block.playTime) + Bool(block.finished) +
-           UInt32Bytes(0) +                                               // no scene records
-           NarrowString8("") + NarrowString8("") +                        // no open subscreen
-           Bool(false) + Bool(false) + NarrowString8("") + Int32Bytes(0); // no dialog
 }
 
 std::vector<std::pair<std::string, std::string>> GameProfileRows(const GameProfile& profile)

@@ -1,7 +1,7 @@
 #pragma once
 
 // The game's profile file written from its format, row by row: the progress
-// block of each gameplay (a gameplay without scene records), the base block,
+// block of each gameplay (the saved game's writer), the base block,
 // then the game's own rows. Tests cut, replace or extend rows to damage it.
 
 #include <cstdint>
@@ -10,19 +10,10 @@
 #include <vector>
 
 #include "tests/support/ProfileFiles.h"
+#include "tests/support/SavedGameWriter.h"
 
 namespace TestSupport
 {
-
-struct GameplayBlock
-{
-    std::int32_t level = 0;
-    std::int32_t stage = 0;
-    float floatValue = 1.0f;
-    std::int32_t intValue = 0;
-    float playTime = 0.0f;
-    bool finished = false;
-};
 
 struct GameProfile
 {
@@ -61,7 +52,6 @@ struct GameProfile
 // Engine narrow string: count byte with the zero, the bytes, the zero.
 std::string NarrowString8(const std::string& text);
 std::string UInt32Bytes(std::uint32_t value);
-std::string GameplayBlockBytes(const GameplayBlock& block);
 
 // Each row's bytes with its name, in file order.
 std::vector<std::pair<std::string, std::string>> GameProfileRows(const GameProfile& profile);
