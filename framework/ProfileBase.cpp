@@ -102,6 +102,8 @@ std::wstring ProfileBase::GetFilePath(const std::wstring& fileName) const
 
 bool ProfileBase::Save()
 {
+    // Inside a caller's batch, its failed commit names the file once.
+    const bool joined = SaveBatch::IsOpen();
     try
     {
         // Whatever WriteData writes beside the file lands with it or not at all.
@@ -115,7 +117,8 @@ bool ProfileBase::Save()
     }
     catch (const FileError& error)
     {
-        LogError(L"Profile '" + m_name + L"' is not saved: " + error.GetMessageText());
+        if (!joined)
+            LogError(L"Profile '" + m_name + L"' is not saved: " + error.GetMessageText());
         return false;
     }
 }

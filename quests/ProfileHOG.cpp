@@ -129,9 +129,13 @@ bool ProfileHOG::Restart(GameplayProgress& gameplay)
         // The folder goes when the save lands, never without it.
         std::unique_ptr<SaveBatch> batch = OpenSaveBatch();
         gameplay.Restart(gameplay.GetFolder());
-        // A failed save is logged there; the batch then lands nothing.
+        // Save leaves the log to this batch; dropped, it lands nothing.
         if (!Save())
+        {
+            QuestError(L"Profile '" + m_name + L"' is not saved: Failed to save '" +
+                       GetFilePath(m_fileName) + L"' file");
             return false;
+        }
         return CommitSaveBatch(std::move(batch));
     }
     catch (const FileError& error)

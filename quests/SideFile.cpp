@@ -6,6 +6,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/SaveBatch.h"
 #include "quests/QuestLog.h"
 
 using ZephraEngine::FileBinary;
@@ -38,7 +39,9 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
     }
     catch (const FileError& error)
     {
-        QuestError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        // Inside a batch the failed commit names the file once.
+        if (!ZephraEngine::SaveBatch::IsOpen())
+            QuestError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
         return false;
     }
 }

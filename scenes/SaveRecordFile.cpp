@@ -5,6 +5,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFormatHeader.h"
+#include "engine/core/SaveBatch.h"
 #include "scenes/SceneServices.h"
 
 namespace SceneTools
@@ -24,7 +25,10 @@ bool SaveRecordFile(const std::string& magic, std::int32_t version, const std::w
     }
     catch (const ZephraEngine::FileError& error)
     {
-        LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        // Inside a batch the failed commit names the file once.
+        if (!ZephraEngine::SaveBatch::IsOpen())
+            LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " +
+                          error.GetMessageText());
         return false;
     }
 }

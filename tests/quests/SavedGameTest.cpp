@@ -333,6 +333,21 @@ TEST_F(SavedGameFiles, AMiniGameStateLivesInAFolderNamedLikeTheMiniGame)
     EXPECT_EQ(1u, loaded->GetMainGameplay().GetMiniGameStates().size());
 }
 
+TEST_F(SavedGameFiles, AFailedRestartChangesNoFileAndSaysSoOnce)
+{
+    ASSERT_TRUE(m_system.SaveGeneration(*m_system.NewProfile(), 4));
+    const auto before = Snapshot();
+    std::unique_ptr<ProfileHOG> profile = m_system.LoadProfile();
+    Errors();
+    compat::SetWriteFailureAfter(0);
+    EXPECT_FALSE(profile->RestartBonusGameplay());
+    compat::SetWriteFailureAfter(-1);
+    EXPECT_EQ(before, Snapshot());
+    const std::wstring errors = Errors();
+    EXPECT_EQ(1u, Lines(errors)) << compat::WideToUtf8(errors);
+    EXPECT_NE(std::wstring::npos, errors.find(L"ann.upf")) << compat::WideToUtf8(errors);
+}
+
 TEST_F(SavedGameFiles, RestartingTheBonusChapterLeavesTheMainStory)
 {
     ASSERT_TRUE(m_system.SaveGeneration(*m_system.NewProfile(), 4));
@@ -426,10 +441,11 @@ TEST_F(SavedGameFiles, AWriteFailureAnywhereInAFullSaveChangesNoFile)
         compat::SetWriteFailureAfter(-1);
         EXPECT_EQ(before, Snapshot());
         EXPECT_FALSE(fs::exists(Profiles() / ".ann.upf.staging"));
-        // The commit names the file that failed.
+        // The commit names the file that failed, in one line.
         const std::wstring errors = Errors();
         EXPECT_NE(std::wstring::npos, errors.find(L"Failed to save '"))
             << compat::WideToUtf8(errors);
+        EXPECT_EQ(1u, Lines(errors)) << compat::WideToUtf8(errors);
     }
     std::unique_ptr<ProfileHOG> profile = m_system.LoadProfile();
     ASSERT_TRUE(m_system.SaveGeneration(*profile, 2));
