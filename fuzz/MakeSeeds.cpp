@@ -10,6 +10,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -1013,6 +1014,35 @@ Seeds SavedGameSeeds()
     };
 }
 
+// The parts split at NUL bytes: $XSCREENSAVER_WINDOW first, then the
+// arguments.
+Seeds SaverCommandLineSeeds()
+{
+    const auto line = [](std::initializer_list<std::string> parts)
+    {
+        std::string bytes;
+        for (const std::string& part : parts)
+            bytes += part + std::string(1, '\0');
+        bytes.pop_back();
+        return bytes;
+    };
+    return {
+        {"configure", line({""})},
+        {"full_screen", line({"", "-s"})},
+        {"full_screen_letter", line({"", "/S"})},
+        {"preview", line({"", "-p", "1234"})},
+        {"preview_joined", line({"", "/p:0x4a"})},
+        {"preview_octal_look", line({"", "-l", "012"})},
+        {"window_id", line({"", "-window-id", "0xFFFFFFFF"})},
+        {"root", line({"0x200003", "-root"})},
+        {"root_unset", line({"", "-root"})},
+        {"window", line({"", "--window", "640x480"})},
+        {"configure_id", line({"", "/c:4096"})},
+        {"too_big", line({"", "-p", "0x100000000"})},
+        {"extra", line({"", "-s", "extra"})},
+    };
+}
+
 Seeds ShellListSeeds()
 {
     return {
@@ -1075,6 +1105,7 @@ int main(int argc, char** argv)
         {"scene_text", SceneTextSeeds},
         {"scene_state", SceneStateSeeds},
         {"saved_game", SavedGameSeeds},
+        {"saver_command_line", SaverCommandLineSeeds},
     };
     try
     {
