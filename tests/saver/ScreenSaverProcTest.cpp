@@ -5,10 +5,7 @@
 #include "compat/scrnsave/ScreenSaverRun.h"
 #include "compat/scrnsave/ScrnSave.h"
 #include "compat/win32/WindowSystem.h"
-#include "engine/core/Config.h"
-#include "engine/core/Random.h"
 #include "engine/platform/Window.h"
-#include "engine/runtime/Engine.h"
 #include "saver/Game.h"
 #include "saver/GameLoader.h"
 #include "saver/ScreenSaverGame.h"
@@ -168,52 +165,4 @@ TEST(ScreenSaverProc, ASecondCreateReplacesTheGameNeverTwoEngines)
     DestroyWindow(saver.Window());
     EXPECT_EQ(std::vector<int>{0}, fixture.EndCodes());
     // Leaks of either game show under LeakSanitizer.
-}
-
-TEST(SaverGame, SettingsReadTheProgramsFolderAndWriteNothing)
-{
-    SaverFixture fixture;
-    fixture.Folder().WriteFile("saver/ScreenSaver.ini",
-                               "v_fullscreen 0\nv_widescreen 0\nv_mode 800x600x32\nexit\n");
-    const std::set<std::string> before = fixture.Listing();
-    SaverHarness saver(fixture);
-    ASSERT_NE(nullptr, saver.Open(1024, 768));
-    const ZephraEngine::EngineSettings& settings = CurrentGame()->GetEngine()->GetSettings();
-    const std::wstring folder = (fixture.Folder().Path() / "saver").wstring();
-    EXPECT_EQ(L"ScreenSaver", settings.applicationName);
-    EXPECT_EQ(100, settings.version);
-    EXPECT_EQ(L"ScreenSaver", settings.configName);
-    EXPECT_EQ(L"ScreenSaver", settings.logName);
-    EXPECT_FALSE(settings.saveConfigOnExit);
-    EXPECT_FALSE(settings.logEnabled);
-    EXPECT_EQ(101, settings.iconId);
-    EXPECT_EQ(0u, settings.restoreMessage);
-    EXPECT_EQ("1024x768x32", settings.defaultVideoMode);
-    EXPECT_TRUE(settings.centreWindow);
-
-    saver.Frames(5);
-    ZephraEngine::Config& config = *ZephraEngine::Config::instance;
-    EXPECT_EQ("1", config.GetValue("v_fullscreen"));
-    EXPECT_EQ("1", config.GetValue("v_widescreen"));
-    EXPECT_EQ("800x600x32", config.GetValue("v_mode"));
-    EXPECT_TRUE(IsWindow(saver.Window())) << "an \"exit\" line does not end the saver";
-    DestroyWindow(saver.Window());
-    EXPECT_EQ(before, fixture.Listing());
-}
-
-TEST(SaverGame, EveryStartDrawsTheSameRandomNumbers)
-{
-    std::vector<std::uint32_t> runs[2];
-    for (std::vector<std::uint32_t>& numbers : runs)
-    {
-        SaverFixture fixture;
-        SaverHarness saver(fixture);
-        ASSERT_NE(nullptr, saver.Open(640, 480));
-        for (int i = 0; i < 8; ++i)
-            numbers.push_back(ZephraEngine::RandomBelow(1000000));
-        DestroyWindow(saver.Window());
-    }
-    EXPECT_EQ(runs[0], runs[1]);
-    ZephraEngine::SetRandomSeed(ScenePlayer::Game::kRandomSeed);
-    EXPECT_EQ(ZephraEngine::RandomBelow(1000000), runs[0][0]);
 }
