@@ -232,15 +232,7 @@ void StartUpLoosePack(benchmark::State& state)
     StartUp(state, SaverInstalls().loose);
 }
 
-struct RatioCheck
-{
-    const char* ours;
-    const char* plain;
-    const char* text;
-    double limit;
-};
-
-constexpr RatioCheck kChecks[] = {
+constexpr BenchSupport::RatioCheck kChecks[] = {
     {"SaverTick", "SceneAndEngineFrame", "Game::Tick / ScenePlayer::Update + engine frame", 1.1},
     {"StartUpAppendedPack", "StartUpLoosePack",
      "start-up to first present, appended pack / loose .pak", 1.1},
@@ -261,19 +253,5 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    bool within = true;
-    for (const RatioCheck& check : kChecks)
-    {
-        const auto ours = reporter.times.find(check.ours);
-        const auto plain = reporter.times.find(check.plain);
-        if (ours == reporter.times.end() || plain == reporter.times.end())
-            continue;
-        const double ratio = ours->second / plain->second;
-        const double wallRatio =
-            reporter.realTimes.at(check.ours) / reporter.realTimes.at(check.plain);
-        std::printf("%s: %.3f CPU, %.3f wall (at most %.1f)\n", check.text, ratio, wallRatio,
-                    check.limit);
-        within = within && ratio <= check.limit;
-    }
-    return within ? 0 : 1;
+    return BenchSupport::CheckRatios(reporter, kChecks) ? 0 : 1;
 }

@@ -4,7 +4,9 @@
 // time) per iteration over its repetitions, for the ratios a benchmark prints: other work on the
 // machine only ever slows a run down.
 
+#include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,37 @@ inline bool RunBenchmarksInterleaved(int argc, char** argv, RatioReporter& repor
     arguments.insert(arguments.begin() + 1, interleave.data());
     int count = static_cast<int>(arguments.size());
     return RunBenchmarks(count, arguments.data(), reporter);
+}
+
+// A benchmark against its reference in the same run: ours / plain at most
+// limit, on the best CPU times.
+struct RatioCheck
+{
+    const char* ours;
+    const char* plain;
+    const char* text;
+    double limit;
+};
+
+// Prints each ratio whose two benchmarks both ran (a filter may select
+// others), with the wall-clock ratio beside it; false when one is over its
+// limit.
+inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioCheck> checks)
+{
+    bool within = true;
+    for (const RatioCheck& check : checks)
+    {
+        const auto ours = reporter.times.find(check.ours);
+        const auto plain = reporter.times.find(check.plain);
+        if (ours == reporter.times.end() || plain == reporter.times.end())
+            continue;
+        const double ratio = ours->second / plain->second;
+        const double wall = reporter.realTimes.at(check.ours) / reporter.realTimes.at(check.plain);
+        std::printf("%s: %.2f (at most %.1f; wall clock %.2f)\n", check.text, ratio, check.limit,
+                    wall);
+        within = within && ratio <= check.limit;
+    }
+    return within;
 }
 
 } // namespace BenchSupport
