@@ -1,15 +1,22 @@
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include "tests/saver/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 // The built program, alone in an empty folder: it plays from its own pack and
-// writes nothing; without the pack it fails with status 1.
+// writes nothing; without the pack it fails with status 1; a request to end
+// (SIGTERM, SIGINT) ends it with 0.
 
 using TestSupport::TempDir;
 
@@ -68,4 +75,42 @@ TEST(SaverProgram, StrippedAfterAppendingFailsWithStatusOne)
     std::filesystem::copy_file(QM_SAVER_PROGRAM, program);
     ASSERT_EQ(0, Status("strip '" + program.string() + "'"));
     EXPECT_EQ(1, Status(SaverCommand(program, "-s")));
+}
+
+TEST(SaverProgram, SigtermOrSigintEndsItWithZero)
+{
+    struct Case
+    {
+        const char* arguments;
+        int signal;
+    };
+    for (const Case& c :
+         {Case{"-s", SIGTERM}, Case{"-s", SIGINT}, Case{"--window 320x240", SIGTERM}})
+    {
+        SCOPED_TRACE(std::string(c.arguments) + " " + std::to_string(c.signal));
+        TempDir folder;
+        const std::filesystem::path errors = folder.Path() / "errors.txt";
+        // The test driver's line says the loop runs; its key never comes.
+        const pid_t saver = TestSupport::Spawn(
+            {"sh", "-c",
+             "exec '" + std::string(QM_SAVER_PROGRAM) + "' " + c.arguments + " 2>'" +
+                 errors.string() + "'"},
+            {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy", "LP_NUM_THREADS=0",
+             "QM_SAVER_TEST_KEY_AFTER_FRAMES=100000000", "XDG_DATA_HOME=" + folder.Path().string(),
+             "XDG_CONFIG_HOME=" + folder.Path().string()});
+        ASSERT_GT(saver, 0);
+        bool running = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (!running && std::chrono::steady_clock::now() < end)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream file(errors);
+            const std::string text((std::istreambuf_iterator<char>(file)),
+                                   std::istreambuf_iterator<char>());
+            running = text.find("test driver") != std::string::npos;
+        }
+        ASSERT_TRUE(running) << "the saver did not start";
+        kill(saver, c.signal);
+        EXPECT_EQ(0, TestSupport::WaitFor(saver, std::chrono::seconds(30)));
+    }
 }

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/saver/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
@@ -21,47 +21,13 @@
 // the system's preview or xscreensaver make theirs), on a private Xvfb
 // server. Skipped when Xvfb is not installed.
 
-extern char** environ;
+using TestSupport::Spawn;
+using TestSupport::WaitFor;
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
-pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnv)
-{
-    std::vector<std::string> environment(extraEnv);
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return child;
-}
-
-// The exit status within the time, else -1 (the child is killed).
-int WaitFor(pid_t child, std::chrono::milliseconds limit)
-{
-    const auto end = Clock::now() + limit;
-    int status = 0;
-    while (Clock::now() < end)
-    {
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return -1;
-}
 
 class XServer
 {
