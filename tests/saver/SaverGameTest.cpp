@@ -248,7 +248,7 @@ TEST(SaverGame, TwentyThousandFramesKeepThePoolCounts)
     SaverFixture fixture;
     SaverHarness saver(fixture);
     ASSERT_NE(nullptr, saver.Open(152, 112));
-    // Long enough for every script timer and animation loop to have started.
+    // Past the first frames, in which the scene makes what it draws.
     saver.Frames(200);
     ASSERT_NE(nullptr, CurrentGame().GetGameLogic());
     const SceneTools::ScenePlayer& scene = CurrentGame().GetGameLogic()->GetScenePlayer();
