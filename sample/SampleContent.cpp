@@ -10,6 +10,7 @@
 
 #include "sample/SampleMenuContent.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/fonts/FontMaker.h"
 #include "tests/support/video/TheoraVideoWriter.h"
@@ -21,6 +22,8 @@ namespace
 
 constexpr std::uint32_t kSampleRate = 22050;
 constexpr std::uint32_t kLogoHeight = 768;
+// Must match net_size and frame_count of the map's scroll shader.
+constexpr std::uint32_t kScrollFrames = 16;
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
@@ -373,16 +376,49 @@ void WriteLocation(const std::filesystem::path& data)
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
 }
 
+// The title scroll's frames in a row: frame k is unrolled k + 1 parts of
+// kScrollFrames of its width from the middle out, a rod at each end, so a
+// longer title stops it further open.
+TestSupport::Picture ScrollNet()
+{
+    constexpr std::uint32_t kCell = 32;
+    TestSupport::Picture picture;
+    picture.width = kCell * kScrollFrames;
+    picture.height = 16;
+    picture.rgba.assign(std::size_t(picture.width) * picture.height * 4, 0);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+    {
+        for (std::uint32_t column = 0; column < picture.width; ++column)
+        {
+            const std::uint32_t half = kCell * (column / kCell + 1) / kScrollFrames / 2;
+            const std::uint32_t x = column % kCell;
+            if (x + half < kCell / 2 || x >= kCell / 2 + half)
+                continue;
+            const bool rod = x + half < kCell / 2 + 2 || x + 2 >= kCell / 2 + half;
+            std::uint8_t* pixel = picture.At(column, y);
+            pixel[0] = rod ? 120 : 235;
+            pixel[1] = rod ? 80 : 215;
+            pixel[2] = rod ? 40 : 165;
+            pixel[3] = 255;
+        }
+    }
+    return picture;
+}
+
 // Both gameplays' map: one slot per place, a picture lit by the script when
 // the place is reachable and a label the title scroll hangs under.
 void WriteMap(const std::filesystem::path& data)
 {
     const std::filesystem::path map = data / "map";
     WriteBytes(map / "place.png", TestSupport::MakePng(FlatPicture(90, 160, 90), 6));
-    WriteBytes(map / "scroll.png", TestSupport::MakePng(FlatPicture(230, 210, 160), 6));
+    WriteBytes(map / "scroll.png", TestSupport::MakePng(ScrollNet(), 6));
+    // Centred across under the title, which the map lays out 490 wide.
+    WriteBytes(map / "scroll.zml",
+               TestSupport::MakeZemlf(TestSupport::QuadZemlf(-260.0f, -8.0f, 260.0f, 44.0f)));
     WriteBytes(map / "resources.xml", R"(<resources><map>
   <shader name="place" texture_name="place"/>
-  <shader name="scroll" texture_name="scroll"/>
+  <shader name="scroll" texture_name="scroll" net_size="16 1" frame_count="16" alpha_blend="1"/>
+  <model name="scroll" file_name="scroll.zml"/>
 </map></resources>
 )");
     const auto scene = [](const std::vector<std::string>& keys)

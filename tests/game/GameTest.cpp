@@ -1,8 +1,10 @@
 #include "game/shell/Game.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,15 +28,21 @@
 #include "framework/Logo.h"
 #include "framework/MusicBox.h"
 #include "framework/Playlist.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/shell/GameData.h"
 #include "game/shell/GameHandlerLogos.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/MusicManager.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/FreeRecorder.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/platform/SdlEvents.h"
+#include "tools/GUITextTool.h"
 #include "tools/SoundCatalogue.h"
+#include "tools/SpriteManager.h"
 #include "tools/VideoPlayer.h"
 
 using namespace TestSupport;
@@ -276,4 +284,113 @@ TEST_F(GameTest, EscapeEndsTheGame)
             SDLK_ESCAPE, true);
     Frames(1);
     EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
+}
+
+namespace
+{
+
+// What the last screen could still reach while the handler list went.
+struct LastSeen
+{
+    std::wstring title;
+    std::size_t levels = 0;
+    std::size_t profiles = 0;
+    bool gui = false;
+};
+
+// Appended to the handler list: in its destructor it uses the framework's
+// services a screen is given, which AddressSanitizer reports if they went
+// first.
+class LastHandler : public GameFramework::GameHandlerBase
+{
+public:
+    LastHandler(GameFramework::GameBase& game, LastSeen& seen)
+        : m_texts(*game.GetTextTool()), m_levels(*game.GetLevelManager()),
+          m_profiles(*game.GetProfileManager()), m_seen(seen)
+    {
+    }
+    ~LastHandler() override
+    {
+        m_seen.title = m_texts.GetText("game_title/mn_full");
+        m_seen.levels = m_levels.GetLevels().size();
+        m_seen.profiles = m_profiles.GetProfiles().size();
+        m_seen.gui = ZephraEngine::GUIManager::instance != nullptr &&
+                     ZephraEngine::GUIManager::instance->GetRootWindow() != nullptr;
+    }
+    std::string GetName() const override { return "LastHandler"; }
+
+private:
+    GUITools::GUITextTool& m_texts;
+    GameFramework::LevelManagerBase& m_levels;
+    GameFramework::ProfileManagerBase& m_profiles;
+    LastSeen& m_seen;
+};
+
+} // namespace
+
+TEST_F(GameTest, DestroysItsOwnObjectsThenTheHandlersThenTheFrameworksServices)
+{
+    if (!FreeRecorder::Available())
+        GTEST_SKIP() << "needs AddressSanitizer's free hook";
+    const struct
+    {
+        const char* label;
+        std::function<void()> play;
+        std::size_t profiles;
+    } states[] = {
+        {"during the logos", [] {}, 0},
+        // The profiles screen is bound to the menu's controls by now.
+        {"at the menu with a player",
+         [&]
+         {
+             m_game->GetVariables().SetVar("_activate_main_menu", "1");
+             Frames(3);
+             Type("Ann");
+             PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+             Frames(2);
+         },
+         1},
+    };
+    for (const auto& state : states)
+    {
+        SCOPED_TRACE(state.label);
+        if (m_game == nullptr)
+            Start();
+        state.play();
+        LastSeen seen;
+        m_game->GetHandlers().push_back(new LastHandler(*m_game, seen));
+
+        FreeRecorder freed;
+        freed.Watch(m_game->GetMusicManager(), "music manager");
+        freed.Watch(m_game->GetMainMenu(), "main menu");
+        freed.Watch(&m_game->GetVariables(), "game variables");
+        freed.Watch(m_game->GetGameData(), "game data");
+        freed.Watch(m_game->GetStatisticsLabel(), "statistics label");
+        for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
+            freed.Watch(handler, handler->GetName());
+        freed.Watch(m_game->GetProfileManager(), "profile manager");
+        freed.Watch(m_game->GetLevelManager(), "level manager");
+        freed.Watch(GameTools::SpriteManager::instance, "sprite manager");
+        freed.Watch(m_game->GetTextTool(), "text tool");
+        freed.Watch(m_game->GetFontTool(), "font tool");
+        freed.Watch(m_game->GetSoundCatalogue(), "sound catalogue");
+        freed.Watch(m_game->GetEngine(), "engine");
+        m_game.reset();
+
+        // The game's own objects, each before what it was made from; the
+        // screens in their frame order, before the managers and tools they
+        // were given; the engine last.
+        EXPECT_EQ(
+            (std::vector<std::string>{"music manager", "main menu", "game variables", "game data",
+                                      "statistics label", "GameHandlerPreview", "GameHandlerLogos",
+                                      "GameHandlerProfiles", "GameHandlerMainMenu", "LastHandler",
+                                      "profile manager", "level manager", "sprite manager",
+                                      "text tool", "font tool", "sound catalogue", "engine"}),
+            freed.Freed());
+        EXPECT_EQ(L"Quillmora Vostrand Marnith Edition", seen.title);
+        EXPECT_EQ(2u, seen.levels);
+        EXPECT_EQ(state.profiles, seen.profiles);
+        EXPECT_TRUE(seen.gui);
+        EXPECT_TRUE(FreeRecorder::NoLeaks());
+    }
 }

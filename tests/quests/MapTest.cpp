@@ -11,6 +11,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/AnimationControl.h"
+#include "engine/resources/Model.h"
 #include "engine/resources/Shader.h"
 #include "engine/resources/ShaderManager.h"
 #include "quests/HintSystem.h"
@@ -21,6 +22,7 @@
 #include "tests/scenes/SceneTestSystem.h"
 #include "tests/support/HiddenObjectXml.h"
 #include "tests/support/LocationXml.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/resources/GuiPictures.h"
 #include "tools/DataKeeper.h"
@@ -33,7 +35,9 @@ using namespace TestSupport;
 namespace
 {
 
-constexpr std::uint32_t kScrollFrames = 20;
+// A power-of-two net: the engine pads a texture to one, which would move
+// the cells of any other.
+constexpr std::uint32_t kScrollFrames = 16;
 
 class MapTest : public testing::Test
 {
@@ -50,6 +54,11 @@ protected:
         m_system.Keeper().AddShader(
             "map/scroll",
             ZephraEngine::ShaderManager::instance->CreateShader(description, 0, true, false));
+        // 80 x 40 about the scroll's corner, its texture's colours as they are.
+        const TestSupport::Bytes scroll = MakeZemlf(QuadZemlf(-40.0f, -10.0f, 40.0f, 30.0f));
+        Write("data/map/scroll.zml", std::string(scroll.begin(), scroll.end()));
+        m_system.Keeper().AddModel("map/scroll",
+                                   ZephraEngine::Model::Load("data\\map\\scroll.zml", 0, false));
         m_system.Gui().LoadFont("map_location_title",
                                 L"ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz");
         Write("data/texts/texts.xml",
@@ -236,6 +245,50 @@ TEST_F(MapTest, TheScrollUnrollsUnderAHoveredPlace)
     EXPECT_EQ(1, map.GetHoveredIndex());
     EXPECT_EQ(L"The long gallery", title.GetText());
     EXPECT_EQ(map.GetLocations()[1].labelWindow, scroll.GetParent());
+}
+
+TEST_F(MapTest, AHoveredPlaceShowsTheScrollAtItsLabel)
+{
+    constexpr std::uint32_t kPicture = 0x808080;
+    Map& map = Make();
+    // A frame as the engine runs it: the screens, the shaders' frames, the
+    // drawing.
+    const auto show = [&](float x, float y)
+    {
+        m_system.MoveTo(x, y);
+        Step();
+        ZephraEngine::ShaderManager::instance->Update();
+        m_system.Draw();
+    };
+    // Inside the scroll's quad and below its title, left and right of the
+    // middle: the place's picture unless the scroll is there.
+    const auto scrollPixels = [&](std::size_t place)
+    {
+        const ZephraEngine::Vector2 label =
+            map.GetLocations()[place].labelWindow->GetAbsolutePosition();
+        return std::vector<std::uint32_t>{m_system.At(label.x + 30.0f, label.y + 85.0f),
+                                          m_system.At(label.x + 70.0f, label.y + 85.0f)};
+    };
+    // The frame the title's width picks, each frame its own red.
+    const auto titleFrame = [&]
+    {
+        const ZephraEngine::BoundingBox& box = map.GetTitleLabel().GetTextBox();
+        const std::int64_t frame = Map::ScrollFrame(kScrollFrames, box.localMax.x - box.localMin.x);
+        const std::uint32_t colour = 0x100000 * static_cast<std::uint32_t>(frame + 1) / 2;
+        return std::vector<std::uint32_t>{colour, colour};
+    };
+    const std::vector<std::uint32_t> bare = {kPicture, kPicture};
+
+    show(50, 50);
+    EXPECT_EQ(bare, scrollPixels(0));
+    show(150, 350);
+    EXPECT_EQ(titleFrame(), scrollPixels(0));
+    EXPECT_EQ(bare, scrollPixels(1));
+    show(300, 350);
+    EXPECT_EQ(bare, scrollPixels(0));
+    EXPECT_EQ(titleFrame(), scrollPixels(1));
+    show(50, 50);
+    EXPECT_EQ(bare, scrollPixels(1));
 }
 
 TEST(MapScroll, FrameForTheTitleWidth)

@@ -1,9 +1,12 @@
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/GUIWindow.h"
+#include "engine/resources/ShaderManager.h"
 #include "quests/HintSystem.h"
 #include "quests/LocationInfo.h"
 #include "quests/Map.h"
@@ -13,7 +16,9 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/quests/QuestTestSupport.h"
 #include "tests/scenes/SceneTestSystem.h"
+#include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
 #include "tools/XMLParser.h"
 
@@ -59,12 +64,30 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     HintSystem hints(variables, "data\\hint_system\\navigation_se.xml",
                      "data\\hint_system\\quest_se.xml");
     const bool hintButton = true;
+    system.Keeper().AddResourceFile("data\\map\\resources.xml", true);
+    system.Log().Log().ClearFrameMessages();
     Map map(system.Keeper(), nullptr, L"se", texts, hints, hintButton, variables, nullptr);
+    EXPECT_EQ(L"", FirstLine(system.Log(), ZephraEngine::MESSAGE_ERROR));
     EXPECT_EQ(L"The Lighthouse", map.GetLocations().at(1).title);
     variables.SetVar("_current_place", "harbour");
     map.Open();
     EXPECT_EQ("10", variables.GetVar("_engine_map_per_scene_enter_availabled_scenes"));
     EXPECT_EQ("10", variables.GetVar("_engine_map_active_quests"));
+
+    // Over the harbour the scroll unrolls under its label: parchment below
+    // the title, in the middle, where every frame is open.
+    system.MoveTo(280.0f, 410.0f);
+    system.Frame();
+    map.Update(false);
+    system.EndFrame();
+    ZephraEngine::ShaderManager::instance->Update();
+    system.Draw();
+    EXPECT_EQ(0, map.GetHoveredIndex());
+    const ZephraEngine::Vector2 label = map.GetLocations()[0].labelWindow->GetAbsolutePosition();
+    const std::uint32_t pixel = system.At(label.x + 50.0f, label.y + 86.0f);
+    EXPECT_NEAR(235, static_cast<int>(pixel >> 16), 4);
+    EXPECT_NEAR(215, static_cast<int>(pixel >> 8 & 0xFF), 4);
+    EXPECT_NEAR(165, static_cast<int>(pixel & 0xFF), 4);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "quests/SubscreenManager.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -401,19 +403,47 @@ TEST_F(SubscreenManagerTest, ContentErrorsAreFatal)
 
 TEST_F(SubscreenManagerTest, AHalfFadedSubscreenBlendsOverTheLocation)
 {
+    // Each channel of the location and the close-up mixed by the alpha.
+    const auto mix = [](float alpha)
+    {
+        std::uint32_t pixel = 0;
+        for (int shift : {16, 8, 0})
+        {
+            const float back = static_cast<float>(kBack >> shift & 0xFF);
+            const float closeUp = static_cast<float>(kCloseUp >> shift & 0xFF);
+            pixel |= static_cast<std::uint32_t>(std::lround(back + (closeUp - back) * alpha))
+                     << shift;
+        }
+        return pixel;
+    };
+    const auto near = [](std::uint32_t expected, std::uint32_t actual)
+    {
+        for (int shift : {16, 8, 0})
+            if (std::abs(static_cast<int>(expected >> shift & 0xFF) -
+                         static_cast<int>(actual >> shift & 0xFF)) > 2)
+                return false;
+        return true;
+    };
     BuildNested();
     Step();
     m_system.Draw();
     EXPECT_EQ(kBack, m_system.At(50, 50));
+
+    // In by 0.2 every 50 ms, then out again from full.
     m_manager->OpenSubscreen("desk");
-    Step(125);
-    m_system.Draw();
-    const std::uint32_t pixel = m_system.At(50, 50);
-    EXPECT_NEAR(0x60, (pixel >> 16) & 0xFF, 3);
-    EXPECT_NEAR(0x60, (pixel >> 8) & 0xFF, 3);
-    Step(200);
-    m_system.Draw();
-    EXPECT_EQ(kCloseUp, m_system.At(50, 50));
+    for (int step = 0; step < 10; ++step)
+    {
+        if (step == 5)
+            m_manager->CloseSubscreen(Get("desk"));
+        Step(50);
+        m_system.Draw();
+        const float alpha = Alpha("desk");
+        SCOPED_TRACE(alpha);
+        EXPECT_NEAR(step < 5 ? 0.2f * static_cast<float>(step + 1) : 0.8f - 0.2f * (step - 5),
+                    alpha, 1e-5f);
+        EXPECT_PRED2(near, mix(alpha), m_system.At(50, 50));
+    }
+    EXPECT_EQ(kBack, m_system.At(50, 50));
 }
 
 } // namespace

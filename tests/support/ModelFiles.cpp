@@ -126,16 +126,21 @@ Bytes MakeZemlf(const ZemlfModel& model, std::uint32_t version, std::int32_t len
 
 ZemlfModel StaticQuadZemlf()
 {
+    return QuadZemlf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
+ZemlfModel QuadZemlf(float left, float bottom, float right, float top)
+{
     ZemlfModel model;
     model.flags = kZemlfStatic | kZemlfList;
     model.indices = {0, 1, 2, 2, 3, 0};
     model.vertices = {
-        ZemlfVertex{0.0f, 0.0f, 0.0f, 0.0f, 1.0f, -1.0f, -1.0f, 0.0f},
-        ZemlfVertex{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, -1.0f, 0.0f},
-        ZemlfVertex{1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f},
-        ZemlfVertex{0.0f, 1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 1.0f, 0.0f},
+        ZemlfVertex{0.0f, 0.0f, 0.0f, 0.0f, 1.0f, left, bottom, 0.0f},
+        ZemlfVertex{1.0f, 0.0f, 0.0f, 0.0f, 1.0f, right, bottom, 0.0f},
+        ZemlfVertex{1.0f, 1.0f, 0.0f, 0.0f, 1.0f, right, top, 0.0f},
+        ZemlfVertex{0.0f, 1.0f, 0.0f, 0.0f, 1.0f, left, top, 0.0f},
     };
-    model.boxes = {ZemlfBox{{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}};
+    model.boxes = {ZemlfBox{{left, bottom, 0.0f}, {right, top, 0.0f}}};
     return model;
 }
 

@@ -89,6 +89,8 @@ Bytes MakeZemlf(const ZemlfModel& model, std::uint32_t version = 203, std::int32
 // Small models of each kind: a quad (two listed triangles), a two-frame
 // morphing quad and a two-bone skinned quad with two key frames.
 ZemlfModel StaticQuadZemlf();
+// A static quad over the rectangle, the whole texture across it (v up).
+ZemlfModel QuadZemlf(float left, float bottom, float right, float top);
 ZemlfModel MorphQuadZemlf();
 ZemlfModel SkinnedQuadZemlf();
 
