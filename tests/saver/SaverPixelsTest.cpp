@@ -1,14 +1,18 @@
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "compat/d3d8/D3D8Control.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "tests/saver/SaverHarness.h"
 
 // The alley drawn offscreen: the walls, a lit window and the lamp's glow where
-// the scene puts them, and the same picture in every run.
+// the scene puts them, the same picture in every run, and close to the
+// half-size picture kept beside the tests. After a deliberate change to the
+// alley, QM_WRITE_SAVER_GOLDEN=<file.png> writes a new one.
 
 using namespace TestSupport;
 
@@ -78,6 +82,51 @@ double BrickShare(const std::vector<BYTE>& pixels, int x0, int y0, int x1, int y
     return static_cast<double>(bricks) / total;
 }
 
+// The frame halved by 2 x 2 averages, RGB rows top first.
+std::vector<std::uint8_t> HalfSize(const std::vector<BYTE>& pixels)
+{
+    std::vector<std::uint8_t> half;
+    half.reserve(512 * 384 * 3);
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 512; ++x)
+        {
+            const Rgb a = At(pixels, 2 * x, 2 * y);
+            const Rgb b = At(pixels, 2 * x + 1, 2 * y);
+            const Rgb c = At(pixels, 2 * x, 2 * y + 1);
+            const Rgb d = At(pixels, 2 * x + 1, 2 * y + 1);
+            half.push_back(static_cast<std::uint8_t>((a.red + b.red + c.red + d.red + 2) / 4));
+            half.push_back(
+                static_cast<std::uint8_t>((a.green + b.green + c.green + d.green + 2) / 4));
+            half.push_back(static_cast<std::uint8_t>((a.blue + b.blue + c.blue + d.blue + 2) / 4));
+        }
+    return half;
+}
+
+png_image RgbImage(int width, int height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return image;
+}
+
+bool ReadGolden(std::vector<std::uint8_t>& rgb)
+{
+    png_image image = RgbImage(0, 0);
+    if (png_image_begin_read_from_file(&image, QM_SAVER_GOLDEN) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    if (image.width != 512 || image.height != 384)
+    {
+        png_image_free(&image);
+        return false;
+    }
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
 } // namespace
 
 TEST(SaverPixels, TheAlleyIsDrawnAndEveryRunAlike)
@@ -95,4 +144,23 @@ TEST(SaverPixels, TheAlleyIsDrawnAndEveryRunAlike)
     EXPECT_GT(At(first, 896, 372).red, 150);
 
     EXPECT_EQ(first, Frame120()) << "a second run draws the same frame";
+
+    const std::vector<std::uint8_t> half = HalfSize(first);
+    if (const char* update = std::getenv("QM_WRITE_SAVER_GOLDEN"))
+    {
+        png_image image = RgbImage(512, 384);
+        ASSERT_NE(0, png_image_write_to_file(&image, update, 0, half.data(), 0, nullptr));
+    }
+    std::vector<std::uint8_t> golden;
+    ASSERT_TRUE(ReadGolden(golden)) << QM_SAVER_GOLDEN;
+    ASSERT_EQ(half.size(), golden.size());
+    std::size_t differing = 0;
+    for (std::size_t pixel = 0; pixel < half.size(); pixel += 3)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            if (std::abs(int(half[pixel + channel]) - int(golden[pixel + channel])) > 8)
+            {
+                ++differing;
+                break;
+            }
+    EXPECT_LE(differing, 512u * 384u / 200u) << "pixels off the kept picture by more than 8";
 }
