@@ -166,9 +166,4 @@ bool GlintTestSystem::IsShown(const std::string& glint)
     return Get(glint).GetSprite().GetControl()->IsOwnVisible();
 }
 
-std::size_t GlintTestSystem::Count(const std::wstring& line)
-{
-    return CountText(m_system.Log(), line);
-}
-
 } // namespace TestSupport

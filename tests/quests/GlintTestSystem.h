@@ -41,9 +41,7 @@ public:
     bool Ok() const { return m_system.Ok(); }
     SceneTestSystem& System() { return m_system; }
     SceneTools::ScenePlayer& Room() const { return *m_room; }
-    SceneTools::ScenePlayersGroup& Scenes() { return m_scenes; }
     VovizUrozez::SubscreenManager& Subscreens() { return *m_subscreens; }
-    VovizUrozez::HintSystem& Hints() { return *m_hints; }
     VovizUrozez::GlintManager& Manager() { return *m_manager; }
 
     // A file under the base folder ("/" separators).
@@ -78,8 +76,6 @@ public:
     // The glint's control is shown.
     bool IsShown(const std::string& glint);
     VovizUrozez::Glint& Get(const std::string& glint);
-    // Lines of any level with exactly this text, since the last step.
-    std::size_t Count(const std::wstring& line);
 
 private:
     void WriteSubscreenScene(const std::string& name);
