@@ -35,11 +35,20 @@ namespace
 
 constexpr const char* kGlintsPath = "data\\scenes\\room\\glints.xml";
 
+// The sprite manager, published while it lives; the scenes built after it
+// go first and take their sprites off its list.
+struct PublishedSprites
+{
+    PublishedSprites() { GameTools::SpriteManager::instance = &sprites; }
+    ~PublishedSprites() { GameTools::SpriteManager::instance = nullptr; }
+
+    GameTools::SpriteManager sprites;
+};
+
 struct Location
 {
     Location()
     {
-        GameTools::SpriteManager::instance = &sprites;
         files.Write("data\\scenes\\room\\room.xml",
                     TestSupport::SceneXml("room")
                         .Layer("lamp", {{"position", "200 300"}, {"size", "100 50"}})
@@ -60,10 +69,10 @@ struct Location
         entry.SetAttribute("scene_folder", "room", false);
         entry.SetAttribute("glints_file", "glints.xml", false);
     }
-    ~Location() { GameTools::SpriteManager::instance = nullptr; }
 
     TestSupport::HeadlessGui gui;
-    GameTools::SpriteManager sprites;
+    PublishedSprites published;
+    GameTools::SpriteManager& sprites = published.sprites;
     TestSupport::SceneFiles files;
     GameTools::DataKeeper keeper;
     SceneTools::SceneVariableManager variables;
