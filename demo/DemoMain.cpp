@@ -22,6 +22,7 @@
 #include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
+#include "demo/DemoGlints.h"
 #include "demo/DemoInventory.h"
 #include "demo/DemoLocation.h"
 #include "demo/DemoPackSprite.h"
@@ -93,7 +94,8 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
                            "\"I\" hands over a new item, \"H\" logs a quest hint and \"J\" a\n"
-                           "hidden-object hint. Ends\n"
+                           "hidden-object hint, \"G\" solves the lamp's quest, whose glint\n"
+                           "stops. Ends\n"
                            "with status 2 when the log showed an error line.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
@@ -614,6 +616,7 @@ public:
         // Its trail is the fountain's particle file.
         m_inventory = std::make_unique<DemoInventory>(folder, m_shaders, m_variables);
         m_search = std::make_unique<DemoSearch>(folder, m_shaders);
+        m_glints = std::make_unique<DemoGlints>(folder, m_shaders);
         if (!video.empty())
         {
             // Lower right, at the video's own size, looping.
@@ -636,6 +639,7 @@ public:
             return;
         }
         m_inventory.reset();
+        m_glints.reset();
         // The scene's sprites live in the star's sprite manager: they go first.
         m_search.reset();
         m_scenePlayer.reset();
@@ -694,6 +698,8 @@ public:
             }
             if (controls.IsKeyPressedOnce("J") && keys)
                 m_search->LogHint();
+            if (controls.IsKeyPressedOnce("G") && keys)
+                m_glints->SolveLampQuest();
             m_engine.Update();
 
             float cursorX = 0.0f;
@@ -709,6 +715,7 @@ public:
             m_scenePlayer->Update();
             m_inventory->Update();
             m_search->Update();
+            m_glints->Update();
             if (m_video)
                 m_video->Update();
 
@@ -765,6 +772,7 @@ private:
     std::unique_ptr<DemoScenePlayer> m_scenePlayer;
     std::unique_ptr<DemoInventory> m_inventory;
     std::unique_ptr<DemoSearch> m_search;
+    std::unique_ptr<DemoGlints> m_glints;
     Texture2D* m_consoleBackground = nullptr;
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;

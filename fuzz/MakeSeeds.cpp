@@ -720,6 +720,18 @@ Seeds HiddenObjectSeeds()
     };
 }
 
+Seeds GlintSeeds()
+{
+    return {
+        {"glints", "<glints><g layer=\"lamp\" offset=\"10 -5\"/><h layer=\"frame/chest\"/>"
+                   "<lamp layer=\"lamp\" offset=\"3\"/><s layer=\"off/shelf\"/></glints>"},
+        {"twins", "<glints>text<g layer=\"lamp\"/><g layer=\"frame\" offset=\"nan inf\"/>"
+                  "</glints>"},
+        {"no_layer", "<glints><g layer=\"attic\"/><h/></glints>"},
+        {"declaration", "<?xml version=\"1.0\"?>"},
+    };
+}
+
 Seeds TexturePackSeeds()
 {
     PackFrameSpec frame;
@@ -1089,6 +1101,7 @@ int main(int argc, char** argv)
         {"scene_loader", SceneLoaderSeeds},
         {"logical_expression", LogicalExpressionSeeds},
         {"hidden_object_files", HiddenObjectSeeds},
+        {"glints", GlintSeeds},
         {"level_entry", LevelEntrySeeds},
         {"hint_system", HintSystemSeeds},
         {"inventory_catalogue", InventoryCatalogueSeeds},

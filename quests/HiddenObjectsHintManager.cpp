@@ -36,17 +36,6 @@ std::string FormatCoordinate(float value)
     return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
 }
 
-SceneTools::ScenePlayer* FindScene(SceneTools::ScenePlayersGroup& scenes, const std::string& name)
-{
-    const std::vector<std::string>& names = scenes.GetNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-    {
-        if (names[i] == name)
-            return scenes.GetPlayers()[i].get();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 HiddenObjectsHintManager::HiddenObjectsHintManager(SceneTools::SceneVariableManager& variables,
@@ -83,7 +72,7 @@ void HiddenObjectsHintManager::Load(const std::string& path, const std::string& 
         QuestAbort(error.GetMessageText());
     }
     const std::wstring where = L"Error in hints.xml file '" + Wide(path) + L"': ";
-    const SceneTools::ScenePlayer* scene = FindScene(scenes, sceneName);
+    const SceneTools::ScenePlayer* scene = scenes.FindPlayer(sceneName);
     if (scene == nullptr)
         QuestAbort(where + L"Cannot find scene '" + Wide(sceneName) + L"'!");
 

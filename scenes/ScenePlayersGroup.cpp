@@ -50,4 +50,14 @@ void ScenePlayersGroup::SetPaused(bool paused)
         player->SetPaused(paused);
 }
 
+ScenePlayer* ScenePlayersGroup::FindPlayer(const std::string& name) const
+{
+    for (std::size_t i = 0; i < m_names.size(); ++i)
+    {
+        if (m_names[i] == name)
+            return m_players[i].get();
+    }
+    return nullptr;
+}
+
 } // namespace SceneTools

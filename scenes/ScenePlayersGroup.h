@@ -52,6 +52,8 @@ public:
     // of all, run-out timers of all, each pass over every scene in turn.
     void Update();
     void SetPaused(bool paused);
+    // The first scene listed under that name, or null.
+    ScenePlayer* FindPlayer(const std::string& name) const;
 
     const std::vector<std::unique_ptr<ScenePlayer>>& GetPlayers() const { return m_players; }
     const std::vector<std::string>& GetFileNames() const { return m_fileNames; }

@@ -125,6 +125,13 @@ TEST_F(ScenePlayersGroupTest, ScenesAreListedInOrderUnderTheirNames)
     EXPECT_EQ(&m_variables, &m_group.GetPlayers()[1]->GetVariables());
     EXPECT_EQ(&m_events, &m_group.GetPlayers()[0]->GetEvents());
     EXPECT_EQ(ScenePlayer::PLAY_STOPPED, m_group.GetPlayers()[0]->GetPlayState());
+
+    // Found by the listed name only; the first of a repeated name.
+    Add("closeup", "", "desk");
+    EXPECT_EQ(m_group.GetPlayers()[1].get(), m_group.FindPlayer("desk"));
+    EXPECT_EQ(m_group.GetPlayers()[0].get(), m_group.FindPlayer("room"));
+    EXPECT_EQ(nullptr, m_group.FindPlayer("closeup"));
+    EXPECT_EQ(nullptr, m_group.FindPlayer(""));
 }
 
 } // namespace

@@ -24,9 +24,10 @@ XmlAttributes Flat(const std::string& position, const std::string& size)
 
 } // namespace
 
-SceneXml SubscreenScene(const std::string& script, SubscreenFault fault)
+SceneXml SubscreenScene(const std::string& script, SubscreenFault fault,
+                        const std::string& rootName)
 {
-    SceneXml scene;
+    SceneXml scene(rootName);
     if (fault != SubscreenFault::NoDarkening)
         scene.Layer("vorlenik", Flat("0 0", "800 600"));
     scene.Layer("picture", Flat("200 150", "400 300"));

@@ -26,9 +26,9 @@ std::string RecordingScript(const std::string& tag, const std::vector<std::strin
 
 // A full-screen darkening layer "vorlenik" (800 x 600) under a 100 x 50
 // "close_button" at (650, 500), each of the flat shader "flat", and the
-// script file when it is not empty.
-SceneXml SubscreenScene(const std::string& script = "",
-                        SubscreenFault fault = SubscreenFault::None);
+// script file when it is not empty. The root's name is the scene's name.
+SceneXml SubscreenScene(const std::string& script = "", SubscreenFault fault = SubscreenFault::None,
+                        const std::string& rootName = "scene");
 
 // One level-list element: name and attributes, children nested.
 struct LevelEntry
