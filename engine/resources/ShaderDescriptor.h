@@ -84,6 +84,12 @@ public:
     std::uint32_t GetSourceBlend() const { return m_sourceBlend; }
     std::uint32_t GetDestinationBlend() const { return m_destinationBlend; }
     const std::vector<TextureLayer>& GetLayers() const { return m_layers; }
+    // 1 wrap, 0 clamp; nothing for a missing layer.
+    void SetAddressMode(std::uint32_t layer, std::uint32_t mode)
+    {
+        if (layer < m_layers.size())
+            m_layers[layer].addressMode = mode;
+    }
 
 private:
     std::uint32_t AddLayer(TextureLayer layer);

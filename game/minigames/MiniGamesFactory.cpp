@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/minigames/CirclesMiniGame.h"
+#include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
@@ -38,7 +39,7 @@ constexpr Row kRows[] = {
     {"orsa_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
-    {"mirror_puzzle", nullptr},
+    {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", nullptr},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
     {"basement_spiders_chess", nullptr},
