@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
+#include "engine/core/Color.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -37,6 +37,7 @@ constexpr float kMoveSpeed = 3.0f;
 constexpr float kHoverFade = 2.0f;
 constexpr float kPressFade = 8.0f;
 constexpr float kChipFade = 3.0f;
+const ZephraEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 float Clamp01(float value)
 {
@@ -53,9 +54,8 @@ bool ReadInteger(std::string_view text, std::int32_t& value)
 
 std::string PointFrame(std::int32_t place)
 {
-    char name[16];
-    std::snprintf(name, sizeof name, "point_%02d", place + 1);
-    return name;
+    const std::string number = std::to_string(place + 1);
+    return (number.size() < 2 ? "point_0" : "point_") + number;
 }
 
 } // namespace
@@ -91,6 +91,8 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
         auto chip = std::make_unique<Chip>();
         chip->number = i;
         chip->sprite = std::make_unique<GameTools::Sprite2D>(pack, entries[i].texture);
+        // A quad made in code starts transparent black.
+        chip->sprite->SetColor(kWhite);
         chip->sprite->GetControl()->SetParent(GetWindow());
         const Place& place = m_places[i];
         chip->offset = Vector2{place.x, place.y} - chip->sprite->GetPosition();
@@ -103,6 +105,7 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
             *glow = std::make_unique<GameTools::Sprite2D>(
                 glowShader, glowPosition, Vector2{kGlowSize, kGlowSize}, Vector2{1.0f, 1.0f});
             (*glow)->SetParent(chip->sprite.get());
+            (*glow)->SetColor(kWhite);
             (*glow)->SetAlpha(0.0f);
         }
         m_chips.push_back(std::move(chip));

@@ -19,8 +19,8 @@ bool MiniGameCirclesState::Load(const std::wstring& folder)
     const bool baseLoaded = MiniGameStateBase::Load(folder);
     std::vector<std::int32_t> values;
     const bool ownLoaded =
-        LoadStateFile(StateFilePath(folder, kFileName),
-                      [&values](StateBlobReader& reader) { return reader.GetIntArray(values); });
+        LoadStateFile(StateFilePath(folder, kFileName), [&values](StateBlobReader& reader)
+                      { return reader.GetIntArray(values) && reader.AtEnd(); });
     m_values = ownLoaded ? std::move(values) : std::vector<std::int32_t>{};
     return baseLoaded && ownLoaded;
 }
