@@ -90,9 +90,8 @@ Gameplay::Gameplay(GUITools::GUITextTool* textTool, SceneTools::SceneVariableMan
     if (levelNode != nullptr)
         levelNode->ReadStringAttribute("ho_alternative_layout", m_layoutName);
 
-    m_player = std::make_unique<SceneTools::ScenePlayer>(kSceneFile, gameData, parentWindow,
-                                                         textTool, sounds, variables, nullptr,
-                                                         false);
+    m_player = std::make_unique<SceneTools::ScenePlayer>(
+        kSceneFile, gameData, parentWindow, textTool, sounds, variables, nullptr, false);
     if (m_player->GetPlayState() == SceneTools::ScenePlayer::PLAY_STOPPED)
         m_player->Play();
 
@@ -196,7 +195,8 @@ void Gameplay::LoadLayout()
         GiveTutorGlow();
 }
 
-std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const std::string& frame, float alpha) const
+std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeSprite(const std::string& frame,
+                                                          float alpha) const
 {
     auto sprite = std::make_unique<GameTools::Sprite2D>(m_pack, frame);
     // A quad made in code starts with transparent black vertices.
@@ -439,7 +439,8 @@ void Gameplay::Animate(Card& card, float step)
     card.glowTarget = card.back->GetControl()->IsHovered() ? 1.0f : 0.0f;
     const float glowAlpha = AlphaOf(*card.glow);
     if (Differ(glowAlpha, card.glowTarget))
-        card.glow->SetAlpha(glowAlpha + Approach(glowAlpha, card.glowTarget, card.flipSpeed * step));
+        card.glow->SetAlpha(glowAlpha +
+                            Approach(glowAlpha, card.glowTarget, card.flipSpeed * step));
 
     if (card.tutorGlow)
     {
@@ -465,7 +466,8 @@ void Gameplay::GetHintAreas(std::vector<HintArea>& areas)
     if (m_first != nullptr && m_second == nullptr)
     {
         const bool partnerFree =
-            std::any_of(available.begin(), available.end(), [this](const Card* card)
+            std::any_of(available.begin(), available.end(),
+                        [this](const Card* card)
                         { return card != m_first && card->pairId == m_first->pairId; });
         if (partnerFree)
         {
@@ -518,7 +520,8 @@ void Gameplay::Start(std::int32_t itemCount)
     // In 64 bits, and never more steps than there are cards: past that no
     // step could find a pair.
     const std::int64_t wanted = 2 * (12 - std::int64_t{itemCount}) - m_collectedPairs;
-    const std::int64_t pairs = std::min<std::int64_t>(wanted, static_cast<std::int64_t>(m_cards.size()));
+    const std::int64_t pairs =
+        std::min<std::int64_t>(wanted, static_cast<std::int64_t>(m_cards.size()));
     const float step = SceneTools::SceneFrameTime();
     for (std::int64_t i = 0; i < pairs; ++i)
     {

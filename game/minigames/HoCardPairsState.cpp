@@ -14,7 +14,8 @@ bool HoCardPairsState::Load(const std::wstring& path)
 {
     m_gone.clear();
     std::vector<std::int32_t> gone;
-    if (!LoadStateFile(path, [&gone](StateBlobReader& reader) { return reader.GetIntArray(gone); }))
+    if (!LoadStateFile(path, [&gone](StateBlobReader& reader)
+                       { return reader.GetIntArray(gone) && reader.AtEnd(); }))
         return false;
     m_gone = std::move(gone);
     return true;
