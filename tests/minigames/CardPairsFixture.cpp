@@ -2,6 +2,7 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/Random.h"
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tools/DataKeeper.h"
@@ -125,8 +126,14 @@ const CardPairsFixture::Card* CardPairsFixture::StrangerOf(const Card& card) con
 void CardPairsFixture::EnableSounds()
 {
     m_system.Gui().EnableSounds({});
-    for (const auto& [path, bytes] : CardPairsSoundFiles())
-        WriteFile(path, bytes);
+    std::string list = "<audio><sounds><ho_alternative>";
+    for (const std::string name : kCardPairsSounds)
+    {
+        const std::string shortName = name.substr(name.rfind('/') + 1);
+        WriteFile("data/audio/" + shortName + ".wav", TinyWav(0.1));
+        list += "<" + shortName + " file_name=\"" + shortName + ".wav\"/>";
+    }
+    WriteFile("data/audio/audio.xml", list + "</ho_alternative></sounds></audio>");
     m_sounds = std::make_unique<GameTools::SoundCatalogue>(1.0f, 1.0f, 1.0f, 1.0f);
     m_sounds->Load();
 }

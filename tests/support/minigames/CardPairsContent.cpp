@@ -1,6 +1,5 @@
 #include "tests/support/minigames/CardPairsContent.h"
 
-#include "tests/support/AudioListFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/SceneXml.h"
 #include "tests/support/ShaderDescriptionFiles.h"
@@ -179,20 +178,6 @@ ContentFiles CardPairsFiles(const std::string& withoutLayer)
         {"packs/card_pairs_items.gtp", MakeTexturePack(PackLayers())},
         {CardPairsLayoutPath("test_24"), CardPairsLayoutXml("6 4", AdjacentPairIndices(24), false)},
     };
-}
-
-ContentFiles CardPairsSoundFiles()
-{
-    ContentFiles files;
-    std::string list = "<audio><sounds><ho_alternative>";
-    for (const std::string name : kCardPairsSounds)
-    {
-        const std::string shortName = name.substr(name.rfind('/') + 1);
-        files.emplace_back("data/audio/" + shortName + ".wav", TinyWav(0.1));
-        list += "<" + shortName + " file_name=\"" + shortName + ".wav\"/>";
-    }
-    files.emplace_back("data/audio/audio.xml", list + "</ho_alternative></sounds></audio>");
-    return files;
 }
 
 } // namespace TestSupport

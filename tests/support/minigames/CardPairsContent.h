@@ -80,7 +80,5 @@ using ContentFiles = std::vector<std::pair<std::string, std::string>>;
 // pack with its description and atlas, and the layout "test_24" (a 6 x 4
 // field, 24 pairs).
 ContentFiles CardPairsFiles(const std::string& withoutLayer = "");
-// data/audio/audio.xml with the game's five sounds, and their files.
-ContentFiles CardPairsSoundFiles();
 
 } // namespace TestSupport
