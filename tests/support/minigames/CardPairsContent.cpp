@@ -163,18 +163,11 @@ std::string CardPairsSceneXml(const std::string& withoutLayer)
 
 ContentFiles CardPairsFiles(const std::string& withoutLayer)
 {
-    ZesrfDescription description;
-    description.alphaBlend = true;
-    description.sourceBlend = 4;
-    description.destinationBlend = 5;
-    description.layers.push_back({});
-    description.layers[0].kind = 2;
-    description.layers[0].frameCount = 1;
-    description.layers[0].name = "card_pairs_items0";
     return {
         {"data/ho_card_pairs/ho_card_pairs.xml", CardPairsSceneXml(withoutLayer)},
         {"packs/card_pairs_items0.tga", AsString(MakeTga(PackAtlas()))},
-        {"packs/card_pairs_items.srf", AsString(MakeZesrf(description))},
+        {"packs/card_pairs_items.srf",
+         AsString(MakeZesrf(PackAtlasDescription("card_pairs_items", 1)))},
         {"packs/card_pairs_items.gtp", MakeTexturePack(PackLayers())},
         {CardPairsLayoutPath("test_24"), CardPairsLayoutXml("6 4", AdjacentPairIndices(24), false)},
     };
