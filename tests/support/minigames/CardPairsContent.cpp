@@ -1,7 +1,6 @@
 #include "tests/support/minigames/CardPairsContent.h"
 
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/SceneXml.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
 
@@ -129,36 +128,42 @@ std::string CardPairsLayoutPath(const std::string& name)
 
 std::string CardPairsSceneXml(const std::string& withoutLayer)
 {
-    SceneXml scene;
-    auto layer = [&](const std::string& path, XmlAttributes attributes)
+    std::string layers;
+    auto layer = [&](const std::string& name, const std::string& attributes,
+                     const std::string& children = "")
     {
-        if (path != withoutLayer)
-            scene.Layer(path, std::move(attributes));
+        if (name == withoutLayer)
+            return std::string();
+        return "<" + name + " " + attributes + ">" + children + "</" + name + ">";
     };
     // Pack quads start with transparent black vertices: "color" shows them.
-    auto packed = [](const char* frame, XmlAttributes attributes)
+    auto packed = [](const char* frame, const std::string& attributes)
     {
-        attributes.insert(
-            attributes.begin(),
-            {{"texture_pack", kCardPairsPack}, {"texture_name", frame}, {"color", "1 1 1 1"}});
-        return attributes;
+        return std::string("texture_pack=\"") + kCardPairsPack + "\" texture_name=\"" + frame +
+               "\" color=\"1 1 1 1\" " + attributes;
     };
+    auto at = [](float x, float y) { return "position=\"" + Pair(x, y) + "\""; };
+    const std::string cell =
+        at(kCardsX, kCardsY) + " size=\"" + Pair(kCardWidth, kCardHeight) + "\"";
+
     // A plain window: it is clicked, never seen.
-    layer("vorlenik", {{"position", Pair(0, kVorlenikY - 20)}, {"size", "800 40"}});
+    layers += layer("vorlenik", at(0, kVorlenikY - 20) + " size=\"800 40\"");
     // Layer 1 lies under layer 0: it comes first.
-    layer("parent_cards_1",
-          {{"position", Pair(kCardsX, kCardsY)}, {"size", Pair(kCardWidth, kCardHeight)}});
-    layer("parent_cards_0",
-          {{"position", Pair(kCardsX, kCardsY)}, {"size", Pair(kCardWidth, kCardHeight)}});
-    layer("panel", {{"position", Pair(kPanelX, kPanelY)}, {"size", "1 1"}});
+    layers += layer("parent_cards_1", cell);
+    layers += layer("parent_cards_0", cell);
+    std::string places;
     for (int i = 0; i < 4; ++i)
-        layer("panel/slot_" + std::to_string(i),
-              packed("place", {{"position", Pair(static_cast<float>(i) * kPlaceStep, 0)}}));
-    layer("button_instruction",
-          packed("button", {{"type", "button"}, {"position", Pair(kCloseX - 100, kCloseY - 20)}}));
-    layer("close_button",
-          packed("button", {{"type", "button"}, {"position", Pair(kCloseX - 20, kCloseY - 20)}}));
-    return scene.Text();
+    {
+        const std::string name = "slot_" + std::to_string(i);
+        if ("panel/" + name != withoutLayer)
+            places += layer(name, packed("place", at(static_cast<float>(i) * kPlaceStep, 0)));
+    }
+    layers += layer("panel", at(kPanelX, kPanelY) + " size=\"1 1\"", places);
+    layers += layer("button_instruction",
+                    packed("button", "type=\"button\" " + at(kCloseX - 100, kCloseY - 20)));
+    layers += layer("close_button",
+                    packed("button", "type=\"button\" " + at(kCloseX - 20, kCloseY - 20)));
+    return "<scene><layers>" + layers + "</layers><maps/></scene>";
 }
 
 ContentFiles CardPairsFiles(const std::string& withoutLayer)
