@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoCardPairs.h"
 #include "demo/DemoCircles.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
@@ -92,6 +93,7 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "                      [--location [--tour]]\n"
                            "                      [--minigame workshop_sub_table_minigame]\n"
+                           "                      [--card-pairs]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -113,6 +115,9 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              play the circles puzzle instead: a click on a\n"
                            "              ring's centre turns it, \"S\" skips and the\n"
                            "              solution replays\n"
+                           "  --card-pairs  play the card-pairs game: two turned cards that\n"
+                           "              match go to the panel, two pairs there earn an\n"
+                           "              item, \"H\" logs a hint; a finished game deals again\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -126,6 +131,7 @@ struct Options
     std::string video;
     // The minigame to play alone; empty for none.
     std::string miniGame;
+    bool cardPairs = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -162,6 +168,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--video" && i + 1 < argc)
         {
             options.video = argv[++i];
+        }
+        else if (argument == "--card-pairs")
+        {
+            options.cardPairs = true;
         }
         else if (argument == "--minigame" && i + 1 < argc)
         {
@@ -592,7 +602,7 @@ class Demo
 {
 public:
     Demo(const std::wstring& folder, const std::string& video, bool location,
-         const std::string& miniGame)
+         const std::string& miniGame, bool cardPairs)
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -611,6 +621,11 @@ public:
         Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
                                         0.95f, 308.0f, 1000.0f);
         m_clock = TimerManager::instance->CreateTimer(0.0f, true);
+        if (cardPairs)
+        {
+            m_cardPairs = std::make_unique<DemoCardPairs>(folder);
+            return;
+        }
         if (!miniGame.empty())
         {
             m_circles = std::make_unique<DemoCircles>(folder, m_shaders);
@@ -657,10 +672,11 @@ public:
     {
         TimerManager::instance->ReleaseTimer(m_clock);
         m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
-        if (m_location || m_circles)
+        if (m_location || m_circles || m_cardPairs)
         {
             m_location.reset();
             m_circles.reset();
+            m_cardPairs.reset();
             return;
         }
         m_inventory.reset();
@@ -697,6 +713,15 @@ public:
                 m_engine.RequestExit();
             }
             const bool keys = Console::instance->GetState() == CONSOLE_CLOSED;
+            if (m_cardPairs)
+            {
+                m_engine.Update();
+                m_cardPairs->Update(keys);
+                EndFrame(shownRate);
+                ++frames;
+                std::this_thread::sleep_until(frameStart + kFramePeriod);
+                continue;
+            }
             if (m_circles)
             {
                 m_engine.Update();
@@ -780,7 +805,7 @@ private:
     // Draws the pooled models and presents; the title shows the frame rate.
     void EndFrame(std::int32_t& shownRate)
     {
-        if (m_location || m_circles)
+        if (m_location || m_circles || m_cardPairs)
             GUIManager::instance->Render();
         ModelManager::instance->BuildRenderLists();
         ModelManager::instance->Render();
@@ -812,6 +837,7 @@ private:
     std::unique_ptr<GameTools::VideoPlayer> m_video;
     std::unique_ptr<DemoLocation> m_location;
     std::unique_ptr<DemoCircles> m_circles;
+    std::unique_ptr<DemoCardPairs> m_cardPairs;
 };
 
 } // namespace
@@ -842,7 +868,8 @@ int main(int argc, char** argv)
     }
     try
     {
-        QuillmoraDemo::Demo demo(folder, options.video, options.location, options.miniGame);
+        QuillmoraDemo::Demo demo(folder, options.video, options.location, options.miniGame,
+                                 options.cardPairs);
         if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;

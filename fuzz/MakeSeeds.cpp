@@ -43,6 +43,7 @@
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
+#include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/pyro/PyroFileWriter.h"
@@ -1058,7 +1059,7 @@ Seeds SaverCommandLineSeeds()
     };
 }
 
-// The first byte picks the game: 0 the circles puzzle.
+// The first byte picks the game: 0 the circles puzzle, 1 the card pairs.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1075,22 +1076,40 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"circles " + file.name, circles + file.bytes});
     }
+    const std::string cardPairs(1, '\1');
+    const std::string gone = MiniGameStateWriter::IntArray({1, 1, 0, 0, 7, -1});
+    seeds.push_back({"card_pairs", cardPairs + gone});
+    seeds.push_back({"card_pairs_all",
+                     cardPairs + MiniGameStateWriter::IntArray(std::vector<std::int32_t>(60, 1))});
+    for (const auto& file : MiniGameStateWriter::DamagedIntArrays(gone))
+    {
+        if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"card_pairs " + file.name, cardPairs + file.bytes});
+    }
     return seeds;
 }
 
-// The first byte picks the game: 0 the circles puzzle.
+// The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
+// layout.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
     destinations.fill(-1);
     destinations[0] = 3;
     const std::string circles(1, '\0');
+    const std::string cardPairs(1, '\1');
     return {
         {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
         {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
         {"circles_18_chips", circles + ContentKit::CirclesConfig("1", destinations, 18)},
         {"circles_no_sequence", circles + ContentKit::CirclesConfig(nullptr, destinations)},
         {"circles_ring_7", circles + ContentKit::CirclesConfig("1 7", destinations)},
+        {"card_pairs", cardPairs + CardPairsLayoutXml("6 4", AdjacentPairIndices(24), true)},
+        {"card_pairs_small", cardPairs + CardPairsLayoutXml("2 1", {0, 0, 1, 1}, false)},
+        {"card_pairs_index_4", cardPairs + CardPairsLayoutXml("2 1", {0, 0, 1, 4}, false)},
+        {"card_pairs_short", cardPairs + CardPairsLayoutXml("2 2", {0, 0, 1, 1}, false)},
+        {"card_pairs_no_field", cardPairs + CardPairsLayoutXml("", {0, 0}, false)},
+        {"card_pairs_empty", cardPairs},
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Error.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
 
 namespace
@@ -31,6 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
+    // The card-pairs game reads its layout by name: a host of its own.
+    if (data[0] % 2 == 1)
+    {
+        TestSupport::CardPairsLayoutCase(data + 1, size - 1);
+        return 0;
+    }
     UseRootFileManager();
     const FuzzFile config(data + 1, size - 1);
     if (!config.IsOpen())
@@ -39,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         // One case per game; later games add theirs.
-        switch (data[0] % 1)
+        switch (data[0] % 2)
         {
         case 0:
             Circles(host, config);

@@ -12,6 +12,7 @@
 
 #include "engine/core/StringUtils.h"
 #include "fuzz/FuzzFile.h"
+#include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
 #include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/CirclesMiniGame.h"
@@ -67,10 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 1)
+    switch (data[0] % 2)
     {
     case 0:
         Circles(data + 1, size - 1);
+        break;
+    case 1:
+        TestSupport::CardPairsStateCase(data + 1, size - 1);
         break;
     }
     return 0;

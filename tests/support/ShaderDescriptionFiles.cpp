@@ -84,4 +84,17 @@ std::vector<DamagedFile> DamagedZesrfFiles()
     };
 }
 
+ZesrfDescription PackAtlasDescription(const std::string& name, std::uint16_t frameCount)
+{
+    ZesrfDescription description;
+    description.alphaBlend = true;
+    description.sourceBlend = 4;
+    description.destinationBlend = 5;
+    description.layers.push_back({});
+    description.layers[0].kind = 2;
+    description.layers[0].frameCount = frameCount;
+    description.layers[0].name = name + "0";
+    return description;
+}
+
 } // namespace TestSupport

@@ -39,6 +39,10 @@ struct ZesrfDescription
 Bytes MakeZesrf(const ZesrfDescription& description, std::uint32_t version = 302,
                 std::int32_t lengthDelta = 0);
 
+// A texture pack's description: alpha blended (4, 5), one layer of
+// frameCount pictures found as name0, name1...
+ZesrfDescription PackAtlasDescription(const std::string& name, std::uint16_t frameCount);
+
 // Each damaged file with its refusal: Incorrect for the format message,
 // WrongVersion for the version message, ShortRead for a read past the end.
 std::vector<DamagedFile> DamagedZesrfFiles();

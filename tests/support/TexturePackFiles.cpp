@@ -25,15 +25,8 @@ void WriteTexturePackFiles(const TempDir& folder, const std::string& name,
     { folder.WriteFile(relative, std::string(bytes.begin(), bytes.end())); };
     for (std::size_t i = 0; i < atlases.size(); ++i)
         write("packs/" + name + std::to_string(i) + ".tga", MakeTga(atlases[i]));
-    ZesrfDescription description;
-    description.alphaBlend = true;
-    description.sourceBlend = 4;
-    description.destinationBlend = 5;
-    description.layers.push_back({});
-    description.layers[0].kind = 2;
-    description.layers[0].frameCount = static_cast<std::uint16_t>(atlases.size());
-    description.layers[0].name = name + "0";
-    write("packs/" + name + ".srf", MakeZesrf(description));
+    write("packs/" + name + ".srf",
+          MakeZesrf(PackAtlasDescription(name, static_cast<std::uint16_t>(atlases.size()))));
     folder.WriteFile("packs/" + name + ".gtp", MakeTexturePack(layers));
 }
 
