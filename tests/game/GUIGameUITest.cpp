@@ -3,15 +3,21 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
+#include "framework/MusicBox.h"
+#include "framework/Playlist.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/DifficultySettings.h"
+#include "game/shell/GameHandlerGameCredits.h"
+#include "game/shell/GameHandlerSounds.h"
 #include "game/shell/Profile.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
@@ -153,4 +159,46 @@ TEST_F(GUIGameUITest, TheDifficultyHandOverAppliesOnceAndEmptiesItsVariable)
     Variables().SetVar("_difficulty_level_mode", "expert");
     UI().Update();
     EXPECT_EQ("relaxed", profile.GetDifficulty().mode);
+}
+
+// The sample interface over the menu: its buttons show in the lower right,
+// Credits runs the final credits over their music until Close, Quit ends the
+// game.
+TEST_F(GUIGameUITest, TheSampleInterfaceRunsTheCreditsAndQuits)
+{
+    std::ofstream(OwnInstall() / "data/ui/skip_menus.txt") << "x";
+    Start();
+    Frames(2);
+    const std::vector<BYTE> pixels = Screen();
+    // The Quit button's fill (BGRA), near its lower left corner.
+    const BYTE* quit = &pixels[(std::size_t(768 - 16) * 1024 + 880) * 4];
+    EXPECT_NEAR(30, quit[0], 12);
+    EXPECT_NEAR(30, quit[1], 12);
+    EXPECT_NEAR(110, quit[2], 12);
+
+    Click(716 + 70, 12 + 22);
+    EXPECT_TRUE(UI().IsFinalCredits());
+    Frames(2);
+    ASSERT_NE(nullptr, m_game->GetCreditsHandler()->GetBuilder());
+    // The credits' panel lies over the menu's background.
+    const std::vector<BYTE> credits = Screen();
+    const BYTE* panel = &credits[(std::size_t(768 - 300) * 1024 + 330) * 4];
+    EXPECT_NEAR(36, panel[0], 12);
+    EXPECT_NEAR(28, panel[1], 12);
+    EXPECT_NEAR(40, panel[2], 12);
+    EXPECT_EQ("credits_playlist",
+              m_game->GetSoundsHandler()->GetMusicBox()->GetCurrent()->GetName());
+
+    Click(442 + 70, 640 + 22);
+    EXPECT_FALSE(UI().IsInCredits());
+    EXPECT_EQ(nullptr, m_game->GetCreditsHandler()->GetBuilder());
+    Frames(1);
+    EXPECT_EQ("main_menu_playlist",
+              m_game->GetSoundsHandler()->GetMusicBox()->GetCurrent()->GetName());
+
+    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
+    Click(872 + 70, 12 + 22);
+    EXPECT_EQ("1", Variables().GetVar("_engine_game_exit"));
+    Frames(1);
+    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
 }
