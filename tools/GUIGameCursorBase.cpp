@@ -101,7 +101,9 @@ bool GUIGameCursorBase::Update()
     if (!IsVisible())
         return false;
 
-    if (ZephraEngine::Config::instance->GetVariableFlag(kCustomCursorsVariable))
+    // The setting writes into m_customWanted; a change shows as a difference,
+    // without a lookup every frame.
+    if (m_customWanted != m_customInUse)
     {
         SetVisible(false);
         m_customInUse = m_customWanted;

@@ -43,7 +43,8 @@ GUIGameUI::GUIGameUI(GUITools::GUITextTool* textTool, SceneTools::SceneVariableM
                      GameTools::SoundCatalogue* sounds, GameFramework::ProfileManagerBase& profiles,
                      GameTools::DataKeeper& keeper)
     : m_sounds(sounds), m_textTool(textTool), m_variables(variables), m_profiles(profiles),
-      m_keeper(keeper)
+      m_keeper(keeper), m_saveDifficulty(variables.GetOrCreateVar(kSaveDifficulty)),
+      m_creditsWindow(variables.GetOrCreateVar(kCreditsWindow))
 {
     GUIManager& gui = *GUIManager::instance;
     m_root = gui.CreateGUIWindow(Vector2{}, Vector2{}, nullptr, nullptr, nullptr);
@@ -88,7 +89,7 @@ GUIWindow* GUIGameUI::MakeContainer(const std::string& layerPath) const
 void GUIGameUI::Update()
 {
     m_scene->Update();
-    if (m_variables.GetVar(kSaveDifficulty).empty())
+    if (m_saveDifficulty.empty())
         return;
     auto* profile = static_cast<Profile*>(m_profiles.GetCurrent());
     if (profile == nullptr)
@@ -96,7 +97,7 @@ void GUIGameUI::Update()
     DifficultySettings& settings = profile->GetDifficulty();
     settings.SetMode(m_variables.GetVar(kDifficultyMode));
     DifficultySettings::ReadVariables(m_variables, settings);
-    m_variables.SetVar(kSaveDifficulty, "");
+    m_saveDifficulty.clear();
 }
 
 GameTools::Sprite2D& GUIGameUI::GetLayerSprite(const std::string& path) const
@@ -116,12 +117,12 @@ void GUIGameUI::SetMenuDisabled(bool disabled)
 
 bool GUIGameUI::IsInCredits() const
 {
-    return !m_variables.GetVar(kCreditsWindow).empty();
+    return !m_creditsWindow.empty();
 }
 
 bool GUIGameUI::IsFinalCredits() const
 {
-    return m_variables.GetVar(kCreditsWindow) == "final";
+    return m_creditsWindow == "final";
 }
 
 void GUIGameUI::RequestCloseCredits()

@@ -96,6 +96,9 @@ private:
     ZephraEngine::GUIWindow* m_cursorContainer = nullptr;
     ZephraEngine::GUIWindow* m_mainMenuBottom = nullptr;
     ZephraEngine::GUIWindow* m_creditsContainer = nullptr;
+    // Read every frame; map nodes never move.
+    std::string& m_saveDifficulty;
+    std::string& m_creditsWindow;
 };
 
 } // namespace TheGame

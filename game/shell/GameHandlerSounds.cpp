@@ -5,6 +5,7 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/MusicManager.h"
+#include "scenes/SceneVariableManager.h"
 
 namespace TheGame
 {
@@ -18,7 +19,9 @@ constexpr GameFramework::MusicBox::PlayOptions kAtOnce{false, true};
 
 GameHandlerSounds::GameHandlerSounds(GameMainMenu& menu, GUIGameUI& ui,
                                      GameTools::SoundCatalogue* sounds, MusicManager& music)
-    : m_menu(menu), m_ui(ui), m_music(music)
+    : m_menu(menu), m_ui(ui), m_music(music),
+      m_activateMenu(menu.GetVariables().GetOrCreateVar("_activate_main_menu")),
+      m_extrasWindow(menu.GetVariables().GetOrCreateVar("_is_in_extras_window"))
 {
     m_musicBox = std::make_unique<GameFramework::MusicBox>(sounds);
     m_musicBox->LoadPlaylists();
@@ -52,13 +55,14 @@ void GameHandlerSounds::Update()
 
 void GameHandlerSounds::UpdateMenu()
 {
-    if (!m_menuMusic && !m_menu.GetGameVar("_activate_main_menu").empty())
+    if (!m_menuMusic && !m_activateMenu.empty())
     {
         m_musicBox->Play(kMenuPlaylist, kPauseOld);
         m_menuMusic = true;
     }
 
-    if (m_menu.IsInExtrasWindow())
+    // The menu's extras window (the menu has its scene here).
+    if (!m_extrasWindow.empty())
         PauseCurrent(kExtrasFade);
     else
         ResumeCurrent(kExtrasFade);

@@ -52,6 +52,9 @@ private:
     std::string m_gamePlaylist;
     bool m_menuMusic = false;
     bool m_creditsMusic = false;
+    // Read every frame; map nodes never move.
+    const std::string& m_activateMenu;
+    const std::string& m_extrasWindow;
 };
 
 } // namespace TheGame
