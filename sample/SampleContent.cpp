@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <numbers>
-#include <stdexcept>
 #include <vector>
 
+#include "sample/SampleFiles.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleMenuContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -23,19 +22,12 @@ namespace
 constexpr std::uint32_t kSampleRate = 22050;
 constexpr std::uint32_t kLogoHeight = 768;
 
+// Text and bytes alike.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
+    WriteText(path, bytes);
 }
-
-void WriteBytes(const std::filesystem::path& path, const TestSupport::Bytes& bytes)
-{
-    WriteBytes(path, std::string(bytes.begin(), bytes.end()));
-}
+using SampleContent::WriteBytes;
 
 // A soft chord of the given notes, faded in and out so a loop has no click.
 std::vector<std::int16_t> Chord(const std::vector<double>& frequencies, double seconds)
