@@ -1127,6 +1127,18 @@ Seeds ShellListSeeds()
     };
 }
 
+Seeds CursorSeeds()
+{
+    return {
+        {"sample", "<cursors><default resource_id=\"107\" size=\"32 32\" offset=\"0 0\"/>"
+                   "<click resource_id=\"108\" size=\"32 32\" offset=\"-1 1\"/></cursors>"},
+        {"default_second", "<c><loupe size=\"10x20\"/><default size=\"10, 20\"/></c>"},
+        {"odd_numbers", "<c><a size=\"nan inf\" offset=\"1e99 -1e400\" resource_id=\"4294967296\"/>"
+                        "<a resource_id=\"-1\"/></c>"},
+        {"empty", ""},
+    };
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1170,6 +1182,7 @@ int main(int argc, char** argv)
         {"profile_files", ProfileSeeds},
         {"profile_data", ProfileDataSeeds},
         {"shell_lists", ShellListSeeds},
+        {"shell_cursors", CursorSeeds},
         {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},

@@ -101,7 +101,9 @@ bool GUIGameCursorBase::Update()
     if (!IsVisible())
         return false;
 
-    if (ZephraEngine::Config::instance->GetVariableFlag(kCustomCursorsVariable))
+    // The setting writes into m_customWanted; a change shows as a difference,
+    // without a lookup every frame.
+    if (m_customWanted != m_customInUse)
     {
         SetVisible(false);
         m_customInUse = m_customWanted;
@@ -124,7 +126,9 @@ bool GUIGameCursorBase::Update()
         window->SetPosition({cursor.x + hotSpot.x, cursor.y + hotSpot.y - window->GetSize().y});
     }
 
-    if (m_customInUse && ZephraEngine::Controls::instance->GetShowSystemCursor())
+    // Without a cursor of its own the pointer stays, or there would be none.
+    if (m_customInUse && m_current != nullptr &&
+        ZephraEngine::Controls::instance->GetShowSystemCursor())
         SetSystemCursorVisible(false);
     return true;
 }

@@ -1,9 +1,10 @@
 // The main menu's frame with a player whose gameplays hold 500 quests each
 // (the menu recounts both every frame), against the menu scene's own
 // ScenePlayer::Update, in the same run: the menu may cost at most 1.1 times
-// the scene. The game's whole frame and the engine's own frame are printed
-// beside them. The game runs over a copy of the build's sample content
-// started at the menu, in a window, headless when SDL_VIDEODRIVER says so.
+// the scene; and 1,000 frames of the interface's screens against its scene's
+// ScenePlayer::Update alone, at most 1.15 times. The game's whole frame and the engine's own frame
+// are printed beside them. The game runs over a copy of the build's sample content started at the
+// menu, in a window, headless when SDL_VIDEODRIVER says so.
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,14 @@
 #include "engine/resources/ModelManager.h"
 #include "engine/runtime/Engine.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameHandlerGameCredits.h"
+#include "game/shell/GameHandlerGameCursor.h"
+#include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameUI.h"
+#include "game/shell/GameHandlerSounds.h"
+#include "game/shell/GameHandlerVideo.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
 #include "scenes/ScenePlayer.h"
@@ -42,7 +50,7 @@ std::wstring BenchInstall()
     std::filesystem::remove_all(install);
     const std::filesystem::path sample(QM_SAMPLE_FOLDER);
     std::filesystem::create_directories(install);
-    for (const char* part : {"data", "logos", "cursors"})
+    for (const char* part : {"data", "logos"})
         std::filesystem::copy(sample / part, install / part,
                               std::filesystem::copy_options::recursive);
     const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(500, 61);
@@ -128,8 +136,44 @@ void EngineFrame(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+constexpr int kInterfaceFrames = 1000;
+
+// The interface's screens in their frame order, the game UI's among them,
+// which runs the interface scene.
+void InterfaceHandlers(benchmark::State& state)
+{
+    TheGame::Game& game = SharedGame();
+    Check(state, game);
+    GameFramework::GameHandlerBase* const handlers[] = {
+        game.GetExitHandler(),   game.GetGameUIHandler(),  game.GetCursorHandler(),
+        game.GetSoundsHandler(), game.GetCreditsHandler(), game.GetVideoHandler(),
+    };
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kInterfaceFrames; ++frame)
+        {
+            for (GameFramework::GameHandlerBase* handler : handlers)
+                handler->Update();
+        }
+    }
+}
+
+void InterfaceScene(benchmark::State& state)
+{
+    TheGame::Game& game = SharedGame();
+    Check(state, game);
+    SceneTools::ScenePlayer& scene = *game.GetGameUI()->GetScenePlayer();
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kInterfaceFrames; ++frame)
+            scene.Update();
+    }
+}
+
 } // namespace
 
+BENCHMARK(InterfaceScene)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
+BENCHMARK(InterfaceHandlers)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
 BENCHMARK(MenuScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(MenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -1,5 +1,6 @@
 #include "engine/platform/Controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "compat/win32/Win32Input.h"
@@ -43,9 +44,16 @@ LONG ToWholePixels(float value)
 
 bool Lookup(const std::map<std::string, bool>& states, const std::string& name)
 {
-    std::string key = name;
-    ToUpper(key);
-    const auto found = states.find(key);
+    // Callers mostly ask in capitals already: no copy then, every frame.
+    const bool upper =
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    std::string key;
+    if (!upper)
+    {
+        key = name;
+        ToUpper(key);
+    }
+    const auto found = states.find(upper ? name : key);
     return found != states.end() && found->second;
 }
 

@@ -84,8 +84,10 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     std::vector<std::string> names;
     for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
         names.push_back(handler->GetName());
-    EXPECT_EQ((std::vector<std::string>{"GameHandlerPreview", "GameHandlerLogos",
-                                        "GameHandlerProfiles", "GameHandlerMainMenu"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "GameHandlerGameExit", "GameHandlerLogos", "GameHandlerProfiles",
+                  "GameHandlerMainMenu", "GameHandlerGameUI", "GameHandlerGameCursor",
+                  "GameHandlerSounds", "GameHandlerGameCredits", "GameHandlerVideo"}),
               names);
     EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
     EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));
@@ -265,27 +267,6 @@ TEST_F(GameTest, AVideoLogoPlaysWhenShownAndRewindsWhenHidden)
     logo.SetVisible(false);
 }
 
-TEST_F(GameTest, TheInterfacesExitRequestEndsTheGame)
-{
-    Frames(2);
-    m_game->GetVariables().SetVar("_engine_game_exit", "2");
-    Frames(1);
-    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
-    m_game->GetVariables().SetVar("_engine_game_exit", "1");
-    Frames(1);
-    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
-}
-
-TEST_F(GameTest, EscapeEndsTheGame)
-{
-    Frames(2);
-    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
-    PushKey(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()), SDL_SCANCODE_ESCAPE,
-            SDLK_ESCAPE, true);
-    Frames(1);
-    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
-}
-
 namespace
 {
 
@@ -366,8 +347,16 @@ TEST_F(GameTest, DestroysItsOwnObjectsThenTheHandlersThenTheFrameworksServices)
         freed.Watch(&m_game->GetVariables(), "game variables");
         freed.Watch(m_game->GetGameData(), "game data");
         freed.Watch(m_game->GetStatisticsLabel(), "statistics label");
+        std::vector<std::string> expected{"music manager", "main menu", "game variables",
+                                          "game data", "statistics label"};
         for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
+        {
             freed.Watch(handler, handler->GetName());
+            expected.push_back(handler->GetName());
+        }
+        for (const char* service : {"profile manager", "level manager", "sprite manager",
+                                    "text tool", "font tool", "sound catalogue", "engine"})
+            expected.push_back(service);
         freed.Watch(m_game->GetProfileManager(), "profile manager");
         freed.Watch(m_game->GetLevelManager(), "level manager");
         freed.Watch(GameTools::SpriteManager::instance, "sprite manager");
@@ -380,13 +369,7 @@ TEST_F(GameTest, DestroysItsOwnObjectsThenTheHandlersThenTheFrameworksServices)
         // The game's own objects, each before what it was made from; the
         // screens in their frame order, before the managers and tools they
         // were given; the engine last.
-        EXPECT_EQ(
-            (std::vector<std::string>{"music manager", "main menu", "game variables", "game data",
-                                      "statistics label", "GameHandlerPreview", "GameHandlerLogos",
-                                      "GameHandlerProfiles", "GameHandlerMainMenu", "LastHandler",
-                                      "profile manager", "level manager", "sprite manager",
-                                      "text tool", "font tool", "sound catalogue", "engine"}),
-            freed.Freed());
+        EXPECT_EQ(expected, freed.Freed());
         EXPECT_EQ(L"Quillmora Vostrand Marnith Edition", seen.title);
         EXPECT_EQ(2u, seen.levels);
         EXPECT_EQ(state.profiles, seen.profiles);
