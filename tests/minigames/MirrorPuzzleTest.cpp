@@ -11,7 +11,6 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MirrorPuzzleState.h"
-#include "tests/minigames/MiniGameTestSupport.h"
 #include "tests/support/TexturePackFiles.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
@@ -407,7 +406,7 @@ TEST_F(MirrorPuzzleTest, ConfigurationFaultsEndTheProgramNamingTheFile)
     {
         SCOPED_TRACE(c.config);
         Restart(c.layout, c.config);
-        const std::wstring fatal = FatalText([&] { m_harness->Open(); });
+        const std::wstring fatal = SceneTestSystem::AbortMessage([&] { m_harness->Open(); });
         EXPECT_NE(std::wstring::npos, fatal.find(c.fault)) << ZephraEngine::WideToNarrow(fatal);
     }
 }
