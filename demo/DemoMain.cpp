@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "compat/win32/FileSystem.h"
+#include "demo/DemoCircles.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
@@ -89,6 +90,7 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "                      [--location [--tour]]\n"
+                           "                      [--minigame workshop_sub_table_minigame]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -105,6 +107,10 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "  --tour      with --location: open the close-ups, solve the\n"
                            "              minigame, open and close the map and the diary\n"
                            "              by itself in the first 90 frames\n"
+                           "  --minigame workshop_sub_table_minigame\n"
+                           "              play the circles puzzle instead: a click on a\n"
+                           "              ring's centre turns it, \"S\" skips and the\n"
+                           "              solution replays\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -116,6 +122,8 @@ struct Options
     bool tour = false;
     // A video file on disk to loop; empty for none.
     std::string video;
+    // The minigame to play alone; empty for none.
+    std::string miniGame;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -152,6 +160,16 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--video" && i + 1 < argc)
         {
             options.video = argv[++i];
+        }
+        else if (argument == "--minigame" && i + 1 < argc)
+        {
+            options.miniGame = argv[++i];
+            if (options.miniGame != DemoCircles::kName)
+            {
+                std::fprintf(stderr, "quillmora_demo: no minigame \"%s\" to show\n",
+                             options.miniGame.c_str());
+                return false;
+            }
         }
         else
         {
@@ -571,7 +589,8 @@ EngineSettings DemoSettings(const std::wstring& folder)
 class Demo
 {
 public:
-    Demo(const std::wstring& folder, const std::string& video, bool location)
+    Demo(const std::wstring& folder, const std::string& video, bool location,
+         const std::string& miniGame)
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -590,6 +609,11 @@ public:
         Console::instance = new Console(&background, kConsoleFont, m_engine.GetTitleWithVersion(),
                                         0.95f, 308.0f, 1000.0f);
         m_clock = TimerManager::instance->CreateTimer(0.0f, true);
+        if (!miniGame.empty())
+        {
+            m_circles = std::make_unique<DemoCircles>(folder, m_shaders);
+            return;
+        }
         if (location)
         {
             DemoLocation::InstallSample(folder, QM_SAMPLE_FOLDER);
@@ -630,9 +654,10 @@ public:
     {
         TimerManager::instance->ReleaseTimer(m_clock);
         m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
-        if (m_location)
+        if (m_location || m_circles)
         {
             m_location.reset();
+            m_circles.reset();
             return;
         }
         m_inventory.reset();
@@ -668,6 +693,15 @@ public:
                 m_engine.RequestExit();
             }
             const bool keys = Console::instance->GetState() == CONSOLE_CLOSED;
+            if (m_circles)
+            {
+                m_engine.Update();
+                m_circles->Update(keys);
+                EndFrame(shownRate);
+                ++frames;
+                std::this_thread::sleep_until(frameStart + kFramePeriod);
+                continue;
+            }
             if (m_location)
             {
                 m_engine.Update();
@@ -739,7 +773,7 @@ private:
     // Draws the pooled models and presents; the title shows the frame rate.
     void EndFrame(std::int32_t& shownRate)
     {
-        if (m_location)
+        if (m_location || m_circles)
             GUIManager::instance->Render();
         ModelManager::instance->BuildRenderLists();
         ModelManager::instance->Render();
@@ -769,6 +803,7 @@ private:
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;
     std::unique_ptr<DemoLocation> m_location;
+    std::unique_ptr<DemoCircles> m_circles;
 };
 
 } // namespace
@@ -799,7 +834,7 @@ int main(int argc, char** argv)
     }
     try
     {
-        QuillmoraDemo::Demo demo(folder, options.video, options.location);
+        QuillmoraDemo::Demo demo(folder, options.video, options.location, options.miniGame);
         if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;

@@ -1,0 +1,68 @@
+#include "game/minigames/MiniGamesFactory.h"
+
+#include <string_view>
+
+#include "game/minigames/CirclesMiniGame.h"
+#include "game/minigames/ScriptStubMiniGame.h"
+#include "quests/MiniGameContext.h"
+#include "quests/QuestLog.h"
+
+namespace TheGame
+{
+
+namespace
+{
+
+using Maker = std::unique_ptr<VovizUrozez::MiniGameBase> (*)(const VovizUrozez::MiniGameContext&);
+
+template <typename Game>
+std::unique_ptr<VovizUrozez::MiniGameBase> Make(const VovizUrozez::MiniGameContext& context)
+{
+    return std::make_unique<Game>(context);
+}
+
+struct Row
+{
+    std::string_view type;
+    // Null until the game is built: the name then aborts like an unknown one.
+    Maker make;
+};
+
+// Tested in this order; two names make the spiders game.
+constexpr Row kRows[] = {
+    {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
+    {"spiders_minigame", nullptr},
+    {"university_hallway_ants_minigame", nullptr},
+    {"orsas_room_minigame", nullptr},
+    {"second_floor_minigame", nullptr},
+    {"orsa_barrier_minigame", nullptr},
+    {"toms_office_drawer_minigame", nullptr},
+    {"doors_minigame", nullptr},
+    {"mirror_puzzle", nullptr},
+    {"alley_platform_switcher_minigame", nullptr},
+    {"sewer_electroboard_key_pairs_minigame", nullptr},
+    {"basement_spiders_chess", nullptr},
+    {"rotation_puzzle_minigame", nullptr},
+    {"honey_comb", nullptr},
+    {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
+    {"treasury_minigame", nullptr},
+    {"gears_minigame", nullptr},
+};
+
+} // namespace
+
+std::unique_ptr<VovizUrozez::MiniGameBase>
+MiniGamesFactory::Create(const std::string& type, const VovizUrozez::MiniGameContext& context)
+{
+    for (const Row& row : kRows)
+    {
+        if (row.type != type)
+            continue;
+        if (row.make != nullptr)
+            return row.make(context);
+        break;
+    }
+    VovizUrozez::QuestAbort(L"Unknown mini game type '" + VovizUrozez::Wide(type) + L"'!");
+}
+
+} // namespace TheGame
