@@ -5,6 +5,7 @@
 //   make_fuzz_seeds <folder>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -42,6 +43,8 @@
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
+#include "tests/support/minigames/ContentKit.h"
+#include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -1043,6 +1046,42 @@ Seeds SaverCommandLineSeeds()
     };
 }
 
+// The first byte picks the game: 0 the circles puzzle.
+Seeds MiniGameStateSeeds()
+{
+    const std::string circles(1, '\0');
+    std::vector<std::int32_t> reversed;
+    for (std::int32_t chip = 18; chip >= 0; --chip)
+        reversed.push_back(chip);
+    const std::string position = MiniGameStateWriter::CirclesState(reversed, 1);
+    Seeds seeds = {{"circles", circles + position},
+                   {"circles_empty", circles + MiniGameStateWriter::IntArray({})}};
+    for (const auto& file : MiniGameStateWriter::InvalidCirclesStates(3))
+        seeds.push_back({"circles " + file.name, circles + file.bytes});
+    for (const auto& file : MiniGameStateWriter::DamagedIntArrays(position))
+    {
+        if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"circles " + file.name, circles + file.bytes});
+    }
+    return seeds;
+}
+
+// The first byte picks the game: 0 the circles puzzle.
+Seeds MiniGameConfigSeeds()
+{
+    std::array<int, ContentKit::kCirclesPlaces> destinations{};
+    destinations.fill(-1);
+    destinations[0] = 3;
+    const std::string circles(1, '\0');
+    return {
+        {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
+        {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
+        {"circles_18_chips", circles + ContentKit::CirclesConfig("1", destinations, 18)},
+        {"circles_no_sequence", circles + ContentKit::CirclesConfig(nullptr, destinations)},
+        {"circles_ring_7", circles + ContentKit::CirclesConfig("1 7", destinations)},
+    };
+}
+
 Seeds ShellListSeeds()
 {
     return {
@@ -1106,6 +1145,8 @@ int main(int argc, char** argv)
         {"scene_state", SceneStateSeeds},
         {"saved_game", SavedGameSeeds},
         {"saver_command_line", SaverCommandLineSeeds},
+        {"minigame_state_files", MiniGameStateSeeds},
+        {"minigame_configs", MiniGameConfigSeeds},
     };
     try
     {

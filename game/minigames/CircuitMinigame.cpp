@@ -135,7 +135,8 @@ Gameplay::~Gameplay()
 
 ZephraEngine::GUIWindow* Gameplay::LayerWindow(const char* layer) const
 {
-    SceneTools::SceneLayer* found = GetContext().scenePlayer->GetLayer(layer);
+    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
+    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(layer) : nullptr;
     if (found == nullptr || found->GetControl() == nullptr)
         VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
                                 Wide(layer) + L"'!");

@@ -12,7 +12,6 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "game/minigames/MiniGameCirclesState.h"
-#include "tests/minigames/MiniGameTestSupport.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
@@ -374,7 +373,7 @@ TEST(CirclesMiniGame, ConfigurationFaultsAbortNamingTheFile)
         ASSERT_TRUE(harness.Ok());
         harness.InstallCircles(row.config);
         harness.Prepare(kName, "workshop_sub_table_minigame", {{"config_file_name", kConfigFile}});
-        EXPECT_EQ(row.text, FatalText([&] { harness.Open(); }));
+        EXPECT_EQ(row.text, SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }
 
     // A missing file and a path outside the data are the file layer's error.
@@ -385,8 +384,8 @@ TEST(CirclesMiniGame, ConfigurationFaultsAbortNamingTheFile)
         ASSERT_TRUE(harness.Ok());
         harness.InstallCircles(ContentKit::SolvableCirclesConfig(kSequence));
         harness.Prepare(kName, "workshop_sub_table_minigame", {{"config_file_name", file}});
-        const std::wstring text = FatalText([&] { harness.Open(); });
-        EXPECT_NE(L"(no fatal)", text);
+        const std::wstring text = SceneTestSystem::AbortMessage([&] { harness.Open(); });
+        EXPECT_NE(L"(no abort)", text);
         EXPECT_NE(std::wstring::npos, text.find(ZephraEngine::NarrowToWide(file))) << text;
     }
 }

@@ -11,7 +11,6 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
-#include "tests/minigames/MiniGameTestSupport.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameHarness.h"
@@ -84,7 +83,7 @@ protected:
     // Opened and past the numbers' fade-in.
     void OpenPlaying()
     {
-        ASSERT_EQ(L"(no fatal)", FatalText([this] { m_harness->Open(); }));
+        ASSERT_EQ(L"(no abort)", SceneTestSystem::AbortMessage([this] { m_harness->Open(); }));
         m_harness->Step(kFadeFrames);
         ASSERT_EQ(Gameplay::kPlay, Game().GetPhase());
     }
@@ -374,13 +373,13 @@ TEST(CircuitMinigame, ContentFaultsAbortNamingTheFileAndTheElement)
         MiniGameHarness harness;
         ASSERT_TRUE(harness.Ok());
         Install(harness, row.field);
-        EXPECT_EQ(row.text, FatalText([&] { harness.Open(); }));
+        EXPECT_EQ(row.text, SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }
     {
         MiniGameHarness harness;
         ASSERT_TRUE(harness.Ok());
         Install(harness, "");
-        const std::wstring text = FatalText([&] { harness.Open(); });
+        const std::wstring text = SceneTestSystem::AbortMessage([&] { harness.Open(); });
         EXPECT_NE(std::wstring::npos, text.find(L"field.xml")) << ZephraEngine::WideToNarrow(text);
     }
     for (const char* missing : {Gameplay::kBackLayer, Gameplay::kResetLayer})
@@ -393,7 +392,7 @@ TEST(CircuitMinigame, ContentFaultsAbortNamingTheFileAndTheElement)
         Install(harness, CircuitContent::TwoLevelField(), {other});
         EXPECT_EQ(L"Mini game 'second_floor': the scene has no layer '" +
                       ZephraEngine::NarrowToWide(missing) + L"'!",
-                  FatalText([&] { harness.Open(); }));
+                  SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }
 }
 

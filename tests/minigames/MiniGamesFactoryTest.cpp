@@ -5,7 +5,6 @@
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameBase.h"
-#include "tests/minigames/MiniGameTestSupport.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 
@@ -24,8 +23,8 @@ std::wstring OpenedClass(const std::string& type)
     harness.Prepare("game", type,
                     {{"complete_mini_game_variable", "solved"},
                      {"config_file_name", "data\\mini_games\\circles.xml"}});
-    const std::wstring fatal = FatalText([&] { harness.Open(); });
-    if (fatal != L"(no fatal)")
+    const std::wstring fatal = SceneTestSystem::AbortMessage([&] { harness.Open(); });
+    if (fatal != L"(no abort)")
         return fatal;
     VovizUrozez::MiniGameBase* game = harness.Game();
     if (dynamic_cast<TheGame::ScriptStubMiniGame::Gameplay*>(game) != nullptr)

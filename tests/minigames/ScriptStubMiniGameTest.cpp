@@ -7,7 +7,6 @@
 #include "engine/core/MessageManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/MiniGameBase.h"
-#include "tests/minigames/MiniGameTestSupport.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 
@@ -120,5 +119,5 @@ TEST(ScriptStubMiniGame, AnEntryWithoutItsVariableAborts)
     ASSERT_TRUE(harness.Ok());
     harness.Prepare(kName, "script_stub");
     EXPECT_EQ(L"Mini game 'stub' has no 'complete_mini_game_variable' attribute!",
-              FatalText([&] { harness.Open(); }));
+              SceneTestSystem::AbortMessage([&] { harness.Open(); }));
 }
