@@ -80,6 +80,8 @@ public:
 
 protected:
     void SetCursorName(const std::string& name) { m_cursorName = name; }
+    // For games whose reset is always the soft one, whatever the entry says.
+    void SetSoftReset(bool softReset) { m_softReset = softReset; }
 
 private:
     void CallInEveryScene(const std::string& function) const;

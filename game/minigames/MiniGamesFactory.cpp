@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/minigames/CirclesMiniGame.h"
+#include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
@@ -35,7 +36,7 @@ constexpr Row kRows[] = {
     {"spiders_minigame", nullptr},
     {"university_hallway_ants_minigame", nullptr},
     {"orsas_room_minigame", nullptr},
-    {"second_floor_minigame", nullptr},
+    {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"orsa_barrier_minigame", nullptr},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},

@@ -83,14 +83,15 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
     m_name = name;
     WriteFile(kScriptFile, RecordingScript("workshop", {"ON_MINI_GAME_COMPLETE_" + name,
                                                         "ON_MINI_GAME_KILL_" + name}));
-    m_system.Write(SceneXml()
-                       .Layer(kHostLayer, {{"shader", "flat"},
-                                           {"size", "800 600"},
-                                           {"color", "1 1 1 1"},
-                                           {"enabled", "0"},
-                                           {"mini_game_name", name}})
-                       .Script("workshop.lua"),
-                   kLocationScene);
+    SceneXml scene;
+    scene.Layer(kHostLayer, {{"shader", "flat"},
+                             {"size", "800 600"},
+                             {"color", "1 1 1 1"},
+                             {"enabled", "0"},
+                             {"mini_game_name", name}});
+    for (const std::string& layer : m_extraLayers)
+        scene.Layer(layer, {{"size", "800 600"}});
+    m_system.Write(scene.Script("workshop.lua"), kLocationScene);
     m_location = &m_group->AddScene(kLocationScene, nullptr, "workshop");
     m_location->Play();
 

@@ -68,6 +68,9 @@ public:
     // ("data\mini_games\circles.xml" holding config).
     void InstallCircles(const std::string& config);
 
+    // Plain layers the next Prepare adds to the location beside the host.
+    void AddLayers(const std::vector<std::string>& names) { m_extraLayers = names; }
+
     // Writes the location and the level entry
     // <name type="type" attributes.../>, registers the minigame with the
     // host layer (closed) and makes the manager.
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<VovizUrozez::MiniGamesManager> m_manager;
     SceneTools::ScenePlayer* m_location = nullptr;
     std::string m_name;
+    std::vector<std::string> m_extraLayers;
 };
 
 } // namespace TestSupport
