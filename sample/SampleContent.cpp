@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "sample/SampleInterfaceContent.h"
 #include "sample/SampleMenuContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/SoundFileWriter.h"
@@ -87,27 +88,6 @@ TestSupport::Picture LogoPicture()
             pixel[0] = colour.red;
             pixel[1] = colour.green;
             pixel[2] = colour.blue;
-            pixel[3] = 255;
-        }
-    }
-    return picture;
-}
-
-// A white arrow with a dark edge on a transparent square.
-TestSupport::Picture ArrowPicture()
-{
-    TestSupport::Picture picture;
-    picture.width = 32;
-    picture.height = 32;
-    picture.rgba.assign(32 * 32 * 4, 0);
-    for (std::uint32_t y = 0; y < 24; ++y)
-    {
-        const std::uint32_t width = y / 2 + 1;
-        for (std::uint32_t x = 0; x < width; ++x)
-        {
-            std::uint8_t* pixel = picture.At(x, y);
-            const bool edge = x == 0 || x + 1 == width || y == 23;
-            pixel[0] = pixel[1] = pixel[2] = edge ? 20 : 250;
             pixel[3] = 255;
         }
     }
@@ -194,6 +174,11 @@ std::string TextsXml()
       <delete t="Delete"/>
     </profiles>
   </main_menu>
+  <game_ui>
+    <credits t="Credits"/>
+    <quit t="Quit"/>
+    <close t="Close"/>
+  </game_ui>
   <credits>
     <block_00>
       <title t="Quillmora"/>
@@ -501,7 +486,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteBytes(folder / "cursors" / "arrow.png", TestSupport::MakePng(ArrowPicture(), 6));
+    WriteInterfaceContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The project's own sample game content: texts, fonts, sounds, playlists,
-// levels, logos and the cursor picture, written into a folder that the game
+// levels, logos, the interface and the cursors, written into a folder that the game
 // then uses as its install folder. The same bytes every time.
 
 #include <filesystem>
@@ -16,7 +16,7 @@ std::string LevelsXml();
 std::string AudioXml();
 std::string PlaylistsXml();
 
-// Writes everything below folder (data\..., logos\..., cursors\...). Throws
+// Writes everything below folder (data\..., logos\...). Throws
 // std::runtime_error when a file cannot be written or the font face is
 // missing.
 // With skipMenus the game starts straight at the menu.

@@ -236,6 +236,7 @@ std::string MainMenuScript()
     return R"(-- The window protocol of the menu: a window opens with its command at '1'
 -- and closes with it empty; the code answers through the variables.
 local open = nil
+local credits_shown = false
 local adding = false
 local deleting = false
 
@@ -362,10 +363,23 @@ local function update_menu(p)
   end
 end
 
+-- The request stays set: the music follows it too.
+local activated = false
+
 function update(p)
   if p:get_var('_activate_main_menu') == '1' then
-    p:set_var('_activate_main_menu', '')
-    show_menu(p)
+    if not activated then
+      activated = true
+      show_menu(p)
+    end
+  else
+    activated = false
+  end
+  -- The final credits take the screen while they run.
+  local in_credits = p:get_var('_is_in_credits_wnd') ~= ''
+  if in_credits ~= credits_shown and p:get_var('_menu_shown') == '1' then
+    credits_shown = in_credits
+    if in_credits then hide(p, 'window_main_menu') else show(p, 'window_main_menu') end
   end
   if is_open('window_welcome') then
     update_welcome(p)
@@ -409,13 +423,13 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     WriteText(ui / "main_menu_resources_loaded.xml", MenuResourcesXml());
     const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources/>\n";
     WriteText(ui / "main_menu_resources_loaded_mn.xml", empty);
-    WriteText(ui / "game_ui_resources_loaded.xml", empty);
     // The lists every start loads, empty where no screen's content wrote one.
     const auto writeEmptyList = [&](const std::filesystem::path& path)
     {
         if (!std::filesystem::exists(path))
             WriteText(path, empty);
     };
+    writeEmptyList(ui / "game_ui_resources_loaded.xml");
     for (const char* list :
          {"cursors", "ingame_ui", "inventory", "diary", "map", "ho_card_pairs", "extras_puzzle"})
         writeEmptyList(folder / "data" / list / "resources.xml");

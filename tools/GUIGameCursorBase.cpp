@@ -124,7 +124,9 @@ bool GUIGameCursorBase::Update()
         window->SetPosition({cursor.x + hotSpot.x, cursor.y + hotSpot.y - window->GetSize().y});
     }
 
-    if (m_customInUse && ZephraEngine::Controls::instance->GetShowSystemCursor())
+    // Without a cursor of its own the pointer stays, or there would be none.
+    if (m_customInUse && m_current != nullptr &&
+        ZephraEngine::Controls::instance->GetShowSystemCursor())
         SetSystemCursorVisible(false);
     return true;
 }

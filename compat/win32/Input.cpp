@@ -127,7 +127,10 @@ SDL_Cursor* Realize(HCURSOR cursor)
         }
         else if (SDL_Surface* image = SDL_LoadBMP(cursor->bmpPath.c_str()))
         {
-            cursor->sdlCursor = SDL_CreateColorCursor(image, cursor->hotX, cursor->hotY);
+            // SDL refuses a hot spot outside the picture: take its nearest pixel.
+            const int hotX = std::clamp(cursor->hotX, 0, std::max(image->w - 1, 0));
+            const int hotY = std::clamp(cursor->hotY, 0, std::max(image->h - 1, 0));
+            cursor->sdlCursor = SDL_CreateColorCursor(image, hotX, hotY);
             SDL_FreeSurface(image);
         }
     }

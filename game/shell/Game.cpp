@@ -17,11 +17,18 @@
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
+#include "game/shell/GameHandlerGameCredits.h"
+#include "game/shell/GameHandlerGameCursor.h"
+#include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameUI.h"
 #include "game/shell/GameHandlerLogos.h"
 #include "game/shell/GameHandlerMainMenu.h"
-#include "game/shell/GameHandlerPreview.h"
 #include "game/shell/GameHandlerProfiles.h"
+#include "game/shell/GameHandlerSounds.h"
+#include "game/shell/GameHandlerVideo.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
@@ -54,23 +61,26 @@ Game::Game(const GameFramework::GameIdentity& identity) : GameBase(identity)
     m_variables->SetVar("_survey_build", "");
     m_variables->SetVar("_is_marnith_edition", "1");
 
-    GUIManager& gui = *GUIManager::instance;
-    m_menuParent = gui.CreateGUIWindow(Vector2{}, Vector2{}, nullptr, nullptr, gui.GetRootWindow());
-    m_mainMenu = std::make_unique<GameMainMenu>(
-        m_textTool.get(), *m_variables, m_soundCatalogue.get(), *m_profileManager, m_menuParent);
+    m_ui = std::make_unique<GUIGameUI>(m_textTool.get(), *m_variables, m_soundCatalogue.get(),
+                                       *m_profileManager, *m_data);
+    m_mainMenu =
+        std::make_unique<GameMainMenu>(m_textTool.get(), *m_variables, m_soundCatalogue.get(),
+                                       *m_profileManager, m_ui->GetMainMenuBottom());
+    m_cursor = std::make_unique<GUIGameCursor>(*m_data, m_ui->GetCursorContainer());
     m_musicManager = std::make_unique<MusicManager>();
     AddHandlers();
 }
 
 Game::~Game()
 {
+    // The handlers hold the screens below; they go first.
+    for (GameFramework::GameHandlerBase* handler : m_handlers)
+        delete handler;
+    m_handlers.clear();
     m_musicManager.reset();
+    m_cursor.reset();
     m_mainMenu.reset();
-    if (m_menuParent != nullptr)
-    {
-        GUIManager::instance->GetWindows().Remove(m_menuParent);
-        delete m_menuParent;
-    }
+    m_ui.reset();
     m_variables.reset();
     m_data.reset();
 }
@@ -123,15 +133,22 @@ void Game::LoadShellResources()
 
 void Game::AddHandlers()
 {
-    m_preview = new GameHandlerPreview(*this);
+    m_cursorHandler = new GameHandlerGameCursor(*m_ui, *m_cursor);
+    m_exitHandler = new GameHandlerGameExit(*m_engine, *m_ui);
+    m_uiHandler = new GameHandlerGameUI(*m_ui);
     m_mainMenuHandler = new GameHandlerMainMenu(*m_mainMenu);
     m_logos = new GameHandlerLogos(*m_mainMenu, m_soundCatalogue.get());
     m_profilesHandler = new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager),
                                                 *m_textTool, *m_profileManager, *m_mainMenu);
+    m_soundsHandler =
+        new GameHandlerSounds(*m_mainMenu, *m_ui, m_soundCatalogue.get(), *m_musicManager);
+    m_creditsHandler = new GameHandlerGameCredits(*m_ui, *m_data, m_soundCatalogue.get(),
+                                                  *m_profileManager, *m_textTool);
+    m_videoHandler = new GameHandlerVideo(*m_ui);
     // The frame order of every screen; an empty slot is a screen still to
-    // come. The preview stands in for game exit, cursor and sounds.
+    // come.
     GameFramework::GameHandlerBase* const order[] = {
-        m_preview,         // game exit
+        m_exitHandler,     // game exit
         m_logos,           // logos
         nullptr,           // options
         m_profilesHandler, // profiles
@@ -139,13 +156,13 @@ void Game::AddHandlers()
         nullptr,           // in-game menu
         nullptr,           // game logic
         m_mainMenuHandler, // main menu
-        nullptr,           // game UI
+        m_uiHandler,       // game UI
         nullptr,           // strategy guide
         nullptr,           // more games
-        nullptr,           // game cursor
-        nullptr,           // sounds
-        nullptr,           // credits
-        nullptr,           // video
+        m_cursorHandler,   // game cursor
+        m_soundsHandler,   // sounds
+        m_creditsHandler,  // credits
+        m_videoHandler,    // video
         nullptr,           // extras
     };
     for (GameFramework::GameHandlerBase* handler : order)

@@ -1,17 +1,12 @@
 #pragma once
 
 // The game object: the framework's hooks filled in for this game, the shell's
-// resources, the game-wide variables, the main menu, the music manager and
-// the screen handlers in their frame order.
+// resources, the game-wide variables, the interface, the main menu, the
+// cursor, the music manager and the screen handlers in their frame order.
 
 #include <memory>
 
 #include "framework/GameBase.h"
-
-namespace ZephraEngine
-{
-class GUIWindow;
-}
 
 namespace SceneTools
 {
@@ -22,11 +17,18 @@ namespace TheGame
 {
 
 class GameData;
+class GameHandlerGameCredits;
+class GameHandlerGameCursor;
+class GameHandlerGameExit;
+class GameHandlerGameUI;
 class GameHandlerLogos;
 class GameHandlerMainMenu;
-class GameHandlerPreview;
 class GameHandlerProfiles;
+class GameHandlerSounds;
+class GameHandlerVideo;
 class GameMainMenu;
+class GUIGameCursor;
+class GUIGameUI;
 class MusicManager;
 
 class Game : public GameFramework::GameBase
@@ -59,9 +61,16 @@ public:
 
     GameData* GetGameData() const { return m_data.get(); }
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
+    GUIGameUI* GetGameUI() const { return m_ui.get(); }
     GameMainMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    GUIGameCursor* GetCursor() const { return m_cursor.get(); }
     MusicManager* GetMusicManager() const { return m_musicManager.get(); }
-    GameHandlerPreview* GetPreview() const { return m_preview; }
+    GameHandlerGameCursor* GetCursorHandler() const { return m_cursorHandler; }
+    GameHandlerGameExit* GetExitHandler() const { return m_exitHandler; }
+    GameHandlerGameUI* GetGameUIHandler() const { return m_uiHandler; }
+    GameHandlerSounds* GetSoundsHandler() const { return m_soundsHandler; }
+    GameHandlerGameCredits* GetCreditsHandler() const { return m_creditsHandler; }
+    GameHandlerVideo* GetVideoHandler() const { return m_videoHandler; }
     GameHandlerLogos* GetLogos() const { return m_logos; }
     GameHandlerProfiles* GetProfilesHandler() const { return m_profilesHandler; }
     GameHandlerMainMenu* GetMainMenuHandler() const { return m_mainMenuHandler; }
@@ -72,15 +81,20 @@ private:
 
     std::unique_ptr<GameData> m_data;
     std::unique_ptr<SceneTools::SceneVariableManager> m_variables;
-    // The menu's parent until the game's interface provides one.
-    ZephraEngine::GUIWindow* m_menuParent = nullptr;
+    std::unique_ptr<GUIGameUI> m_ui;
     std::unique_ptr<GameMainMenu> m_mainMenu;
+    std::unique_ptr<GUIGameCursor> m_cursor;
     std::unique_ptr<MusicManager> m_musicManager;
     // Owned by the base's handler list.
-    GameHandlerPreview* m_preview = nullptr;
+    GameHandlerGameCursor* m_cursorHandler = nullptr;
+    GameHandlerGameExit* m_exitHandler = nullptr;
+    GameHandlerGameUI* m_uiHandler = nullptr;
     GameHandlerLogos* m_logos = nullptr;
     GameHandlerProfiles* m_profilesHandler = nullptr;
     GameHandlerMainMenu* m_mainMenuHandler = nullptr;
+    GameHandlerSounds* m_soundsHandler = nullptr;
+    GameHandlerGameCredits* m_creditsHandler = nullptr;
+    GameHandlerVideo* m_videoHandler = nullptr;
 };
 
 } // namespace TheGame

@@ -65,7 +65,7 @@ protected:
         {
             const std::filesystem::path sample = std::filesystem::path(QM_SAMPLE_FOLDER);
             std::filesystem::create_directories(install);
-            for (const char* part : {"data", "logos", "cursors"})
+            for (const char* part : {"data", "logos"})
                 std::filesystem::copy(sample / part, install / part,
                                       std::filesystem::copy_options::recursive);
         }

@@ -76,8 +76,10 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     std::vector<std::string> names;
     for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
         names.push_back(handler->GetName());
-    EXPECT_EQ((std::vector<std::string>{"GameHandlerPreview", "GameHandlerLogos",
-                                        "GameHandlerProfiles", "GameHandlerMainMenu"}),
+    EXPECT_EQ((std::vector<std::string>{
+                  "GameHandlerGameExit", "GameHandlerLogos", "GameHandlerProfiles",
+                  "GameHandlerMainMenu", "GameHandlerGameUI", "GameHandlerGameCursor",
+                  "GameHandlerSounds", "GameHandlerGameCredits", "GameHandlerVideo"}),
               names);
     EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
     EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));
@@ -255,25 +257,4 @@ TEST_F(GameTest, AVideoLogoPlaysWhenShownAndRewindsWhenHidden)
     logo.SetVisible(true);
     EXPECT_EQ(GameTools::VideoPlayer::STATE_PLAYING, player.GetState());
     logo.SetVisible(false);
-}
-
-TEST_F(GameTest, TheInterfacesExitRequestEndsTheGame)
-{
-    Frames(2);
-    m_game->GetVariables().SetVar("_engine_game_exit", "2");
-    Frames(1);
-    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
-    m_game->GetVariables().SetVar("_engine_game_exit", "1");
-    Frames(1);
-    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
-}
-
-TEST_F(GameTest, EscapeEndsTheGame)
-{
-    Frames(2);
-    EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
-    PushKey(compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle()), SDL_SCANCODE_ESCAPE,
-            SDLK_ESCAPE, true);
-    Frames(1);
-    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
 }

@@ -1,0 +1,16 @@
+#pragma once
+
+// The game's interface scene for tests, without scripts: the five container
+// layers, a credits window and the menu button with its two event maps.
+
+#include <string>
+
+#include "tests/support/SceneXml.h"
+
+namespace TestSupport
+{
+
+// leaveOut: a container layer to drop.
+SceneXml InterfaceSceneXml(const std::string& leaveOut = {});
+
+} // namespace TestSupport
