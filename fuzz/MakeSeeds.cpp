@@ -1139,6 +1139,19 @@ Seeds CursorSeeds()
     };
 }
 
+Seeds ShellGuideSeeds()
+{
+    return {
+        {"guide", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<guide>"
+                  "<chapter><h2>One</h2><page><img src=\"a.png\"/><img alt=\"x\"/><img/>"
+                  "<ul><li>first</li><li>second</li></ul></page><page/></chapter>"
+                  "<chapter><page><img src=\"..\\x.png\"/><img src=\"C:x\"/>"
+                  "<ul><li>third</li></ul></page></chapter><note/></guide>"},
+        {"no_guide", "<manual><chapter><h2>x</h2></chapter></manual>"},
+        {"empty", ""},
+    };
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1183,6 +1196,7 @@ int main(int argc, char** argv)
         {"profile_data", ProfileDataSeeds},
         {"shell_lists", ShellListSeeds},
         {"shell_cursors", CursorSeeds},
+        {"shell_guide", ShellGuideSeeds},
         {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sample/SampleFiles.h"
+#include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleMenuContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -514,7 +515,8 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder);
+    WriteInterfaceContent(folder, {GuideLayers()});
+    WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
 }
 

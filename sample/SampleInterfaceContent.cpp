@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sample/SampleFiles.h"
+#include "sample/SampleGuideContent.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace SampleContent
@@ -140,7 +141,8 @@ std::string InterfaceSceneXml(const std::vector<std::string>& windows)
       <s event="game_ui_WindowBase/return_menu_button" animation="move_back"/>
     </menu_button>
   </maps>
-  <scripts><main file_name="gui_loaded.lua"/></scripts>
+  <scripts><main file_name="gui_loaded.lua"/>)" +
+            GuideScriptEntry() + R"(</scripts>
 </gui_loaded>
 )";
     return text;
@@ -206,7 +208,7 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
     <shader name="panel" texture_name="pictures\panel" alpha_blend="1"/>
     <shader name="button" texture_name="pictures\button" alpha_blend="1"/>
   </game_ui>
-</resources>
+)" + GuideResourceGroup() + R"(</resources>
 )");
 
     const std::filesystem::path cursors = folder / "data" / "cursors";

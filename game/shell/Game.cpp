@@ -23,6 +23,7 @@
 #include "game/shell/GameHandlerGameCredits.h"
 #include "game/shell/GameHandlerGameCursor.h"
 #include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameStrategy.h"
 #include "game/shell/GameHandlerGameUI.h"
 #include "game/shell/GameHandlerLogos.h"
 #include "game/shell/GameHandlerMainMenu.h"
@@ -136,6 +137,7 @@ void Game::AddHandlers()
     m_cursorHandler = new GameHandlerGameCursor(*m_ui, *m_cursor);
     m_exitHandler = new GameHandlerGameExit(*m_engine, *m_ui);
     m_uiHandler = new GameHandlerGameUI(*m_ui);
+    m_strategyHandler = new GameHandlerGameStrategy(*m_textTool, *m_cursor, *m_ui);
     m_mainMenuHandler = new GameHandlerMainMenu(*m_mainMenu);
     m_logos = new GameHandlerLogos(*m_mainMenu, m_soundCatalogue.get());
     m_profilesHandler = new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager),
@@ -157,7 +159,7 @@ void Game::AddHandlers()
         nullptr,           // game logic
         m_mainMenuHandler, // main menu
         m_uiHandler,       // game UI
-        nullptr,           // strategy guide
+        m_strategyHandler, // strategy guide
         nullptr,           // more games
         m_cursorHandler,   // game cursor
         m_soundsHandler,   // sounds

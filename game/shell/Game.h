@@ -20,6 +20,7 @@ class GameData;
 class GameHandlerGameCredits;
 class GameHandlerGameCursor;
 class GameHandlerGameExit;
+class GameHandlerGameStrategy;
 class GameHandlerGameUI;
 class GameHandlerLogos;
 class GameHandlerMainMenu;
@@ -67,6 +68,7 @@ public:
     MusicManager* GetMusicManager() const { return m_musicManager.get(); }
     GameHandlerGameCursor* GetCursorHandler() const { return m_cursorHandler; }
     GameHandlerGameExit* GetExitHandler() const { return m_exitHandler; }
+    GameHandlerGameStrategy* GetStrategyHandler() const { return m_strategyHandler; }
     GameHandlerGameUI* GetGameUIHandler() const { return m_uiHandler; }
     GameHandlerSounds* GetSoundsHandler() const { return m_soundsHandler; }
     GameHandlerGameCredits* GetCreditsHandler() const { return m_creditsHandler; }
@@ -88,6 +90,7 @@ private:
     // Owned by the base's handler list.
     GameHandlerGameCursor* m_cursorHandler = nullptr;
     GameHandlerGameExit* m_exitHandler = nullptr;
+    GameHandlerGameStrategy* m_strategyHandler = nullptr;
     GameHandlerGameUI* m_uiHandler = nullptr;
     GameHandlerLogos* m_logos = nullptr;
     GameHandlerProfiles* m_profilesHandler = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's interface scene for tests, without scripts: the five container
-// layers, a credits window and the menu button with its two event maps.
+// layers, a credits window, the guide window (3 chapter buttons, 4 icons)
+// and the menu button with its two event maps.
 
 #include <string>
 

@@ -1,0 +1,254 @@
+#include "sample/SampleGuideContent.h"
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+
+#include "tests/support/GuideFiles.h"
+#include "tests/support/ImageFixtures.h"
+
+namespace SampleContent
+{
+namespace
+{
+
+void WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+void WritePng(const std::filesystem::path& path, const TestSupport::Picture& picture)
+{
+    const TestSupport::Bytes bytes = TestSupport::MakePng(picture, 6);
+    WriteFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+std::string Label(const std::string& name, const std::string& position, const std::string& size,
+                  const std::string& text, const std::string& extra = {})
+{
+    return "<" + name + R"( type="text_label" font="menu_text" position=")" + position +
+           R"(" size=")" + size + R"(" text=")" + text + R"(" text_color="1 1 1 1" )" + extra +
+           "/>\n";
+}
+
+std::string Button(const std::string& name, const std::string& shader, const std::string& position,
+                   const std::string& size, const std::string& text)
+{
+    std::string xml = "<" + name + R"( type="button" shader=")" + shader + R"(" position=")" +
+                      position + R"(" size=")" + size + R"(" color="1 1 1 1">)" + "\n";
+    if (!text.empty())
+        xml += Label("text", "0 0", size, text, R"(alignment_h="center" alignment_v="center")");
+    return xml + "</" + name + ">\n";
+}
+
+// A triangle pointing left or right on a transparent square.
+TestSupport::Picture SideArrow(bool right)
+{
+    TestSupport::Picture picture;
+    picture.width = 32;
+    picture.height = 32;
+    picture.rgba.assign(32 * 32 * 4, 0);
+    for (std::uint32_t x = 6; x < 26; ++x)
+    {
+        const std::uint32_t fromTip = right ? 25 - x : x - 6;
+        for (std::uint32_t y = 16 - fromTip / 2 - 1; y < 16 + fromTip / 2 + 1; ++y)
+        {
+            std::uint8_t* pixel = picture.At(x, y);
+            pixel[0] = 240;
+            pixel[1] = 210;
+            pixel[2] = 130;
+            pixel[3] = 255;
+        }
+    }
+    return picture;
+}
+
+struct Scenery
+{
+    TestSupport::Rgb sky;
+    TestSupport::Rgb ground;
+    TestSupport::Rgb object;
+    std::uint32_t objects;
+};
+
+// A screenshot of a made-up scene: sky, ground, and round objects to find,
+// inside the guide's 1024 x 512 texture layout.
+TestSupport::Picture Screenshot(const Scenery& scenery)
+{
+    TestSupport::Picture picture = TestSupport::GuideScreenshot(scenery.sky, {0, 0, 0});
+    for (std::uint32_t y = 32; y < 512; ++y)
+    {
+        const std::uint32_t row = y - 32;
+        for (std::uint32_t x = 0; x < 640; ++x)
+        {
+            std::uint8_t* pixel = picture.At(x, y);
+            const float shade = 1.0f - 0.4f * static_cast<float>(row) / 480.0f;
+            TestSupport::Rgb colour = row > 280 ? scenery.ground : scenery.sky;
+            for (std::uint32_t k = 0; k < scenery.objects; ++k)
+            {
+                const float cx = 90.0f + 130.0f * static_cast<float>(k);
+                const float cy = 380.0f - 40.0f * static_cast<float>(k % 2);
+                const float dx = static_cast<float>(x) - cx;
+                const float dy = static_cast<float>(row) - cy;
+                if (std::sqrt(dx * dx + dy * dy) < 34.0f)
+                    colour = scenery.object;
+            }
+            pixel[0] = static_cast<std::uint8_t>(static_cast<float>(colour.red) * shade);
+            pixel[1] = static_cast<std::uint8_t>(static_cast<float>(colour.green) * shade);
+            pixel[2] = static_cast<std::uint8_t>(static_cast<float>(colour.blue) * shade);
+            // A thin frame marks the picture's edges.
+            if (x < 3 || x >= 637 || row < 3 || row >= 477)
+                pixel[0] = pixel[1] = pixel[2] = 240;
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+std::string GuideResourceGroup()
+{
+    return R"(  <guide>
+    <shader name="frame" texture_name="pictures\entry" alpha_blend="1"/>
+    <shader name="arrow_left" texture_name="pictures\guide_arrow_left" alpha_blend="1"/>
+    <shader name="arrow_right" texture_name="pictures\guide_arrow_right" alpha_blend="1"/>
+  </guide>
+)";
+}
+
+// The guide window waits out of sight and disabled until its script moves
+// it in; the chapter menu and the page view swap the same way inside it.
+std::string GuideLayers()
+{
+    std::string chapters;
+    for (int n = 0; n < 3; ++n)
+        chapters += Button("button_" + std::to_string(n), "game_ui/button",
+                           "312 " + std::to_string(480 - n * 80), "400 60", "''");
+    std::string icons;
+    const char* const places[] = {"140 390", "356 390", "140 230", "356 230"};
+    for (int n = 0; n < 4; ++n)
+        icons += "<icon_" + std::to_string(n) + R"( shader="guide/frame" position=")" + places[n] +
+                 R"(" size="202 146" color="1 1 1 1"/>)" + "\n";
+    return Button("button_guide", "game_ui/button", "560 12", "140 44", "'Guide'") +
+           R"(<window_strategy position="0 2000" size="1024 768" enabled="0">
+<panel shader="game_ui/panel" position="112 64" size="800 640" color="1 1 1 1"/>
+)" +
+           Label("title", "112 630", "800 60", "'Strategy guide'",
+                 R"(alignment_h="center" alignment_v="center")") +
+           R"(<chapters_menu position="0 0" size="1024 768">
+)" + chapters +
+           R"(</chapters_menu>
+<inner_menu position="0 2000" size="1024 768" enabled="0">
+)" + icons +
+           Label("common_text", "580 230", "300 306", "''",
+                 R"(multilined="1" alignment_h="left" alignment_v="top")") +
+           Label("common_text_full", "160 230", "704 306", "''",
+                 R"(multilined="1" alignment_h="left" alignment_v="top")") +
+           R"(<pages position="462 112" size="100 48">
+)" + Label("text", "0 0", "100 48", "''", R"(alignment_h="center" alignment_v="center")") +
+           R"(</pages>
+)" + Button("arrow_left", "guide/arrow_left", "414 112", "48 48", "") +
+           Button("arrow_right", "guide/arrow_right", "562 112", "48 48", "") +
+           R"(</inner_menu>
+)" + Button("button_back", "game_ui/button", "152 100", "170 50", "'Chapters'") +
+           Button("button_close", "game_ui/button", "702 100", "170 50", "'Close'") +
+           "</window_strategy>\n";
+}
+
+std::string GuideScriptEntry()
+{
+    return "<strategy_guide file_name=\"strategy_guide.lua\"/>\n";
+}
+
+std::string GuideScript()
+{
+    return R"(-- The strategy guide's window: '_is_in_strategy_window' opens ('1') and
+-- closes (empty) it; the code answers with 'sg_is_first_page' ('1': the
+-- chapter menu, '0': a page).
+local shown = false
+local menu = nil
+
+local function place(p, path, on)
+  if on then
+    p:play_animation_on_layer('show', path)
+  else
+    p:play_animation_on_layer('hide', path)
+  end
+end
+
+function update(p)
+  if p:is_button_pushed('button_guide') then
+    p:set_var('_is_in_strategy_window', '1')
+  elseif p:is_button_pushed('window_strategy/button_close') then
+    p:set_var('_is_in_strategy_window', '')
+  end
+  local open = p:get_var('_is_in_strategy_window') == '1'
+  if open ~= shown then
+    shown = open
+    menu = nil
+    place(p, 'window_strategy', open)
+  end
+  if open then
+    local first = p:get_var('sg_is_first_page') ~= '0'
+    if first ~= menu then
+      menu = first
+      place(p, 'window_strategy/chapters_menu', first)
+      place(p, 'window_strategy/inner_menu', not first)
+    end
+  end
+end
+)";
+}
+
+std::string GuideXml()
+{
+    using TestSupport::GuideChapterXml;
+    using TestSupport::GuidePageXml;
+    std::vector<GuideChapterXml> chapters(2);
+    chapters[0].title = "The harbour";
+    chapters[0].pages = {
+        GuidePageXml{{"harbour_quay.png", "harbour_boats.png"},
+                     {"Start on the quay.", "Find the lantern, the rope and the anchor.",
+                      "Click a screenshot to see it large."}},
+        GuidePageXml{{"harbour_gate.png"},
+                     {"The gate is locked.", "The key hides among the boats."}},
+    };
+    chapters[1].title = "The lighthouse";
+    chapters[1].pages = {
+        GuidePageXml{{"lighthouse_door.png", "lighthouse_stairs.png", "lighthouse_lamp.png",
+                      "lighthouse_view.png"},
+                     {"Climb the stairs.", "Light the lamp with the oil from the harbour."}},
+        GuidePageXml{{},
+                     {"You have finished the sample guide.",
+                      "A page without screenshots uses the whole width for its text."}},
+    };
+    return TestSupport::GuideXml(chapters);
+}
+
+void WriteGuideContent(const std::filesystem::path& folder)
+{
+    WriteFile(folder / "data" / "ui" / "strategy_guide.lua", GuideScript());
+    WritePng(folder / "data" / "ui" / "pictures" / "guide_arrow_left.png", SideArrow(false));
+    WritePng(folder / "data" / "ui" / "pictures" / "guide_arrow_right.png", SideArrow(true));
+
+    const std::filesystem::path guide = folder / "extras" / "strategy_guide";
+    WriteFile(guide / "guide.xml", GuideXml());
+    const std::pair<const char*, Scenery> screens[] = {
+        {"harbour_quay", {{120, 170, 220}, {110, 90, 70}, {230, 200, 60}, 3}},
+        {"harbour_boats", {{100, 150, 210}, {40, 80, 140}, {200, 60, 50}, 4}},
+        {"harbour_gate", {{140, 180, 220}, {90, 90, 90}, {220, 160, 40}, 1}},
+        {"lighthouse_door", {{90, 120, 190}, {130, 120, 100}, {240, 240, 240}, 2}},
+        {"lighthouse_stairs", {{60, 60, 90}, {100, 80, 60}, {200, 120, 60}, 3}},
+        {"lighthouse_lamp", {{30, 30, 60}, {70, 60, 50}, {250, 230, 120}, 1}},
+        {"lighthouse_view", {{200, 140, 120}, {40, 70, 130}, {250, 250, 250}, 5}},
+    };
+    for (const auto& [name, scenery] : screens)
+        WritePng(guide / "screens" / (std::string(name) + ".png"), Screenshot(scenery));
+}
+
+} // namespace SampleContent
