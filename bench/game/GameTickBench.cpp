@@ -1,10 +1,15 @@
 // The main menu's frame with a player whose gameplays hold 500 quests each
 // (the menu recounts both every frame), against the menu scene's own
 // ScenePlayer::Update, in the same run: the menu may cost at most 1.1 times
-// the scene. The game's whole frame and the engine's own frame are printed
-// beside them. The game runs over a copy of the build's sample content
-// started at the menu, in a window, headless when SDL_VIDEODRIVER says so.
+// the scene. The game's whole frame (Game::Tick) is printed against the
+// scene too, with the engine's own frame beside it: Tick also draws the GUI,
+// which the scene's update does not. The game runs over a copy of the
+// build's sample content started at the menu, in a window, headless when
+// SDL_VIDEODRIVER says so. On a busy machine run with
+// --benchmark_repetitions=N: they interleave, and each side's best time
+// makes the ratio.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"
@@ -22,12 +28,19 @@
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "quests/HintSystem.h"
+#include "quests/QuestGraph.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/QuestFiles.h"
 
 namespace
 {
+
+constexpr std::size_t kQuests = 500;
+constexpr double kLimit = 1.1;
 
 void WriteText(const std::filesystem::path& path, const std::string& text)
 {
@@ -45,7 +58,7 @@ std::wstring BenchInstall()
     for (const char* part : {"data", "logos", "cursors"})
         std::filesystem::copy(sample / part, install / part,
                               std::filesystem::copy_options::recursive);
-    const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(500, 61);
+    const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(kQuests, 61);
     for (const char* name : {"se", "mn"})
     {
         const std::filesystem::path hints = install / "data" / "hint_system";
@@ -73,12 +86,21 @@ TheGame::Game& SharedGame()
     return *game;
 }
 
+std::size_t QuestCount(VovizUrozez::GameplayProgress& gameplay)
+{
+    VovizUrozez::HintSystem* hints = gameplay.GetHintSystem();
+    return hints != nullptr ? hints->GetQuestGraph().GetQuests().size() : 0;
+}
+
 void Check(benchmark::State& state, TheGame::Game& game)
 {
-    if (game.GetProfileManager()->GetCurrent() == nullptr ||
-        game.GetMainMenu()->GetScenePlayer() == nullptr ||
+    auto* profile = static_cast<TheGame::Profile*>(game.GetProfileManager()->GetCurrent());
+    if (profile == nullptr || game.GetMainMenu()->GetScenePlayer() == nullptr ||
         game.GetVariables().GetVar("MAIN_GAMEPLAY_PROGRESS") != "0.00")
         state.SkipWithError("the menu is not showing a player's progress");
+    else if (QuestCount(profile->GetMainGameplay()) != kQuests ||
+             QuestCount(profile->GetBonusGameplay()) != kQuests)
+        state.SkipWithError("the player's gameplays do not hold the quests");
 }
 
 void MenuUpdate(benchmark::State& state)
@@ -134,3 +156,26 @@ BENCHMARK(MenuScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(MenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(GameTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int main(int argc, char** argv)
+{
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
+        return 1;
+    const auto& times = reporter.times;
+    const auto ratio = [&](const char* measured) -> double
+    {
+        const auto a = times.find(measured);
+        const auto b = times.find("MenuScene");
+        return a != times.end() && b != times.end() ? a->second / b->second : -1.0;
+    };
+    const double menu = ratio("MenuUpdate");
+    const double tick = ratio("GameTick");
+    if (menu >= 0.0)
+        std::printf("menu Update / menu scene Update: %.2f (limit %.1f)\n", menu, kLimit);
+    if (tick >= 0.0)
+        std::printf("Game::Tick / menu scene Update: %.2f (Tick also draws the frame; "
+                    "EngineFrame is that part)\n",
+                    tick);
+    return menu <= kLimit ? 0 : 1;
+}
