@@ -10,8 +10,9 @@ namespace VovizUrozez
 struct ItemNode;
 
 // One hidden object: its name is the name of the scene layer that shows it.
-// The item node's document must outlive the item.
-class Item
+// The item node's document must outlive the item. Final, so the storage's
+// end of an item's life is a direct call.
+class Item final
 {
 public:
     explicit Item(const ItemNode& node);

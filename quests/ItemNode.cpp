@@ -3,7 +3,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstring>
 #include <system_error>
 
 #include "engine/core/StringUtils.h"
@@ -92,36 +91,57 @@ bool ReadPlainFloats(const char* text, float* values, int count)
     return true;
 }
 
+// Whether text is exactly the name, zero included; the comparison ends at
+// text's first difference, so a shorter text is never read past its end.
+// Inline: a call to strcmp per attribute cost more than the comparison.
+template <std::size_t N>
+bool IsName(const char* text, const char (&name)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+    {
+        if (text[i] != name[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ItemNode::ItemNode(const GameTools::XMLNode<char>& node) : name(node.GetName())
 {
-    const struct
-    {
-        const char* name;
-        const Attribute* ItemNode::*slot;
-    } known[] = {
-        {"group", &ItemNode::group},
-        {"layer_full_name", &ItemNode::layerFullName},
-        {"silhouette_name", &ItemNode::silhouetteName},
-        {"hint_position", &ItemNode::hintPosition},
-        {"group_font", &ItemNode::groupFont},
-        {"color", &ItemNode::color},
-        {"revert_color_condition", &ItemNode::revertColorCondition},
-    };
     for (const Attribute* attribute : node.GetAttributes())
     {
-        for (const auto& entry : known)
+        const char* text = attribute->name;
+        const Attribute** slot = nullptr;
+        // The first letter picks the one or two names to compare with.
+        switch (text[0])
         {
-            // The first letter rules out most names without a call.
-            if (attribute->name[0] == entry.name[0] &&
-                std::strcmp(attribute->name, entry.name) == 0)
-            {
-                if (this->*entry.slot == nullptr)
-                    this->*entry.slot = attribute;
-                break;
-            }
+        case 'g':
+            if (IsName(text, "group"))
+                slot = &group;
+            else if (IsName(text, "group_font"))
+                slot = &groupFont;
+            break;
+        case 'l':
+            slot = IsName(text, "layer_full_name") ? &layerFullName : nullptr;
+            break;
+        case 's':
+            slot = IsName(text, "silhouette_name") ? &silhouetteName : nullptr;
+            break;
+        case 'h':
+            slot = IsName(text, "hint_position") ? &hintPosition : nullptr;
+            break;
+        case 'c':
+            slot = IsName(text, "color") ? &color : nullptr;
+            break;
+        case 'r':
+            slot = IsName(text, "revert_color_condition") ? &revertColorCondition : nullptr;
+            break;
+        default:
+            break;
         }
+        if (slot != nullptr && *slot == nullptr)
+            *slot = attribute;
     }
     if (group != nullptr && group->value != nullptr)
         groupName = group->value;

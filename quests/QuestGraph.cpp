@@ -140,6 +140,7 @@ QuestItem* QuestGraph::CreateQuest(const std::string& scene, XMLNode<char>& elem
         return nullptr;
     }
     QuestItem* raw = quest.get();
+    raw->JoinTally(m_tally);
     m_sceneQuests[scene].push_back(raw);
     m_quests.emplace(name, std::move(quest));
     return raw;
@@ -185,16 +186,8 @@ void QuestGraph::UpdateAvailability()
 
 void QuestGraph::CountProgress()
 {
-    m_counted = 0;
-    m_solvedCounted = 0;
-    for (const auto& [name, quest] : m_quests)
-    {
-        if (quest->IsIgnoredForGameProgress())
-            continue;
-        ++m_counted;
-        if (quest->IsSolved())
-            ++m_solvedCounted;
-    }
+    m_counted = m_tally.counted;
+    m_solvedCounted = m_tally.solved;
 }
 
 float QuestGraph::GetProgress() const

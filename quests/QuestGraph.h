@@ -46,6 +46,7 @@ public:
 
     // Condition quests take the value of their conditions.
     void UpdateAvailability();
+    // Takes the counts the quests keep up to date as their flags change.
     void CountProgress();
     // 0..1 from the counters as the last recount or load left them.
     float GetProgress() const;
@@ -88,6 +89,8 @@ private:
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
     std::string m_finalQuestName;
     QuestItem* m_finalQuest = nullptr;
+    // Kept current by the quests, which die before it.
+    QuestTally m_tally;
     std::map<std::string, std::unique_ptr<QuestItem>, std::less<>> m_quests;
     std::map<std::string, CollectInventoryItemQuest*, std::less<>> m_collectQuests;
     std::vector<ApplyInventoryItemQuest*> m_applyQuests;
@@ -96,6 +99,7 @@ private:
     std::vector<ClickQuest*> m_clickQuests;
     std::vector<CompleteMiniGameQuest*> m_miniGameQuests;
     std::map<std::string, std::vector<QuestItem*>, std::less<>> m_sceneQuests;
+    // What the last recount (or a loaded state's solved count) left.
     std::uint32_t m_counted = 0;
     std::uint32_t m_solvedCounted = 0;
 };

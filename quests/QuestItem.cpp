@@ -34,6 +34,29 @@ void QuestItem::GetHighlight(HintResult& result) const
     result.item = m_highlightInventoryItem;
 }
 
+void QuestItem::SetSolved(bool solved)
+{
+    if (solved == m_solved)
+        return;
+    m_solved = solved;
+    if (m_tally == nullptr || m_ignoreForGameProgress)
+        return;
+    if (solved)
+        ++m_tally->solved;
+    else
+        --m_tally->solved;
+}
+
+void QuestItem::JoinTally(QuestTally& tally)
+{
+    m_tally = &tally;
+    if (m_ignoreForGameProgress)
+        return;
+    ++tally.counted;
+    if (m_solved)
+        ++tally.solved;
+}
+
 bool QuestItem::IsOpen() const
 {
     if (m_solved)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quests/HintResult.h"
+#include "quests/QuestTally.h"
 #include "tools/XMLNode.h"
 
 namespace VovizUrozez
@@ -27,7 +28,9 @@ public:
     const std::string& GetScene() const { return m_scene; }
     const std::vector<std::string>& GetGlints() const { return m_glints; }
     bool IsSolved() const { return m_solved; }
-    void SetSolved(bool solved) { m_solved = solved; }
+    void SetSolved(bool solved);
+    // Adds the quest to tally and keeps it up to date from now on.
+    void JoinTally(QuestTally& tally);
     bool IsVisited() const { return m_visited; }
     void SetVisited(bool visited) { m_visited = visited; }
     bool IsInactiveForCurrentSceneSearch() const { return m_inactiveForCurrentSceneSearch; }
@@ -65,6 +68,7 @@ private:
     std::string m_highlightLayer;
     std::string m_highlightInventoryItem;
     std::vector<QuestItem*> m_dependencies;
+    QuestTally* m_tally = nullptr;
 };
 
 } // namespace VovizUrozez

@@ -1,6 +1,7 @@
-// The game benchmarks' runner: repetitions interleaved, then the ratio of
-// the interface's screens to its scene alone against its limit. Exits 1
-// when it is over.
+// The game benchmarks' runner: repetitions interleaved, then each measured
+// side against its scene alone and its limit; Game::Tick is printed for
+// reference (it also draws the frame; EngineFrame is that part). Exits 1
+// when a ratio is over.
 
 #include <cstdio>
 
@@ -11,14 +12,37 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    const auto ours = reporter.times.find("InterfaceHandlers");
-    const auto plain = reporter.times.find("InterfaceScene");
-    if (ours == reporter.times.end() || plain == reporter.times.end())
-        return 0;
-    constexpr double kLimit = 1.15;
-    const double ratio = ours->second / plain->second;
-    std::printf("interface screens / interface scene (1,000 frames): %.3f ms / %.3f ms = %.3f "
-                "(at most %.2f)\n",
-                ours->second, plain->second, ratio, kLimit);
-    return ratio <= kLimit ? 0 : 1;
+    const auto& times = reporter.times;
+    const auto ratio = [&](const char* measured, const char* plain) -> double
+    {
+        const auto a = times.find(measured);
+        const auto b = times.find(plain);
+        return a != times.end() && b != times.end() ? a->second / b->second : -1.0;
+    };
+    bool within = true;
+    const struct
+    {
+        const char* measured;
+        const char* plain;
+        double limit;
+        const char* label;
+    } checks[] = {
+        {"MenuUpdate", "MenuScene", 1.1, "menu Update / menu scene Update"},
+        {"InterfaceHandlers", "InterfaceScene", 1.15,
+         "interface screens / interface scene (1,000 frames)"},
+    };
+    for (const auto& check : checks)
+    {
+        const double value = ratio(check.measured, check.plain);
+        if (value < 0.0)
+            continue;
+        std::printf("%s: %.3f (at most %.2f)\n", check.label, value, check.limit);
+        within = within && value <= check.limit;
+    }
+    const double tick = ratio("GameTick", "MenuScene");
+    if (tick >= 0.0)
+        std::printf("Game::Tick / menu scene Update: %.2f (Tick also draws the frame; "
+                    "EngineFrame is that part)\n",
+                    tick);
+    return within ? 0 : 1;
 }

@@ -2,10 +2,15 @@
 // (the menu recounts both every frame), against the menu scene's own
 // ScenePlayer::Update, in the same run: the menu may cost at most 1.1 times
 // the scene; and 1,000 frames of the interface's screens against its scene's
-// ScenePlayer::Update alone, at most 1.15 times. The game's whole frame and the engine's own frame
-// are printed beside them. The game runs over a copy of the build's sample content started at the
-// menu, in a window, headless when SDL_VIDEODRIVER says so.
+// ScenePlayer::Update alone, at most 1.15 times. The game's whole frame
+// (Game::Tick) is printed against the menu scene too, with the engine's own
+// frame beside it: Tick also draws the GUI, which the scene's update does not.
+// The game runs over a copy of the build's sample content started at the
+// menu, in a window, headless when SDL_VIDEODRIVER says so. On a busy machine
+// run with --benchmark_repetitions=N: they interleave, and each side's best
+// time makes the ratio.
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"
@@ -30,12 +36,18 @@
 #include "game/shell/GameHandlerVideo.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "quests/HintSystem.h"
+#include "quests/QuestGraph.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/QuestFiles.h"
 
 namespace
 {
+
+constexpr std::size_t kQuests = 500;
 
 void WriteText(const std::filesystem::path& path, const std::string& text)
 {
@@ -53,7 +65,7 @@ std::wstring BenchInstall()
     for (const char* part : {"data", "logos"})
         std::filesystem::copy(sample / part, install / part,
                               std::filesystem::copy_options::recursive);
-    const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(500, 61);
+    const TestSupport::GeneratedGameplay gameplay = TestSupport::GenerateGameplay(kQuests, 61);
     for (const char* name : {"se", "mn"})
     {
         const std::filesystem::path hints = install / "data" / "hint_system";
@@ -81,12 +93,21 @@ TheGame::Game& SharedGame()
     return *game;
 }
 
+std::size_t QuestCount(VovizUrozez::GameplayProgress& gameplay)
+{
+    VovizUrozez::HintSystem* hints = gameplay.GetHintSystem();
+    return hints != nullptr ? hints->GetQuestGraph().GetQuests().size() : 0;
+}
+
 void Check(benchmark::State& state, TheGame::Game& game)
 {
-    if (game.GetProfileManager()->GetCurrent() == nullptr ||
-        game.GetMainMenu()->GetScenePlayer() == nullptr ||
+    auto* profile = static_cast<TheGame::Profile*>(game.GetProfileManager()->GetCurrent());
+    if (profile == nullptr || game.GetMainMenu()->GetScenePlayer() == nullptr ||
         game.GetVariables().GetVar("MAIN_GAMEPLAY_PROGRESS") != "0.00")
         state.SkipWithError("the menu is not showing a player's progress");
+    else if (QuestCount(profile->GetMainGameplay()) != kQuests ||
+             QuestCount(profile->GetBonusGameplay()) != kQuests)
+        state.SkipWithError("the player's gameplays do not hold the quests");
 }
 
 void MenuUpdate(benchmark::State& state)

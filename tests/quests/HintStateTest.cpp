@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -150,4 +152,85 @@ TEST_F(HintState, WriteFailuresPassOut)
     m_files.Dir().WriteFile("state.ffs", "");
     FileBinary readOnly(m_files.Dir().EnginePath() + L"\\state.ffs", false, 1 << 20, 0);
     EXPECT_THROW(graph->SaveState(readOnly), ZephraEngine::FileError);
+}
+
+// The graph keeps its counts as flags change; a recount must still agree with
+// a walk over every quest after any mix of changes, loaded states and resets.
+TEST_F(HintState, KeptProgressCountsMatchAFreshWalk)
+{
+    constexpr int kQuests = 40;
+    std::string body = "<s>";
+    for (int i = 0; i < kQuests; ++i)
+    {
+        const std::string name = "q" + std::to_string(i);
+        body += "<" + name;
+        if (i % 4 == 0)
+            body += " type=\"condition\" highlight_layer=\"l\" condition=\"v" + std::to_string(i) +
+                    "='1'\"";
+        else
+            body += " type=\"dialog\" dialog=\"d\"";
+        if (i % 3 == 0)
+            body += " ignore_for_game_progress=\"1\"";
+        body += "/>";
+    }
+    const std::string path = m_files.WriteQuests(QuestFile("q1", body + "</s>"));
+    auto graph = std::make_unique<QuestGraph>(m_variables, path);
+
+    std::mt19937 random(29034);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto quest = [&] { return "q" + std::to_string(below(kQuests)); };
+    for (int step = 0; step < 600; ++step)
+    {
+        SCOPED_TRACE(step);
+        switch (below(10))
+        {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            graph->GetQuest(quest())->SetSolved(below(2) == 1);
+            break;
+        case 4:
+        case 5:
+            m_variables.SetVar("v" + std::to_string(below(kQuests / 4) * 4),
+                               below(2) == 1 ? "1" : "0");
+            graph->UpdateAvailability();
+            break;
+        case 6:
+        case 7:
+        {
+            // Repeated names, unknown names and a cut block among them.
+            std::vector<HintStateRecord> records;
+            for (int i = below(12); i > 0; --i)
+                records.emplace_back(below(8) == 0 ? "gone" : quest(),
+                                     static_cast<std::uint8_t>(below(3)));
+            std::string bytes = HintStateBytes(below(100), records);
+            if (below(4) == 0)
+                bytes.resize(static_cast<std::size_t>(below(static_cast<int>(bytes.size()))));
+            Restore(*graph, bytes);
+            break;
+        }
+        case 8:
+            graph->CountProgress();
+            Restore(*graph, Save(*graph));
+            break;
+        default:
+            // A reset builds the gameplay's graph anew.
+            graph = std::make_unique<QuestGraph>(m_variables, path);
+            graph->UpdateAvailability();
+            break;
+        }
+        std::uint32_t counted = 0;
+        std::uint32_t solved = 0;
+        for (const auto& [name, item] : graph->GetQuests())
+        {
+            if (item->IsIgnoredForGameProgress())
+                continue;
+            ++counted;
+            solved += item->IsSolved() ? 1u : 0u;
+        }
+        graph->CountProgress();
+        ASSERT_EQ(counted, graph->GetCounted());
+        ASSERT_EQ(solved, graph->GetSolvedCounted());
+    }
 }

@@ -1,6 +1,8 @@
 #include "quests/ItemNode.h"
 
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,54 @@ using namespace VovizUrozez;
 
 namespace
 {
+
+TEST(ItemNode, TakesTheFirstAttributeOfEachKnownNameExactly)
+{
+    // Near misses around every known name, and repeats after the first.
+    const char* names[] = {"grou",           "groupx",
+                           "Group",          "group_fon",
+                           "group",          "group_font",
+                           "group",          "group_font",
+                           "layer_full",     "layer_full_name",
+                           "silhouette",     "silhouette_name",
+                           "hint_positions", "hint_position",
+                           "colour",         "color",
+                           "revert_color",   "revert_color_condition",
+                           "color",          "hint_position"};
+    const char* values[] = {"0",  "1",   "2",  "3",    "group", "font", "7",  "8",   "9",  "layer",
+                            "10", "sil", "11", "hint", "12",    "col",  "13", "rev", "14", "15"};
+    static_assert(std::size(names) == std::size(values));
+    const std::unique_ptr<GameTools::XMLNode<char>> node(
+        GameTools::XMLNode<char>::Create("item", nullptr, names, values, std::size(names)));
+    const ItemNode record(*node);
+    EXPECT_EQ("item", record.name);
+    EXPECT_EQ("group", record.groupName);
+    const struct
+    {
+        const ItemNode::Attribute* attribute;
+        const char* value;
+    } expected[] = {{record.group, "group"},
+                    {record.groupFont, "font"},
+                    {record.layerFullName, "layer"},
+                    {record.silhouetteName, "sil"},
+                    {record.hintPosition, "hint"},
+                    {record.color, "col"},
+                    {record.revertColorCondition, "rev"}};
+    for (const auto& [attribute, value] : expected)
+    {
+        SCOPED_TRACE(value);
+        ASSERT_NE(nullptr, attribute);
+        EXPECT_STREQ(value, attribute->value);
+    }
+
+    const char* unknown[] = {"gr", "x"};
+    const std::unique_ptr<GameTools::XMLNode<char>> bare(
+        GameTools::XMLNode<char>::Create("other", nullptr, unknown, values, 2));
+    const ItemNode none(*bare);
+    EXPECT_EQ(nullptr, none.group);
+    EXPECT_EQ(nullptr, none.hintPosition);
+    EXPECT_TRUE(none.groupName.empty());
+}
 
 TEST(ItemNode, ReadFloatsReadsAsParseFloats)
 {
