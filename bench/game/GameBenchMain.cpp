@@ -3,6 +3,7 @@
 // reference (it also draws the frame; EngineFrame is that part). Exits 1
 // when a ratio is over.
 
+#include <array>
 #include <cstdio>
 
 #include "bench/support/RatioReporter.h"
@@ -12,37 +13,17 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    const auto& times = reporter.times;
-    const auto ratio = [&](const char* measured, const char* plain) -> double
-    {
-        const auto a = times.find(measured);
-        const auto b = times.find(plain);
-        return a != times.end() && b != times.end() ? a->second / b->second : -1.0;
-    };
-    bool within = true;
-    const struct
-    {
-        const char* measured;
-        const char* plain;
-        double limit;
-        const char* label;
-    } checks[] = {
-        {"MenuUpdate", "MenuScene", 1.1, "menu Update / menu scene Update"},
-        {"InterfaceHandlers", "InterfaceScene", 1.15,
-         "interface screens / interface scene (1,000 frames)"},
-    };
-    for (const auto& check : checks)
-    {
-        const double value = ratio(check.measured, check.plain);
-        if (value < 0.0)
-            continue;
-        std::printf("%s: %.3f (at most %.2f)\n", check.label, value, check.limit);
-        within = within && value <= check.limit;
-    }
-    const double tick = ratio("GameTick", "MenuScene");
-    if (tick >= 0.0)
+    const std::array<BenchSupport::RatioCheck, 2> checks{{
+        {"MenuUpdate", "MenuScene", "menu Update / menu scene Update", 1.1},
+        {"InterfaceHandlers", "InterfaceScene",
+         "interface screens / interface scene (1,000 frames)", 1.15},
+    }};
+    const bool within = BenchSupport::CheckRatios(reporter, checks);
+    const auto tick = reporter.times.find("GameTick");
+    const auto scene = reporter.times.find("MenuScene");
+    if (tick != reporter.times.end() && scene != reporter.times.end())
         std::printf("Game::Tick / menu scene Update: %.2f (Tick also draws the frame; "
                     "EngineFrame is that part)\n",
-                    tick);
+                    tick->second / scene->second);
     return within ? 0 : 1;
 }

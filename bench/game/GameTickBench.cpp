@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/RatioReporter.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"

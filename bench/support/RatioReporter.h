@@ -87,7 +87,7 @@ inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioChec
             continue;
         const double ratio = ours->second / plain->second;
         const double wall = reporter.realTimes.at(check.ours) / reporter.realTimes.at(check.plain);
-        std::printf("%s: %.2f (at most %.1f; wall clock %.2f)\n", check.text, ratio, check.limit,
+        std::printf("%s: %.2f (at most %.2f; wall clock %.2f)\n", check.text, ratio, check.limit,
                     wall);
         within = within && ratio <= check.limit;
     }
