@@ -344,33 +344,39 @@ TEST_F(GameTest, DestroysItsOwnObjectsThenTheHandlersThenTheFrameworksServices)
         m_game->GetHandlers().push_back(new LastHandler(*m_game, seen));
 
         FreeRecorder freed;
-        freed.Watch(m_game->GetMusicManager(), "music manager");
-        freed.Watch(m_game->GetMainMenu(), "main menu");
-        freed.Watch(&m_game->GetVariables(), "game variables");
-        freed.Watch(m_game->GetGameData(), "game data");
-        freed.Watch(m_game->GetStatisticsLabel(), "statistics label");
-        std::vector<std::string> expected{"music manager", "main menu", "game variables",
-                                          "game data", "statistics label"};
+        std::vector<std::string> expected;
         for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
         {
             freed.Watch(handler, handler->GetName());
             expected.push_back(handler->GetName());
         }
-        for (const char* service : {"profile manager", "level manager", "sprite manager",
-                                    "text tool", "font tool", "sound catalogue", "engine"})
-            expected.push_back(service);
-        freed.Watch(m_game->GetProfileManager(), "profile manager");
-        freed.Watch(m_game->GetLevelManager(), "level manager");
-        freed.Watch(GameTools::SpriteManager::instance, "sprite manager");
-        freed.Watch(m_game->GetTextTool(), "text tool");
-        freed.Watch(m_game->GetFontTool(), "font tool");
-        freed.Watch(m_game->GetSoundCatalogue(), "sound catalogue");
-        freed.Watch(m_game->GetEngine(), "engine");
+        const std::pair<const void*, const char*> rest[] = {
+            {m_game->GetMusicManager(), "music manager"},
+            {m_game->GetCursor(), "cursor"},
+            {m_game->GetMainMenu(), "main menu"},
+            {m_game->GetGameUI(), "game UI"},
+            {&m_game->GetVariables(), "game variables"},
+            {m_game->GetGameData(), "game data"},
+            {m_game->GetStatisticsLabel(), "statistics label"},
+            {m_game->GetProfileManager(), "profile manager"},
+            {m_game->GetLevelManager(), "level manager"},
+            {GameTools::SpriteManager::instance, "sprite manager"},
+            {m_game->GetTextTool(), "text tool"},
+            {m_game->GetFontTool(), "font tool"},
+            {m_game->GetSoundCatalogue(), "sound catalogue"},
+            {m_game->GetEngine(), "engine"},
+        };
+        for (const auto& [object, name] : rest)
+        {
+            freed.Watch(object, name);
+            expected.push_back(name);
+        }
         m_game.reset();
 
-        // The game's own objects, each before what it was made from; the
-        // screens in their frame order, before the managers and tools they
-        // were given; the engine last.
+        // The screens first, in their frame order: their windows hang in the
+        // interface scene and the menu. Then the game's own objects, each
+        // before what it was made from (the menu sits in the game UI's
+        // container); the framework's managers and tools; the engine last.
         EXPECT_EQ(expected, freed.Freed());
         EXPECT_EQ(L"Quillmora Vostrand Marnith Edition", seen.title);
         EXPECT_EQ(2u, seen.levels);
