@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
+#include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
@@ -21,20 +21,6 @@ struct Rgba
 {
     std::uint8_t red, green, blue, alpha;
 };
-
-void Write(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
-}
-
-void Write(const std::filesystem::path& path, const TestSupport::Bytes& bytes)
-{
-    Write(path, std::string(bytes.begin(), bytes.end()));
-}
 
 TestSupport::Picture Filled(std::uint32_t width, std::uint32_t height, Rgba colour)
 {
@@ -153,9 +139,9 @@ void WriteCat(const std::filesystem::path& folder)
     description.layers[0].kind = 2;
     description.layers[0].frameCount = 1;
     description.layers[0].name = "cat0";
-    Write(folder / "cat0.tga", TestSupport::MakeTga(atlas, {.bits = 32}));
-    Write(folder / "cat.srf", TestSupport::MakeZesrf(description));
-    Write(folder / "cat.gtp", TestSupport::MakeTexturePack({layer}));
+    WriteBytes(folder / "cat0.tga", TestSupport::MakeTga(atlas, {.bits = 32}));
+    WriteBytes(folder / "cat.srf", TestSupport::MakeZesrf(description));
+    WriteText(folder / "cat.gtp", TestSupport::MakeTexturePack({layer}));
 }
 
 constexpr const char* kResources = R"(<resources>
@@ -249,21 +235,21 @@ void WriteSaverContent(const std::filesystem::path& folder, const std::string& f
 {
     const std::filesystem::path data = folder / "data";
     const std::filesystem::path alley = data / "scenes" / "alley";
-    Write(alley / "alley.xml", std::string(kScene));
-    Write(alley / "alley.lua", std::string(kScript));
-    Write(alley / "resources.xml", std::string(kResources));
-    Write(alley / "wall_left.png",
-          TestSupport::MakePng(Wall({70, 52, 60, 255}, {35, 30, 38, 255}), 6));
-    Write(alley / "wall_right.png",
-          TestSupport::MakePng(Wall({48, 56, 82, 255}, {26, 30, 44, 255}), 6));
-    Write(alley / "window.png", TestSupport::MakePng(LitWindow(), 6));
-    Write(alley / "lamp_glow.png", TestSupport::MakePng(Glow(), 6));
+    WriteText(alley / "alley.xml", kScene);
+    WriteText(alley / "alley.lua", kScript);
+    WriteText(alley / "resources.xml", kResources);
+    WriteBytes(alley / "wall_left.png",
+               TestSupport::MakePng(Wall({70, 52, 60, 255}, {35, 30, 38, 255}), 6));
+    WriteBytes(alley / "wall_right.png",
+               TestSupport::MakePng(Wall({48, 56, 82, 255}, {26, 30, 44, 255}), 6));
+    WriteBytes(alley / "window.png", TestSupport::MakePng(LitWindow(), 6));
+    WriteBytes(alley / "lamp_glow.png", TestSupport::MakePng(Glow(), 6));
     WriteCat(alley);
-    Write(data / "scenes" / "common" / "resources.xml", std::string(kCommonResources));
-    Write(data / "console" / "console.png",
-          TestSupport::MakePng(Filled(64, 64, {20, 24, 40, 230}), 6));
-    Write(data / "texts" / "texts.xml", std::string(kTexts));
-    Write(data / "textures.tsf", TestSupport::MakeTsf({}));
+    WriteText(data / "scenes" / "common" / "resources.xml", kCommonResources);
+    WriteBytes(data / "console" / "console.png",
+               TestSupport::MakePng(Filled(64, 64, {20, 24, 40, 230}), 6));
+    WriteText(data / "texts" / "texts.xml", kTexts);
+    WriteBytes(data / "textures.tsf", TestSupport::MakeTsf({}));
 
     TestSupport::FontMakerOptions options;
     options.face = fontFace;

@@ -8,20 +8,14 @@ namespace TheGame::MirrorPuzzle
 bool MirrorPuzzleState::Save(const std::wstring& folder)
 {
     const bool baseSaved = MiniGameStateBase::Save(folder);
-    const bool ownSaved =
-        SaveStateFile(StateFilePath(folder, kFileName),
-                      [this](StateBlobWriter& writer) { writer.PutIntArray(m_placed); });
+    const bool ownSaved = SaveIntArrayFile(StateFilePath(folder, kFileName), m_placed);
     return baseSaved && ownSaved;
 }
 
 bool MirrorPuzzleState::Load(const std::wstring& folder)
 {
     const bool baseLoaded = MiniGameStateBase::Load(folder);
-    std::vector<std::int32_t> placed;
-    const bool ownLoaded =
-        LoadStateFile(StateFilePath(folder, kFileName), [&placed](StateBlobReader& reader)
-                      { return reader.GetIntArray(placed) && reader.AtEnd(); });
-    m_placed = ownLoaded ? std::move(placed) : std::vector<std::int32_t>{};
+    const bool ownLoaded = LoadIntArrayFile(StateFilePath(folder, kFileName), m_placed);
     return baseLoaded && ownLoaded;
 }
 

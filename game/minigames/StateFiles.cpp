@@ -180,4 +180,18 @@ bool LoadStateFile(const std::wstring& path, const std::function<bool(StateBlobR
                                      });
 }
 
+bool SaveIntArrayFile(const std::wstring& path, const std::vector<std::int32_t>& values)
+{
+    return SaveStateFile(path, [&values](StateBlobWriter& writer) { writer.PutIntArray(values); });
+}
+
+bool LoadIntArrayFile(const std::wstring& path, std::vector<std::int32_t>& values)
+{
+    std::vector<std::int32_t> read;
+    const bool loaded = LoadStateFile(path, [&read](StateBlobReader& reader)
+                                      { return reader.GetIntArray(read) && reader.AtEnd(); });
+    values = loaded ? std::move(read) : std::vector<std::int32_t>{};
+    return loaded;
+}
+
 } // namespace TheGame

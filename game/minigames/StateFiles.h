@@ -86,4 +86,9 @@ bool SaveStateFile(const std::wstring& path, const std::function<void(StateBlobW
 // missing, unreadable, larger than kStateFileLimit or damaged.
 bool LoadStateFile(const std::wstring& path, const std::function<bool(StateBlobReader&)>& parse);
 
+// A file that is one int32 array and nothing after it.
+bool SaveIntArrayFile(const std::wstring& path, const std::vector<std::int32_t>& values);
+// values is empty unless the file was read whole.
+bool LoadIntArrayFile(const std::wstring& path, std::vector<std::int32_t>& values);
+
 } // namespace TheGame
