@@ -1,5 +1,6 @@
 #include "game/shell/GameMainMenu.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -46,6 +47,14 @@ void LoadAll(GameTools::DataKeeper& keeper)
     keeper.SetStep(keeper.GetFinishingSteps() + 102);
 }
 
+std::string Joined(std::string_view first, std::string_view second)
+{
+    std::string joined;
+    joined.reserve(first.size() + second.size());
+    joined.append(first).append(second);
+    return joined;
+}
+
 } // namespace
 
 GameMainMenu::GameMainMenu(GUITools::GUITextTool* textTool,
@@ -53,7 +62,9 @@ GameMainMenu::GameMainMenu(GUITools::GUITextTool* textTool,
                            GameTools::SoundCatalogue* sounds,
                            GameFramework::ProfileManagerBase& profiles, GUIWindow* parent)
     : m_sounds(sounds), m_textTool(textTool), m_variables(variables), m_parent(parent),
-      m_profiles(profiles)
+      m_profiles(profiles), m_reload(variables.GetOrCreateVar(kReload)),
+      m_saveDifficulty(variables.GetOrCreateVar(kSaveDifficulty)),
+      m_mainProgress(variables, "MAIN_"), m_bonusProgress(variables, "BONUS_")
 {
     Load();
     m_skipMenus = FileManager::instance->FileExists(kSkipMenusFile);
@@ -90,7 +101,7 @@ void GameMainMenu::Load()
             kSceneFile, *m_keeper, m_parent, m_textTool, m_sounds, &m_variables, nullptr, false);
         MakeEffects();
     }
-    m_variables.SetVar(kReload, "1");
+    m_reload.assign(1, '1');
     m_startPending = true;
 }
 
@@ -132,24 +143,23 @@ void GameMainMenu::Update()
         if (auto* profile = static_cast<Profile*>(m_profiles.GetCurrent()))
         {
             ApplyDifficulty(*profile);
-            PublishProgress("MAIN_", profile->GetGameplayProgress(0), profile->GetPlayTime(0),
-                            m_variables);
-            PublishProgress("BONUS_", profile->GetGameplayProgress(1), profile->GetPlayTime(1),
-                            m_variables);
+            m_mainProgress.Publish(profile->GetGameplayProgress(0), profile->GetPlayTime(0));
+            m_bonusProgress.Publish(profile->GetGameplayProgress(1), profile->GetPlayTime(1));
         }
     }
-    m_variables.SetVar(kReload, "0");
+    // assign(count, char): GCC 12 at -O3 reports a false -Wrestrict for a literal.
+    m_reload.assign(1, '0');
     m_startPending = false;
 }
 
 void GameMainMenu::ApplyDifficulty(Profile& profile)
 {
-    if (m_scene->GetVar(kSaveDifficulty).empty())
+    if (m_saveDifficulty.empty())
         return;
     DifficultySettings& settings = profile.GetDifficulty();
     settings.SetMode(m_scene->GetVar("_difficulty_level_mode"));
     DifficultySettings::ReadVariables(m_variables, settings);
-    m_scene->SetVar(kSaveDifficulty, "");
+    m_saveDifficulty.clear();
 }
 
 std::string GameMainMenu::FormatProgress(float progress)
@@ -169,13 +179,37 @@ std::uint32_t GameMainMenu::WholeSeconds(float seconds)
                              : static_cast<std::uint32_t>(whole);
 }
 
-void GameMainMenu::PublishProgress(const std::string& prefix, float progress, float playSeconds,
-                                   SceneTools::SceneVariableManager& variables)
+GameMainMenu::ProgressVariables::ProgressVariables(SceneTools::SceneVariableManager& variables,
+                                                   std::string prefix)
+    : m_variables(variables), m_prefix(std::move(prefix))
 {
+}
+
+void GameMainMenu::ProgressVariables::Publish(float progress, float playSeconds)
+{
+    if (m_progress == nullptr)
+    {
+        m_progress = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_PROGRESS"));
+        m_hours = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_TIME_HOURS"));
+        m_minutes = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_TIME_MINUTES"));
+    }
+    const auto progressBits = std::bit_cast<std::uint32_t>(progress);
+    if (m_progressBits != progressBits)
+    {
+        m_progressBits = progressBits;
+        m_progressText = FormatProgress(progress);
+    }
     const std::uint32_t seconds = WholeSeconds(playSeconds);
-    variables.SetVar(prefix + "GAMEPLAY_PROGRESS", FormatProgress(progress));
-    variables.SetVar(prefix + "GAMEPLAY_TIME_HOURS", std::to_string(seconds / 3600));
-    variables.SetVar(prefix + "GAMEPLAY_TIME_MINUTES", std::to_string(seconds % 3600 / 60));
+    if (m_seconds != seconds)
+    {
+        m_seconds = seconds;
+        m_hoursText = std::to_string(seconds / 3600);
+        m_minutesText = std::to_string(seconds % 3600 / 60);
+    }
+    // Assigned every frame all the same: a script may have written them.
+    m_progress->assign(m_progressText);
+    m_hours->assign(m_hoursText);
+    m_minutes->assign(m_minutesText);
 }
 
 bool GameMainMenu::IsInExtrasWindow() const

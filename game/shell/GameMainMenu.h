@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ZephraEngine
@@ -89,9 +90,29 @@ public:
     // Whole seconds of a play time: 0 for a negative or non-finite time,
     // saturated at the largest 32-bit count.
     static std::uint32_t WholeSeconds(float seconds);
-    // The four variables of one gameplay ("MAIN_" or "BONUS_").
-    static void PublishProgress(const std::string& prefix, float progress, float playSeconds,
-                                SceneTools::SceneVariableManager& variables);
+
+    // The three variables of one gameplay ("MAIN_" or "BONUS_"), published
+    // every frame. They are created on the first publish; the game's
+    // variables are never cleared, so the references then stay valid. Texts
+    // are formatted again only when a value changes.
+    class ProgressVariables
+    {
+    public:
+        ProgressVariables(SceneTools::SceneVariableManager& variables, std::string prefix);
+        void Publish(float progress, float playSeconds);
+
+    private:
+        SceneTools::SceneVariableManager& m_variables;
+        std::string m_prefix;
+        std::string* m_progress = nullptr;
+        std::string* m_hours = nullptr;
+        std::string* m_minutes = nullptr;
+        std::optional<std::uint32_t> m_progressBits;
+        std::optional<std::uint32_t> m_seconds;
+        std::string m_progressText;
+        std::string m_hoursText;
+        std::string m_minutesText;
+    };
 
     bool IsSkipMenus() const { return m_skipMenus; }
     bool IsStartPending() const { return m_startPending; }
@@ -112,6 +133,11 @@ private:
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
     std::unique_ptr<SceneTools::ScenePlayer> m_scene;
     std::unique_ptr<VovizUrozez::EffectsManager> m_effects;
+    // The game's variables outlive the menu and are never cleared.
+    std::string& m_reload;
+    std::string& m_saveDifficulty;
+    ProgressVariables m_mainProgress;
+    ProgressVariables m_bonusProgress;
     bool m_skipMenus = false;
     bool m_startPending = false;
 };

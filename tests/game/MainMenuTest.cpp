@@ -88,15 +88,25 @@ TEST_F(MainMenuTest, ProgressAndPlayTimeTexts)
         // Saturated at 4294967295 s: 1193046 h 28 min.
         {0.5f, 1e12f, "50.00", "1193046", "28"},
     };
-    for (const Case& test : cases)
+    // One publisher through the table and back: each text follows its own
+    // value, and a text a script overwrote is restored the next frame.
+    SceneTools::SceneVariableManager variables;
+    GameMainMenu::ProgressVariables bonus(variables, "BONUS_");
+    auto check = [&](const Case& test)
     {
         SCOPED_TRACE(test.percent);
-        SceneTools::SceneVariableManager variables;
-        GameMainMenu::PublishProgress("BONUS_", test.progress, test.seconds, variables);
+        bonus.Publish(test.progress, test.seconds);
         EXPECT_EQ(test.percent, variables.GetVar("BONUS_GAMEPLAY_PROGRESS"));
         EXPECT_EQ(test.hours, variables.GetVar("BONUS_GAMEPLAY_TIME_HOURS"));
         EXPECT_EQ(test.minutes, variables.GetVar("BONUS_GAMEPLAY_TIME_MINUTES"));
-    }
+        variables.SetVar("BONUS_GAMEPLAY_PROGRESS", "script");
+        variables.SetVar("BONUS_GAMEPLAY_TIME_MINUTES", "");
+    };
+    for (const Case& test : cases)
+        check(test);
+    for (auto test = std::rbegin(cases); test != std::rend(cases); ++test)
+        check(*test);
+    EXPECT_EQ(3u, variables.GetVariables().size());
 }
 
 TEST_F(MainMenuTest, PublishesTheCurrentProfilesProgressOnly)
