@@ -4,6 +4,7 @@
 
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
+#include "game/minigames/GearsMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
@@ -48,7 +49,7 @@ constexpr Row kRows[] = {
     {"honey_comb", nullptr},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
     {"treasury_minigame", nullptr},
-    {"gears_minigame", nullptr},
+    {"gears_minigame", &Make<GearsMinigame::Gameplay>},
 };
 
 } // namespace
