@@ -4,6 +4,8 @@
 
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
+#include "game/minigames/GearsMinigame.h"
+#include "game/minigames/HoneyComb.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
@@ -45,10 +47,10 @@ constexpr Row kRows[] = {
     {"sewer_electroboard_key_pairs_minigame", nullptr},
     {"basement_spiders_chess", nullptr},
     {"rotation_puzzle_minigame", nullptr},
-    {"honey_comb", nullptr},
+    {"honey_comb", &Make<HoneyComb::Gameplay>},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
     {"treasury_minigame", nullptr},
-    {"gears_minigame", nullptr},
+    {"gears_minigame", &Make<GearsMinigame::Gameplay>},
 };
 
 } // namespace

@@ -50,8 +50,9 @@ TEST(MiniGamesFactory, NamesMakeTheirGamesAndAnyOtherNameAborts)
         {"script_stub ", L"Unknown mini game type 'script_stub '!"},
         {"", L"Unknown mini game type ''!"},
         {"card_pairs", L"Unknown mini game type 'card_pairs'!"},
+        // The gears game, made without its configuration.
+        {"gears_minigame", L"Mini game 'game': no <config config_file_name=...> element!"},
         // A game not built yet is as unknown as a misspelt one.
-        {"gears_minigame", L"Unknown mini game type 'gears_minigame'!"},
         {"doors_minigame", L"Unknown mini game type 'doors_minigame'!"},
     };
     for (const auto& row : rows)

@@ -108,6 +108,11 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
     m_manager->RegisterMiniGame(host, host, *m_location, name);
 }
 
+GameTools::XMLNode<char>& MiniGameHarness::Entry()
+{
+    return *m_level->GetChild("mini_games")->GetChild(m_name.c_str());
+}
+
 void MiniGameHarness::Open()
 {
     m_location->GetLayer(kHostLayer)->GetControl()->SetEnabled(true);

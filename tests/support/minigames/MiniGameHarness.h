@@ -76,6 +76,9 @@ public:
     // host layer (closed) and makes the manager.
     void Prepare(const std::string& name, const std::string& type,
                  const std::vector<std::pair<std::string, std::string>>& attributes = {});
+    // The minigame's element of the level entry Prepare wrote, for child
+    // elements the attributes cannot give.
+    GameTools::XMLNode<char>& Entry();
     // Enables the host layer and runs one frame: the manager opens the
     // minigame (and restores its kept or saved state).
     void Open();
