@@ -7,6 +7,7 @@
 #include "game/minigames/GearsMinigame.h"
 #include "game/minigames/HoneyComb.h"
 #include "game/minigames/MirrorPuzzle.h"
+#include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
@@ -46,7 +47,7 @@ constexpr Row kRows[] = {
     {"alley_platform_switcher_minigame", nullptr},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
     {"basement_spiders_chess", nullptr},
-    {"rotation_puzzle_minigame", nullptr},
+    {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},
     {"honey_comb", &Make<HoneyComb::Gameplay>},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
     {"treasury_minigame", nullptr},

@@ -78,7 +78,8 @@ void MiniGameHarness::InstallCircles(const std::string& config)
 }
 
 void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
-                              const std::vector<std::pair<std::string, std::string>>& attributes)
+                              const XmlAttributes& attributes,
+                              const std::vector<XmlElement>& children)
 {
     m_name = name;
     WriteFile(kScriptFile, RecordingScript("workshop", {"ON_MINI_GAME_COMPLETE_" + name,
@@ -89,17 +90,16 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
                              {"color", "1 1 1 1"},
                              {"enabled", "0"},
                              {"mini_game_name", name}});
-    for (const std::string& layer : m_extraLayers)
-        scene.Layer(layer, {{"size", "800 600"}});
+    for (const auto& [layer, attributes] : m_extraLayers)
+        scene.Layer(layer, attributes);
     m_system.Write(scene.Script("workshop.lua"), kLocationScene);
     m_location = &m_group->AddScene(kLocationScene, nullptr, "workshop");
     m_location->Play();
 
-    std::string entry = "<" + name + " type=\"" + XmlEscaped(type) + "\"";
-    for (const auto& [attribute, value] : attributes)
-        entry += " " + attribute + "=\"" + XmlEscaped(value) + "\"";
+    XmlElement entry{name, {{"type", type}}, children, {}};
+    entry.attributes.insert(entry.attributes.end(), attributes.begin(), attributes.end());
     WriteFile("data/levels/levels.xml",
-              "<workshop><mini_games>" + entry + "/></mini_games></workshop>");
+              "<workshop><mini_games>" + entry.Text() + "</mini_games></workshop>");
     GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", m_level);
     m_manager = std::make_unique<VovizUrozez::MiniGamesManager>(
         m_system.Keeper(), m_system.Keeper(), *m_level, *m_factory, Variables(), *m_group, nullptr,
@@ -111,6 +111,18 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
 GameTools::XMLNode<char>& MiniGameHarness::Entry()
 {
     return *m_level->GetChild("mini_games")->GetChild(m_name.c_str());
+}
+
+void MiniGameHarness::AddLayers(const std::vector<std::string>& names)
+{
+    m_extraLayers.clear();
+    for (const std::string& name : names)
+        AddLayer(name, {{"size", "800 600"}});
+}
+
+void MiniGameHarness::AddLayer(const std::string& path, const XmlAttributes& attributes)
+{
+    m_extraLayers.emplace_back(path, attributes);
 }
 
 void MiniGameHarness::Open()
@@ -131,7 +143,7 @@ void MiniGameHarness::Step(int frames)
     {
         m_system.Gui().Clock().AdvanceNanoseconds(kFrameNanoseconds);
         m_system.Frame(0);
-        m_manager->Update(false, false, false);
+        m_manager->Update(m_inputBlocked, false, false);
         m_system.EndFrame();
     }
 }
