@@ -6,6 +6,7 @@
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
+#include "game/minigames/TreasuryMinigame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
 
@@ -47,7 +48,7 @@ constexpr Row kRows[] = {
     {"rotation_puzzle_minigame", nullptr},
     {"honey_comb", nullptr},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
-    {"treasury_minigame", nullptr},
+    {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},
     {"gears_minigame", nullptr},
 };
 
