@@ -88,15 +88,25 @@ void Board::FindCrossings(std::vector<std::uint8_t>& crossing) const
 {
     const std::size_t count = m_links.size();
     crossing.assign(count, 0);
-    // The test is symmetric: each pair once marks both.
+    // The first crossing found settles a link; the test is symmetric, so it
+    // settles the other link too.
     for (std::size_t i = 0; i < count; ++i)
-        for (std::size_t j = i + 1; j < count; ++j)
+    {
+        if (crossing[i] != 0)
+            continue;
+        const auto [a, b] = m_links[i];
+        const Vector2& s = m_centres[a];
+        const Vector2& r = m_centres[b];
+        for (std::size_t j = 0; j < count; ++j)
         {
-            if (crossing[i] != 0 && crossing[j] != 0)
+            const auto [c, d] = m_links[j];
+            if (j == i || a == c || a == d || b == c || b == d ||
+                !SegmentsCross(s, r, m_centres[c], m_centres[d]))
                 continue;
-            if (Crosses(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j)))
-                crossing[i] = crossing[j] = 1;
+            crossing[i] = crossing[j] = 1;
+            break;
         }
+    }
 }
 
 } // namespace TheGame::TreasuryMinigame
