@@ -6,6 +6,7 @@
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
+#include "game/minigames/SpidersChess.h"
 #include "game/minigames/TreasuryMinigame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
@@ -44,7 +45,7 @@ constexpr Row kRows[] = {
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", nullptr},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
-    {"basement_spiders_chess", nullptr},
+    {"basement_spiders_chess", &Make<SpidersChess::Gameplay>},
     {"rotation_puzzle_minigame", nullptr},
     {"honey_comb", nullptr},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
