@@ -9,6 +9,8 @@
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
+#include "game/minigames/SpidersChess.h"
+#include "game/minigames/TreasuryMinigame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
 
@@ -46,11 +48,11 @@ constexpr Row kRows[] = {
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", nullptr},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
-    {"basement_spiders_chess", nullptr},
+    {"basement_spiders_chess", &Make<SpidersChess::Gameplay>},
     {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},
     {"honey_comb", &Make<HoneyComb::Gameplay>},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
-    {"treasury_minigame", nullptr},
+    {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},
     {"gears_minigame", &Make<GearsMinigame::Gameplay>},
 };
 

@@ -1,0 +1,112 @@
+#include "game/minigames/TreasuryBoard.h"
+
+#include <algorithm>
+
+using ZephraEngine::Vector2;
+
+namespace TheGame::TreasuryMinigame
+{
+
+namespace
+{
+
+// cross(a - o, b - o)
+float Cross(const Vector2& o, const Vector2& a, const Vector2& b)
+{
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool Overlap(float a0, float a1, float b0, float b1)
+{
+    return std::max(std::min(a0, a1), std::min(b0, b1)) <=
+           std::min(std::max(a0, a1), std::max(b0, b1));
+}
+
+} // namespace
+
+bool Board::SegmentsCross(const Vector2& s, const Vector2& r, const Vector2& q, const Vector2& p)
+{
+    const float sideR = Cross(r, q, p);
+    const float sideS = Cross(s, q, p);
+    if (sideR * sideS > 0.0f)
+        return false;
+    if (Cross(p, s, r) * Cross(q, s, r) > 0.0f)
+        return false;
+    // On one line every side test reads 0: only an overlap is a crossing.
+    if (sideR == 0.0f && sideS == 0.0f)
+        return Overlap(s.x, r.x, q.x, p.x) && Overlap(s.y, r.y, q.y, p.y);
+    return true;
+}
+
+Vector2 Board::Push(const Vector2& goal, const std::vector<Vector2>& positions, std::int32_t held)
+{
+    Vector2 candidate = goal;
+    for (std::int32_t pass = 0; pass < kPushPasses; ++pass)
+    {
+        bool pushed = false;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+        {
+            if (static_cast<std::int32_t>(i) == held)
+                continue;
+            const Vector2& other = positions[i];
+            if ((other - candidate).Length() >= kNearest)
+                continue;
+            Vector2 away = goal - other;
+            const float length = away.Length();
+            if (length >= 0.0001f)
+                away = away * (1.0f / length);
+            candidate = other + away * kPushedTo;
+            pushed = true;
+            break;
+        }
+        if (!pushed)
+            break;
+    }
+    return candidate;
+}
+
+Board::Board(std::vector<Vector2> centres, std::vector<std::pair<std::int32_t, std::int32_t>> links)
+    : m_centres(std::move(centres)), m_links(std::move(links))
+{
+}
+
+void Board::SetCentre(std::int32_t cap, const Vector2& centre)
+{
+    m_centres[cap] = centre;
+}
+
+bool Board::Crosses(std::int32_t first, std::int32_t second) const
+{
+    const auto& [a, b] = m_links[first];
+    const auto& [c, d] = m_links[second];
+    if (a == c || a == d || b == c || b == d)
+        return false;
+    return SegmentsCross(m_centres[a], m_centres[b], m_centres[c], m_centres[d]);
+}
+
+void Board::FindCrossings(std::vector<std::uint8_t>& crossing) const
+{
+    const std::size_t count = m_links.size();
+    crossing.assign(count, 0);
+    // The first crossing found settles a link; the test is symmetric, so it
+    // settles the other link too.
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        if (crossing[i] != 0)
+            continue;
+        const auto [a, b] = m_links[i];
+        const Vector2& s = m_centres[a];
+        const Vector2& r = m_centres[b];
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            const auto [c, d] = m_links[j];
+            if (j == i || a == c || a == d || b == c || b == d ||
+                !SegmentsCross(s, r, m_centres[c], m_centres[d]))
+                continue;
+            crossing[i] = crossing[j] = 1;
+            break;
+        }
+    }
+}
+
+} // namespace TheGame::TreasuryMinigame
