@@ -109,7 +109,8 @@ protected:
     bool m_inactiveLastFrame = false;
     // Owned: deleted with the game base, in list order.
     std::vector<GameHandlerBase*> m_handlers;
-    // Not owned: set and cleared by the derived game.
+    // Owned by the derived game, which deletes it before its own objects; its
+    // game-logic handler replaces it.
     GameLogicBase* m_currentGameLogic = nullptr;
 };
 

@@ -39,6 +39,7 @@
 #include "tests/support/SceneStateWriter.h"
 #include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ShaderDescriptionFiles.h"
+#include "tests/support/ShortcutFiles.h"
 #include "tests/support/SoundFileWriter.h"
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
@@ -1152,6 +1153,20 @@ Seeds ShellGuideSeeds()
     };
 }
 
+Seeds ShellUrlSeeds()
+{
+    Seeds seeds;
+    int index = 0;
+    for (const TestSupport::ShortcutCase& shortcut : TestSupport::ShortcutCases())
+    {
+        // The large one says nothing more than its limit.
+        if (shortcut.bytes.size() <= 4096)
+            seeds.emplace_back("shortcut_" + std::to_string(index), shortcut.bytes);
+        ++index;
+    }
+    return seeds;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1197,6 +1212,7 @@ int main(int argc, char** argv)
         {"shell_lists", ShellListSeeds},
         {"shell_cursors", CursorSeeds},
         {"shell_guide", ShellGuideSeeds},
+        {"shell_url", ShellUrlSeeds},
         {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},

@@ -10,6 +10,7 @@
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleMenuContent.h"
+#include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -207,6 +208,9 @@ std::string LevelsXml()
 <levels>
   <level start_place="harbour">
     <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml">
+      <resources>
+        <list file_name="data\scenes\harbour\resources.xml"/>
+      </resources>
       <subscreens>
         <crate scene_folder="crate" scene_file="crate.xml">
           <lid scene_folder="lid" scene_file="lid.xml"/>
@@ -238,7 +242,8 @@ std::string AudioXml()
       <book_open file_name="sounds\book_open.ogg"/>
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
-  </sounds>
+)" + PreviewSoundsXml() +
+           R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
   </logos>
@@ -344,6 +349,16 @@ void WriteLocation(const std::filesystem::path& data)
             FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
+    // The stage's own list: what Play loads before the game logic starts.
+    WriteBytes(scenes / "harbour" / "sky.png", TestSupport::MakePng(FlatPicture(150, 190, 230), 6));
+    WriteBytes(scenes / "harbour" / "sea.png", TestSupport::MakePng(FlatPicture(30, 80, 140), 6));
+    WriteBytes(scenes / "harbour" / "pier.png", TestSupport::MakePng(FlatPicture(120, 90, 60), 6));
+    WriteBytes(scenes / "harbour" / "resources.xml", R"(<resources><harbour>
+  <shader name="sky" texture_name="sky"/>
+  <shader name="sea" texture_name="sea"/>
+  <shader name="pier" texture_name="pier"/>
+</harbour></resources>
+)");
     WriteBytes(scenes / "harbour" / "harbour.lua",
                "function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end\n");
     WriteBytes(scenes / "crate" / "crate.xml",
@@ -515,7 +530,8 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder, {GuideLayers()});
+    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false)});
+    WriteOptionsContent(folder);
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
 }

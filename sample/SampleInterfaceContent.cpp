@@ -4,6 +4,7 @@
 
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
+#include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
 
 namespace SampleContent
@@ -142,7 +143,7 @@ std::string InterfaceSceneXml(const std::vector<std::string>& windows)
     </menu_button>
   </maps>
   <scripts><main file_name="gui_loaded.lua"/>)" +
-            GuideScriptEntry() + R"(</scripts>
+            GuideScriptEntry() + GameOptionsScriptEntry() + R"(</scripts>
 </gui_loaded>
 )";
     return text;

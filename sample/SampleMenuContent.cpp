@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "sample/SampleFiles.h"
+#include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
 
@@ -150,6 +151,8 @@ std::string MainMenuSceneXml()
                              text_color="1 1 1 1"/>
         </button_profile>
 )" + Button("button_quit", "387 260", "250 60", "main_menu/quit") +
+           Button("button_options", "237 100", "250 60", "'Options'") +
+           Button("button_more_games", "537 100", "250 60", "'More games'") +
            R"(        <started type="text_label" font="menu_text" position="212 180" size="600 40"
                  text="''" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>
       </controls>
@@ -202,7 +205,8 @@ std::string MainMenuSceneXml()
            Button("button_0", "422 110", "180 50", "main_menu/ok") +
            R"(      </controls>
     </window_profiles>
-  </layers>
+)" + OptionsWindowLayers("menu", true) +
+           R"(  </layers>
   <animations>
     <show><window position="0 0" enabled="1"/></show>
     <hide><window position="0 2000" enabled="0"/></hide>
@@ -211,7 +215,8 @@ std::string MainMenuSceneXml()
     <started><text_label text="main_menu/started"/></started>
   </animations>
   <maps/>
-  <scripts><main file_name="main_menu.lua"/></scripts>
+  <scripts><main file_name="main_menu.lua"/>)" +
+           MenuOptionsScriptEntry() + R"(</scripts>
 </main_menu_loaded_mn>
 )";
 }
@@ -224,6 +229,8 @@ local open = nil
 local credits_shown = false
 local adding = false
 local deleting = false
+-- Set from Play until the location's resources are loaded.
+local starting = false
 
 local function show(p, window)
   p:play_animation_on_layer('show', window)
@@ -341,10 +348,20 @@ local function update_menu(p)
     p:set_var('_engine_set_start_location_se', '1')
     p:set_var('_gameplay_type', 'se')
     p:play_animation_on_layer('started', 'window_main_menu/controls/started')
+    -- The location's resources first; the game logic once they are in.
+    p:set_var('_engine_loading_game_logic_data_state', 'can_load')
+    starting = true
   elseif pushed(p, 'window_main_menu/controls/button_profile') then
     open_window(p, 'window_profiles', '_engine_track_profiles')
   elseif pushed(p, 'window_main_menu/controls/button_quit') then
     p:set_var('_engine_game_exit', '1')
+  end
+end
+
+local function update_start(p)
+  if starting and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
+    starting = false
+    p:set_var('_engine_create_game_logic', '1')
   end
 end
 
@@ -366,6 +383,7 @@ function update(p)
     credits_shown = in_credits
     if in_credits then hide(p, 'window_main_menu') else show(p, 'window_main_menu') end
   end
+  update_start(p)
   if is_open('window_welcome') then
     update_welcome(p)
   elseif is_open('window_create_profile') then

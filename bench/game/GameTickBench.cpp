@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/game/BenchGame.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"
@@ -72,10 +73,13 @@ std::wstring BenchInstall()
         WriteText(hints / ("navigation_" + std::string(name) + ".xml"), gameplay.navigation);
     }
     WriteText(install / "data" / "ui" / "skip_menus.txt", "bench");
+    GameBench::AddLoadingStage(install);
     return compat::Utf8ToWide(install.string());
 }
 
-TheGame::Game& SharedGame()
+} // namespace
+
+TheGame::Game& GameBench::SharedGame()
 {
     static std::unique_ptr<TheGame::Game> game = []
     {
@@ -91,6 +95,11 @@ TheGame::Game& SharedGame()
     }();
     return *game;
 }
+
+namespace
+{
+
+using GameBench::SharedGame;
 
 std::size_t QuestCount(VovizUrozez::GameplayProgress& gameplay)
 {

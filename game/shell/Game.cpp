@@ -17,19 +17,26 @@
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
+#include "framework/GameLogicBase.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameHandlerGameCredits.h"
 #include "game/shell/GameHandlerGameCursor.h"
 #include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameLogic.h"
+#include "game/shell/GameHandlerGameLogicLoading.h"
+#include "game/shell/GameHandlerGameLogicMenu.h"
 #include "game/shell/GameHandlerGameStrategy.h"
 #include "game/shell/GameHandlerGameUI.h"
 #include "game/shell/GameHandlerLogos.h"
 #include "game/shell/GameHandlerMainMenu.h"
+#include "game/shell/GameHandlerMoreGames.h"
+#include "game/shell/GameHandlerOptions.h"
 #include "game/shell/GameHandlerProfiles.h"
 #include "game/shell/GameHandlerSounds.h"
 #include "game/shell/GameHandlerVideo.h"
+#include "game/shell/GameLogicData.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
@@ -78,6 +85,11 @@ Game::~Game()
     for (GameFramework::GameHandlerBase* handler : m_handlers)
         delete handler;
     m_handlers.clear();
+    // The game logic uses the interface, the cursor and its location's
+    // resources while it saves: it goes before all of them.
+    delete m_currentGameLogic;
+    m_currentGameLogic = nullptr;
+    m_locationResources.reset();
     m_musicManager.reset();
     m_cursor.reset();
     m_mainMenu.reset();
@@ -136,10 +148,19 @@ void Game::AddHandlers()
 {
     m_cursorHandler = new GameHandlerGameCursor(*m_ui, *m_cursor);
     m_exitHandler = new GameHandlerGameExit(*m_engine, *m_ui);
+    auto& levels = static_cast<LevelManager&>(*m_levelManager);
+    m_gameLogicHandler =
+        new GameHandlerGameLogic(*m_profileManager, m_soundCatalogue.get(), levels, *m_musicManager,
+                                 m_fontTool.get(), m_textTool.get(), *m_data, *m_ui, *m_mainMenu,
+                                 *m_cursor, m_currentGameLogic, m_locationResources);
+    m_loadingHandler = new GameHandlerGameLogicLoading(
+        levels, *m_profileManager, m_locationResources, *m_mainMenu, m_gameLogicHandler);
+    m_gameLogicMenuHandler = new GameHandlerGameLogicMenu(m_soundCatalogue.get(), *m_ui);
     m_uiHandler = new GameHandlerGameUI(*m_ui);
     m_strategyHandler = new GameHandlerGameStrategy(*m_textTool, *m_cursor, *m_ui);
     m_mainMenuHandler = new GameHandlerMainMenu(*m_mainMenu);
     m_logos = new GameHandlerLogos(*m_mainMenu, m_soundCatalogue.get());
+    m_optionsHandler = new GameHandlerOptions(m_soundCatalogue.get(), *m_mainMenu);
     m_profilesHandler = new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager),
                                                 *m_textTool, *m_profileManager, *m_mainMenu);
     m_soundsHandler =
@@ -147,25 +168,26 @@ void Game::AddHandlers()
     m_creditsHandler = new GameHandlerGameCredits(*m_ui, *m_data, m_soundCatalogue.get(),
                                                   *m_profileManager, *m_textTool);
     m_videoHandler = new GameHandlerVideo(*m_ui);
+    m_moreGamesHandler = new GameHandlerMoreGames(*m_mainMenu);
     // The frame order of every screen; an empty slot is a screen still to
     // come.
     GameFramework::GameHandlerBase* const order[] = {
-        m_exitHandler,     // game exit
-        m_logos,           // logos
-        nullptr,           // options
-        m_profilesHandler, // profiles
-        nullptr,           // game-logic loading
-        nullptr,           // in-game menu
-        nullptr,           // game logic
-        m_mainMenuHandler, // main menu
-        m_uiHandler,       // game UI
-        m_strategyHandler, // strategy guide
-        nullptr,           // more games
-        m_cursorHandler,   // game cursor
-        m_soundsHandler,   // sounds
-        m_creditsHandler,  // credits
-        m_videoHandler,    // video
-        nullptr,           // extras
+        m_exitHandler,          // game exit
+        m_logos,                // logos
+        m_optionsHandler,       // options
+        m_profilesHandler,      // profiles
+        m_loadingHandler,       // game-logic loading
+        m_gameLogicMenuHandler, // in-game menu
+        m_gameLogicHandler,     // game logic
+        m_mainMenuHandler,      // main menu
+        m_uiHandler,            // game UI
+        m_strategyHandler,      // strategy guide
+        m_moreGamesHandler,     // more games
+        m_cursorHandler,        // game cursor
+        m_soundsHandler,        // sounds
+        m_creditsHandler,       // credits
+        m_videoHandler,         // video
+        nullptr,                // extras
     };
     for (GameFramework::GameHandlerBase* handler : order)
     {

@@ -20,13 +20,19 @@ class GameData;
 class GameHandlerGameCredits;
 class GameHandlerGameCursor;
 class GameHandlerGameExit;
+class GameHandlerGameLogic;
+class GameHandlerGameLogicLoading;
+class GameHandlerGameLogicMenu;
 class GameHandlerGameStrategy;
 class GameHandlerGameUI;
 class GameHandlerLogos;
 class GameHandlerMainMenu;
+class GameHandlerMoreGames;
+class GameHandlerOptions;
 class GameHandlerProfiles;
 class GameHandlerSounds;
 class GameHandlerVideo;
+class GameLogicData;
 class GameMainMenu;
 class GUIGameCursor;
 class GUIGameUI;
@@ -76,12 +82,20 @@ public:
     GameHandlerLogos* GetLogos() const { return m_logos; }
     GameHandlerProfiles* GetProfilesHandler() const { return m_profilesHandler; }
     GameHandlerMainMenu* GetMainMenuHandler() const { return m_mainMenuHandler; }
+    GameHandlerGameLogic* GetGameLogicHandler() const { return m_gameLogicHandler; }
+    GameHandlerGameLogicLoading* GetLoadingHandler() const { return m_loadingHandler; }
+    GameHandlerGameLogicMenu* GetGameLogicMenuHandler() const { return m_gameLogicMenuHandler; }
+    GameHandlerOptions* GetOptionsHandler() const { return m_optionsHandler; }
+    GameHandlerMoreGames* GetMoreGamesHandler() const { return m_moreGamesHandler; }
+    GameLogicData* GetLocationResources() const { return m_locationResources.get(); }
 
 private:
     void LoadShellResources();
     void AddHandlers();
 
     std::unique_ptr<GameData> m_data;
+    // Made by the loading handler; null until the first location loads.
+    std::unique_ptr<GameLogicData> m_locationResources;
     std::unique_ptr<SceneTools::SceneVariableManager> m_variables;
     std::unique_ptr<GUIGameUI> m_ui;
     std::unique_ptr<GameMainMenu> m_mainMenu;
@@ -98,6 +112,11 @@ private:
     GameHandlerSounds* m_soundsHandler = nullptr;
     GameHandlerGameCredits* m_creditsHandler = nullptr;
     GameHandlerVideo* m_videoHandler = nullptr;
+    GameHandlerGameLogic* m_gameLogicHandler = nullptr;
+    GameHandlerGameLogicLoading* m_loadingHandler = nullptr;
+    GameHandlerGameLogicMenu* m_gameLogicMenuHandler = nullptr;
+    GameHandlerOptions* m_optionsHandler = nullptr;
+    GameHandlerMoreGames* m_moreGamesHandler = nullptr;
 };
 
 } // namespace TheGame

@@ -85,11 +85,13 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
         names.push_back(handler->GetName());
     EXPECT_EQ(
-        (std::vector<std::string>{"GameHandlerGameExit", "GameHandlerLogos", "GameHandlerProfiles",
-                                  // The guide screen keeps the base's name.
-                                  "GameHandlerMainMenu", "GameHandlerGameUI", "override_me",
-                                  "GameHandlerGameCursor", "GameHandlerSounds",
-                                  "GameHandlerGameCredits", "GameHandlerVideo"}),
+        (std::vector<std::string>{
+            "GameHandlerGameExit", "GameHandlerLogos", "GameHandlerOptions", "GameHandlerProfiles",
+            "GameHandlerGameLogicLoading", "GameHandlerGameLogicMenu", "GameHandlerGameLogic",
+            // The guide screen keeps the base's name.
+            "GameHandlerMainMenu", "GameHandlerGameUI", "override_me", "GameHandlerMoreGames",
+            "GameHandlerGameCursor", "GameHandlerSounds", "GameHandlerGameCredits",
+            "GameHandlerVideo"}),
         names);
     EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
     EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));

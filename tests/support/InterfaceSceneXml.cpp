@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tests/support/OptionsWindowXml.h"
+
 namespace TestSupport
 {
 
@@ -34,6 +36,8 @@ SceneXml InterfaceSceneXml(const std::string& leaveOut)
     for (const char* button : {"inner_menu/arrow_left", "inner_menu/arrow_right", "button_back"})
         scene.Layer(std::string("window_strategy/") + button,
                     {{"type", "button"}, {"size", "48 48"}});
+    // The options window's, which the in-game options screen binds then.
+    AddOptionsWindow(scene, leaveOut);
     scene.Layer("menu_button", {{"position", "0 0"}, {"size", "10 10"}, {"maps", "menu_button"}})
         .Animation("move_out", {{"window", {{"position", "0 -200"}}}})
         .Animation("move_back", {{"window", {{"position", "0 0"}}}})

@@ -1,0 +1,31 @@
+#pragma once
+
+// The sample game's options windows (one in the main menu, one in the
+// interface scene, the same layer names in both), their scripts, the
+// sliders' preview sounds and the maker's page for "More games".
+
+#include <filesystem>
+#include <string>
+
+namespace SampleContent
+{
+
+// The "window_options" layer for a scene whose shaders are in group (the
+// group must hold "panel" and "button"; "track" is used when hasTrack).
+std::string OptionsWindowLayers(const std::string& group, bool hasTrack);
+// The entries for the "scripts" elements of the menu and interface scenes.
+std::string MenuOptionsScriptEntry();
+std::string GameOptionsScriptEntry();
+// The menu's window opens from its "button_options"; the interface's when
+// Escape was pressed during play.
+std::string MenuOptionsScript();
+std::string GameOptionsScript();
+// Elements of "sounds" in the audio list: the four preview sounds.
+std::string PreviewSoundsXml();
+// The shortcut "moregames.url" the menu's "More games" names.
+std::string MoreGamesShortcut();
+
+// The scripts, the preview sounds and the shortcut.
+void WriteOptionsContent(const std::filesystem::path& folder);
+
+} // namespace SampleContent
