@@ -2,18 +2,26 @@
 
 // One minigame made by the game's factory on the headless GUI: a data keeper
 // without the game's packs (every frame falls back to the keeper's default),
-// the game variables, and a layer window to host it. Frames are 1/60 s.
+// the game variables, and a layer window to host it. Games that read content
+// by a fixed name or look layers up in their scene get a scratch folder and
+// a scene of plain layers. Frames are 1/60 s.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileManager.h"
+#include "engine/core/StringUtils.h"
 #include "fuzz/HeadlessGui.h"
+#include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGameContext.h"
+#include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/SceneXml.h"
 #include "tools/DataKeeper.h"
@@ -36,6 +44,9 @@ public:
     ~HeadlessMiniGame()
     {
         m_game.reset();
+        m_scene.reset();
+        if (m_ownFiles)
+            ZephraEngine::FileManager::instance = m_previousFiles;
         m_keeper.reset();
         GameTools::SpriteManager::instance = nullptr;
         m_sprites.reset();
@@ -63,6 +74,7 @@ public:
         context.variables = &m_variables;
         context.node = m_node.get();
         context.layerWindow = m_layerWindow;
+        context.scenePlayer = m_scene.get();
         m_game = TheGame::MiniGamesFactory().Create(type, context);
         return *m_game;
     }
@@ -91,12 +103,57 @@ public:
 
     SceneTools::SceneVariableManager& Variables() { return m_variables; }
 
+    // Writes a file at an engine path ("\" separated) of the scratch folder,
+    // which a file manager of the host's own is rooted at from then on.
+    void WriteContent(const std::string& path, const std::string& bytes)
+    {
+        if (!m_ownFiles)
+        {
+            m_ownFiles = true;
+            m_previousFiles = ZephraEngine::FileManager::instance;
+            ZephraEngine::FileManager::instance = &Files();
+        }
+        std::string native = ContentFolder() + "/" + path;
+        for (char& character : native)
+            character = character == '\\' ? '/' : character;
+        std::filesystem::create_directories(std::filesystem::path(native).parent_path());
+        std::ofstream file(native, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The next game's scene: plain layers of these names.
+    void UseScene(const std::vector<std::string>& layers)
+    {
+        SceneXml scene("minigame");
+        for (const std::string& layer : layers)
+            scene.Layer(layer, {{"size", "800 600"}});
+        WriteContent("data\\scenes\\minigame.xml", scene.Text());
+        m_scene.reset();
+        m_scene = std::make_unique<SceneTools::ScenePlayer>("data\\scenes\\minigame.xml", *m_keeper,
+                                                            m_layerWindow, nullptr, nullptr,
+                                                            &m_variables, nullptr, false);
+        m_scene->Play();
+    }
+
 private:
+    static const std::string& ContentFolder()
+    {
+        static const std::string folder = FuzzSavedGame::ScratchFolder() + "/content";
+        return folder;
+    }
+    static ZephraEngine::FileManager& Files()
+    {
+        static ZephraEngine::FileManager files(ZephraEngine::NarrowToWide(ContentFolder()), false);
+        return files;
+    }
+
     HeadlessGui m_gui;
     std::unique_ptr<GameTools::SpriteManager> m_sprites;
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
     SceneTools::SceneVariableManager m_variables;
     ZephraEngine::GUIWindow* m_layerWindow = nullptr;
+    bool m_ownFiles = false;
+    ZephraEngine::FileManager* m_previousFiles = nullptr;
+    std::unique_ptr<SceneTools::ScenePlayer> m_scene;
     std::unique_ptr<GameTools::XMLNode<char>> m_node;
     std::unique_ptr<VovizUrozez::MiniGameBase> m_game;
 };

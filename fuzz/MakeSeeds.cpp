@@ -45,7 +45,10 @@
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
 #include "tests/support/minigames/CardPairsContent.h"
+#include "tests/support/minigames/CircuitContent.h"
+#include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/ContentKit.h"
+#include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
@@ -1060,7 +1063,8 @@ Seeds SaverCommandLineSeeds()
     };
 }
 
-// The first byte picks the game: 0 the circles puzzle, 1 the card pairs.
+// The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
+// 2 the key pairs, 3 the colony of ants, 4 the circuit.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1087,11 +1091,50 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"card_pairs " + file.name, cardPairs + file.bytes});
     }
+
+    const std::string keyPairs(1, '\2');
+    KeyPairsContent::Slider carrying;
+    carrying.carried = 7;
+    KeyPairsContent::Slider pushing;
+    pushing.fuseInWork = 6;
+    pushing.mode = 2;
+    pushing.socket = 6;
+    pushing.t = 0.5f;
+    pushing.busy = 1;
+    seeds.push_back({"key_pairs",
+                     keyPairs + KeyPairsContent::State(KeyPairsContent::kStartSockets, {}, {}, 0)});
+    seeds.push_back(
+        {"key_pairs_final",
+         keyPairs + KeyPairsContent::State({0, 1, 2, 3, 4, 5, 6, 800}, carrying, pushing, 6)});
+    for (const auto& file : KeyPairsContent::DamagedStates())
+    {
+        if (file.name.rfind("cut at", 0) != 0 || file.name == "cut at 40")
+            seeds.push_back({"key_pairs " + file.name, keyPairs + file.bytes});
+    }
+
+    const std::string ants(1, '\3');
+    ColonyOfAntsContent::Blob skipping;
+    skipping.phase = 1;
+    skipping.skipStep = 20;
+    skipping.arrows = 0;
+    seeds.push_back({"ants", ants + ColonyOfAntsContent::State({})});
+    seeds.push_back({"ants_skipping", ants + ColonyOfAntsContent::State(skipping)});
+    for (const auto& file : ColonyOfAntsContent::DamagedStates())
+    {
+        if (file.name.rfind("cut at", 0) != 0 || file.name == "cut at 30")
+            seeds.push_back({"ants " + file.name, ants + file.bytes});
+    }
+
+    const std::string circuit(1, '\4');
+    seeds.push_back({"circuit", circuit + CircuitContent::CircuitState(1, 1, {0, 5, 31}, 1)});
+    seeds.push_back({"circuit_replay", circuit + CircuitContent::CircuitState(3, 2, {44}, 1)});
+    seeds.push_back({"circuit_level_3", circuit + CircuitContent::CircuitState(1, 3, {}, 1)});
+    seeds.push_back({"circuit_short", circuit + CircuitContent::Blob(std::string(71, '\0'))});
     return seeds;
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
-// layout.
+// layout, 2 the circuit's level file.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
@@ -1099,6 +1142,7 @@ Seeds MiniGameConfigSeeds()
     destinations[0] = 3;
     const std::string circles(1, '\0');
     const std::string cardPairs(1, '\1');
+    const std::string circuit(1, '\2');
     return {
         {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
         {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
@@ -1111,6 +1155,10 @@ Seeds MiniGameConfigSeeds()
         {"card_pairs_short", cardPairs + CardPairsLayoutXml("2 2", {0, 0, 1, 1}, false)},
         {"card_pairs_no_field", cardPairs + CardPairsLayoutXml("", {0, 0}, false)},
         {"card_pairs_empty", cardPairs},
+        {"circuit", circuit + CircuitContent::TwoLevelField()},
+        {"circuit_no_root", circuit + " "},
+        {"circuit_v_x_7", circuit + "<f><level level=\"1\"><v x=\"7\" y=\"1\"/></level></f>"},
+        {"circuit_level_0", circuit + "<f><level level=\"0\"><c x=\"1\" y=\"1\"/></level></f>"},
     };
 }
 

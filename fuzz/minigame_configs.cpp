@@ -10,6 +10,7 @@
 #include "fuzz/FuzzFile.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
+#include "game/minigames/CircuitMinigame.h"
 
 namespace
 {
@@ -26,16 +27,43 @@ void Circles(TestSupport::HeadlessMiniGame& host, const FuzzFile& config)
     host.Frames(30);
 }
 
+// The circuit's level file, which it reads by a fixed name.
+void Circuit(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::CircuitMinigame::Gameplay;
+    TestSupport::HeadlessMiniGame host;
+    host.WriteContent(Gameplay::kLevelFile, std::string(reinterpret_cast<const char*>(data), size));
+    host.UseScene({Gameplay::kBackLayer, Gameplay::kResetLayer});
+    try
+    {
+        VovizUrozez::MiniGameBase& game = host.Make("second_floor", "second_floor_minigame", {});
+        host.Frames(40);
+        // A skip replays the current level's solution, which names lamps
+        // of the board only.
+        game.Complete(true);
+        host.Frames(240);
+    }
+    catch (const ZephraEngine::FatalError&)
+    {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    // The card-pairs game reads its layout by name: a host of its own.
-    if (data[0] % 2 == 1)
+    // The card-pairs game reads its layout by name: a host of its own; the
+    // circuit reads its level file by a fixed name.
+    if (data[0] % 3 == 1)
     {
         TestSupport::CardPairsLayoutCase(data + 1, size - 1);
+        return 0;
+    }
+    if (data[0] % 3 == 2)
+    {
+        Circuit(data + 1, size - 1);
         return 0;
     }
     UseRootFileManager();
@@ -46,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         // One case per game; later games add theirs.
-        switch (data[0] % 2)
+        switch (data[0] % 3)
         {
         case 0:
             Circles(host, config);

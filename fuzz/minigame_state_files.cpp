@@ -16,7 +16,14 @@
 #include "fuzz/HeadlessMiniGame.h"
 #include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/CirclesMiniGame.h"
+#include "game/minigames/CircuitMinigame.h"
+#include "game/minigames/CircuitState.h"
+#include "game/minigames/ColonyOfAntsMinigame.h"
+#include "game/minigames/ColonyOfAntsState.h"
+#include "game/minigames/KeyPairs.h"
+#include "game/minigames/KeyPairsState.h"
 #include "game/minigames/MiniGameCirclesState.h"
+#include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ContentKit.h"
 
 namespace
@@ -58,6 +65,95 @@ void Circles(const std::uint8_t* data, std::size_t size)
         __builtin_trap();
 }
 
+std::wstring StateFolder()
+{
+    return ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder());
+}
+
+void KeyPairs(const std::uint8_t* data, std::size_t size)
+{
+    using namespace TheGame::KeyPairs;
+    TestSupport::HeadlessMiniGame host;
+    host.UseScene({Gameplay::kAllPlacedLayer});
+    WriteFile("KeyPairsState.mgs", data, size);
+    State state;
+    state.Load(StateFolder());
+    host.Variables().SetVar(Gameplay::kCanStartVariable, "1");
+    auto& game = dynamic_cast<Gameplay&>(
+        host.Make("electroboard", "sewer_electroboard_key_pairs_minigame", {}));
+    game.SetState(state);
+    host.Frames(10);
+    // Each fuse lies in exactly one place: a restored stroke has finished.
+    int places[Gameplay::kFuses] = {};
+    for (std::int32_t i = 0; i < Gameplay::kFuses; ++i)
+    {
+        if (const Fuse* fuse = game.GetSocket(i).fuse)
+            ++places[fuse->number];
+    }
+    for (const Slider* slider : {&game.GetCarriage().sliderA, &game.GetCarriage().sliderB})
+    {
+        if (slider->mode != Slider::kIdle)
+            __builtin_trap();
+        for (const Fuse* fuse : {slider->carried, slider->fuseInWork})
+        {
+            if (fuse != nullptr)
+                ++places[fuse->number];
+        }
+    }
+    for (const int count : places)
+    {
+        if (count != 1)
+            __builtin_trap();
+    }
+    if (game.GetCarriage().index < 0 || game.GetCarriage().index > Gameplay::kLastPosition)
+        __builtin_trap();
+}
+
+void ColonyOfAnts(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::ColonyOfAntsMinigame::Gameplay;
+    TestSupport::HeadlessMiniGame host;
+    host.UseScene({Gameplay::kLayers.begin(), Gameplay::kLayers.end()});
+    WriteFile("ColonyOfAnts.mgs", data, size);
+    TheGame::ColonyOfAntsMinigame::ColonyOfAntsState state;
+    state.Load(StateFolder());
+    auto& game =
+        dynamic_cast<Gameplay&>(host.Make("hallway", "university_hallway_ants_minigame", {}));
+    game.SetState(state);
+    host.Frames(40);
+    const Gameplay::Cell& cell = game.GetCell();
+    if (!Gameplay::IsPassable(2 * cell.x, 2 * cell.y) || game.GetPhase() < Gameplay::kPlay ||
+        game.GetPhase() > Gameplay::kSkipDone || game.GetSkipStep() < 0 ||
+        game.GetSkipStep() > Gameplay::kSkipSteps)
+        __builtin_trap();
+}
+
+void Circuit(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::CircuitMinigame::Gameplay;
+    TestSupport::HeadlessMiniGame host;
+    host.WriteContent(Gameplay::kLevelFile, TestSupport::CircuitContent::TwoLevelField());
+    host.UseScene({Gameplay::kBackLayer, Gameplay::kResetLayer});
+    WriteFile("Circuit.mgs", data, size);
+    TheGame::CircuitMinigame::State state;
+    state.Load(StateFolder());
+    auto& game = dynamic_cast<Gameplay&>(host.Make("second_floor", "second_floor_minigame", {}));
+    game.SetState(state);
+    host.Frames(40);
+    if (game.GetPhase() < Gameplay::kFadeIn || game.GetPhase() > Gameplay::kFinish ||
+        game.GetLevel() < 0 || game.GetLevel() > 2 || game.GetReplayStep() < 0)
+        __builtin_trap();
+    // Outside the solved fade, each square's count is its number less its
+    // lit lamps, never below 0.
+    if (game.GetPhase() == Gameplay::kSolved)
+        return;
+    for (const auto& cell : game.GetCells())
+    {
+        if (cell->count < 0)
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -68,13 +164,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 2)
+    switch (data[0] % 5)
     {
     case 0:
         Circles(data + 1, size - 1);
         break;
     case 1:
         TestSupport::CardPairsStateCase(data + 1, size - 1);
+        break;
+    case 2:
+        KeyPairs(data + 1, size - 1);
+        break;
+    case 3:
+        ColonyOfAnts(data + 1, size - 1);
+        break;
+    case 4:
+        Circuit(data + 1, size - 1);
         break;
     }
     return 0;

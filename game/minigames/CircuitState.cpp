@@ -1,28 +1,8 @@
 #include "game/minigames/CircuitState.h"
 
-#include "game/minigames/StateFiles.h"
-
 namespace TheGame::CircuitMinigame
 {
 
-bool State::Save(const std::wstring& folder)
-{
-    const bool baseSaved = MiniGameStateBase::Save(folder);
-    const bool ownSaved =
-        SaveStateFile(StateFilePath(folder, kFileName),
-                      [this](StateBlobWriter& writer) { writer.PutBlob(m_blob); });
-    return baseSaved && ownSaved;
-}
-
-bool State::Load(const std::wstring& folder)
-{
-    const bool baseLoaded = MiniGameStateBase::Load(folder);
-    std::vector<std::uint8_t> blob;
-    const bool ownLoaded =
-        LoadStateFile(StateFilePath(folder, kFileName), [&blob](StateBlobReader& reader)
-                      { return reader.GetBlob(blob) && reader.AtEnd(); });
-    m_blob = ownLoaded ? std::move(blob) : std::vector<std::uint8_t>{};
-    return baseLoaded && ownLoaded;
-}
+State::State() : BlobState(kFileName) {}
 
 } // namespace TheGame::CircuitMinigame

@@ -4,8 +4,10 @@
 
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
+#include "game/minigames/ColonyOfAntsMinigame.h"
 #include "game/minigames/GearsMinigame.h"
 #include "game/minigames/HoneyComb.h"
+#include "game/minigames/KeyPairs.h"
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
@@ -39,7 +41,7 @@ struct Row
 constexpr Row kRows[] = {
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", nullptr},
-    {"university_hallway_ants_minigame", nullptr},
+    {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"orsas_room_minigame", nullptr},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"orsa_barrier_minigame", nullptr},
@@ -47,7 +49,7 @@ constexpr Row kRows[] = {
     {"doors_minigame", nullptr},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", nullptr},
-    {"sewer_electroboard_key_pairs_minigame", nullptr},
+    {"sewer_electroboard_key_pairs_minigame", &Make<KeyPairs::Gameplay>},
     {"basement_spiders_chess", &Make<SpidersChess::Gameplay>},
     {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},
     {"honey_comb", &Make<HoneyComb::Gameplay>},
