@@ -5,6 +5,7 @@
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
+#include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "quests/MiniGameContext.h"
@@ -42,7 +43,7 @@ constexpr Row kRows[] = {
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
-    {"alley_platform_switcher_minigame", nullptr},
+    {"alley_platform_switcher_minigame", &Make<PlatformSwitcher::Gameplay>},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
     {"basement_spiders_chess", nullptr},
     {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},
