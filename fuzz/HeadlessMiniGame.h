@@ -5,12 +5,17 @@
 // the game variables, and a layer window to host it. Frames are 1/60 s.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileManager.h"
+#include "engine/core/StringUtils.h"
 #include "fuzz/HeadlessGui.h"
+#include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/MiniGamesFactory.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGameContext.h"
@@ -22,6 +27,21 @@
 
 namespace TestSupport
 {
+
+// For a game that reads its content from a fixed name: the text written
+// there under a scratch base folder, whose file manager becomes the
+// engine's.
+inline void UseContentFile(const std::string& relativePath, const std::uint8_t* data,
+                           std::size_t size)
+{
+    static const std::string root = FuzzSavedGame::ScratchFolder() + "/content";
+    static ZephraEngine::FileManager files(ZephraEngine::NarrowToWide(root), false);
+    const std::filesystem::path path = root + "/" + relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    ZephraEngine::FileManager::instance = &files;
+}
 
 class HeadlessMiniGame
 {
