@@ -31,6 +31,21 @@
 namespace TestSupport
 {
 
+// For a game that reads its content from a fixed name: the text written
+// there under a scratch base folder, whose file manager becomes the
+// engine's.
+inline void UseContentFile(const std::string& relativePath, const std::uint8_t* data,
+                           std::size_t size)
+{
+    static const std::string root = FuzzSavedGame::ScratchFolder() + "/content";
+    static ZephraEngine::FileManager files(ZephraEngine::NarrowToWide(root), false);
+    const std::filesystem::path path = root + "/" + relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    ZephraEngine::FileManager::instance = &files;
+}
+
 class HeadlessMiniGame
 {
 public:

@@ -50,6 +50,8 @@
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
+#include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/SwitcherContent.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -1064,7 +1066,8 @@ Seeds SaverCommandLineSeeds()
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
-// 2 the key pairs, 3 the colony of ants, 4 the circuit.
+// 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
+// 6 the rotation puzzle, 7 the platform switcher.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1130,11 +1133,57 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"circuit_replay", circuit + CircuitContent::CircuitState(3, 2, {44}, 1)});
     seeds.push_back({"circuit_level_3", circuit + CircuitContent::CircuitState(1, 3, {}, 1)});
     seeds.push_back({"circuit_short", circuit + CircuitContent::Blob(std::string(71, '\0'))});
+    const std::string mirror(1, '\5');
+    const std::string placed = MiniGameStateWriter::IntArray({0, 20, 7, 7});
+    seeds.push_back({"mirror", mirror + placed});
+    seeds.push_back({"mirror_index_21", mirror + MiniGameStateWriter::IntArray({3, 21})});
+    seeds.push_back({"mirror_index_-1", mirror + MiniGameStateWriter::IntArray({-1})});
+    for (const auto& file : MiniGameStateWriter::DamagedIntArrays(placed))
+    {
+        if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"mirror " + file.name, mirror + file.bytes});
+    }
+    const std::string rotation(1, '\6');
+    const std::string pieces = MiniGameStateWriter::RotationState(
+        {{1, 0, 0.0f, 0.0f}, {0, 3, 10.0f, 20.0f}, {0, 0, -5.0f, 700.0f}, {0, 1, 1.0f, 1.0f}});
+    seeds.push_back({"rotation", rotation + pieces});
+    seeds.push_back(
+        {"rotation_placed_2", rotation + MiniGameStateWriter::RotationState({{2, 0, 0.0f, 0.0f}})});
+    for (const auto& file : MiniGameStateWriter::DamagedRecordArrays(pieces, 16))
+    {
+        if (file.name == "cut at 20" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"rotation " + file.name, rotation + file.bytes});
+    }
+    const std::string switcher(1, '\7');
+    MiniGameStateWriter::SwitcherBlob walk;
+    walk.column = 0;
+    walk.row = 2;
+    walk.counters[0] = 4;
+    walk.counters[1] = 4;
+    walk.counters[2] = 4;
+    walk.previous[24][1] = 3;
+    walk.previous[16][1] = 3;
+    walk.lines.push_back({24.0f, 218.0f, 52.5f, 266.0f});
+    seeds.push_back({"switcher", switcher + MiniGameStateWriter::SwitcherState(walk)});
+    MiniGameStateWriter::SwitcherBlob looping = walk;
+    looping.previous[16][1] = 2;
+    seeds.push_back({"switcher_looping", switcher + MiniGameStateWriter::SwitcherState(looping)});
+    MiniGameStateWriter::SwitcherBlob replay = walk;
+    replay.phase = 5;
+    replay.pathPosition = 4;
+    seeds.push_back({"switcher_replay", switcher + MiniGameStateWriter::SwitcherState(replay)});
+    for (const auto& file :
+         MiniGameStateWriter::DamagedRecordArrays(MiniGameStateWriter::SwitcherState(walk), 1))
+    {
+        if (file.name == "cut at 300" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"switcher " + file.name, switcher + file.bytes});
+    }
     return seeds;
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
-// layout, 2 the circuit's level file.
+// layout, 2 the mirror jigsaw's layout, 3 the rotation puzzle, 4 the
+// platform switcher, 5 the circuit's level file.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
@@ -1142,7 +1191,30 @@ Seeds MiniGameConfigSeeds()
     destinations[0] = 3;
     const std::string circles(1, '\0');
     const std::string cardPairs(1, '\1');
-    const std::string circuit(1, '\2');
+    const std::string circuit(1, '\5');
+    const std::string mirror(1, '\2');
+    const std::string rotation(1, '\3');
+    const std::string switcher(1, '\4');
+    RotationContent::Spec turning;
+    turning.pieces[1].startRotation = "3";
+    turning.pieces[2].shown = false;
+    RotationContent::Spec still = turning;
+    still.needRotation = false;
+    RotationContent::Spec noSounds;
+    noSounds.omit = "sounds";
+    const std::string longField = std::string(SwitcherContent::kField) + "rgbrgb";
+    std::string noStart = SwitcherContent::kField;
+    noStart[24] = '.';
+    // Children with start positions; without values the last one has none.
+    const auto mirrorLayout = [](int children, bool values)
+    {
+        std::string text = "<layout>";
+        for (int i = 0; i < children; ++i)
+            text += values || i + 1 < children ? "<p value=\"" + std::to_string(40 * i) + " " +
+                                                     std::to_string(7 * i) + "\"/>"
+                                               : "<p/>";
+        return text + "</layout>";
+    };
     return {
         {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
         {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
@@ -1159,6 +1231,21 @@ Seeds MiniGameConfigSeeds()
         {"circuit_no_root", circuit + " "},
         {"circuit_v_x_7", circuit + "<f><level level=\"1\"><v x=\"7\" y=\"1\"/></level></f>"},
         {"circuit_level_0", circuit + "<f><level level=\"0\"><c x=\"1\" y=\"1\"/></level></f>"},
+        {"mirror", mirror + mirrorLayout(21, true)},
+        {"mirror_22", mirror + mirrorLayout(22, true)},
+        {"mirror_3", mirror + mirrorLayout(3, true)},
+        {"mirror_no_value", mirror + mirrorLayout(4, false)},
+        {"mirror_no_root", mirror + "<!-- none -->"},
+        {"rotation", rotation + RotationContent::Config(turning)},
+        {"rotation_still", rotation + RotationContent::Config(still)},
+        {"rotation_no_sounds", rotation + RotationContent::Config(noSounds)},
+        {"switcher", switcher + SwitcherContent::Config()},
+        {"switcher_long_field", switcher + SwitcherContent::Config(longField)},
+        {"switcher_no_start", switcher + SwitcherContent::Config(noStart)},
+        {"switcher_odd_path",
+         switcher + SwitcherContent::Config(SwitcherContent::kField, "5", "5", "4", "0,2,0,1,9")},
+        {"switcher_zero",
+         switcher + SwitcherContent::Config(SwitcherContent::kField, "0", "0", "0", "1,3,x,3")},
     };
 }
 

@@ -11,6 +11,8 @@
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
+#include "game/minigames/PlatformSwitcher.h"
+#include "game/minigames/RotationPuzzle.h"
 
 namespace
 {
@@ -48,6 +50,44 @@ void Circuit(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// The mirror jigsaw's layout, played and skipped.
+void Mirror(TestSupport::HeadlessMiniGame& host, const FuzzFile& layout)
+{
+    host.Variables().SetVar("activate_horse_puzzle", "1");
+    auto& game = host.Make("mirror_room", "mirror_puzzle", {},
+                           {{"config", {{"layout_file_name", layout.ContentName()}}, {}, {}}});
+    host.Frames(10);
+    game.Complete(true);
+    host.Frames(30);
+}
+
+// The rotation puzzle's configuration: hidden pieces shown one by one, then
+// played and skipped.
+void Rotation(TestSupport::HeadlessMiniGame& host, const FuzzFile& config)
+{
+    auto& game = dynamic_cast<TheGame::RotationPuzzle::Gameplay&>(host.Make(
+        "rotation", "rotation_puzzle_minigame", {{"config_file_name", config.ContentName()}}));
+    const std::string& variable = game.GetConfiguration().activationVariable;
+    for (const char* value : {"1", "2", "99", "done"})
+    {
+        host.Variables().SetVar(variable, value);
+        host.Frames(3);
+    }
+    game.Complete(true);
+    host.Frames(70);
+}
+
+// The platform switcher's configuration, read from its fixed name: played,
+// then skipped into the replay of its path.
+void Switcher(TestSupport::HeadlessMiniGame& host, const std::uint8_t* data, std::size_t size)
+{
+    TestSupport::UseContentFile("data/mini_games/portal_switcher/cfg.xml", data, size);
+    auto& game = host.Make("alley", "alley_platform_switcher_minigame", {});
+    host.Frames(10);
+    game.Complete(true);
+    host.Frames(600);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -56,12 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The card-pairs game reads its layout by name: a host of its own; the
     // circuit reads its level file by a fixed name.
-    if (data[0] % 3 == 1)
+    const int game = data[0] % 6;
+    if (game == 1)
     {
         TestSupport::CardPairsLayoutCase(data + 1, size - 1);
         return 0;
     }
-    if (data[0] % 3 == 2)
+    if (game == 5)
     {
         Circuit(data + 1, size - 1);
         return 0;
@@ -74,10 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         // One case per game; later games add theirs.
-        switch (data[0] % 3)
+        switch (game)
         {
         case 0:
             Circles(host, config);
+            break;
+        case 2:
+            Mirror(host, config);
+            break;
+        case 3:
+            Rotation(host, config);
+            break;
+        case 4:
+            Switcher(host, data + 1, size - 1);
             break;
         }
     }

@@ -4,6 +4,7 @@
 // file must leave the starting position; nothing may escape, crash, hang or
 // allocate wildly.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -23,8 +24,16 @@
 #include "game/minigames/KeyPairs.h"
 #include "game/minigames/KeyPairsState.h"
 #include "game/minigames/MiniGameCirclesState.h"
+#include "game/minigames/MirrorPuzzle.h"
+#include "game/minigames/MirrorPuzzleState.h"
+#include "game/minigames/PlSwitcherState.h"
+#include "game/minigames/PlatformSwitcher.h"
+#include "game/minigames/RotationPuzzle.h"
+#include "game/minigames/RotationPuzzleState.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ContentKit.h"
+#include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/SwitcherContent.h"
 
 namespace
 {
@@ -154,6 +163,87 @@ void Circuit(const std::uint8_t* data, std::size_t size)
     }
 }
 
+void Mirror(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::MirrorPuzzle::Gameplay;
+    static const std::string layout = "<layout><p value=\"10 20\"/><p value=\"300 40\"/></layout>";
+    const FuzzFile layoutFile(reinterpret_cast<const std::uint8_t*>(layout.data()), layout.size());
+    TestSupport::HeadlessMiniGame host;
+    WriteFile("puzzle_pieces_states.mgs", data, size);
+    TheGame::MirrorPuzzle::MirrorPuzzleState state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    host.Variables().SetVar(Gameplay::kActivateVariable, "1");
+    auto& game = dynamic_cast<Gameplay&>(
+        host.Make("mirror_room", "mirror_puzzle", {},
+                  {{"config", {{"layout_file_name", layoutFile.ContentName()}}, {}, {}}}));
+    game.SetState(state);
+    host.Frames(10);
+    for (std::int32_t i = 0; i < Gameplay::kPieces; ++i)
+    {
+        const std::int32_t pieceState = game.GetPiece(i).state;
+        if (pieceState < TheGame::MirrorPuzzle::PIECE_NEW ||
+            pieceState > TheGame::MirrorPuzzle::PIECE_FLYING_HOME)
+            __builtin_trap();
+    }
+}
+
+void Rotation(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::RotationPuzzle::Gameplay;
+    static const std::string config = TestSupport::RotationContent::Config({});
+    const FuzzFile configFile(reinterpret_cast<const std::uint8_t*>(config.data()), config.size());
+    TestSupport::HeadlessMiniGame host;
+    WriteFile("RotationPuzzleState.mgs", data, size);
+    TheGame::RotationPuzzle::State state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    host.Variables().SetVar(TestSupport::RotationContent::kActivationVariable, "done");
+    auto& game = dynamic_cast<Gameplay&>(host.Make(
+        "rotation", "rotation_puzzle_minigame", {{"config_file_name", configFile.ContentName()}}));
+    game.SetState(state);
+    host.Frames(10);
+    for (std::size_t i = 0; i < game.GetPieceCount(); ++i)
+    {
+        const TheGame::RotationPuzzle::Piece& piece = game.GetPiece(i);
+        if (piece.rotation < 0 || piece.rotation > 3 || !std::isfinite(piece.angle))
+            __builtin_trap();
+    }
+}
+
+void Switcher(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::PlatformSwitcher::Board;
+    using TheGame::PlatformSwitcher::Gameplay;
+    static const std::string config = TestSupport::SwitcherContent::Config();
+    WriteFile("PlSwitcher.mgs", data, size);
+    TheGame::PlatformSwitcher::PlSwitcherState state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    TestSupport::UseContentFile("data/mini_games/portal_switcher/cfg.xml",
+                                reinterpret_cast<const std::uint8_t*>(config.data()),
+                                config.size());
+    TestSupport::HeadlessMiniGame host;
+    auto& game =
+        dynamic_cast<Gameplay&>(host.Make("alley", "alley_platform_switcher_minigame", {}));
+    game.SetState(state);
+    host.Frames(10);
+    game.Complete(true);
+    host.Frames(30);
+    // Whatever was restored, the walk leads back to the start once and the
+    // counters stay within the configuration.
+    const Board& board = game.GetBoard();
+    for (std::int32_t colour = 1; colour <= Board::kColours; ++colour)
+        if (board.GetCounter(colour) < 0 || board.GetCounter(colour) > board.GetConfigured(colour))
+            __builtin_trap();
+    if (game.GetLineCount() >= static_cast<std::size_t>(Board::kCells))
+        __builtin_trap();
+    std::int32_t steps = 0;
+    for (std::int32_t at = board.GetCurrent(); at != Board::kStart; ++steps)
+    {
+        if (at < 0 || steps > Board::kCells)
+            __builtin_trap();
+        at = Board::IndexOf(board.GetCell(at).prevColumn, board.GetCell(at).prevRow);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -164,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 5)
+    switch (data[0] % 8)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -180,6 +270,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 4:
         Circuit(data + 1, size - 1);
+        break;
+    case 5:
+        Mirror(data + 1, size - 1);
+        break;
+    case 6:
+        Rotation(data + 1, size - 1);
+        break;
+    case 7:
+        Switcher(data + 1, size - 1);
         break;
     }
     return 0;

@@ -9,6 +9,7 @@
 #include "game/minigames/HoneyComb.h"
 #include "game/minigames/KeyPairs.h"
 #include "game/minigames/MirrorPuzzle.h"
+#include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "game/minigames/SpidersChess.h"
@@ -48,7 +49,7 @@ constexpr Row kRows[] = {
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
-    {"alley_platform_switcher_minigame", nullptr},
+    {"alley_platform_switcher_minigame", &Make<PlatformSwitcher::Gameplay>},
     {"sewer_electroboard_key_pairs_minigame", &Make<KeyPairs::Gameplay>},
     {"basement_spiders_chess", &Make<SpidersChess::Gameplay>},
     {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},

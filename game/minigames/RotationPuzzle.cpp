@@ -59,6 +59,19 @@ float Advance(float value, float delta)
     return std::clamp(value + delta, 0.0f, 1.0f);
 }
 
+// Moves progress on by step, at most to 1; true on the frame it gets
+// there (from then on the animation is over).
+bool Progress(float& progress, float step)
+{
+    if (progress >= 1.0f)
+        return false;
+    progress = Advance(progress, step);
+    if (progress <= kDone)
+        return false;
+    progress = 1.0f;
+    return true;
+}
+
 Vector2 Bezier(const Vector2& from, const Vector2& control, const Vector2& to, float t)
 {
     const float u = 1.0f - t;
@@ -276,15 +289,8 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime, const Vector2& cursor)
         break;
     }
     case ANIM_TURNING:
-        if (piece.turnT < kDone)
-        {
-            piece.turnT = Advance(piece.turnT, kTurnSpeed * frameTime);
-            if (piece.turnT > kDone)
-            {
-                piece.anim = ANIM_IDLE;
-                piece.turnT = 1.0f;
-            }
-        }
+        if (Progress(piece.turnT, kTurnSpeed * frameTime))
+            piece.anim = ANIM_IDLE;
         piece.angle = Lerp(piece.fromAngle, piece.toAngle, piece.turnT);
         // A full turn shows as upright again.
         if (piece.anim == ANIM_IDLE)
@@ -292,28 +298,14 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime, const Vector2& cursor)
         ApplyTransform(piece);
         break;
     case ANIM_SNAPPING:
-        if (piece.t < kDone)
-        {
-            piece.t = Advance(piece.t, kSnapSpeed * frameTime);
-            if (piece.t > kDone)
-            {
-                piece.anim = ANIM_IN_PLACE;
-                piece.t = 1.0f;
-            }
-        }
+        if (Progress(piece.t, kSnapSpeed * frameTime))
+            piece.anim = ANIM_IN_PLACE;
         MoveWindow(piece, Lerp(piece.start, piece.rightPlace, piece.t));
         break;
     case ANIM_FLYING_HOME:
     {
-        if (piece.t < kDone)
-        {
-            piece.t = Advance(piece.t, kFlightSpeed * frameTime);
-            if (piece.t > kDone)
-            {
-                piece.anim = ANIM_IN_PLACE;
-                piece.t = 1.0f;
-            }
-        }
+        if (Progress(piece.t, kFlightSpeed * frameTime))
+            piece.anim = ANIM_IN_PLACE;
         piece.angle = Lerp(piece.fromAngle, piece.toAngle, piece.t);
         if (piece.anim == ANIM_IN_PLACE)
         {

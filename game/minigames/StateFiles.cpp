@@ -194,4 +194,18 @@ bool LoadIntArrayFile(const std::wstring& path, std::vector<std::int32_t>& value
     return loaded;
 }
 
+bool SaveBlobFile(const std::wstring& path, const std::vector<std::uint8_t>& blob)
+{
+    return SaveStateFile(path, [&blob](StateBlobWriter& writer) { writer.PutBlob(blob); });
+}
+
+bool LoadBlobFile(const std::wstring& path, std::vector<std::uint8_t>& blob)
+{
+    std::vector<std::uint8_t> read;
+    const bool loaded = LoadStateFile(path, [&read](StateBlobReader& reader)
+                                      { return reader.GetBlob(read) && reader.AtEnd(); });
+    blob = loaded ? std::move(read) : std::vector<std::uint8_t>{};
+    return loaded;
+}
+
 } // namespace TheGame

@@ -91,4 +91,9 @@ bool SaveIntArrayFile(const std::wstring& path, const std::vector<std::int32_t>&
 // values is empty unless the file was read whole.
 bool LoadIntArrayFile(const std::wstring& path, std::vector<std::int32_t>& values);
 
+// A file that is one blob and nothing after it.
+bool SaveBlobFile(const std::wstring& path, const std::vector<std::uint8_t>& blob);
+// blob is empty unless the file was read whole.
+bool LoadBlobFile(const std::wstring& path, std::vector<std::uint8_t>& blob);
+
 } // namespace TheGame

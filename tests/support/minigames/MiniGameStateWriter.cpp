@@ -66,6 +66,29 @@ Bytes RotationState(const std::vector<RotationPiece>& pieces)
     return bytes;
 }
 
+Bytes SwitcherState(const SwitcherBlob& blob)
+{
+    Bytes bytes;
+    PutInt(bytes, blob.phase);
+    PutInt(bytes, blob.column);
+    PutInt(bytes, blob.row);
+    for (const std::int32_t counter : blob.counters)
+        PutInt(bytes, counter);
+    for (const auto& pair : blob.previous)
+    {
+        PutInt(bytes, pair[0]);
+        PutInt(bytes, pair[1]);
+    }
+    PutInt(bytes, static_cast<std::int32_t>(blob.lines.size()));
+    for (const auto& line : blob.lines)
+        for (const float value : line)
+            PutInt(bytes, std::bit_cast<std::int32_t>(value));
+    PutInt(bytes, blob.pathPosition);
+    Bytes file;
+    PutInt(file, static_cast<std::int32_t>(bytes.size()));
+    return file + bytes;
+}
+
 std::vector<DamagedFile> DamagedIntArrays(const Bytes& whole)
 {
     return DamagedRecordArrays(whole, 4);

@@ -35,6 +35,21 @@ struct RotationPiece
 };
 Bytes RotationState(const std::vector<RotationPiece>& pieces);
 
+// "PlSwitcher.mgs": the blob's byte count, then phase, column, row, the
+// three counters, 56 previous positions, the lines' count and four floats
+// each, the path position.
+struct SwitcherBlob
+{
+    std::int32_t phase = 1;
+    std::int32_t column = 0;
+    std::int32_t row = 3;
+    std::int32_t counters[3] = {0, 0, 0};
+    std::int32_t previous[56][2] = {};
+    std::vector<std::vector<float>> lines;
+    std::int32_t pathPosition = 0;
+};
+Bytes SwitcherState(const SwitcherBlob& blob);
+
 struct DamagedFile
 {
     std::string name;
