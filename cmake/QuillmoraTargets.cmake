@@ -3,6 +3,11 @@
 
 add_library(qm_warnings INTERFACE)
 target_compile_options(qm_warnings INTERFACE -Wall -Wextra -Werror)
+# GCC 12 at -O3 reports -Wrestrict on plain std::string assignments and
+# concatenations inlined from libstdc++ (a known false positive).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(qm_warnings INTERFACE -Wno-restrict)
+endif()
 
 # qm_add_library(<target> [SOURCES <files...>] [PUBLIC <targets...>]
 #                [PRIVATE <targets...>])

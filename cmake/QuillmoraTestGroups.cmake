@@ -4,7 +4,8 @@
 #
 # Inputs: EXECUTABLE, OUTPUT (the CTest file to write), WORKING_DIRECTORY,
 # LABEL (the library's label), AREAS ("<area>|<filter>|<area>|<filter>..."),
-# and TIMEOUT and ENVIRONMENT_MODIFICATION, given to every test.
+# TIMEOUT (one test's bound) and ENVIRONMENT_MODIFICATION, given to every
+# test.
 # A suite whose tests fall into different areas is split, one test per area.
 
 cmake_minimum_required(VERSION 3.25)
@@ -97,6 +98,13 @@ foreach(group IN LISTS groups)
     endif()
     list(JOIN members_${group} ":" filter)
   endif()
+  # Each test keeps its own bound: a suite of slow tests (random play under
+  # the sanitizers) may need more than one test's time, within a cap.
+  list(LENGTH members_${group} count)
+  math(EXPR groupTimeout "${TIMEOUT} * ${count}")
+  if(groupTimeout GREATER 1200)
+    set(groupTimeout 1200)
+  endif()
   set(labels "${LABEL}")
   if(NOT area STREQUAL "")
     list(APPEND labels "${area}")
@@ -105,7 +113,7 @@ foreach(group IN LISTS groups)
          "add_test([==[${testName}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${testName}]==] PROPERTIES"
          " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==]"
-         " TIMEOUT [==[${TIMEOUT}]==]"
+         " TIMEOUT [==[${groupTimeout}]==]"
          " ENVIRONMENT_MODIFICATION [==[${ENVIRONMENT_MODIFICATION}]==])\n")
 endforeach()
 

@@ -47,14 +47,6 @@ void LoadAll(GameTools::DataKeeper& keeper)
     keeper.SetStep(keeper.GetFinishingSteps() + 102);
 }
 
-std::string Joined(std::string_view first, std::string_view second)
-{
-    std::string joined;
-    joined.reserve(first.size() + second.size());
-    joined.append(first).append(second);
-    return joined;
-}
-
 } // namespace
 
 GameMainMenu::GameMainMenu(GUITools::GUITextTool* textTool,
@@ -101,7 +93,7 @@ void GameMainMenu::Load()
             kSceneFile, *m_keeper, m_parent, m_textTool, m_sounds, &m_variables, nullptr, false);
         MakeEffects();
     }
-    m_reload.assign(1, '1');
+    m_reload.assign("1");
     m_startPending = true;
 }
 
@@ -147,8 +139,7 @@ void GameMainMenu::Update()
             m_bonusProgress.Publish(profile->GetGameplayProgress(1), profile->GetPlayTime(1));
         }
     }
-    // assign(count, char): GCC 12 at -O3 reports a false -Wrestrict for a literal.
-    m_reload.assign(1, '0');
+    m_reload.assign("0");
     m_startPending = false;
 }
 
@@ -189,9 +180,9 @@ void GameMainMenu::ProgressVariables::Publish(float progress, float playSeconds)
 {
     if (m_progress == nullptr)
     {
-        m_progress = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_PROGRESS"));
-        m_hours = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_TIME_HOURS"));
-        m_minutes = &m_variables.GetOrCreateVar(Joined(m_prefix, "GAMEPLAY_TIME_MINUTES"));
+        m_progress = &m_variables.GetOrCreateVar(m_prefix + "GAMEPLAY_PROGRESS");
+        m_hours = &m_variables.GetOrCreateVar(m_prefix + "GAMEPLAY_TIME_HOURS");
+        m_minutes = &m_variables.GetOrCreateVar(m_prefix + "GAMEPLAY_TIME_MINUTES");
     }
     const auto progressBits = std::bit_cast<std::uint32_t>(progress);
     if (m_progressBits != progressBits)
