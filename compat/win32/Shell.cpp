@@ -1,19 +1,32 @@
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
-#include <cwchar>
+#include <cwctype>
+#include <memory>
 
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Spawn.h"
 #include "compat/win32/Win32Shell.h"
 
-namespace compat
-{
 namespace
 {
 
-HINSTANCE ShellResult(std::intptr_t code)
+HINSTANCE Result(std::intptr_t code)
 {
     return reinterpret_cast<HINSTANCE>(code);
+}
+
+std::string Trim(const std::string& text)
+{
+    const auto blank = [](unsigned char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && blank(static_cast<unsigned char>(text[first])))
+        ++first;
+    while (last > first && blank(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
 }
 
 std::string Lower(std::string text)
@@ -21,6 +34,35 @@ std::string Lower(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+bool EndsWithUrlExtension(const std::wstring& file)
+{
+    if (file.size() < 4)
+        return false;
+    std::wstring tail = file.substr(file.size() - 4);
+    for (wchar_t& c : tail)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return tail == L".url";
+}
+
+// The whole file when it is at most the limit; false otherwise.
+bool ReadSmallFile(const std::wstring& path, std::string& text, bool& missing)
+{
+    missing = false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(compat::OpenFile(path, "rb"),
+                                                         &std::fclose);
+    if (!file)
+    {
+        missing = compat::GetPathKind(path) == compat::PathKind::Missing;
+        return false;
+    }
+    text.assign(compat::kMaxShortcutBytes + 1, '\0');
+    const std::size_t count = std::fread(text.data(), 1, text.size(), file.get());
+    if (std::ferror(file.get()) || count > compat::kMaxShortcutBytes)
+        return false;
+    text.resize(count);
+    return true;
 }
 
 // The desktop's name as we match it, or empty.
@@ -43,12 +85,68 @@ bool SpawnAll(const std::vector<std::vector<std::string>>& commands)
     for (const std::vector<std::string>& command : commands)
     {
         std::string error;
-        started = SpawnDetached(command, error) && started;
+        started = compat::SpawnDetached(command, error) && started;
     }
     return started;
 }
 
 } // namespace
+
+namespace compat
+{
+
+bool ReadShortcutUrl(const std::string& text, std::string& url)
+{
+    bool inSection = false;
+    std::size_t start = 0;
+    // A byte-order mark before the first section is no part of it.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        start = 3;
+    while (start <= text.size())
+    {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        line = Trim(line);
+        if (!line.empty() && line.front() == '[')
+        {
+            inSection = Lower(line) == "[internetshortcut]";
+        }
+        else if (inSection)
+        {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos && Lower(Trim(line.substr(0, equals))) == "url")
+            {
+                url = Trim(line.substr(equals + 1));
+                return true;
+            }
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+bool IsOpenableUrl(const std::string& url)
+{
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c)
+                    {
+                        const auto byte = static_cast<unsigned char>(c);
+                        return byte < 0x20 || byte == 0x7F;
+                    }))
+        return false;
+    const std::string lower = Lower(url);
+    for (const char* scheme : {"http://", "https://"})
+    {
+        const std::string prefix = scheme;
+        if (lower.compare(0, prefix.size(), prefix) == 0 && url.size() > prefix.size())
+            return true;
+    }
+    return false;
+}
 
 std::string FileUri(const std::string& path)
 {
@@ -114,24 +212,53 @@ bool SetDesktopWallpaper(const std::wstring& enginePath)
 
 } // namespace compat
 
-using namespace compat;
-
-HINSTANCE ShellExecuteW(HWND, LPCWSTR verb, LPCWSTR file, LPCWSTR, LPCWSTR, int)
+namespace
 {
-    if ((verb != nullptr && std::wcscmp(verb, L"open") != 0) || file == nullptr)
-        return ShellResult(SE_ERR_NOASSOC);
-    const std::wstring target = file;
+
+HINSTANCE OpenShortcut(const std::wstring& file)
+{
+    std::string text;
+    bool missing = false;
+    if (!ReadSmallFile(file, text, missing))
+        return Result(missing ? SE_ERR_FNF : SE_ERR_NOASSOC);
+    std::string url;
+    if (!compat::ReadShortcutUrl(text, url))
+        return Result(SE_ERR_NOASSOC);
+    if (!compat::IsOpenableUrl(url))
+        return Result(SE_ERR_ACCESSDENIED);
+    std::string error;
+    // "--" is no use here: xdg-open takes exactly one operand, and the
+    // address starts with its scheme, never with "-".
+    if (!compat::SpawnDetached({"xdg-open", url}, error))
+        return Result(SE_ERR_NOASSOC);
+    return Result(33);
+}
+
+HINSTANCE OpenFolder(const std::wstring& folder)
+{
     // Only the engine's own absolute folders; nothing relative to wherever
     // the process happens to run.
-    if (target.empty() || (target[0] != L'/' && target[0] != L'\\'))
-        return ShellResult(SE_ERR_NOASSOC);
-    const PathKind kind = GetPathKind(target);
-    if (kind == PathKind::Missing)
-        return ShellResult(SE_ERR_FNF);
-    if (kind != PathKind::Folder)
-        return ShellResult(SE_ERR_NOASSOC);
+    if (folder.empty() || (folder[0] != L'/' && folder[0] != L'\\'))
+        return Result(SE_ERR_NOASSOC);
+    const compat::PathKind kind = compat::GetPathKind(folder);
+    if (kind == compat::PathKind::Missing)
+        return Result(SE_ERR_FNF);
+    if (kind != compat::PathKind::Folder)
+        return Result(SE_ERR_NOASSOC);
     std::string error;
-    if (!SpawnDetached({"xdg-open", NativePath(target)}, error))
-        return ShellResult(SE_ERR_ACCESSDENIED);
-    return ShellResult(kShellExecuteSuccess);
+    if (!compat::SpawnDetached({"xdg-open", compat::NativePath(folder)}, error))
+        return Result(SE_ERR_NOASSOC);
+    return Result(33);
+}
+
+} // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR, int)
+{
+    const std::wstring verb = operation != nullptr ? operation : L"open";
+    if (file == nullptr || verb != L"open")
+        return Result(SE_ERR_NOASSOC);
+    if (EndsWithUrlExtension(file))
+        return OpenShortcut(file);
+    return OpenFolder(file);
 }

@@ -1,6 +1,8 @@
 #include "compat/win32/Spawn.h"
 
+#include <cassert>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -11,6 +13,23 @@ extern char** environ;
 
 namespace compat
 {
+namespace
+{
+
+SpawnRecorder* g_recorder = nullptr;
+
+} // namespace
+
+SpawnRecorder::SpawnRecorder()
+{
+    assert(g_recorder == nullptr);
+    g_recorder = this;
+}
+
+SpawnRecorder::~SpawnRecorder()
+{
+    g_recorder = nullptr;
+}
 
 bool SpawnDetached(const std::vector<std::string>& arguments, std::string& error)
 {
@@ -18,6 +37,12 @@ bool SpawnDetached(const std::vector<std::string>& arguments, std::string& error
     {
         error = "no program named";
         return false;
+    }
+    if (g_recorder != nullptr)
+    {
+        g_recorder->m_calls.push_back(arguments);
+        error = g_recorder->m_failure;
+        return error.empty();
     }
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
@@ -28,6 +53,7 @@ bool SpawnDetached(const std::vector<std::string>& arguments, std::string& error
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     const int result = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -37,7 +63,14 @@ bool SpawnDetached(const std::vector<std::string>& arguments, std::string& error
         return false;
     }
     // Reaped aside, so the caller never waits and no zombie stays.
-    std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    try
+    {
+        std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: the child runs on and is reaped at our exit.
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -46,12 +47,17 @@ struct ShellFixture
 TEST(ShellStandIn, OpensAFolderAsOneArgument)
 {
     ShellFixture fixture;
-    const std::filesystem::path folder = fixture.folder.Path() / "My Files; $(rm -rf x) Ünïcødé";
-    std::filesystem::create_directories(folder);
+    // Names are UTF-8, as the program's own locale reads them.
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C.UTF-8");
+    const std::string folder = fixture.folder.Path().string() + "/My Files; $(rm -rf x) Ünïcødé";
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
     compat::InvalidatePathCache();
-    EXPECT_LT(32, Result(ShellExecuteW(nullptr, L"open", folder.wstring().c_str(), nullptr, nullptr,
-                                       SW_SHOWNORMAL)));
-    EXPECT_EQ((Commands{{"xdg-open", folder.string()}}), fixture.programs.Calls("xdg-open", 1));
+    EXPECT_LT(32, Result(ShellExecuteW(nullptr, L"open", compat::Utf8ToWide(folder).c_str(),
+                                       nullptr, nullptr, SW_SHOWNORMAL)));
+    EXPECT_EQ((Commands{{"xdg-open", folder}}), fixture.programs.Calls("xdg-open", 1));
+    std::filesystem::remove_all(folder);
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(ShellStandIn, AnyOtherTargetStartsNothing)
