@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
@@ -169,7 +170,8 @@ std::string TextsXml()
       <new t="New player"/>
       <delete t="Delete"/>
     </profiles>
-  </main_menu>
+)" + ExtrasTexts() +
+           R"(  </main_menu>
   <game_ui>
     <credits t="Credits"/>
     <quit t="Quit"/>
@@ -518,6 +520,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteInterfaceContent(folder, {GuideLayers()});
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
+    WriteExtrasContent(folder);
 }
 
 } // namespace SampleContent

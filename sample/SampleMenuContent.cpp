@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -150,6 +151,7 @@ std::string MainMenuSceneXml()
                              text_color="1 1 1 1"/>
         </button_profile>
 )" + Button("button_quit", "387 260", "250 60", "main_menu/quit") +
+           Button("button_extras", "100", "250 60", "main_menu/extras") +
            R"(        <started type="text_label" font="menu_text" position="212 180" size="600 40"
                  text="''" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>
       </controls>
@@ -202,7 +204,8 @@ std::string MainMenuSceneXml()
            Button("button_0", "422 110", "180 50", "main_menu/ok") +
            R"(      </controls>
     </window_profiles>
-  </layers>
+)" + ExtrasWindowLayers() +
+           R"(  </layers>
   <animations>
     <show><window position="0 0" enabled="1"/></show>
     <hide><window position="0 2000" enabled="0"/></hide>
@@ -345,8 +348,12 @@ local function update_menu(p)
     open_window(p, 'window_profiles', '_engine_track_profiles')
   elseif pushed(p, 'window_main_menu/controls/button_quit') then
     p:set_var('_engine_game_exit', '1')
+  elseif pushed(p, 'window_main_menu/controls/button_extras') then
+    open_window(p, 'window_extras', '_is_in_extras_window')
   end
 end
+)" + ExtrasScript() +
+           R"(
 
 -- The request stays set: the music follows it too.
 local activated = false
@@ -374,6 +381,8 @@ function update(p)
     update_delete(p)
   elseif is_open('window_profiles') then
     update_profiles(p)
+  elseif is_open('window_extras') then
+    update_extras(p, pushed, close_window)
   elseif p:get_var('_menu_shown') == '1' then
     update_menu(p)
   end

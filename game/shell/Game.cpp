@@ -23,6 +23,7 @@
 #include "game/shell/GameHandlerGameCredits.h"
 #include "game/shell/GameHandlerGameCursor.h"
 #include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameExtras.h"
 #include "game/shell/GameHandlerGameStrategy.h"
 #include "game/shell/GameHandlerGameUI.h"
 #include "game/shell/GameHandlerLogos.h"
@@ -147,6 +148,8 @@ void Game::AddHandlers()
     m_creditsHandler = new GameHandlerGameCredits(*m_ui, *m_data, m_soundCatalogue.get(),
                                                   *m_profileManager, *m_textTool);
     m_videoHandler = new GameHandlerVideo(*m_ui);
+    m_extrasHandler = new GameHandlerGameExtras(
+        *m_mainMenu, *m_textTool, *m_data, m_soundCatalogue.get(), *m_profileManager, *m_cursor);
     // The frame order of every screen; an empty slot is a screen still to
     // come.
     GameFramework::GameHandlerBase* const order[] = {
@@ -165,7 +168,7 @@ void Game::AddHandlers()
         m_soundsHandler,   // sounds
         m_creditsHandler,  // credits
         m_videoHandler,    // video
-        nullptr,           // extras
+        m_extrasHandler,   // extras
     };
     for (GameFramework::GameHandlerBase* handler : order)
     {

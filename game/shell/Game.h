@@ -20,6 +20,7 @@ class GameData;
 class GameHandlerGameCredits;
 class GameHandlerGameCursor;
 class GameHandlerGameExit;
+class GameHandlerGameExtras;
 class GameHandlerGameStrategy;
 class GameHandlerGameUI;
 class GameHandlerLogos;
@@ -73,6 +74,7 @@ public:
     GameHandlerSounds* GetSoundsHandler() const { return m_soundsHandler; }
     GameHandlerGameCredits* GetCreditsHandler() const { return m_creditsHandler; }
     GameHandlerVideo* GetVideoHandler() const { return m_videoHandler; }
+    GameHandlerGameExtras* GetExtrasHandler() const { return m_extrasHandler; }
     GameHandlerLogos* GetLogos() const { return m_logos; }
     GameHandlerProfiles* GetProfilesHandler() const { return m_profilesHandler; }
     GameHandlerMainMenu* GetMainMenuHandler() const { return m_mainMenuHandler; }
@@ -98,6 +100,7 @@ private:
     GameHandlerSounds* m_soundsHandler = nullptr;
     GameHandlerGameCredits* m_creditsHandler = nullptr;
     GameHandlerVideo* m_videoHandler = nullptr;
+    GameHandlerGameExtras* m_extrasHandler = nullptr;
 };
 
 } // namespace TheGame

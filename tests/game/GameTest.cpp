@@ -84,13 +84,13 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
     std::vector<std::string> names;
     for (const GameFramework::GameHandlerBase* handler : m_game->GetHandlers())
         names.push_back(handler->GetName());
-    EXPECT_EQ(
-        (std::vector<std::string>{"GameHandlerGameExit", "GameHandlerLogos", "GameHandlerProfiles",
-                                  // The guide screen keeps the base's name.
-                                  "GameHandlerMainMenu", "GameHandlerGameUI", "override_me",
-                                  "GameHandlerGameCursor", "GameHandlerSounds",
-                                  "GameHandlerGameCredits", "GameHandlerVideo"}),
-        names);
+    EXPECT_EQ((std::vector<std::string>{
+                  "GameHandlerGameExit", "GameHandlerLogos", "GameHandlerProfiles",
+                  // The guide screen keeps the base's name.
+                  "GameHandlerMainMenu", "GameHandlerGameUI", "override_me",
+                  "GameHandlerGameCursor", "GameHandlerSounds", "GameHandlerGameCredits",
+                  "GameHandlerVideo", "GameHandlerGameExtras"}),
+              names);
     EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
     EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));
     EXPECT_EQ("", m_game->GetVariables().GetVar("_survey_build"));
