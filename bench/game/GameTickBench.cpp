@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/game/SharedGame.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"
@@ -73,23 +74,6 @@ std::wstring BenchInstall()
     }
     WriteText(install / "data" / "ui" / "skip_menus.txt", "bench");
     return compat::Utf8ToWide(install.string());
-}
-
-TheGame::Game& SharedGame()
-{
-    static std::unique_ptr<TheGame::Game> game = []
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        GameFramework::GameIdentity identity;
-        identity.maker = L"Quillmora bench";
-        identity.title = TheGame::GameLoader::kTitle;
-        identity.installFolder = BenchInstall();
-        auto made = std::make_unique<TheGame::Game>(identity);
-        for (int i = 0; i < 10; ++i)
-            made->Tick();
-        return made;
-    }();
-    return *game;
 }
 
 std::size_t QuestCount(VovizUrozez::GameplayProgress& gameplay)
@@ -191,6 +175,23 @@ void InterfaceScene(benchmark::State& state)
 }
 
 } // namespace
+
+TheGame::Game& SharedGame()
+{
+    static std::unique_ptr<TheGame::Game> game = []
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        GameFramework::GameIdentity identity;
+        identity.maker = L"Quillmora bench";
+        identity.title = TheGame::GameLoader::kTitle;
+        identity.installFolder = BenchInstall();
+        auto made = std::make_unique<TheGame::Game>(identity);
+        for (int i = 0; i < 10; ++i)
+            made->Tick();
+        return made;
+    }();
+    return *game;
+}
 
 BENCHMARK(InterfaceScene)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
 BENCHMARK(InterfaceHandlers)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
