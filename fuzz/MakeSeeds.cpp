@@ -1302,6 +1302,44 @@ Seeds ShellUrlSeeds()
     return seeds;
 }
 
+// The stored layout: saved flag, piece order, slot entries, placed, next.
+Seeds ExtrasPuzzleStateSeeds()
+{
+    const auto layout = [](std::vector<std::uint32_t> order, std::vector<std::uint32_t> slots,
+                           std::vector<std::uint32_t> placed, std::uint32_t next)
+    {
+        ByteWriter data;
+        data.U8(1);
+        for (const auto* list : {&order, &slots, &placed})
+        {
+            data.U32(static_cast<std::uint32_t>(list->size()));
+            for (const std::uint32_t value : *list)
+                data.U32(value);
+        }
+        data.U32(next);
+        return AsString(data.Data());
+    };
+    return {
+        {"valid", layout({3, 5, 7, 9, 11}, {0, 1, 4}, {7, 9}, 5)},
+        {"piece_45", layout({45}, {0}, {}, 1)},
+        {"next_past_end", layout({1, 2}, {0, 1}, {}, 3)},
+        {"duplicate_slots", layout({1, 2}, {0, 0}, {}, 2)},
+        {"huge_count", layout({}, {}, {}, 0).substr(0, 1) + std::string("\xff\xff\xff\xff", 4)},
+    };
+}
+
+Seeds ExtrasWallpaperSeeds()
+{
+    return {
+        {"config", "<wallpaper><id_0><text>t</text><font>f</font><color>1 0.5 0 1</color>"
+                   "<line_spacing>1.2</line_spacing><position>512 384</position>"
+                   "<scale>0.5</scale></id_0><id_3><text/><font/><color>9 -1 nan</color>"
+                   "<line_spacing/><position>-99999999999 x</position><scale>inf</scale>"
+                   "</id_3></wallpaper>"},
+        {"no_children", "<wallpaper><id_1/></wallpaper>"},
+    };
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1348,6 +1386,8 @@ int main(int argc, char** argv)
         {"shell_cursors", CursorSeeds},
         {"shell_guide", ShellGuideSeeds},
         {"shell_url", ShellUrlSeeds},
+        {"extras_puzzle_state", ExtrasPuzzleStateSeeds},
+        {"extras_wallpaper", ExtrasWallpaperSeeds},
         {"save_journal", SaveJournalSeeds},
         {"video_file", VideoFileSeeds},
         {"video_index", VideoIndexSeeds},

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
@@ -170,7 +171,8 @@ std::string TextsXml()
       <new t="New player"/>
       <delete t="Delete"/>
     </profiles>
-  </main_menu>
+)" + ExtrasTexts() +
+           R"(  </main_menu>
   <game_ui>
     <credits t="Credits"/>
     <quit t="Quit"/>
@@ -534,6 +536,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteOptionsContent(folder);
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
+    WriteExtrasContent(folder);
 }
 
 } // namespace SampleContent

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -151,8 +152,9 @@ std::string MainMenuSceneXml()
                              text_color="1 1 1 1"/>
         </button_profile>
 )" + Button("button_quit", "387 260", "250 60", "main_menu/quit") +
-           Button("button_options", "237 100", "250 60", "'Options'") +
-           Button("button_more_games", "537 100", "250 60", "'More games'") +
+           Button("button_options", "87 100", "250 60", "'Options'") +
+           Button("button_extras", "387 100", "250 60", "main_menu/extras") +
+           Button("button_more_games", "687 100", "250 60", "'More games'") +
            R"(        <started type="text_label" font="menu_text" position="212 180" size="600 40"
                  text="''" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>
       </controls>
@@ -206,6 +208,7 @@ std::string MainMenuSceneXml()
            R"(      </controls>
     </window_profiles>
 )" + OptionsWindowLayers("menu", true) +
+           ExtrasWindowLayers() +
            R"(  </layers>
   <animations>
     <show><window position="0 0" enabled="1"/></show>
@@ -355,8 +358,12 @@ local function update_menu(p)
     open_window(p, 'window_profiles', '_engine_track_profiles')
   elseif pushed(p, 'window_main_menu/controls/button_quit') then
     p:set_var('_engine_game_exit', '1')
+  elseif pushed(p, 'window_main_menu/controls/button_extras') then
+    open_window(p, 'window_extras', '_is_in_extras_window')
   end
 end
+)" + ExtrasScript() +
+           R"(
 
 local function update_start(p)
   if starting and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
@@ -392,6 +399,8 @@ function update(p)
     update_delete(p)
   elseif is_open('window_profiles') then
     update_profiles(p)
+  elseif is_open('window_extras') then
+    update_extras(p, pushed, close_window)
   elseif p:get_var('_menu_shown') == '1' then
     update_menu(p)
   end

@@ -13,12 +13,14 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    const std::array<BenchSupport::RatioCheck, 3> checks{{
+    const std::array<BenchSupport::RatioCheck, 4> checks{{
         {"MenuUpdate", "MenuScene", "menu Update / menu scene Update", 1.1},
         {"InterfaceHandlers", "InterfaceScene",
          "interface screens / interface scene (1,000 frames)", 1.15},
         {"LocationLoading", "KeeperLoading",
          "loading handler frame by frame / keeper at once (40 textures)", 1.1},
+        {"PersonalWallpaper", "WallpaperCopy",
+         "personal wallpaper / read and write of its picture (1920 x 1080)", 1.5},
     }};
     const bool within = BenchSupport::CheckRatios(reporter, checks);
     const auto tick = reporter.times.find("GameTick");

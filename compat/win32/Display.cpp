@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "compat/win32/Win32Shell.h"
 #include "compat/win32/WindowSystem.h"
 #include "compat/win32/WindowSystemLocal.h"
 
@@ -71,8 +72,8 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT)
         *static_cast<RECT*>(value) = GetDisplayDescription().workArea;
         return TRUE;
     }
-    // SPI_SETDESKWALLPAPER: each desktop keeps its wallpaper its own way, so
-    // nothing is changed and the call fails, as an unknown action does.
+    if (action == SPI_SETDESKWALLPAPER && value != nullptr)
+        return SetDesktopWallpaper(static_cast<const wchar_t*>(value)) ? TRUE : FALSE;
     return FALSE;
 }
 

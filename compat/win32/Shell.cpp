@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cwctype>
 #include <memory>
 
@@ -64,6 +65,31 @@ bool ReadSmallFile(const std::wstring& path, std::string& text, bool& missing)
     return true;
 }
 
+// The desktop's name as we match it, or empty.
+std::string DesktopFamily(std::string entry)
+{
+    entry = Lower(entry);
+    if (entry.rfind("x-", 0) == 0)
+        entry.erase(0, 2);
+    for (const char* name : {"gnome", "unity", "budgie", "pantheon", "cinnamon", "mate", "kde"})
+    {
+        if (entry == name)
+            return entry;
+    }
+    return std::string();
+}
+
+bool SpawnAll(const std::vector<std::vector<std::string>>& commands)
+{
+    bool started = !commands.empty();
+    for (const std::vector<std::string>& command : commands)
+    {
+        std::string error;
+        started = compat::SpawnDetached(command, error) && started;
+    }
+    return started;
+}
+
 } // namespace
 
 namespace compat
@@ -122,13 +148,75 @@ bool IsOpenableUrl(const std::string& url)
     return false;
 }
 
+std::string FileUri(const std::string& path)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (const char c : path)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+        {
+            uri += c;
+            continue;
+        }
+        uri += '%';
+        uri += kHex[byte >> 4];
+        uri += kHex[byte & 0x0F];
+    }
+    return uri;
+}
+
+std::vector<std::vector<std::string>> WallpaperCommands(const std::string& desktops,
+                                                        const std::string& picture)
+{
+    std::size_t start = 0;
+    while (start <= desktops.size())
+    {
+        std::size_t end = desktops.find(':', start);
+        if (end == std::string::npos)
+            end = desktops.size();
+        const std::string family = DesktopFamily(desktops.substr(start, end - start));
+        if (family == "gnome" || family == "unity" || family == "budgie" || family == "pantheon")
+        {
+            const std::string uri = FileUri(picture);
+            return {{"gsettings", "set", "org.gnome.desktop.background", "picture-uri", uri},
+                    {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark", uri}};
+        }
+        if (family == "cinnamon")
+            return {{"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
+                     FileUri(picture)}};
+        if (family == "mate")
+            return {{"gsettings", "set", "org.mate.background", "picture-filename", picture}};
+        if (family == "kde")
+            return {{"plasma-apply-wallpaperimage", picture}};
+        start = end + 1;
+    }
+    return {};
+}
+
+bool SetDesktopWallpaper(const std::wstring& enginePath)
+{
+    if (GetPathKind(enginePath) != PathKind::File)
+        return false;
+    const std::string picture = NativePath(enginePath);
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    const auto commands = WallpaperCommands(desktops == nullptr ? "" : desktops, picture);
+    if (!commands.empty())
+        return SpawnAll(commands);
+    // The player can still set it by hand from its folder.
+    std::string error;
+    SpawnDetached({"xdg-open", picture.substr(0, picture.rfind('/') + 1)}, error);
+    return false;
+}
+
 } // namespace compat
 
-HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR, int)
+namespace
 {
-    const std::wstring verb = operation != nullptr ? operation : L"open";
-    if (file == nullptr || verb != L"open" || !EndsWithUrlExtension(file))
-        return Result(SE_ERR_NOASSOC);
+
+HINSTANCE OpenShortcut(const std::wstring& file)
+{
     std::string text;
     bool missing = false;
     if (!ReadSmallFile(file, text, missing))
@@ -144,4 +232,33 @@ HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR,
     if (!compat::SpawnDetached({"xdg-open", url}, error))
         return Result(SE_ERR_NOASSOC);
     return Result(33);
+}
+
+HINSTANCE OpenFolder(const std::wstring& folder)
+{
+    // Only the engine's own absolute folders; nothing relative to wherever
+    // the process happens to run.
+    if (folder.empty() || (folder[0] != L'/' && folder[0] != L'\\'))
+        return Result(SE_ERR_NOASSOC);
+    const compat::PathKind kind = compat::GetPathKind(folder);
+    if (kind == compat::PathKind::Missing)
+        return Result(SE_ERR_FNF);
+    if (kind != compat::PathKind::Folder)
+        return Result(SE_ERR_NOASSOC);
+    std::string error;
+    if (!compat::SpawnDetached({"xdg-open", compat::NativePath(folder)}, error))
+        return Result(SE_ERR_NOASSOC);
+    return Result(33);
+}
+
+} // namespace
+
+HINSTANCE ShellExecuteW(HWND, LPCWSTR operation, LPCWSTR file, LPCWSTR, LPCWSTR, int)
+{
+    const std::wstring verb = operation != nullptr ? operation : L"open";
+    if (file == nullptr || verb != L"open")
+        return Result(SE_ERR_NOASSOC);
+    if (EndsWithUrlExtension(file))
+        return OpenShortcut(file);
+    return OpenFolder(file);
 }

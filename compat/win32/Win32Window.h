@@ -284,7 +284,8 @@ BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 
-// SPI_GETWORKAREA and (as a logged no-op that answers FALSE) SPI_SETDESKWALLPAPER.
+// SPI_GETWORKAREA, and SPI_SETDESKWALLPAPER through the desktop's own tool
+// (compat::SetDesktopWallpaper; FALSE on a desktop it does not know).
 BOOL SystemParametersInfoW(UINT action, UINT parameter, void* value, UINT update);
 // The desktop's mode (device must be null; ENUM_CURRENT_SETTINGS or
 // ENUM_REGISTRY_SETTINGS).

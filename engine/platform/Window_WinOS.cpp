@@ -355,8 +355,12 @@ void Window_WinOS::ConfineCursor()
 
 void Window_WinOS::SetWallpaper(const std::wstring& path)
 {
-    SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
-                          SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+    if (!SystemParametersInfoW(SPI_SETDESKWALLPAPER, 0, const_cast<wchar_t*>(path.c_str()),
+                               SPIF_UPDATEINIFILE | SPIF_SENDCHANGE) &&
+        MessageManager::instance != nullptr)
+        MessageManager::instance->Warning(L"Setting the wallpaper is not supported on this "
+                                          L"desktop; its folder is shown instead: " +
+                                          path);
 }
 
 void Window_WinOS::SetTitle(const std::wstring& title)

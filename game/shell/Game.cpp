@@ -24,6 +24,7 @@
 #include "game/shell/GameHandlerGameCredits.h"
 #include "game/shell/GameHandlerGameCursor.h"
 #include "game/shell/GameHandlerGameExit.h"
+#include "game/shell/GameHandlerGameExtras.h"
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/GameHandlerGameLogicLoading.h"
 #include "game/shell/GameHandlerGameLogicMenu.h"
@@ -168,6 +169,8 @@ void Game::AddHandlers()
     m_creditsHandler = new GameHandlerGameCredits(*m_ui, *m_data, m_soundCatalogue.get(),
                                                   *m_profileManager, *m_textTool);
     m_videoHandler = new GameHandlerVideo(*m_ui);
+    m_extrasHandler = new GameHandlerGameExtras(
+        *m_mainMenu, *m_textTool, *m_data, m_soundCatalogue.get(), *m_profileManager, *m_cursor);
     m_moreGamesHandler = new GameHandlerMoreGames(*m_mainMenu);
     // The frame order of every screen; an empty slot is a screen still to
     // come.
@@ -187,7 +190,7 @@ void Game::AddHandlers()
         m_soundsHandler,        // sounds
         m_creditsHandler,       // credits
         m_videoHandler,         // video
-        nullptr,                // extras
+        m_extrasHandler,        // extras
     };
     for (GameFramework::GameHandlerBase* handler : order)
     {

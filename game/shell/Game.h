@@ -23,6 +23,7 @@ class GameHandlerGameExit;
 class GameHandlerGameLogic;
 class GameHandlerGameLogicLoading;
 class GameHandlerGameLogicMenu;
+class GameHandlerGameExtras;
 class GameHandlerGameStrategy;
 class GameHandlerGameUI;
 class GameHandlerLogos;
@@ -79,6 +80,7 @@ public:
     GameHandlerSounds* GetSoundsHandler() const { return m_soundsHandler; }
     GameHandlerGameCredits* GetCreditsHandler() const { return m_creditsHandler; }
     GameHandlerVideo* GetVideoHandler() const { return m_videoHandler; }
+    GameHandlerGameExtras* GetExtrasHandler() const { return m_extrasHandler; }
     GameHandlerLogos* GetLogos() const { return m_logos; }
     GameHandlerProfiles* GetProfilesHandler() const { return m_profilesHandler; }
     GameHandlerMainMenu* GetMainMenuHandler() const { return m_mainMenuHandler; }
@@ -117,6 +119,7 @@ private:
     GameHandlerGameLogicMenu* m_gameLogicMenuHandler = nullptr;
     GameHandlerOptions* m_optionsHandler = nullptr;
     GameHandlerMoreGames* m_moreGamesHandler = nullptr;
+    GameHandlerGameExtras* m_extrasHandler = nullptr;
 };
 
 } // namespace TheGame

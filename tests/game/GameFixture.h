@@ -13,6 +13,7 @@
 #include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/WindowSystem.h"
+#include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
@@ -149,6 +150,18 @@ protected:
             ADD_FAILURE() << "no 1024 x 768 back buffer";
         pixels.resize(std::size_t(1024) * 768 * 4);
         return pixels;
+    }
+
+    // True when a line of this frame's log holds text.
+    static bool Logged(const std::wstring& text)
+    {
+        for (const ZephraEngine::LogMessage& line :
+             ZephraEngine::MessageManager::instance->GetFrameMessages())
+        {
+            if (line.text.find(text) != std::wstring::npos)
+                return true;
+        }
+        return false;
     }
 
     std::filesystem::path UserFolder() const

@@ -91,7 +91,7 @@ TEST_F(GameTest, SetsUpTheGameAsItsHooksSay)
             // The guide screen keeps the base's name.
             "GameHandlerMainMenu", "GameHandlerGameUI", "override_me", "GameHandlerMoreGames",
             "GameHandlerGameCursor", "GameHandlerSounds", "GameHandlerGameCredits",
-            "GameHandlerVideo"}),
+            "GameHandlerVideo", "GameHandlerGameExtras"}),
         names);
     EXPECT_EQ("1", m_game->GetVariables().GetVar("_is_marnith_edition"));
     EXPECT_TRUE(m_game->GetVariables().GetVariables().contains("_survey_build"));
