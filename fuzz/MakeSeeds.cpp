@@ -45,6 +45,8 @@
 #include "tests/support/fonts/FontFileWriter.h"
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/ContentKit.h"
+#include "tests/support/minigames/GearsContent.h"
+#include "tests/support/minigames/HoneyCombContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
@@ -1059,7 +1061,8 @@ Seeds SaverCommandLineSeeds()
     };
 }
 
-// The first byte picks the game: 0 the circles puzzle, 1 the card pairs.
+// The first byte picks the game: 0 the circles puzzle, 1 the card pairs, 2
+// the gears, 3 the honeycomb.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1086,11 +1089,35 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"card_pairs " + file.name, cardPairs + file.bytes});
     }
+    const std::string gears(1, '\2');
+    const std::string solved = GearsContent::PinGears({0, 4, -1, -1, 2, 3, -1, 6, -1, 5, 1});
+    seeds.push_back({"gears", gears + solved});
+    seeds.push_back(
+        {"gears_twice", gears + GearsContent::PinGears({0, 4, 4, -1, 2, 3, -1, 6, -1, 5, 1})});
+    seeds.push_back({"gears_on_the_driver",
+                     gears + GearsContent::PinGears({3, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1})});
+    for (const auto& file : MiniGameStateWriter::DamagedIntArrays(solved))
+    {
+        if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"gears " + file.name, gears + file.bytes});
+    }
+    const std::string honeycomb(1, '\3');
+    HoneyCombContent::Blob sliding = HoneyCombContent::StartBlob();
+    sliding.phase = 4;
+    sliding.direction = 3;
+    sliding.slideTimer[1] = 0.25f;
+    const std::string start = HoneyCombContent::BlobBytes(HoneyCombContent::StartBlob());
+    seeds.push_back({"honeycomb", honeycomb + HoneyCombContent::StateFile(start)});
+    seeds.push_back({"honeycomb_sliding", honeycomb + HoneyCombContent::StateFile(
+                                                          HoneyCombContent::BlobBytes(sliding))});
+    seeds.push_back({"honeycomb_empty", honeycomb + HoneyCombContent::StateFile("")});
+    seeds.push_back(
+        {"honeycomb_short", honeycomb + HoneyCombContent::StateFile(start.substr(0, 519))});
     return seeds;
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
-// layout.
+// layout, 2 the gears.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
@@ -1098,6 +1125,11 @@ Seeds MiniGameConfigSeeds()
     destinations[0] = 3;
     const std::string circles(1, '\0');
     const std::string cardPairs(1, '\1');
+    const std::string gears(1, '\2');
+    GearsContent::Config offPins = GearsContent::SolvableConfig();
+    offPins.gears[1].pin = -1;
+    GearsContent::Config tenPins = GearsContent::SolvableConfig();
+    tenPins.pins.pop_back();
     return {
         {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
         {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
@@ -1110,6 +1142,9 @@ Seeds MiniGameConfigSeeds()
         {"card_pairs_short", cardPairs + CardPairsLayoutXml("2 2", {0, 0, 1, 1}, false)},
         {"card_pairs_no_field", cardPairs + CardPairsLayoutXml("", {0, 0}, false)},
         {"card_pairs_empty", cardPairs},
+        {"gears", gears + GearsContent::ConfigText(GearsContent::SolvableConfig())},
+        {"gears_main_off_pins", gears + GearsContent::ConfigText(offPins)},
+        {"gears_10_pins", gears + GearsContent::ConfigText(tenPins)},
     };
 }
 

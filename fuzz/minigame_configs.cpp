@@ -10,6 +10,7 @@
 #include "fuzz/FuzzFile.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
+#include "fuzz/HeadlessSceneMiniGame.h"
 
 namespace
 {
@@ -32,10 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // The card-pairs game reads its layout by name: a host of its own.
-    if (data[0] % 2 == 1)
+    // The card-pairs game reads its layout by name, the gears game looks its
+    // layers up in a scene: hosts of their own.
+    if (data[0] % 3 == 1)
     {
         TestSupport::CardPairsLayoutCase(data + 1, size - 1);
+        return 0;
+    }
+    if (data[0] % 3 == 2)
+    {
+        TestSupport::GearsConfigCase(data + 1, size - 1);
         return 0;
     }
     UseRootFileManager();
@@ -46,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try
     {
         // One case per game; later games add theirs.
-        switch (data[0] % 2)
+        switch (data[0] % 3)
         {
         case 0:
             Circles(host, config);

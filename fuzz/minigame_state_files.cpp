@@ -14,6 +14,7 @@
 #include "fuzz/FuzzFile.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
+#include "fuzz/HeadlessSceneMiniGame.h"
 #include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/MiniGameCirclesState.h"
@@ -68,13 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 2)
+    switch (data[0] % 4)
     {
     case 0:
         Circles(data + 1, size - 1);
         break;
     case 1:
         TestSupport::CardPairsStateCase(data + 1, size - 1);
+        break;
+    case 2:
+        TestSupport::GearsStateCase(data + 1, size - 1);
+        break;
+    case 3:
+        TestSupport::HoneyCombStateCase(data + 1, size - 1);
         break;
     }
     return 0;
