@@ -20,6 +20,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/StringUtils.h"
+#include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessGui.h"
 #include "game/minigames/GearsMinigame.h"
 #include "game/minigames/GearsState.h"
@@ -94,9 +95,7 @@ public:
     }
     static void Write(const std::string& path, const std::string& bytes)
     {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        HeadlessCardPairs::Write(path, bytes);
     }
     // "<folder>/state/<name>", and the folder as a state class loads it.
     static void WriteState(const std::string& name, const std::string& bytes)
