@@ -49,6 +49,8 @@
 #include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/KeyPairsContent.h"
+#include "tests/support/minigames/GearsContent.h"
+#include "tests/support/minigames/HoneyCombContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
@@ -1067,7 +1069,8 @@ Seeds SaverCommandLineSeeds()
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
-// 6 the rotation puzzle, 7 the platform switcher.
+// 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
+// honeycomb.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1178,12 +1181,36 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 300" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"switcher " + file.name, switcher + file.bytes});
     }
+    const std::string gears(1, '\10');
+    const std::string solved = GearsContent::PinGears({0, 4, -1, -1, 2, 3, -1, 6, -1, 5, 1});
+    seeds.push_back({"gears", gears + solved});
+    seeds.push_back(
+        {"gears_twice", gears + GearsContent::PinGears({0, 4, 4, -1, 2, 3, -1, 6, -1, 5, 1})});
+    seeds.push_back({"gears_on_the_driver",
+                     gears + GearsContent::PinGears({3, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1})});
+    for (const auto& file : MiniGameStateWriter::DamagedIntArrays(solved))
+    {
+        if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
+            seeds.push_back({"gears " + file.name, gears + file.bytes});
+    }
+    const std::string honeycomb(1, '\11');
+    HoneyCombContent::Blob sliding = HoneyCombContent::StartBlob();
+    sliding.phase = 4;
+    sliding.direction = 3;
+    sliding.slideTimer[1] = 0.25f;
+    const std::string start = HoneyCombContent::BlobBytes(HoneyCombContent::StartBlob());
+    seeds.push_back({"honeycomb", honeycomb + HoneyCombContent::StateFile(start)});
+    seeds.push_back({"honeycomb_sliding", honeycomb + HoneyCombContent::StateFile(
+                                                          HoneyCombContent::BlobBytes(sliding))});
+    seeds.push_back({"honeycomb_empty", honeycomb + HoneyCombContent::StateFile("")});
+    seeds.push_back(
+        {"honeycomb_short", honeycomb + HoneyCombContent::StateFile(start.substr(0, 519))});
     return seeds;
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
 // layout, 2 the mirror jigsaw's layout, 3 the rotation puzzle, 4 the
-// platform switcher, 5 the circuit's level file.
+// platform switcher, 5 the circuit's level file, 6 the gears.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
@@ -1215,6 +1242,11 @@ Seeds MiniGameConfigSeeds()
                                                : "<p/>";
         return text + "</layout>";
     };
+    const std::string gears(1, '\6');
+    GearsContent::Config offPins = GearsContent::SolvableConfig();
+    offPins.gears[1].pin = -1;
+    GearsContent::Config tenPins = GearsContent::SolvableConfig();
+    tenPins.pins.pop_back();
     return {
         {"circles", circles + ContentKit::SolvableCirclesConfig({0, 6, 2, 5})},
         {"circles_one_destination", circles + ContentKit::CirclesConfig("0", destinations)},
@@ -1246,6 +1278,9 @@ Seeds MiniGameConfigSeeds()
          switcher + SwitcherContent::Config(SwitcherContent::kField, "5", "5", "4", "0,2,0,1,9")},
         {"switcher_zero",
          switcher + SwitcherContent::Config(SwitcherContent::kField, "0", "0", "0", "1,3,x,3")},
+        {"gears", gears + GearsContent::ConfigText(GearsContent::SolvableConfig())},
+        {"gears_main_off_pins", gears + GearsContent::ConfigText(offPins)},
+        {"gears_10_pins", gears + GearsContent::ConfigText(tenPins)},
     };
 }
 

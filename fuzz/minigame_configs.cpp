@@ -10,6 +10,7 @@
 #include "fuzz/FuzzFile.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
+#include "fuzz/HeadlessSceneMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
@@ -94,12 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    // The card-pairs game reads its layout by name: a host of its own; the
-    // circuit reads its level file by a fixed name.
-    const int game = data[0] % 6;
+    // The card-pairs game reads its layout by name, the gears game looks its
+    // layers up in a scene: hosts of their own; the circuit reads its level
+    // file by a fixed name.
+    const int game = data[0] % 7;
     if (game == 1)
     {
         TestSupport::CardPairsLayoutCase(data + 1, size - 1);
+        return 0;
+    }
+    if (game == 6)
+    {
+        TestSupport::GearsConfigCase(data + 1, size - 1);
         return 0;
     }
     if (game == 5)

@@ -15,6 +15,7 @@
 #include "fuzz/FuzzFile.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessMiniGame.h"
+#include "fuzz/HeadlessSceneMiniGame.h"
 #include "fuzz/MiniGameAndAchievementFiles.h"
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
@@ -254,7 +255,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 8)
+    switch (data[0] % 10)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -279,6 +280,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 7:
         Switcher(data + 1, size - 1);
+        break;
+    case 8:
+        TestSupport::GearsStateCase(data + 1, size - 1);
+        break;
+    case 9:
+        TestSupport::HoneyCombStateCase(data + 1, size - 1);
         break;
     }
     return 0;

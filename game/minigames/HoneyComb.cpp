@@ -77,6 +77,8 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     const auto attach = [this](const std::string& name, ZephraEngine::GUIWindow* window)
     {
         auto sprite = std::make_unique<GameTools::Sprite2D>(m_pack, name);
+        // Pack quads start transparent black.
+        sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         sprite->GetControl()->SetParent(window);
         return sprite;
     };

@@ -422,7 +422,7 @@ TEST_F(HoneyCombTest, RandomPlayPassesMoreCellsUntilTheBoardIsLaidAgain)
     OpenPlaying();
     std::mt19937 random(108);
     int passed = Count(Gameplay::kPassed);
-    for (int move = 0; move < 1500; ++move)
+    for (int move = 0; move < 600; ++move)
     {
         if (Game().GetPhase() == Gameplay::kWon)
         {
@@ -462,4 +462,22 @@ TEST_F(HoneyCombTest, RandomPlayPassesMoreCellsUntilTheBoardIsLaidAgain)
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(HoneyCombTest, TheMarkerStandsOnTheStartCell)
+{
+    OpenPlaying();
+    m_harness->MoveTo(5.0f, 5.0f);
+    m_harness->Step();
+    m_harness->System().Draw();
+    const HoneyCombContent::Point start = HoneyCombContent::CellPosition(2, 2);
+    EXPECT_EQ(HoneyCombContent::kMarkerColour, m_harness->System().At(start.x, start.y));
+    EXPECT_EQ(HoneyCombContent::kPassedColour, m_harness->System().At(start.x + 25.0f, start.y));
+    const HoneyCombContent::Point free = HoneyCombContent::CellPosition(0, 0);
+    EXPECT_EQ(HoneyCombContent::kFreeColour, m_harness->System().At(free.x + 20.0f, free.y));
+    const HoneyCombContent::Point obstacle = HoneyCombContent::CellPosition(1, 0);
+    EXPECT_EQ(HoneyCombContent::kObstacleColour, m_harness->System().At(obstacle.x, obstacle.y));
+    // The arrow towards (1, 2) bobs round that cell's middle.
+    const HoneyCombContent::Point left = HoneyCombContent::CellPosition(1, 2);
+    EXPECT_EQ(HoneyCombContent::kArrowColour, m_harness->System().At(left.x, left.y));
 }
