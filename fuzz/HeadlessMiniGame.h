@@ -15,6 +15,7 @@
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGameContext.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/SceneXml.h"
 #include "tools/DataKeeper.h"
 #include "tools/SpriteManager.h"
 #include "tools/XMLNode.h"
@@ -43,17 +44,19 @@ public:
     HeadlessMiniGame(const HeadlessMiniGame&) = delete;
     HeadlessMiniGame& operator=(const HeadlessMiniGame&) = delete;
 
-    // The minigame of entry <name type="type" attributes.../>. FatalError
-    // passes out.
-    VovizUrozez::MiniGameBase&
-    Make(const std::string& name, const std::string& type,
-         const std::vector<std::pair<std::string, std::string>>& attributes)
+    // The minigame of entry <name type="type" attributes...>children...</name>.
+    // FatalError passes out.
+    VovizUrozez::MiniGameBase& Make(const std::string& name, const std::string& type,
+                                    const XmlAttributes& attributes,
+                                    const std::vector<XmlElement>& children = {})
     {
         m_game.reset();
         m_node = std::make_unique<GameTools::XMLNode<char>>(name.c_str(), nullptr);
         m_node->SetAttribute("type", type.c_str(), true);
         for (const auto& [attribute, value] : attributes)
             m_node->SetAttribute(attribute.c_str(), value.c_str(), true);
+        for (const XmlElement& child : children)
+            Append(child, *m_node);
         VovizUrozez::MiniGameContext context;
         context.gameData = m_keeper.get();
         context.locationData = m_keeper.get();
@@ -62,6 +65,18 @@ public:
         context.layerWindow = m_layerWindow;
         m_game = TheGame::MiniGamesFactory().Create(type, context);
         return *m_game;
+    }
+
+    // Name and attributes of the element and its children, under parent,
+    // which owns them.
+    static void Append(const XmlElement& element, GameTools::XMLNode<char>& parent)
+    {
+        auto node = std::make_unique<GameTools::XMLNode<char>>(element.name.c_str(), nullptr);
+        for (const auto& [attribute, value] : element.attributes)
+            node->SetAttribute(attribute.c_str(), value.c_str(), true);
+        for (const XmlElement& child : element.children)
+            Append(child, *node);
+        node.release()->AppendChild(&parent);
     }
 
     void Frames(int count)

@@ -5,6 +5,7 @@
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/MirrorPuzzle.h"
+#include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "game/minigames/SpidersChess.h"
 #include "game/minigames/TreasuryMinigame.h"
@@ -46,7 +47,7 @@ constexpr Row kRows[] = {
     {"alley_platform_switcher_minigame", nullptr},
     {"sewer_electroboard_key_pairs_minigame", nullptr},
     {"basement_spiders_chess", &Make<SpidersChess::Gameplay>},
-    {"rotation_puzzle_minigame", nullptr},
+    {"rotation_puzzle_minigame", &Make<RotationPuzzle::Gameplay>},
     {"honey_comb", nullptr},
     {"workshop_sub_table_minigame", &Make<CirclesMiniGame::Gameplay>},
     {"treasury_minigame", &Make<TreasuryMinigame::Gameplay>},

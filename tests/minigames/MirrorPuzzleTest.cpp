@@ -103,17 +103,9 @@ void InstallPack(MiniGameHarness& harness)
         std::make_unique<GameTools::TexturePack>("packs\\mirror.gtp", false));
 }
 
-// The level entry with a child element: the harness writes attributes only,
-// so the last attribute's name closes the element and opens a sibling.
-void Prepare(MiniGameHarness& harness, const std::string& configElement)
+XmlElement ConfigElement(const char* file = kLayoutFile)
 {
-    harness.Prepare(kName, "mirror_puzzle",
-                    {{"a=\"\">" + configElement + "</" + std::string(kName) + "><x b", ""}});
-}
-
-std::string ConfigElement(const char* file = kLayoutFile)
-{
-    return std::string("<config layout_file_name=\"") + file + "\"/>";
+    return {"config", {{"layout_file_name", file}}, {}, {}};
 }
 
 class MirrorPuzzleTest : public testing::Test
@@ -121,14 +113,15 @@ class MirrorPuzzleTest : public testing::Test
 protected:
     void SetUp() override { Restart(LayoutXml(kPieces)); }
 
-    void Restart(const std::string& layout, const std::string& config = ConfigElement())
+    void Restart(const std::string& layout,
+                 const std::vector<XmlElement>& config = {ConfigElement()})
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
         InstallPack(*m_harness);
         m_harness->WriteFile("data/mini_games/mirror_layout.xml", layout);
-        Prepare(*m_harness, config);
+        m_harness->Prepare(kName, "mirror_puzzle", {}, config);
     }
     void OpenActive()
     {
@@ -391,20 +384,23 @@ TEST_F(MirrorPuzzleTest, ConfigurationFaultsEndTheProgramNamingTheFile)
 {
     struct Case
     {
-        std::string config;
+        std::vector<XmlElement> config;
         std::string layout;
         std::wstring fault;
     };
     const Case cases[] = {
-        {"", LayoutXml(kPieces), L"has no 'config' element with a 'layout_file_name'!"},
-        {"<config/>", LayoutXml(kPieces), L"has no 'config' element with a 'layout_file_name'!"},
-        {ConfigElement(), LayoutXml(kPieces, false),
+        {{}, LayoutXml(kPieces), L"has no 'config' element with a 'layout_file_name'!"},
+        {{{"config", {}, {}, {}}},
+         LayoutXml(kPieces),
+         L"has no 'config' element with a 'layout_file_name'!"},
+        {{ConfigElement()},
+         LayoutXml(kPieces, false),
          L"layout 'data\\mini_games\\mirror_layout.xml' gives piece 3 no 'value'!"},
-        {ConfigElement("data\\mini_games\\missing.xml"), LayoutXml(kPieces), L"missing.xml"},
+        {{ConfigElement("data\\mini_games\\missing.xml")}, LayoutXml(kPieces), L"missing.xml"},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.config);
+        SCOPED_TRACE(ZephraEngine::WideToNarrow(c.fault));
         Restart(c.layout, c.config);
         const std::wstring fatal = SceneTestSystem::AbortMessage([&] { m_harness->Open(); });
         EXPECT_NE(std::wstring::npos, fatal.find(c.fault)) << ZephraEngine::WideToNarrow(fatal);

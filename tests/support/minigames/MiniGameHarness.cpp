@@ -78,7 +78,8 @@ void MiniGameHarness::InstallCircles(const std::string& config)
 }
 
 void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
-                              const std::vector<std::pair<std::string, std::string>>& attributes)
+                              const XmlAttributes& attributes,
+                              const std::vector<XmlElement>& children)
 {
     m_name = name;
     WriteFile(kScriptFile, RecordingScript("workshop", {"ON_MINI_GAME_COMPLETE_" + name,
@@ -89,23 +90,34 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
                              {"color", "1 1 1 1"},
                              {"enabled", "0"},
                              {"mini_game_name", name}});
-    for (const std::string& layer : m_extraLayers)
-        scene.Layer(layer, {{"size", "800 600"}});
+    for (const auto& [layer, attributes] : m_extraLayers)
+        scene.Layer(layer, attributes);
     m_system.Write(scene.Script("workshop.lua"), kLocationScene);
     m_location = &m_group->AddScene(kLocationScene, nullptr, "workshop");
     m_location->Play();
 
-    std::string entry = "<" + name + " type=\"" + XmlEscaped(type) + "\"";
-    for (const auto& [attribute, value] : attributes)
-        entry += " " + attribute + "=\"" + XmlEscaped(value) + "\"";
+    XmlElement entry{name, {{"type", type}}, children, {}};
+    entry.attributes.insert(entry.attributes.end(), attributes.begin(), attributes.end());
     WriteFile("data/levels/levels.xml",
-              "<workshop><mini_games>" + entry + "/></mini_games></workshop>");
+              "<workshop><mini_games>" + entry.Text() + "</mini_games></workshop>");
     GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", m_level);
     m_manager = std::make_unique<VovizUrozez::MiniGamesManager>(
         m_system.Keeper(), m_system.Keeper(), *m_level, *m_factory, Variables(), *m_group, nullptr,
         nullptr, *m_profile);
     SceneTools::SceneLayer& host = *m_location->GetLayer(kHostLayer);
     m_manager->RegisterMiniGame(host, host, *m_location, name);
+}
+
+void MiniGameHarness::AddLayers(const std::vector<std::string>& names)
+{
+    m_extraLayers.clear();
+    for (const std::string& name : names)
+        AddLayer(name, {{"size", "800 600"}});
+}
+
+void MiniGameHarness::AddLayer(const std::string& path, const XmlAttributes& attributes)
+{
+    m_extraLayers.emplace_back(path, attributes);
 }
 
 void MiniGameHarness::Open()
@@ -126,7 +138,7 @@ void MiniGameHarness::Step(int frames)
     {
         m_system.Gui().Clock().AdvanceNanoseconds(kFrameNanoseconds);
         m_system.Frame(0);
-        m_manager->Update(false, false, false);
+        m_manager->Update(m_inputBlocked, false, false);
         m_system.EndFrame();
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/scenes/SceneTestSystem.h"
+#include "tests/support/SceneXml.h"
 
 namespace GameTools
 {
@@ -69,13 +70,16 @@ public:
     void InstallCircles(const std::string& config);
 
     // Plain layers the next Prepare adds to the location beside the host.
-    void AddLayers(const std::vector<std::string>& names) { m_extraLayers = names; }
+    void AddLayers(const std::vector<std::string>& names);
+    // One more layer of the next Prepare, with its attributes as given.
+    void AddLayer(const std::string& path, const XmlAttributes& attributes);
 
     // Writes the location and the level entry
-    // <name type="type" attributes.../>, registers the minigame with the
-    // host layer (closed) and makes the manager.
+    // <name type="type" attributes...>children...</name>, registers the
+    // minigame with the host layer (closed) and makes the manager.
     void Prepare(const std::string& name, const std::string& type,
-                 const std::vector<std::pair<std::string, std::string>>& attributes = {});
+                 const XmlAttributes& attributes = {},
+                 const std::vector<XmlElement>& children = {});
     // Enables the host layer and runs one frame: the manager opens the
     // minigame (and restores its kept or saved state).
     void Open();
@@ -91,6 +95,8 @@ public:
     void Click(float x, float y);
     // MOUSE1 held or released from the next frame on.
     void Hold(bool down);
+    // The manager blocks the minigame's input from the next frame on.
+    void BlockInput(bool blocked) { m_inputBlocked = blocked; }
 
     VovizUrozez::MiniGamesManager& Manager() { return *m_manager; }
     // The running minigame, or null.
@@ -138,7 +144,8 @@ private:
     std::unique_ptr<VovizUrozez::MiniGamesManager> m_manager;
     SceneTools::ScenePlayer* m_location = nullptr;
     std::string m_name;
-    std::vector<std::string> m_extraLayers;
+    std::vector<std::pair<std::string, XmlAttributes>> m_extraLayers;
+    bool m_inputBlocked = false;
 };
 
 } // namespace TestSupport

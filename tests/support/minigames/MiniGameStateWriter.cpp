@@ -1,5 +1,7 @@
 #include "tests/support/minigames/MiniGameStateWriter.h"
 
+#include <bit>
+
 namespace TestSupport::MiniGameStateWriter
 {
 
@@ -49,13 +51,33 @@ Bytes CirclesState(const std::vector<std::int32_t>& chipOnPlace, std::int32_t re
     return IntArray(values);
 }
 
+Bytes RotationState(const std::vector<RotationPiece>& pieces)
+{
+    Bytes bytes;
+    PutInt(bytes, static_cast<std::int32_t>(pieces.size()));
+    for (const RotationPiece& piece : pieces)
+    {
+        bytes += static_cast<char>(piece.placed);
+        bytes += std::string(3, '\0');
+        PutInt(bytes, piece.rotation);
+        PutInt(bytes, std::bit_cast<std::int32_t>(piece.x));
+        PutInt(bytes, std::bit_cast<std::int32_t>(piece.y));
+    }
+    return bytes;
+}
+
 std::vector<DamagedFile> DamagedIntArrays(const Bytes& whole)
+{
+    return DamagedRecordArrays(whole, 4);
+}
+
+std::vector<DamagedFile> DamagedRecordArrays(const Bytes& whole, std::size_t recordSize)
 {
     std::vector<DamagedFile> files;
     for (std::size_t cut = 0; cut < whole.size(); ++cut)
         files.push_back({"cut at " + std::to_string(cut), whole.substr(0, cut)});
     const Bytes values = whole.size() >= 4 ? whole.substr(4) : Bytes{};
-    const auto held = static_cast<std::int32_t>(values.size() / 4);
+    const auto held = static_cast<std::int32_t>(values.size() / recordSize);
     for (const std::int32_t count : {-1, 0, 0x7FFFFFFF, held + 1})
     {
         Bytes bytes;
