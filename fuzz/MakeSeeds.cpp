@@ -46,6 +46,8 @@
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
+#include "tests/support/minigames/SpidersChessContent.h"
+#include "tests/support/minigames/TreasuryContent.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -1086,6 +1088,13 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"card_pairs " + file.name, cardPairs + file.bytes});
     }
+    const std::string treasury(1, '\2');
+    seeds.push_back({"treasury", treasury + TreasuryContent::State({{1.0f, 2.0f}, {30.5f, 4.0f}})});
+    seeds.push_back({"treasury_short", treasury + TreasuryContent::State(3, {{1.0f, 2.0f}})});
+    const std::string chess(1, '\3');
+    seeds.push_back({"chess", chess + MiniGameStateWriter::IntArray({2, 7})});
+    seeds.push_back({"chess_twice", chess + MiniGameStateWriter::IntArray({6, 6})});
+    seeds.push_back({"chess_off_field", chess + MiniGameStateWriter::IntArray({1, 9})});
     return seeds;
 }
 
@@ -1110,6 +1119,19 @@ Seeds MiniGameConfigSeeds()
         {"card_pairs_short", cardPairs + CardPairsLayoutXml("2 2", {0, 0, 1, 1}, false)},
         {"card_pairs_no_field", cardPairs + CardPairsLayoutXml("", {0, 0}, false)},
         {"card_pairs_empty", cardPairs},
+        {"treasury_star",
+         std::string(1, '\2') +
+             TreasuryContent::Config(TreasuryContent::StarCaps(), TreasuryContent::StarLinks())},
+        {"treasury_triangle", std::string(1, '\2') + TreasuryContent::Triangle()},
+        {"treasury_bad_link", std::string(1, '\2') + TreasuryContent::Config({{}, {}}, {{0, 5}})},
+        {"chess", std::string(1, '\3') + SpidersChessContent::Config({"G . 1", ". # .", "S 2 ."},
+                                                                     SpidersChessContent::kRook)},
+        {"chess_diagonal_hidden",
+         std::string(1, '\3') + SpidersChessContent::Config({"g . 2 s", "# S 1 .", ". . G ."},
+                                                            SpidersChessContent::kDiagonal)},
+        {"chess_short_row",
+         std::string(1, '\3') +
+             SpidersChessContent::Config({". . .", ". ."}, SpidersChessContent::kRook)},
     };
 }
 
