@@ -48,12 +48,14 @@
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/ContentKit.h"
-#include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/GearsContent.h"
 #include "tests/support/minigames/HoneyCombContent.h"
+#include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/SpidersChessContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
+#include "tests/support/minigames/TreasuryContent.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -1070,7 +1072,7 @@ Seeds SaverCommandLineSeeds()
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
-// honeycomb.
+// honeycomb, 10 the treasury, 11 the spiders chess.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1205,12 +1207,20 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"honeycomb_empty", honeycomb + HoneyCombContent::StateFile("")});
     seeds.push_back(
         {"honeycomb_short", honeycomb + HoneyCombContent::StateFile(start.substr(0, 519))});
+    const std::string treasury(1, '\12');
+    seeds.push_back({"treasury", treasury + TreasuryContent::State({{1.0f, 2.0f}, {30.5f, 4.0f}})});
+    seeds.push_back({"treasury_short", treasury + TreasuryContent::State(3, {{1.0f, 2.0f}})});
+    const std::string chess(1, '\13');
+    seeds.push_back({"chess", chess + MiniGameStateWriter::IntArray({2, 7})});
+    seeds.push_back({"chess_twice", chess + MiniGameStateWriter::IntArray({6, 6})});
+    seeds.push_back({"chess_off_field", chess + MiniGameStateWriter::IntArray({1, 9})});
     return seeds;
 }
 
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs'
 // layout, 2 the mirror jigsaw's layout, 3 the rotation puzzle, 4 the
-// platform switcher, 5 the circuit's level file, 6 the gears.
+// platform switcher, 5 the circuit's level file, 6 the gears, 7 the
+// treasury, 8 the spiders chess.
 Seeds MiniGameConfigSeeds()
 {
     std::array<int, ContentKit::kCirclesPlaces> destinations{};
@@ -1281,6 +1291,19 @@ Seeds MiniGameConfigSeeds()
         {"gears", gears + GearsContent::ConfigText(GearsContent::SolvableConfig())},
         {"gears_main_off_pins", gears + GearsContent::ConfigText(offPins)},
         {"gears_10_pins", gears + GearsContent::ConfigText(tenPins)},
+        {"treasury_star",
+         std::string(1, '\7') +
+             TreasuryContent::Config(TreasuryContent::StarCaps(), TreasuryContent::StarLinks())},
+        {"treasury_triangle", std::string(1, '\7') + TreasuryContent::Triangle()},
+        {"treasury_bad_link", std::string(1, '\7') + TreasuryContent::Config({{}, {}}, {{0, 5}})},
+        {"chess", std::string(1, '\10') + SpidersChessContent::Config({"G . 1", ". # .", "S 2 ."},
+                                                                      SpidersChessContent::kRook)},
+        {"chess_diagonal_hidden",
+         std::string(1, '\10') + SpidersChessContent::Config({"g . 2 s", "# S 1 .", ". . G ."},
+                                                             SpidersChessContent::kDiagonal)},
+        {"chess_short_row",
+         std::string(1, '\10') +
+             SpidersChessContent::Config({". . .", ". ."}, SpidersChessContent::kRook)},
     };
 }
 

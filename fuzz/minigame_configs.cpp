@@ -14,6 +14,10 @@
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
+#include "game/minigames/SpidersChess.h"
+#include "game/minigames/TreasuryBoard.h"
+#include "game/minigames/TreasuryMinigame.h"
+#include "tools/XMLParser.h"
 
 namespace
 {
@@ -89,6 +93,50 @@ void Switcher(TestSupport::HeadlessMiniGame& host, const std::uint8_t* data, std
     host.Frames(600);
 }
 
+// The treasury's checked record and its rules; its sprites need the scene's
+// "cap_holder", which the headless host has not.
+void Treasury(const FuzzFile& config)
+{
+    using TheGame::TreasuryMinigame::Board;
+    std::unique_ptr<GameTools::XMLNode<char>> root;
+    try
+    {
+        GameTools::XMLParser().ParseFile(config.ContentName(), root);
+    }
+    catch (const ZephraEngine::FileError&)
+    {
+        return;
+    }
+    std::wstring fault;
+    const TheGame::TreasuryMinigame::Config read =
+        root != nullptr ? TheGame::TreasuryMinigame::Gameplay::ReadConfig(*root, fault)
+                        : TheGame::TreasuryMinigame::Config{};
+    if (!fault.empty())
+        return;
+    std::vector<ZephraEngine::Vector2> positions;
+    for (const auto& cap : read.caps)
+        positions.push_back(cap.position);
+    const Board board(positions, read.links);
+    std::vector<std::uint8_t> crossing;
+    board.FindCrossings(crossing);
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        Board::Push(positions[i], positions, static_cast<std::int32_t>(i));
+}
+
+// The chess game started, clicked at nothing, then skipped.
+void Chess(TestSupport::HeadlessMiniGame& host, const FuzzFile& config)
+{
+    using TheGame::SpidersChess::Gameplay;
+    host.Variables().SetVar(Gameplay::kActivateVariable, "1");
+    auto& game = host.Make("basement_chess", "basement_spiders_chess",
+                           {{"config_file_name", config.ContentName()}});
+    host.Frames(2);
+    host.Variables().SetVar(Gameplay::kActivateVariable, "done");
+    host.Frames(2);
+    game.Complete(true);
+    host.Frames(80);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -98,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The card-pairs game reads its layout by name, the gears game looks its
     // layers up in a scene: hosts of their own; the circuit reads its level
     // file by a fixed name.
-    const int game = data[0] % 7;
+    const int game = data[0] % 9;
     if (game == 1)
     {
         TestSupport::CardPairsLayoutCase(data + 1, size - 1);
@@ -135,6 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 4:
             Switcher(host, data + 1, size - 1);
+            break;
+        case 7:
+            Treasury(config);
+            break;
+        case 8:
+            Chess(host, config);
             break;
         }
     }

@@ -31,9 +31,13 @@
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/RotationPuzzleState.h"
+#include "game/minigames/SpidersChess.h"
+#include "game/minigames/SpidersChessState.h"
+#include "game/minigames/TreasuryState.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/SpidersChessContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
 
 namespace
@@ -245,6 +249,47 @@ void Switcher(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// The treasury's file alone: its game needs a scene the host has not. A
+// file read whole holds a pair per count.
+void Treasury(const std::uint8_t* data, std::size_t size)
+{
+    WriteFile("treasury_minigame.mgs", data, size);
+    TheGame::TreasuryMinigame::TreasuryState state;
+    const bool loaded = state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    if (!loaded && !state.GetPositions().empty())
+        __builtin_trap();
+    if (loaded && size != 4 + 8 * state.GetPositions().size())
+        __builtin_trap();
+}
+
+void Chess(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::SpidersChess::Gameplay;
+    static const std::string config = TestSupport::SpidersChessContent::Config(
+        {"G . 1", ". # .", "S 2 ."}, TestSupport::SpidersChessContent::kRook);
+    const FuzzFile configFile(reinterpret_cast<const std::uint8_t*>(config.data()), config.size());
+    TestSupport::HeadlessMiniGame host;
+    WriteFile("SpidersChessState.mgs", data, size);
+    TheGame::SpidersChess::State state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    host.Variables().SetVar(Gameplay::kActivateVariable, "done");
+    auto& game =
+        dynamic_cast<Gameplay&>(host.Make("basement_chess", "basement_spiders_chess",
+                                          {{"config_file_name", configFile.ContentName()}}));
+    game.SetState(state);
+    host.Frames(5);
+    game.Complete(true);
+    host.Frames(80);
+    // Whatever was restored, every chip stands on its own cell.
+    const auto& field = game.GetField();
+    for (std::int32_t chip = 0; chip < field.GetChipCount(); ++chip)
+    {
+        const std::int32_t cell = field.GetChipCell(chip);
+        if (cell < 0 || cell >= field.GetCellCount() || field.GetCell(cell).chip != chip)
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -255,7 +300,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 10)
+    switch (data[0] % 12)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -286,6 +331,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 9:
         TestSupport::HoneyCombStateCase(data + 1, size - 1);
+        break;
+    case 10:
+        Treasury(data + 1, size - 1);
+        break;
+    case 11:
+        Chess(data + 1, size - 1);
         break;
     }
     return 0;

@@ -22,9 +22,8 @@ bool Overlap(float a0, float a1, float b0, float b1)
            std::min(std::max(a0, a1), std::max(b0, b1));
 }
 
-} // namespace
-
-bool Board::SegmentsCross(const Vector2& s, const Vector2& r, const Vector2& q, const Vector2& p)
+// Kept in this file so the crossing scan inlines it.
+inline bool SegmentsMeet(const Vector2& s, const Vector2& r, const Vector2& q, const Vector2& p)
 {
     const float sideR = Cross(r, q, p);
     const float sideS = Cross(s, q, p);
@@ -36,6 +35,13 @@ bool Board::SegmentsCross(const Vector2& s, const Vector2& r, const Vector2& q, 
     if (sideR == 0.0f && sideS == 0.0f)
         return Overlap(s.x, r.x, q.x, p.x) && Overlap(s.y, r.y, q.y, p.y);
     return true;
+}
+
+} // namespace
+
+bool Board::SegmentsCross(const Vector2& s, const Vector2& r, const Vector2& q, const Vector2& p)
+{
+    return SegmentsMeet(s, r, q, p);
 }
 
 Vector2 Board::Push(const Vector2& goal, const std::vector<Vector2>& positions, std::int32_t held)
@@ -81,7 +87,7 @@ bool Board::Crosses(std::int32_t first, std::int32_t second) const
     const auto& [c, d] = m_links[second];
     if (a == c || a == d || b == c || b == d)
         return false;
-    return SegmentsCross(m_centres[a], m_centres[b], m_centres[c], m_centres[d]);
+    return SegmentsMeet(m_centres[a], m_centres[b], m_centres[c], m_centres[d]);
 }
 
 void Board::FindCrossings(std::vector<std::uint8_t>& crossing) const
@@ -101,7 +107,7 @@ void Board::FindCrossings(std::vector<std::uint8_t>& crossing) const
         {
             const auto [c, d] = m_links[j];
             if (j == i || a == c || a == d || b == c || b == d ||
-                !SegmentsCross(s, r, m_centres[c], m_centres[d]))
+                !SegmentsMeet(s, r, m_centres[c], m_centres[d]))
                 continue;
             crossing[i] = crossing[j] = 1;
             break;

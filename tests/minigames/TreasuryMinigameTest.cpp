@@ -45,9 +45,9 @@ Vector2 ToVector(const ContentKit::Point& point)
     return {point.x, point.y};
 }
 
-std::string ConfigElement(const char* file = kConfigFile)
+XmlElement ConfigElement(const char* file = kConfigFile)
 {
-    return std::string("<config config_file_name=\"") + file + "\"/>";
+    return {"config", {{"config_file_name", file}}, {}, {}};
 }
 
 class TreasuryMinigameTest : public testing::Test
@@ -60,8 +60,8 @@ protected:
         return TreasuryContent::Config(TreasuryContent::StarCaps(), TreasuryContent::StarLinks());
     }
 
-    void Restart(const std::string& config, const std::string& element = ConfigElement(),
-                 bool holder = true)
+    void Restart(const std::string& config,
+                 const std::vector<XmlElement>& elements = {ConfigElement()}, bool holder = true)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
@@ -76,10 +76,7 @@ protected:
         m_harness->WriteFile("data/mini_games/treasury.xml", config);
         if (holder)
             m_harness->AddLayers({Gameplay::kHolderLayer});
-        // The harness writes attributes only: the last one's name closes the
-        // element, holds the child and opens a sibling.
-        m_harness->Prepare(kName, kType,
-                           {{"a=\"\">" + element + "</" + std::string(kName) + "><x b", ""}});
+        m_harness->Prepare(kName, kType, {}, elements);
     }
     void Open()
     {
@@ -457,34 +454,42 @@ TEST_F(TreasuryMinigameTest, ConfigurationFaultsEndTheProgramNamingTheFile)
     struct Case
     {
         std::string config;
-        std::string element;
+        std::vector<XmlElement> elements;
         std::wstring fault;
     };
     const Case cases[] = {
-        {Star(), "", L"has no 'config' element with a 'config_file_name'!"},
-        {Star(), "<config file=\"x\"/>", L"has no 'config' element with a 'config_file_name'!"},
-        {Star(), ConfigElement("data\\mini_games\\missing.xml"), L"missing.xml"},
-        {"<!-- nothing -->", ConfigElement(), L"has no root element!"},
-        {"<t caps_number=\"257\"/>", ConfigElement(), L"gives 257 caps (0 to 256)!"},
-        {"<t links_number=\"-1\"/>", ConfigElement(), L"gives -1 links (0 to 256)!"},
-        {"<t caps_number=\"2\"><cap0 position=\"1 1\" final=\"1 1\"/></t>", ConfigElement(),
+        {Star(), {}, L"has no 'config' element with a 'config_file_name'!"},
+        {Star(),
+         {{"config", {{"file", "x"}}, {}, {}}},
+         L"has no 'config' element with a 'config_file_name'!"},
+        {Star(), {ConfigElement("data\\mini_games\\missing.xml")}, L"missing.xml"},
+        {"<!-- nothing -->", {ConfigElement()}, L"has no root element!"},
+        {"<t caps_number=\"257\"/>", {ConfigElement()}, L"gives 257 caps (0 to 256)!"},
+        {"<t links_number=\"-1\"/>", {ConfigElement()}, L"gives -1 links (0 to 256)!"},
+        {"<t caps_number=\"2\"><cap0 position=\"1 1\" final=\"1 1\"/></t>",
+         {ConfigElement()},
          L"has no element 'cap1' with 'position' and 'final'!"},
-        {"<t caps_number=\"1\"><cap0 position=\"1 1\"/></t>", ConfigElement(),
+        {"<t caps_number=\"1\"><cap0 position=\"1 1\"/></t>",
+         {ConfigElement()},
          L"has no element 'cap0' with 'position' and 'final'!"},
         {"<t links_number=\"1\" caps_number=\"2\"><cap0 position=\"1 1\" final=\"1 1\"/>"
          "<cap1 position=\"1 1\" final=\"1 1\"/></t>",
-         ConfigElement(), L"has no element 'link0' with 'caps'!"},
-        {TreasuryContent::Config({{}, {}}, {{0, 2}}), ConfigElement(),
+         {ConfigElement()},
+         L"has no element 'link0' with 'caps'!"},
+        {TreasuryContent::Config({{}, {}}, {{0, 2}}),
+         {ConfigElement()},
          L"joins a cap 2 in 'link0' that it does not have!"},
-        {TreasuryContent::Config({{}, {}}, {{-1, 1}}), ConfigElement(),
+        {TreasuryContent::Config({{}, {}}, {{-1, 1}}),
+         {ConfigElement()},
          L"joins a cap -1 in 'link0' that it does not have!"},
-        {TreasuryContent::Config({{}, {}}, {{1, 1}}), ConfigElement(),
+        {TreasuryContent::Config({{}, {}}, {{1, 1}}),
+         {ConfigElement()},
          L"joins cap 1 to itself in 'link0'!"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.config);
-        Restart(c.config, c.element);
+        Restart(c.config, c.elements);
         const std::wstring fatal = SceneTestSystem::AbortMessage([&] { m_harness->Open(); });
         EXPECT_NE(std::wstring::npos, fatal.find(c.fault)) << ZephraEngine::WideToNarrow(fatal);
         if (c.fault.find(L"has no 'config'") == std::wstring::npos &&
@@ -493,7 +498,7 @@ TEST_F(TreasuryMinigameTest, ConfigurationFaultsEndTheProgramNamingTheFile)
             EXPECT_NE(std::wstring::npos, fatal.find(ZephraEngine::NarrowToWide(file)));
         }
     }
-    Restart(Star(), ConfigElement(), false);
+    Restart(Star(), {ConfigElement()}, false);
     const std::wstring fatal = SceneTestSystem::AbortMessage([&] { m_harness->Open(); });
     EXPECT_NE(std::wstring::npos, fatal.find(L"the scene has no layer 'cap_holder'!"));
 }
