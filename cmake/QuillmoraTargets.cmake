@@ -37,8 +37,10 @@ set(QM_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest test may run")
 set(QM_TEST_MAX_ALLOCATION_MB 256 CACHE STRING "Largest single allocation of a test under ASan (MB)")
 set(QM_TEST_ASAN_APPEND "ASAN_OPTIONS=string_append::max_allocation_size_mb=${QM_TEST_MAX_ALLOCATION_MB}")
 
-# qm_add_test_suite(<label> LIBRARIES <libraries...> [AREAS <area> <filter> ...])
-# One GoogleTest executable per library, named after its label, every test
+# qm_add_test_suite(<label> [TARGET <name>] LIBRARIES <libraries...>
+#                   [AREAS <area> <filter> ...])
+# One GoogleTest executable per library, named after its label (or TARGET,
+# for a second library under the same label), every test
 # registered with CTest under that label. AREAS gives pairs of an extra label
 # and the GoogleTest filter of the suites that belong to it (for example
 # "files" "FileBinary*:FileManager*"), so one library's tests can be run by
@@ -47,10 +49,25 @@ set(QM_TEST_ASAN_APPEND "ASAN_OPTIONS=string_append::max_allocation_size_mb=${QM
 # With QM_TEST_GROUPED, CTest gets one test per GoogleTest suite (one process
 # each) instead of one per test; the labels stay the same.
 function(qm_add_test_suite label)
-  cmake_parse_arguments(ARG "" "" "LIBRARIES;AREAS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LIBRARIES;AREAS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  set(target ${label}_tests)
+  # A subfolder with a CMakeLists.txt of its own holds another suite.
+  file(GLOB_RECURSE suiteLists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(suiteList ${suiteLists})
+    get_filename_component(suiteFolder ${suiteList} DIRECTORY)
+    foreach(source ${sources})
+      string(FIND "${source}" "${suiteFolder}/" at)
+      if(at EQUAL 0)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
+  if(ARG_TARGET)
+    set(target ${ARG_TARGET})
+  else()
+    set(target ${label}_tests)
+  endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qm_test_support qm_warnings)
 
