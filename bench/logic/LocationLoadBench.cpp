@@ -30,6 +30,7 @@
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
 #include "scenes/SceneEventManager.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 
