@@ -302,12 +302,16 @@ std::string FlatLayer(const std::string& name, const std::string& shader,
            "\" color=\"1 1 1 1\"" + extra + "/>";
 }
 
+// The root is named after the close-up: the location's group lists the scene
+// under it, and the glints and hints find it by that name.
 std::string SubscreenSceneXml(const std::string& name, const std::string& inner)
 {
-    return "<scene><layers>" + FlatLayer("vorlenik", "location/darkening", "0 0", "1024 768") +
+    return "<" + name + "><layers>" +
+           FlatLayer("vorlenik", "location/darkening", "0 0", "1024 768") +
            FlatLayer("picture", "location/" + name, "262 184", "500 400") + inner +
            FlatLayer("close_button", "location/close", "702 524", "60 60", " type=\"button\"") +
-           "</layers><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></scene>";
+           "</layers><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></" + name +
+           ">";
 }
 
 std::string RecordingLua(const std::string& name)

@@ -75,6 +75,11 @@ void GameMainMenu::SetEffectsFactoryMaker(EffectsFactoryMaker maker)
     Maker() = std::move(maker);
 }
 
+const GameMainMenu::EffectsFactoryMaker& GameMainMenu::GetEffectsFactoryMaker()
+{
+    return Maker();
+}
+
 void GameMainMenu::Load()
 {
     if (m_keeper == nullptr)

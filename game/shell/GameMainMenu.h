@@ -73,6 +73,8 @@ public:
 
     // The program's effects; without a maker no layer gets an effect.
     static void SetEffectsFactoryMaker(EffectsFactoryMaker maker);
+    // The maker the program set; the game logic makes its effects with it.
+    static const EffectsFactoryMaker& GetEffectsFactoryMaker();
 
     // Makes what is missing of keeper, effects and scene; raises
     // "_engine_reload_main_menu" and the start-pending flag.

@@ -2,9 +2,11 @@
 // another instance running, 1 an error was shown, 2 a crash was reported).
 
 #include <csignal>
+#include <memory>
 #include <string>
 
 #include "compat/win32/Win32Window.h"
+#include "game/logic/GameLogicFactory.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
 
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
             commandLine += ' ';
         commandLine += argv[i];
     }
+    TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
     auto* loader = new TheGame::GameLoader(commandLine, nullptr, nullptr, SW_SHOWNORMAL);
     const int status = loader->Run();
     delete loader;

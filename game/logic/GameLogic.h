@@ -1,0 +1,286 @@
+#pragma once
+
+// One visit of one location: made when the player enters it, loaded in
+// stages over several frames, and deleted when the player leaves, writing
+// the visit into the profile and the gameplay folder as one save batch.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/logic/HintSkipTimings.h"
+#include "game/shell/GameLogicFactoryBase.h"
+#include "game/shell/PlayableGameLogic.h"
+
+namespace ZephraEngine
+{
+class Camera;
+class GUIWindow;
+class Timer;
+} // namespace ZephraEngine
+
+namespace GameTools
+{
+class Sprite2D;
+template <typename T>
+class XMLNode;
+} // namespace GameTools
+
+namespace SceneTools
+{
+class SceneCameraAnimation;
+class SceneEventManager;
+class SceneLayer;
+class ScenePlayer;
+class ScenePlayersGroup;
+class SceneVariableManager;
+} // namespace SceneTools
+
+namespace VovizUrozez
+{
+class AchievementManager;
+class CommentManager;
+class DropZone;
+class EffectsManager;
+class GlintManager;
+class GroupManager;
+class HiddenObjectsHintManager;
+class HintSystem;
+class HoAlternativeMinigame;
+class InventoryBase;
+class InventoryState;
+class Diary;
+class Map;
+class MiniGamesManager;
+class RapidClickManager;
+class SubscreenManager;
+class WrongClickCrosses;
+struct LocationInfo;
+struct SceneProgress;
+} // namespace VovizUrozez
+
+namespace TheGame
+{
+
+class BonusPlateQueue;
+class CollectionPieceFly;
+class Dialog;
+class EffectsFactoryBase;
+class ExtrasPuzzleCollector;
+class GameLogicVariableManager;
+class HintArrowsManager;
+class HoItemFly;
+class MiniGamesFactory;
+class ScoreManager;
+class UI;
+class VideoManager;
+
+class GameLogic : public PlayableGameLogic
+{
+public:
+    static constexpr std::size_t kLayerWindows = 6;
+    static constexpr std::int32_t kLayerWindowLayers[kLayerWindows] = {500, 500, 600, 610, 200, 0};
+    static constexpr const char* kDefaultPlaylist = "game_playlist_default";
+    // The stage counter once the load has finished.
+    static constexpr std::int32_t kLoadedStage = -1;
+    // Read and written with this buffer, as every saved side file.
+    static constexpr std::uint32_t kStateFileBuffer = 0x200000;
+
+    // Aborts with LocationInfo's message when the entry has no "place", and
+    // with "Location place '<p>' cannot name a file!" when the place is not
+    // one safe file name: it names the visit's files.
+    GameLogic(GameFramework::StageInfo& levelEntry, GameFramework::LevelInfo& chapter,
+              const GameLogicContext& context);
+    // Saves the visit in one batch (only play time and variables unless the
+    // load finished), then deletes every part, each before what it points
+    // into. Nothing leaves it.
+    ~GameLogic() override;
+
+    // One call per frame: at least one stage, more while the location
+    // keeper's step budget lasts (all of them when its per-frame flag is
+    // off); true once, when the load has finished.
+    bool Load() override;
+    // Until the frame steps exist: the scenes, once loaded.
+    void Update() override;
+
+    // <gameplay folder>\<place>_animation.caf
+    std::wstring CameraStatePath();
+    // <gameplay folder>\full_screen_video_state_<place>.fvs
+    std::wstring VideoStatePath();
+
+    const std::string& GetPlace() const { return m_place; }
+    std::int32_t GetLoadStage() const { return m_stage; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsHiddenObjectLocation() const { return m_isHiddenObjectLocation; }
+    bool IsHiddenObjectsDone() const { return m_hiddenObjectsDone; }
+    const std::string& GetHiddenItemReward() const { return m_hiddenItemReward; }
+    const HintSkipTimings& GetTimings() const { return m_timings; }
+    ZephraEngine::GUIWindow* GetLayerWindow(std::size_t index) const
+    {
+        return m_layerWindows[index].get();
+    }
+    GameTools::Sprite2D* GetVeil() const { return m_veil.get(); }
+    SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
+    GameLogicVariableManager* GetPlayCommands() const { return m_playCommands.get(); }
+    SceneTools::ScenePlayersGroup* GetScenes() const { return m_scenes.get(); }
+    SceneTools::ScenePlayer* GetLocationScene() const { return m_locationScene; }
+    VovizUrozez::EffectsManager* GetEffects() const { return m_effects.get(); }
+    VovizUrozez::MiniGamesManager* GetMiniGames() const { return m_minigames.get(); }
+    VovizUrozez::GroupManager* GetGroups() const { return m_groups.get(); }
+    VovizUrozez::SceneProgress* GetSceneProgress() const { return m_sceneProgress; }
+    VovizUrozez::InventoryBase* GetInventory() const { return m_inventory.get(); }
+    VovizUrozez::SubscreenManager* GetSubscreens() const { return m_subscreens.get(); }
+    VovizUrozez::Diary* GetDiary() const { return m_diary.get(); }
+    VovizUrozez::Map* GetMap() const { return m_map.get(); }
+    VovizUrozez::HiddenObjectsHintManager* GetHiddenObjectHints() const
+    {
+        return m_hiddenObjectHints.get();
+    }
+    VovizUrozez::GlintManager* GetGlints() const { return m_glints.get(); }
+    VovizUrozez::CommentManager* GetComments() const { return m_comments.get(); }
+    VovizUrozez::RapidClickManager* GetRapidClicks() const { return m_rapidClicks.get(); }
+    VovizUrozez::WrongClickCrosses* GetCrosses() const { return m_crosses.get(); }
+    const VovizUrozez::LocationInfo& GetLocationInfo() const { return *m_locationInfo; }
+    SceneTools::SceneCameraAnimation* GetCameraAnimation() const { return m_cameraAnimation.get(); }
+    ZephraEngine::Camera* GetCamera() const { return m_camera.get(); }
+    ZephraEngine::Timer* GetPlayTimer() const { return m_playTimer.get(); }
+    ZephraEngine::Timer* GetLoadTimer() const { return m_loadTimer.get(); }
+    const std::vector<std::unique_ptr<VovizUrozez::DropZone>>& GetDropZones() const
+    {
+        return m_dropZones;
+    }
+    const std::vector<SceneTools::SceneLayer*>& GetAlwaysAllowClickLayers() const
+    {
+        return m_alwaysAllowClickLayers;
+    }
+    const std::vector<SceneTools::SceneLayer*>& GetKeepItemLayers() const
+    {
+        return m_keepItemLayers;
+    }
+    const std::vector<SceneTools::SceneLayer*>& GetNoRapidClickLayers() const
+    {
+        return m_noRapidClickLayers;
+    }
+
+private:
+    struct WindowRelease
+    {
+        void operator()(ZephraEngine::GUIWindow* window) const;
+    };
+    struct TimerRelease
+    {
+        void operator()(ZephraEngine::Timer* timer) const;
+    };
+    struct CameraRelease
+    {
+        void operator()(ZephraEngine::Camera* camera) const;
+    };
+    using WindowHandle = std::unique_ptr<ZephraEngine::GUIWindow, WindowRelease>;
+    using TimerHandle = std::unique_ptr<ZephraEngine::Timer, TimerRelease>;
+    using CameraHandle = std::unique_ptr<ZephraEngine::Camera, CameraRelease>;
+
+    void CheckPlace(GameTools::XMLNode<char>& entry);
+    void SetUpGameplayVariables();
+    // False when the call must end before the next stage.
+    bool BudgetAllows(bool stageRan);
+    static constexpr std::int32_t kKeepStage = -2;
+
+    void LoadStage0();
+    void LoadStage1();
+    // Nothing: a frame for the loading image.
+    void LoadStage2();
+    void LoadStage3();
+    void LoadStage4();
+    void LoadStage5();
+    void LoadStage6();
+    void LoadStage7();
+    void SetUpScene(SceneTools::ScenePlayer& player, const std::string& sceneName);
+    void SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLayer& layer);
+    void MakeEffects(SceneTools::SceneLayer& layer);
+    void ReadCameraState();
+    void ReadVideoState();
+    void MakeDiary();
+    void MakeMap();
+
+    void SaveVisit();
+    void WriteCameraState();
+    void WriteVideoState();
+    void SaveSubscreens();
+    void ReleaseParts();
+
+    GameTools::XMLNode<char>* m_entry;
+    GUIGameUI* m_gameUI;
+    LevelManager* m_levelManager;
+    GameTools::SoundCatalogue* m_sounds;
+    MusicManager* m_musicManager;
+    Profile* m_profile;
+    GUIGameCursor* m_cursor;
+    GameTools::DataKeeper* m_dataKeeper;
+    GameLogicData* m_levelDataKeeper;
+    GUITools::GUITextTool* m_textTool;
+    ZephraEngine::GUIWindow* m_scenesWindow;
+    ZephraEngine::GUIWindow* m_parentWindow;
+    std::string m_place;
+
+    // Made by the constructor, in this order.
+    HintSkipTimings m_timings;
+    std::array<WindowHandle, kLayerWindows> m_layerWindows;
+    std::unique_ptr<GameTools::Sprite2D> m_veil;
+    std::unique_ptr<VovizUrozez::EffectsManager> m_effects;
+    SceneTools::SceneVariableManager* m_variables = nullptr;
+    std::unique_ptr<GameLogicVariableManager> m_playCommands;
+    std::unique_ptr<ScoreManager> m_score;
+    std::unique_ptr<BonusPlateQueue> m_plates;
+    VovizUrozez::AchievementManager* m_achievements = nullptr;
+    std::unique_ptr<SceneTools::SceneEventManager> m_events;
+    std::unique_ptr<SceneTools::ScenePlayersGroup> m_scenes;
+    std::unique_ptr<MiniGamesFactory> m_minigameFactory;
+    std::unique_ptr<VovizUrozez::MiniGamesManager> m_minigames;
+    VovizUrozez::HintSystem* m_hintSystem = nullptr;
+    ZephraEngine::GUIWindow* m_cursorParent = nullptr;
+    std::unique_ptr<ExtrasPuzzleCollector> m_collector;
+    std::unique_ptr<VovizUrozez::LocationInfo> m_locationInfo;
+    bool m_isHiddenObjectLocation = false;
+    bool m_hiddenObjectsDone = false;
+    TimerHandle m_playTimer;
+    std::unique_ptr<VideoManager> m_video;
+    CameraHandle m_camera;
+    std::unique_ptr<SceneTools::SceneCameraAnimation> m_cameraAnimation;
+    TimerHandle m_loadTimer;
+
+    // Made by the staged load.
+    std::unique_ptr<VovizUrozez::GroupManager> m_groups;
+    VovizUrozez::SceneProgress* m_sceneProgress = nullptr;
+    std::unique_ptr<VovizUrozez::InventoryBase> m_inventory;
+    SceneTools::ScenePlayer* m_locationScene = nullptr;
+    std::unique_ptr<VovizUrozez::SubscreenManager> m_subscreens;
+    std::unique_ptr<VovizUrozez::Diary> m_diary;
+    std::unique_ptr<VovizUrozez::Map> m_map;
+    std::unique_ptr<UI> m_ui;
+    VovizUrozez::InventoryState* m_inventoryState = nullptr;
+    std::unique_ptr<VovizUrozez::HiddenObjectsHintManager> m_hiddenObjectHints;
+    std::unique_ptr<EffectsFactoryBase> m_effectsFactory;
+    std::unique_ptr<VovizUrozez::GlintManager> m_glints;
+    std::unique_ptr<VovizUrozez::CommentManager> m_comments;
+    std::unique_ptr<Dialog> m_dialog;
+    std::unique_ptr<VovizUrozez::RapidClickManager> m_rapidClicks;
+    std::unique_ptr<HintArrowsManager> m_hintArrows;
+    std::unique_ptr<VovizUrozez::WrongClickCrosses> m_crosses;
+    std::vector<std::unique_ptr<VovizUrozez::DropZone>> m_dropZones;
+    std::vector<SceneTools::SceneLayer*> m_alwaysAllowClickLayers;
+    std::vector<SceneTools::SceneLayer*> m_keepItemLayers;
+    std::vector<SceneTools::SceneLayer*> m_noRapidClickLayers;
+    std::vector<std::unique_ptr<HoItemFly>> m_itemFlies;
+    std::unique_ptr<CollectionPieceFly> m_pieceFly;
+    std::unique_ptr<VovizUrozez::HoAlternativeMinigame> m_cardPairs;
+
+    // Visit state.
+    std::int32_t m_stage = 0;
+    bool m_loaded = false;
+    bool m_dialogRunning = false;
+    std::string m_hiddenItemReward;
+};
+
+} // namespace TheGame
