@@ -77,7 +77,7 @@ struct Button
     const char* name;
     std::int32_t block;
 };
-// Amulets in element-independent test order, then the whirligig.
+// In the order a click tests them; the last hit wins.
 inline constexpr std::array<Button, 5> kButtons = {
     {{"amul_fire", 8}, {"amul_water", 10}, {"amul_air", 0}, {"amul_earth", 2}, {"whirligig", 5}}};
 inline constexpr std::int32_t kAmulets = 4;

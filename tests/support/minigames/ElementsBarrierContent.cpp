@@ -1,6 +1,5 @@
 #include "tests/support/minigames/ElementsBarrierContent.h"
 
-#include <cstring>
 
 #include "tests/support/minigames/MiniGameStateWriter.h"
 
