@@ -5,6 +5,7 @@
 #include "game/minigames/CirclesMiniGame.h"
 #include "game/minigames/CircuitMinigame.h"
 #include "game/minigames/ColonyOfAntsMinigame.h"
+#include "game/minigames/ElementsBarrier.h"
 #include "game/minigames/GearsMinigame.h"
 #include "game/minigames/HoneyComb.h"
 #include "game/minigames/KeyPairs.h"
@@ -45,7 +46,7 @@ constexpr Row kRows[] = {
     {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"orsas_room_minigame", nullptr},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
-    {"orsa_barrier_minigame", nullptr},
+    {"orsa_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", nullptr},
     {"doors_minigame", nullptr},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},

@@ -52,6 +52,8 @@ TEST(MiniGamesFactory, NamesMakeTheirGamesAndAnyOtherNameAborts)
         {"card_pairs", L"Unknown mini game type 'card_pairs'!"},
         // The gears game, made without its configuration.
         {"gears_minigame", L"Mini game 'game': no <config config_file_name=...> element!"},
+        // The barrier, on a scene without its layers.
+        {"orsa_barrier_minigame", L"Mini game 'game': the scene has no layer 'amul_fire_n'!"},
         // A game not built yet is as unknown as a misspelt one.
         {"doors_minigame", L"Unknown mini game type 'doors_minigame'!"},
     };
