@@ -47,6 +47,7 @@
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
+#include "tests/support/minigames/SubDrawerContent.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -1060,7 +1061,8 @@ Seeds SaverCommandLineSeeds()
     };
 }
 
-// The first byte picks the game: 0 the circles puzzle, 1 the card pairs.
+// The first byte picks the game: 0 the circles puzzle, 1 the card pairs, 2
+// the sub drawer.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1087,6 +1089,11 @@ Seeds MiniGameStateSeeds()
         if (file.name == "cut at 9" || file.name.rfind("count", 0) == 0)
             seeds.push_back({"card_pairs " + file.name, cardPairs + file.bytes});
     }
+    const std::string drawer(1, '\2');
+    const std::string arrangement = SubDrawerContent::State({1, 0, 2, 3, 4, 6, 5});
+    seeds.push_back({"sub_drawer", drawer + arrangement});
+    seeds.push_back({"sub_drawer_cut", drawer + arrangement.substr(0, 17)});
+    seeds.push_back({"sub_drawer_twice", drawer + SubDrawerContent::State({1, 1, 2, 3, 4, 6, 5})});
     return seeds;
 }
 
