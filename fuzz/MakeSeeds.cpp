@@ -54,6 +54,7 @@
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
 #include "tests/support/minigames/SpidersChessContent.h"
+#include "tests/support/minigames/SubDrawerContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
 #include "tests/support/minigames/TreasuryContent.h"
 #include "tests/support/pyro/PyroFileWriter.h"
@@ -1072,7 +1073,7 @@ Seeds SaverCommandLineSeeds()
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
-// honeycomb, 10 the treasury, 11 the spiders chess.
+// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1214,6 +1215,11 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"chess", chess + MiniGameStateWriter::IntArray({2, 7})});
     seeds.push_back({"chess_twice", chess + MiniGameStateWriter::IntArray({6, 6})});
     seeds.push_back({"chess_off_field", chess + MiniGameStateWriter::IntArray({1, 9})});
+    const std::string drawer(1, '\14');
+    const std::string arrangement = SubDrawerContent::State({1, 0, 2, 3, 4, 6, 5});
+    seeds.push_back({"sub_drawer", drawer + arrangement});
+    seeds.push_back({"sub_drawer_cut", drawer + arrangement.substr(0, 17)});
+    seeds.push_back({"sub_drawer_twice", drawer + SubDrawerContent::State({1, 1, 2, 3, 4, 6, 5})});
     return seeds;
 }
 

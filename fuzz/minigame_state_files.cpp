@@ -33,6 +33,8 @@
 #include "game/minigames/RotationPuzzleState.h"
 #include "game/minigames/SpidersChess.h"
 #include "game/minigames/SpidersChessState.h"
+#include "game/minigames/SubDrawer.h"
+#include "game/minigames/SubDrawerState.h"
 #include "game/minigames/TreasuryState.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ContentKit.h"
@@ -290,6 +292,28 @@ void Chess(const std::uint8_t* data, std::size_t size)
     }
 }
 
+// The drawer plays on its scene's layers, which the headless host has not:
+// its file is loaded alone, and must come back empty or a whole arrangement.
+void SubDrawerFile(const std::uint8_t* data, std::size_t size)
+{
+    using TheGame::SubDrawer::SubDrawerState;
+    WriteFile("SubDrawer.mgs", data, size);
+    SubDrawerState state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    const std::vector<std::uint8_t>& blob = state.GetBlob();
+    if (blob.empty())
+        return;
+    if (blob.size() != SubDrawerState::kBlobSize)
+        __builtin_trap();
+    std::vector<std::int32_t> pieces;
+    for (std::size_t i = 0; i < blob.size(); i += 4)
+        pieces.push_back(
+            static_cast<std::int32_t>(blob[i] | (blob[i + 1] << 8) | (blob[i + 2] << 16) |
+                                      (static_cast<std::uint32_t>(blob[i + 3]) << 24)));
+    if (!TheGame::SubDrawer::IsArrangement(pieces))
+        __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -300,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 12)
+    switch (data[0] % 13)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -337,6 +361,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 11:
         Chess(data + 1, size - 1);
+        break;
+    case 12:
+        SubDrawerFile(data + 1, size - 1);
         break;
     }
     return 0;

@@ -14,6 +14,7 @@
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "game/minigames/SpidersChess.h"
+#include "game/minigames/SubDrawer.h"
 #include "game/minigames/TreasuryMinigame.h"
 #include "quests/MiniGameContext.h"
 #include "quests/QuestLog.h"
@@ -47,7 +48,7 @@ constexpr Row kRows[] = {
     {"orsas_room_minigame", nullptr},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"orsa_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
-    {"toms_office_drawer_minigame", nullptr},
+    {"toms_office_drawer_minigame", &Make<SubDrawer::Gameplay>},
     {"doors_minigame", nullptr},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", &Make<PlatformSwitcher::Gameplay>},
