@@ -57,7 +57,8 @@ TEST(ShellShortcutTest, OtherRequestsStartNothingAndSayWhy)
     EXPECT_EQ(SE_ERR_FNF, Open((folder.Path() / "none.url").wstring()));
     EXPECT_EQ(SE_ERR_NOASSOC, Open((folder.Path() / "site.txt").wstring()));
     EXPECT_EQ(SE_ERR_NOASSOC, Open(url, L"edit"));
-    EXPECT_EQ(SE_ERR_NOASSOC, Open(folder.Path().wstring()));
+    // A folder opens (the extras' branch); a relative one starts nothing.
+    EXPECT_EQ(SE_ERR_NOASSOC, Open(L"relative/folder"));
     folder.WriteFile("bad.url", TestSupport::ShortcutText("file:///etc/passwd"));
     EXPECT_EQ(SE_ERR_ACCESSDENIED, Open((folder.Path() / "bad.url").wstring()));
     EXPECT_TRUE(recorder.GetCalls().empty());
