@@ -72,7 +72,8 @@ private:
     GameTools::SoundCatalogue* m_sounds;
     LevelManager& m_levels;
     MusicManager& m_music;
-    GUITools::GUIFontTool* m_fonts;
+    // Held with the game's other services; no step of the handler reads it.
+    [[maybe_unused]] GUITools::GUIFontTool* m_fonts;
     GUITools::GUITextTool* m_texts;
     GameData& m_data;
     GUIGameUI& m_ui;

@@ -37,7 +37,7 @@ GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(
     LevelManager& levels, GameFramework::ProfileManagerBase& profiles,
     std::unique_ptr<GameLogicData>& resources, GameMainMenu& menu,
     GameHandlerGameLogic* gameLogicHandler)
-    : m_levels(levels), m_profiles(profiles), m_resources(resources), m_menu(menu),
+    : m_levels(levels), m_profiles(profiles), m_resources(resources),
       m_gameLogicHandler(gameLogicHandler),
       m_state(menu.GetVariables().GetOrCreateVar("_engine_loading_game_logic_data_state"))
 {
