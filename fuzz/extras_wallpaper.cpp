@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include <stdlib.h>
+
 #include "engine/core/Error.h"
+#include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
 #include "engine/resources/Image.h"
 #include "fuzz/FuzzFile.h"
@@ -17,10 +22,32 @@
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
 
+namespace
+{
+
+// The text tool reads its texts through the file manager: an empty game
+// folder gives it none, which is all a wallpaper item needs here.
+ZephraEngine::FileManager& EmptyGameFolder()
+{
+    static std::unique_ptr<ZephraEngine::FileManager> files = []
+    {
+        char pattern[] = "/tmp/extras_wallpaper_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr)
+            std::abort();
+        return std::make_unique<ZephraEngine::FileManager>(std::filesystem::path(made).wstring(),
+                                                           false);
+    }();
+    return *files;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static ZephraEngine::MessageManager log(L"fuzz", L"fuzz", false, false, L"");
     ZephraEngine::MessageManager::instance = &log;
+    ZephraEngine::FileManager::instance = &EmptyGameFolder();
     static const GUITools::GUITextTool texts;
     FuzzFile file(data, size);
     if (!file.IsOpen())
