@@ -12,6 +12,7 @@
 #include "scenes/SceneServices.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/GUITextTool.h"
+#include "tools/SoundCatalogue.h"
 
 namespace VovizUrozez
 {
@@ -110,6 +111,12 @@ bool MiniGameBase::IsCursorVisible() const
 void MiniGameBase::SetCursorVisible(bool visible)
 {
     m_cursorVisible = visible;
+}
+
+void MiniGameBase::PlaySound(const std::string& name, bool fadeIn, float fadeTime) const
+{
+    if (m_context.sounds != nullptr)
+        m_context.sounds->PlaySound(name, fadeIn, fadeTime);
 }
 
 void MiniGameBase::SetActive(bool active)

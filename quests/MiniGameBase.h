@@ -79,6 +79,8 @@ public:
     bool IsSoftReset() const { return m_softReset; }
 
 protected:
+    // A sound of the catalogue; nothing when the game was given none.
+    void PlaySound(const std::string& name, bool fadeIn = false, float fadeTime = 0.0f) const;
     void SetCursorName(const std::string& name) { m_cursorName = name; }
     // For games whose reset is always the soft one, whatever the entry says.
     void SetSoftReset(bool softReset) { m_softReset = softReset; }

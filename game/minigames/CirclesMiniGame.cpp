@@ -214,8 +214,7 @@ void Gameplay::Turn(std::int32_t ring)
         chip.place = places[(k + 1) % kRingPlaces];
         chip.moving = true;
     }
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(kTurnSound, false, 0.0f);
+    PlaySound(kTurnSound);
 }
 
 void Gameplay::Animate(Chip& chip, float frameTime) const

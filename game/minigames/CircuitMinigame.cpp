@@ -361,12 +361,6 @@ void Gameplay::SetCellAlpha(float alpha)
         cell->sprite->SetAlpha(alpha);
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::Update(bool inputBlocked)
 {
     if (inputBlocked)

@@ -155,7 +155,6 @@ private:
     std::int32_t NextNeighbour(std::int32_t point, std::int32_t previous);
     void LightStep(Edge& edge, float frameTime) const;
     void SetCellAlpha(float alpha);
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kFadeIn;
     std::int32_t m_level = 1;

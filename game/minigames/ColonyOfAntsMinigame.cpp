@@ -272,12 +272,6 @@ ZephraEngine::GUIWindow* Gameplay::GetFogPart(std::int32_t part) const
     return m_fogParts[static_cast<std::size_t>(part)]->GetControl();
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 bool Gameplay::PassageOpen(std::int32_t direction) const
 {
     const Vector2 step = DirectionStep(direction);

@@ -166,7 +166,6 @@ private:
     void AdvanceAnt(float frameTime);
     void UpdateFog();
     void HideArrows();
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kPlay;
     // The phase last written to the log; -1 before the first frame.

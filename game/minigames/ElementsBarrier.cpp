@@ -354,12 +354,6 @@ void Gameplay::SoftReset()
     m_phase = kWaiting;
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 std::unique_ptr<VovizUrozez::MiniGameStateBase> Gameplay::CreateState() const
 {
     return std::make_unique<ElementsBarierState>();

@@ -172,7 +172,6 @@ private:
     void UpdateTurn(float frameTime);
     void PlaceTurning(float progress);
     void UpdateAssembly(float frameTime);
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kWaiting;
     float m_timer = 0.0f;

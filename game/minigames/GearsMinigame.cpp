@@ -344,12 +344,6 @@ void Gameplay::Propagate(std::int32_t pin)
     }
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::UpdateIdle(const Vector2& cursor, bool click, float frameTime)
 {
     for (std::uint32_t slot = 0; slot < kLooseGears; ++slot)

@@ -150,7 +150,6 @@ private:
     // False when the frame's update ends here.
     bool UpdateFollow(const ZephraEngine::Vector2& cursor, bool click);
     void LaySolution();
-    void PlaySound(const char* name) const;
 
     std::int32_t m_stage = kIdle;
     float m_timer = 0.0f;

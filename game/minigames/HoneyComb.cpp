@@ -227,12 +227,6 @@ void Gameplay::AllowClose()
         scene->GetVariables().SetVar(kAllowCloseVariable, "1");
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::FindHovered()
 {
     const Vector2 cursor = ZephraEngine::GUIManager::instance->GetCursorPosition();

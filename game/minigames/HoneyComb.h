@@ -148,7 +148,6 @@ private:
     void UpdateCells(float frameTime);
     // Whether the hovered cell is a free neighbour.
     bool UpdateArrows();
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kWaiting;
     CellPlace m_current = kStart;

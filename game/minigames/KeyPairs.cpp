@@ -225,12 +225,6 @@ void Gameplay::Hold(Slider& slider, Fuse* fuse)
         Attach(*fuse, slider.holder, kHeldFuse);
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::StartStroke(Slider& slider, Socket& socket, bool final)
 {
     slider.socket = &socket;

@@ -179,7 +179,6 @@ private:
     void UpdateFlights(float frameTime);
     void RestoreSlider(Slider& slider, const SliderRecord& record);
     Fuse* FuseOf(std::int32_t number) const;
-    void PlaySound(const char* name) const;
 
     ZephraEngine::GUIWindow* m_parent = nullptr;
     std::array<Socket, kFuses> m_sockets;

@@ -263,12 +263,6 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime)
     }
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::Click()
 {
     if (m_held != nullptr)

@@ -112,7 +112,6 @@ private:
     void MoveHome(Piece& piece, float step);
     void UpdatePiece(Piece& piece, float frameTime);
     void Click();
-    void PlaySound(const char* name) const;
     ZephraEngine::Vector2 CursorOnBoard(const Piece& piece) const;
 
     ZephraEngine::GUIWindow* m_board = nullptr;

@@ -222,8 +222,7 @@ void Gameplay::ReplayLabels()
 
 void Gameplay::PlaySound(const char* name) const
 {
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(kSoundBase + std::string(name), false, 0.0f);
+    VovizUrozez::MiniGameBase::PlaySound(kSoundBase + std::string(name));
 }
 
 void Gameplay::RestartWalk()

@@ -544,12 +544,6 @@ void Gameplay::SetState(const VovizUrozez::MiniGameStateBase& state)
     }
 }
 
-void Gameplay::PlaySound(const std::string& name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 std::int32_t Gameplay::IndexOf(const Piece* piece) const
 {
     for (std::size_t i = 0; i < m_pieces.size(); ++i)

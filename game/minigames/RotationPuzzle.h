@@ -119,7 +119,6 @@ private:
     void Release(const ZephraEngine::Vector2& cursor);
     void SortDrawOrder();
     bool AllPlaced() const;
-    void PlaySound(const std::string& name) const;
     std::int32_t IndexOf(const Piece* piece) const;
 
     Configuration m_config;

@@ -292,12 +292,6 @@ void Gameplay::StartMotion(Chip& chip, const Vector2& target, float speed, std::
     chip.motion = motion;
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::Activate()
 {
     if (*m_activate == "done")

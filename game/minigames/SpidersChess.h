@@ -150,7 +150,6 @@ private:
                      std::int32_t motion);
     void UpdateChip(Chip& chip, float frameTime);
     bool IsIdle(const Chip& chip) const { return chip.motion == MOTION_IDLE; }
-    void PlaySound(const char* name) const;
 
     ZephraEngine::GUIWindow* m_root = nullptr;
     Field m_field;

@@ -177,12 +177,6 @@ bool Gameplay::TurnFinished() const
     return true;
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 void Gameplay::Update(bool inputBlocked)
 {
     if (inputBlocked)

@@ -165,7 +165,6 @@ private:
     void Arrange(const Ring& ring, bool play);
     void Turn(std::int32_t ring, bool forward);
     bool TurnFinished() const;
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kWaiting;
     Arrangement m_arrangement{};

@@ -456,12 +456,6 @@ void Gameplay::Update(bool inputBlocked)
     }
 }
 
-void Gameplay::PlaySound(const char* name, bool fadeIn, float fadeTime) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, fadeIn, fadeTime);
-}
-
 void Gameplay::StopMoveSound() const
 {
     GameTools::SoundCatalogue* sounds = GetContext().sounds;

@@ -143,7 +143,6 @@ private:
     void StartSkip();
     void UpdateFree();
     void UpdateDragging();
-    void PlaySound(const char* name, bool fadeIn, float fadeTime) const;
     void StopMoveSound() const;
 
     std::int32_t m_phase = kFree;
