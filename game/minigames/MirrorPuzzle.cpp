@@ -37,16 +37,6 @@ constexpr float kFlightGap = 0.2f;
 constexpr float kSettleDim = 0.65f;
 constexpr float kDone = 0.9999f;
 
-float Lerp(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
-
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t)
-{
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
-}
-
 float Advance(float value, float delta)
 {
     return std::clamp(value + delta, 0.0f, 1.0f);
@@ -215,7 +205,7 @@ void Gameplay::MoveHome(Piece& piece, float step)
         piece.snapT = 1.0f;
         Enter(piece, PIECE_SETTLING);
     }
-    piece.sprite->SetPosition(Lerp(piece.from, piece.home, piece.snapT));
+    piece.sprite->SetPosition(Vector2::Lerp(piece.from, piece.home, piece.snapT));
     SetShown(*piece.sprite, true);
 }
 
@@ -237,7 +227,7 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime)
             piece.returnT = 1.0f;
             piece.state = PIECE_LYING;
         }
-        sprite.SetPosition(Lerp(piece.from, piece.pickUp, piece.returnT));
+        sprite.SetPosition(Vector2::Lerp(piece.from, piece.pickUp, piece.returnT));
         break;
     case PIECE_SNAPPING:
         MoveHome(piece, kSnapSpeed * frameTime);

@@ -44,16 +44,6 @@ constexpr std::int32_t kLightLevel = 101;
 constexpr std::int32_t kOnPlaceLevel = 1;
 const ZephraEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-float Lerp(float a, float b, float t)
-{
-    return a + (b - a) * t;
-}
-
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t)
-{
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
-}
-
 float Advance(float value, float delta)
 {
     return std::clamp(value + delta, 0.0f, 1.0f);
@@ -291,7 +281,7 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime, const Vector2& cursor)
     case ANIM_TURNING:
         if (Progress(piece.turnT, kTurnSpeed * frameTime))
             piece.anim = ANIM_IDLE;
-        piece.angle = Lerp(piece.fromAngle, piece.toAngle, piece.turnT);
+        piece.angle = std::lerp(piece.fromAngle, piece.toAngle, piece.turnT);
         // A full turn shows as upright again.
         if (piece.anim == ANIM_IDLE)
             piece.angle = kQuarter * static_cast<float>(piece.rotation);
@@ -300,13 +290,13 @@ void Gameplay::UpdatePiece(Piece& piece, float frameTime, const Vector2& cursor)
     case ANIM_SNAPPING:
         if (Progress(piece.t, kSnapSpeed * frameTime))
             piece.anim = ANIM_IN_PLACE;
-        MoveWindow(piece, Lerp(piece.start, piece.rightPlace, piece.t));
+        MoveWindow(piece, Vector2::Lerp(piece.start, piece.rightPlace, piece.t));
         break;
     case ANIM_FLYING_HOME:
     {
         if (Progress(piece.t, kFlightSpeed * frameTime))
             piece.anim = ANIM_IN_PLACE;
-        piece.angle = Lerp(piece.fromAngle, piece.toAngle, piece.t);
+        piece.angle = std::lerp(piece.fromAngle, piece.toAngle, piece.t);
         if (piece.anim == ANIM_IN_PLACE)
         {
             piece.rotation = 0;

@@ -37,11 +37,6 @@ constexpr float kFadeSpeed = 2.0f;
 constexpr float kDone = 0.9999f;
 constexpr Vector2 kCurveBend{75.0f, 75.0f};
 
-Vector2 Lerp(const Vector2& a, const Vector2& b, float t)
-{
-    return a + (b - a) * t;
-}
-
 const char* ColourName(std::int32_t colour)
 {
     return colour == Field::kGold ? "gold" : "silver";
@@ -361,12 +356,12 @@ void Gameplay::UpdateChip(Chip& chip, float frameTime)
     {
         chip.t = std::clamp(chip.t + frameTime * chip.speed, 0.0f, 1.0f);
         const bool legEnds = chip.t > kDone;
-        Vector2 at = Lerp(chip.start, chip.target, chip.t);
+        Vector2 at = Vector2::Lerp(chip.start, chip.target, chip.t);
         if (chip.motion == MOTION_LUNGE)
         {
             chip.push = chip.light = chip.t < 0.5f;
             if (chip.t >= 0.5f)
-                at = Lerp(chip.target, chip.start, chip.t);
+                at = Vector2::Lerp(chip.target, chip.start, chip.t);
         }
         else if (chip.motion == MOTION_CURVE)
         {
