@@ -310,18 +310,15 @@ void Inventory::ApplyItemInHand(bool atSlot, bool animated)
 
 void Inventory::RejectItemInHand()
 {
-    InventorySlotBase* slot = GetItemInHand();
-    if (slot == nullptr)
-        return;
-    InventoryItemManager& item = *slot->GetItemManager();
-    item.SetParentWindow(GetDragWindow());
-    item.SetPath(item.GetBigItem().GetPosition(), InventoryItemManager::kMiddle,
-                 slot->GetWindow()->GetAbsolutePosition());
-    item.SetState(InventoryItemManager::STATE_RETURNING_WITH_FADE);
-    m_itemAdded = false;
+    SendItemBack(InventoryItemManager::STATE_RETURNING_WITH_FADE);
 }
 
 void Inventory::ReturnItemInHand()
+{
+    SendItemBack(InventoryItemManager::STATE_RETURNING);
+}
+
+void Inventory::SendItemBack(std::int32_t state)
 {
     InventorySlotBase* slot = GetItemInHand();
     if (slot == nullptr)
@@ -330,7 +327,7 @@ void Inventory::ReturnItemInHand()
     item.SetParentWindow(GetDragWindow());
     item.SetPath(item.GetBigItem().GetPosition(), InventoryItemManager::kMiddle,
                  slot->GetWindow()->GetAbsolutePosition());
-    item.SetState(InventoryItemManager::STATE_RETURNING);
+    item.SetState(state);
     m_itemAdded = false;
 }
 

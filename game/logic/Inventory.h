@@ -119,6 +119,8 @@ private:
     // The page of the last slot after slots went.
     void AfterRemoval();
     void MustOpen();
+    // The item in hand moves straight back to its slot in that state.
+    void SendItemBack(std::int32_t state);
     void UpdateSlots(bool paused);
     void UpdateClicks();
     void UpdateOpening();

@@ -709,3 +709,34 @@ TEST_F(InventoryTest, RandomOperationsKeepTheBarConsistent)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(InventoryTest, PixelsShowThePageAndTheHoveredPaper)
+{
+    AddItems(9);
+    m_inventory->SetPage(0);
+    Open();
+    Hover(2);
+    Step();
+    ASSERT_TRUE(m_inventory->GetSlot(2).IsNameShown());
+    m_bar.Base().Draw();
+    // Icons of page 0 in their slots; the ninth is clipped off the strip.
+    for (int column = 0; column < 8; ++column)
+    {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(kIconColour, m_bar.Base().At(kStripX + 67.0f * column + 32.0f, 32.0f));
+    }
+    EXPECT_NE(kIconColour, m_bar.Base().At(kStripX + 536.0f + 32.0f, 32.0f));
+    // The paper of the hovered slot shows the frame the name unrolled it to.
+    TheGame::InventorySlot& slot = m_inventory->GetSlot(2);
+    const ZephraEngine::Vector2 paper = slot.GetScroll().GetAbsolutePosition();
+    const std::uint32_t frame = slot.GetScroll().GetAnimation()->currentFrame;
+    EXPECT_EQ(0x101010u * (frame + 1), m_bar.Base().At(paper.x, paper.y + 10.0f));
+    EXPECT_NE(0x101010u * (frame + 1),
+              m_bar.Base().At(m_inventory->GetSlot(3).GetScroll().GetAbsolutePosition().x,
+                              paper.y + 10.0f));
+}
+
+} // namespace
