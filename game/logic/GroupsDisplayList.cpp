@@ -59,6 +59,8 @@ GroupsDisplayList::GroupsDisplayList(ZephraEngine::GUIWindow* parent,
     m_background = std::make_unique<GameTools::Sprite2D>(
         keeper.GetShader("gameplay/ui/ho/paper_background"), kBackgroundPosition, kBackgroundSize,
         Vector2{1.0f, 1.0f});
+    // A made quad starts transparent black: the picture shows as it is.
+    m_background->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     ZephraEngine::GUIWindow* paper = m_background->GetControl();
     paper->SetParent(m_slider);
     m_titlesParent = gui.CreateEmptyGUIWindow(paper);

@@ -43,6 +43,8 @@ InventorySlot::InventorySlot(const Vector2& size, GameTools::DataKeeper& keeper,
     m_flash =
         std::make_unique<GameTools::Sprite2D>(keeper.GetShader("gameplay/ui/inventory/slot_flash"),
                                               kFlashPosition, kFlashSize, Vector2{1.0f, 1.0f});
+    // A made quad starts transparent black: the picture shows as it is.
+    m_flash->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     m_flash->GetControl()->SetParent(window);
     m_flash->GetControl()->SetLayer(kFlashLayer);
     if (ZephraEngine::AnimationControl* animation = m_flash->GetAnimation())

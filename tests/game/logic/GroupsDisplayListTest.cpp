@@ -372,3 +372,42 @@ TEST_F(GroupsDisplayListTest, ItemLayerStandsJustInFrontOfItsEntry)
 }
 
 } // namespace
+
+namespace
+{
+
+// Each channel within one step of the expected one.
+bool Near(std::uint32_t expected, std::uint32_t actual)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int a = static_cast<int>((expected >> shift) & 0xFF);
+        const int b = static_cast<int>((actual >> shift) & 0xFF);
+        if (a - b > 2 || b - a > 2)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(GroupsDisplayListTest, PixelsShowTheStrokeOverTheDoneEntry)
+{
+    Groups(ItemsXml(2, 1));
+    FindAll(*m_groups->GetGroups()[1]);
+    List();
+    Steps(20);
+    ASSERT_EQ(GroupsDisplayList::SLIDE_SHOWN, m_list->GetSlideState());
+    m_bar.Base().Draw();
+    // Entry 1 at (165, 0) under the paper at (91, 0) and the titles at
+    // (91, 18), the container 5 down: its stroke reaches 30 up, the label 20.
+    constexpr std::uint32_t kPaper = 0xE0D0A0;
+    const float x = 91.0f + 91.0f + 165.0f + 60.0f;
+    const float y = 18.0f - 5.0f + 25.0f;
+    // Black at 0.6 over the paper.
+    EXPECT_PRED2(Near, 0x595340u, m_bar.Base().At(x, y));
+    EXPECT_PRED2(Near, kPaper, m_bar.Base().At(x - 165.0f, y));
+    Step(true);
+    m_bar.Base().Draw();
+    EXPECT_PRED2(Near, kPaper, m_bar.Base().At(x, y));
+}
+
+} // namespace
