@@ -60,6 +60,58 @@ Blob OneRockHeld()
     return blob;
 }
 
+// Blobs of the right length holding a position the game cannot have.
+std::vector<std::pair<std::string, std::string>> InvalidBlobs()
+{
+    std::vector<std::pair<std::string, std::string>> blobs;
+    auto field = [&blobs](const std::string& name, auto change)
+    {
+        Blob blob = OneRockHeld();
+        change(blob);
+        blobs.emplace_back(name, SpidersContent::BlobBytes(blob));
+    };
+    field("tongs rotation 3", [](Blob& b) { b.tongsRotation = 3; });
+    field("tongs rotation -1", [](Blob& b) { b.tongsRotation = -1; });
+    field("tongs state 0", [](Blob& b) { b.baskets[1].tongsState = 0; });
+    field("tongs state 4", [](Blob& b) { b.baskets[1].tongsState = 4; });
+    field("tongs rock 15", [](Blob& b) { b.baskets[1].tongsRock = 15; });
+    field("tongs rock -2", [](Blob& b) { b.baskets[1].tongsRock = -2; });
+    field("holding no rock", [](Blob& b) { b.baskets[0].tongsRock = -1; });
+    field("basket rotation 5", [](Blob& b) { b.baskets[2].rotation = 5; });
+    field("basket rotation -1", [](Blob& b) { b.baskets[2].rotation = -1; });
+    field("slot mode 3", [](Blob& b) { b.baskets[2].modes[1] = 3; });
+    field("slot mode -1", [](Blob& b) { b.baskets[2].modes[1] = -1; });
+    field("slot rock 15", [](Blob& b) { b.baskets[2].rocks[1] = 15; });
+    field("slot rock -1", [](Blob& b) { b.baskets[0].rocks[0] = -1; });
+    field("a rock twice", [](Blob& b) { b.baskets[2].rocks[1] = 12; });
+    field("held and in a place", [](Blob& b) { b.baskets[0].modes[0] = kFilled; });
+    // Unsolvable as well: fifteen places and fourteen rocks.
+    field("a rock lost", [](Blob& b) { b.baskets[0].tongsState = kEmpty; });
+    return blobs;
+}
+
+TEST(SpidersRules, ReadRefusesWhatTheGameCannotHave)
+{
+    const std::string whole = SpidersContent::BlobBytes(OneRockHeld());
+    std::vector<std::pair<std::string, std::string>> blobs = InvalidBlobs();
+    for (std::size_t cut = 0; cut < whole.size(); ++cut)
+        blobs.emplace_back("cut at " + std::to_string(cut), whole.substr(0, cut));
+    blobs.emplace_back("one more byte", whole + std::string(1, '\0'));
+    Board turned = StartBoard();
+    TurnTongs(turned);
+    TurnBasket(turned.baskets[1]);
+    const std::vector<std::uint8_t> before = WriteBoard(turned);
+    for (const auto& [name, bytes] : blobs)
+    {
+        Board board = turned;
+        EXPECT_FALSE(ReadBoard({bytes.begin(), bytes.end()}, board)) << name;
+        EXPECT_EQ(before, WriteBoard(board)) << name;
+    }
+    Board read = turned;
+    ASSERT_TRUE(ReadBoard({whole.begin(), whole.end()}, read));
+    EXPECT_EQ(std::vector<std::uint8_t>(whole.begin(), whole.end()), WriteBoard(read));
+}
+
 TEST(SpidersRules, ArrangedTest)
 {
     struct Case
@@ -542,35 +594,15 @@ TEST_F(SpidersGameplay, GoldenBytes)
 TEST_F(SpidersGameplay, DamagedFilesAreRefusedWhole)
 {
     const std::string whole = SpidersContent::BlobBytes(OneRockHeld());
-    std::vector<std::pair<std::string, std::string>> files;
     const std::string file = SpidersContent::StateFile(whole);
-    for (std::size_t cut = 0; cut < file.size(); cut += 7)
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{4}, std::size_t{90}, file.size() - 1})
         files.emplace_back("cut at " + std::to_string(cut), file.substr(0, cut));
     files.emplace_back("one more byte", SpidersContent::StateFile(whole + std::string(1, '\0')));
-    files.emplace_back("one byte less", SpidersContent::StateFile(whole.substr(1)));
     files.emplace_back("count -1", "\xFF\xFF\xFF\xFF" + whole);
-    auto field = [&files](const std::string& name, auto change)
-    {
-        Blob blob = OneRockHeld();
-        change(blob);
-        files.emplace_back(name, SpidersContent::StateFile(SpidersContent::BlobBytes(blob)));
-    };
-    field("tongs rotation 3", [](Blob& b) { b.tongsRotation = 3; });
-    field("tongs rotation -1", [](Blob& b) { b.tongsRotation = -1; });
-    field("tongs state 0", [](Blob& b) { b.baskets[1].tongsState = 0; });
-    field("tongs state 4", [](Blob& b) { b.baskets[1].tongsState = 4; });
-    field("tongs rock 15", [](Blob& b) { b.baskets[1].tongsRock = 15; });
-    field("tongs rock -2", [](Blob& b) { b.baskets[1].tongsRock = -2; });
-    field("holding no rock", [](Blob& b) { b.baskets[0].tongsRock = -1; });
-    field("basket rotation 5", [](Blob& b) { b.baskets[2].rotation = 5; });
-    field("basket rotation -1", [](Blob& b) { b.baskets[2].rotation = -1; });
-    field("slot mode 3", [](Blob& b) { b.baskets[2].modes[1] = 3; });
-    field("slot mode -1", [](Blob& b) { b.baskets[2].modes[1] = -1; });
-    field("slot rock 15", [](Blob& b) { b.baskets[2].rocks[1] = 15; });
-    field("slot rock -1", [](Blob& b) { b.baskets[0].rocks[0] = -1; });
-    field("a rock twice", [](Blob& b) { b.baskets[2].rocks[1] = 12; });
-    field("held and in a place", [](Blob& b) { b.baskets[0].modes[0] = kFilled; });
-    field("a rock lost", [](Blob& b) { b.baskets[0].tongsState = kEmpty; });
+    for (const auto& [name, blob] : InvalidBlobs())
+        if (name == "a rock twice" || name == "holding no rock")
+            files.emplace_back(name, SpidersContent::StateFile(blob));
     for (const auto& [name, bytes] : files)
     {
         SCOPED_TRACE(name);
