@@ -54,6 +54,7 @@
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
 #include "tests/support/minigames/SpidersChessContent.h"
+#include "tests/support/minigames/SpidersContent.h"
 #include "tests/support/minigames/SubDrawerContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
 #include "tests/support/minigames/TreasuryContent.h"
@@ -1073,7 +1074,8 @@ Seeds SaverCommandLineSeeds()
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
-// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer.
+// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer, 14
+// the rocks and baskets.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1220,6 +1222,21 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"sub_drawer", drawer + arrangement});
     seeds.push_back({"sub_drawer_cut", drawer + arrangement.substr(0, 17)});
     seeds.push_back({"sub_drawer_twice", drawer + SubDrawerContent::State({1, 1, 2, 3, 4, 6, 5})});
+    const std::string rocks(1, '\16');
+    SpidersContent::Blob taking;
+    taking.tongsRotation = 1;
+    taking.baskets[0].tongsState = 3;
+    taking.baskets[0].tongsRock = 8;
+    taking.baskets[1].rotation = 1;
+    taking.baskets[1].modes[4] = 1;
+    const std::string held = SpidersContent::BlobBytes(taking);
+    seeds.push_back({"rocks", rocks + SpidersContent::StateFile(SpidersContent::BlobBytes({}))});
+    seeds.push_back({"rocks_holding", rocks + SpidersContent::StateFile(held)});
+    seeds.push_back({"rocks_cut", rocks + SpidersContent::StateFile(held).substr(0, 90)});
+    SpidersContent::Blob twice = taking;
+    twice.baskets[1].modes[4] = 0;
+    seeds.push_back(
+        {"rocks_twice", rocks + SpidersContent::StateFile(SpidersContent::BlobBytes(twice))});
     return seeds;
 }
 

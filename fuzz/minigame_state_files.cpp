@@ -31,8 +31,10 @@
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/RotationPuzzleState.h"
+#include "game/minigames/Spiders.h"
 #include "game/minigames/SpidersChess.h"
 #include "game/minigames/SpidersChessState.h"
+#include "game/minigames/SpidersState.h"
 #include "game/minigames/SubDrawer.h"
 #include "game/minigames/SubDrawerState.h"
 #include "game/minigames/TreasuryState.h"
@@ -314,6 +316,32 @@ void SubDrawerFile(const std::uint8_t* data, std::size_t size)
         __builtin_trap();
 }
 
+// The rocks game plays on its scene's layers too: its file is loaded alone
+// and read by the rules, which take a position with every rock once or
+// nothing.
+void RocksFile(const std::uint8_t* data, std::size_t size)
+{
+    using namespace TheGame::Spiders;
+    WriteFile("Spiders.mgs", data, size);
+    SpidersState state;
+    state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
+    Board board = StartBoard();
+    if (!ReadBoard(state.GetBlob(), board))
+    {
+        if (WriteBoard(board) != WriteBoard(StartBoard()))
+            __builtin_trap();
+        return;
+    }
+    if (!RocksAccounted(board) || WriteBoard(board) != state.GetBlob())
+        __builtin_trap();
+    for (std::int32_t basket = 0; basket < kBaskets; ++basket)
+    {
+        TakeOrPut(board, basket);
+        if (!RocksAccounted(board) || board.tongs[FacingTongs(board, basket)].pose != basket)
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -324,7 +352,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 13)
+    switch (data[0] % 15)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -364,6 +392,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 12:
         SubDrawerFile(data + 1, size - 1);
+        break;
+    case 14:
+        RocksFile(data + 1, size - 1);
         break;
     }
     return 0;

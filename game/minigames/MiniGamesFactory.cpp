@@ -13,6 +13,7 @@
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/ScriptStubMiniGame.h"
+#include "game/minigames/Spiders.h"
 #include "game/minigames/SpidersChess.h"
 #include "game/minigames/SubDrawer.h"
 #include "game/minigames/TreasuryMinigame.h"
@@ -43,13 +44,13 @@ struct Row
 // Tested in this order; two names make the spiders game.
 constexpr Row kRows[] = {
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
-    {"spiders_minigame", nullptr},
+    {"spiders_minigame", &Make<Spiders::Gameplay>},
     {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
     {"orsas_room_minigame", nullptr},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"orsa_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", &Make<SubDrawer::Gameplay>},
-    {"doors_minigame", nullptr},
+    {"doors_minigame", &Make<Spiders::Gameplay>},
     {"mirror_puzzle", &Make<MirrorPuzzle::Gameplay>},
     {"alley_platform_switcher_minigame", &Make<PlatformSwitcher::Gameplay>},
     {"sewer_electroboard_key_pairs_minigame", &Make<KeyPairs::Gameplay>},

@@ -54,8 +54,9 @@ TEST(MiniGamesFactory, NamesMakeTheirGamesAndAnyOtherNameAborts)
         {"gears_minigame", L"Mini game 'game': no <config config_file_name=...> element!"},
         // The barrier, on a scene without its layers.
         {"orsa_barrier_minigame", L"Mini game 'game': the scene has no layer 'amul_fire_n'!"},
-        // A game not built yet is as unknown as a misspelt one.
-        {"doors_minigame", L"Unknown mini game type 'doors_minigame'!"},
+        // Both names make the rocks game, here on a scene without its layers.
+        {"doors_minigame", L"Mini game 'game': the scene has no layer 'tongs_2'!"},
+        {"spiders_minigame", L"Mini game 'game': the scene has no layer 'tongs_2'!"},
     };
     for (const auto& row : rows)
     {
