@@ -676,12 +676,6 @@ void Gameplay::Complete(bool skipped)
     MiniGameBase::Complete(skipped);
 }
 
-void Gameplay::PlaySound(const char* name) const
-{
-    if (GetContext().sounds != nullptr)
-        GetContext().sounds->PlaySound(name, false, 0.0f);
-}
-
 std::unique_ptr<VovizUrozez::MiniGameStateBase> Gameplay::CreateState() const
 {
     return std::make_unique<SpidersState>();

@@ -273,7 +273,6 @@ private:
     void StepPlay();
     void StepFades(float frameTime);
     void StepSkip(float frameTime);
-    void PlaySound(const char* name) const;
 
     std::int32_t m_phase = kWaiting;
     Board m_board;
