@@ -2,7 +2,8 @@
 // kit, and, in the same run, a plain struct-of-arrays loop with the same
 // motion, the same five curve lookups per particle and the same vertex writes
 // into a 2,048-vertex buffer. The ratio of the two is the kit's overhead
-// (target: at most 1.5).
+// (target: at most 1.5). The game's path adds the device's conversion of each
+// batch into engine vertices; its plain twin writes engine vertices directly.
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchServices.h"
 #include "compat/pyro/Pyro.h"
+#include "engine/resources/VertexBuffer.h"
+#include "game/logic/effects/PyroDevice.h"
+#include "game/logic/effects/PyroVertexBuffer.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/pyro/PyroTestDevice.h"
 
@@ -79,6 +84,27 @@ public:
     std::uint64_t quads = 0;
 };
 
+// The same, with the game's buffers and the game device's conversion of the
+// staging array at every draw.
+class ConvertingDevice : public NullDevice
+{
+public:
+    int CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
+                           std::unique_ptr<PyroGraphics::IVertexBuffer>& buffer) override
+    {
+        buffer = std::make_unique<TheGame::PyroVertexBuffer>(count, stride, format);
+        return 0;
+    }
+    int Draw(PyroGraphics::IVertexBuffer& buffer, std::uint32_t first, std::uint32_t count) override
+    {
+        auto& ours = static_cast<TheGame::PyroVertexBuffer&>(buffer);
+        TheGame::PyroDevice::ConvertVertices(ours, 1.0f);
+        benchmark::DoNotOptimize(ours.GetVertices().GetData()[first * 4]);
+        quads += count;
+        return 0;
+    }
+};
+
 PyroFileSpec BenchSpec()
 {
     PyroFileSpec spec;
@@ -102,9 +128,16 @@ PyroFileSpec BenchSpec()
     return spec;
 }
 
+template <typename Device>
 void KitStepAndRender(benchmark::State& state)
 {
-    NullDevice device;
+    BenchSupport::BenchServices services({});
+    if (!services.Ok())
+    {
+        state.SkipWithError("no render device");
+        return;
+    }
+    Device device;
     auto library = CreateParticleLibrary(PYRO_SDK_VERSION, 0);
     library->Init(device, 0);
     PyroTest::MemoryFileIO io(MakePyroFile(BenchSpec()));
@@ -217,7 +250,72 @@ void PlainStepAndRender(benchmark::State& state)
     }
 }
 
+// An engine vertex: position, normal, packed colour, u, v.
+struct EngineVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+    std::uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(EngineVertex) == 36);
+
+// The plain loop writing what the game draws: engine vertices in the order the
+// index buffer walks, y pointing up.
+void PlainStepAndRenderEngineVertices(benchmark::State& state)
+{
+    std::vector<float> x(kParticles), y(kParticles), vx(kParticles), vy(kParticles),
+        age(kParticles), life(kParticles, 3600);
+    for (std::uint32_t i = 0; i < kParticles; ++i)
+    {
+        const float angle = float(i) * 0.000628f;
+        vx[i] = 40 * std::cos(angle);
+        vy[i] = 40 * std::sin(angle);
+    }
+    const std::vector<PlainKey> size = PlainRamp(1, 0.5f), alpha = PlainRamp(1, 0),
+                                red = PlainRamp(1, 0.2f), green = PlainRamp(0.8f, 0.1f),
+                                blue = PlainRamp(0.5f, 0);
+    std::vector<EngineVertex> buffer(PYRO_STAGING_VERTICES);
+    for (auto _ : state)
+    {
+        std::uint32_t live = 0;
+        for (std::uint32_t i = 0; i < kParticles; ++i)
+        {
+            age[i] += kStep;
+            live += age[i] < life[i];
+            vy[i] += kGravity * kStep;
+            x[i] += vx[i] * kStep;
+            y[i] += vy[i] * kStep;
+        }
+        benchmark::DoNotOptimize(live);
+        std::uint32_t quad = 0;
+        for (std::uint32_t i = 0; i < kParticles; ++i)
+        {
+            const float a = std::clamp(age[i] / life[i], 0.0f, 1.0f);
+            const float half = std::max(PlainAt(size, a), 0.0f) * 2;
+            const std::uint32_t colour = Byte(PlainAt(alpha, a)) << 24 |
+                                         Byte(PlainAt(red, a)) << 16 |
+                                         Byte(PlainAt(green, a)) << 8 | Byte(PlainAt(blue, a));
+            EngineVertex* v = buffer.data() + quad * 4;
+            const float top = -(y[i] - half);
+            const float bottom = -(y[i] + half);
+            v[0] = {x[i] - half, top, 0, 0, 0, 0, colour, 0, 0};
+            v[2] = {x[i] + half, top, 0, 0, 0, 0, colour, 1, 0};
+            v[3] = {x[i] + half, bottom, 0, 0, 0, 0, colour, 1, 1};
+            v[1] = {x[i] - half, bottom, 0, 0, 0, 0, colour, 0, 1};
+            if (++quad == PYRO_QUADS_PER_BATCH)
+            {
+                benchmark::DoNotOptimize(buffer[0].x);
+                quad = 0;
+            }
+        }
+        benchmark::DoNotOptimize(buffer[0].x);
+    }
+}
+
 } // namespace
 
-BENCHMARK(KitStepAndRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(KitStepAndRender, NullDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainStepAndRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(KitStepAndRender, ConvertingDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlainStepAndRenderEngineVertices)->Unit(benchmark::kMicrosecond);

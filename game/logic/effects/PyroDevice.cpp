@@ -197,31 +197,31 @@ void PyroDevice::ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha)
     VertexBuffer& vertices = buffer.GetVertices();
     const std::uint32_t quads = std::min(buffer.GetCount(), vertices.GetCount()) / 4;
     const std::size_t stride = buffer.GetStride();
-    const std::size_t engineStride = vertices.GetStride();
     // Each alpha byte scaled once per draw rather than once per vertex.
     std::uint32_t alphaBits[256];
     for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
         alphaBits[alpha] = std::min(static_cast<std::uint32_t>(float(alpha) * windowAlpha), 255u)
                            << 24;
     const std::uint8_t* in = buffer.GetStaging();
-    auto* out = static_cast<std::uint8_t*>(vertices.Lock(0, quads * 4));
-    for (std::uint32_t quad = 0; quad < quads; ++quad)
+    // Field stores into the coloured vertices: a whole-record copy to a
+    // computed slot ran several times slower.
+    auto* out = static_cast<EngineVertex*>(vertices.Lock(0, quads * 4));
+    for (std::uint32_t quad = 0; quad < quads; ++quad, out += 4)
     {
-        std::uint8_t* outQuad = out + std::size_t(quad) * 4 * engineStride;
         for (std::uint32_t corner = 0; corner < 4; ++corner, in += stride)
         {
             KitVertex kit;
             std::memcpy(&kit, in, sizeof kit);
-            const EngineVertex vertex{kit.x,
-                                      -kit.y,
-                                      0.0f,
-                                      0.0f,
-                                      0.0f,
-                                      0.0f,
-                                      (kit.colour & 0x00FFFFFF) | alphaBits[kit.colour >> 24],
-                                      kit.u,
-                                      kit.v};
-            std::memcpy(outQuad + kSlotOfCorner[corner] * engineStride, &vertex, sizeof vertex);
+            EngineVertex& vertex = out[kSlotOfCorner[corner]];
+            vertex.x = kit.x;
+            vertex.y = -kit.y;
+            vertex.z = 0.0f;
+            vertex.nx = 0.0f;
+            vertex.ny = 0.0f;
+            vertex.nz = 0.0f;
+            vertex.colour = (kit.colour & 0x00FFFFFF) | alphaBits[kit.colour >> 24];
+            vertex.u = kit.u;
+            vertex.v = kit.v;
         }
     }
     vertices.Unlock();
