@@ -201,6 +201,44 @@ std::uint32_t Byte(float value)
     return std::uint32_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// A particle's quad as the kit writes it.
+struct KitQuad
+{
+    using Type = Vertex;
+    static void Write(Vertex* v, float x, float y, float half, std::uint32_t colour)
+    {
+        v[0] = {x - half, y - half, 0, 1, colour, 0, 0};
+        v[1] = {x + half, y - half, 0, 1, colour, 1, 0};
+        v[2] = {x + half, y + half, 0, 1, colour, 1, 1};
+        v[3] = {x - half, y + half, 0, 1, colour, 0, 1};
+    }
+};
+
+// An engine vertex: position, normal, packed colour, u, v.
+struct EngineVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+    std::uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(EngineVertex) == 36);
+
+// The quad as the game draws it: engine vertices in the order the index
+// buffer walks, y pointing up.
+struct EngineQuad
+{
+    using Type = EngineVertex;
+    static void Write(EngineVertex* v, float x, float y, float half, std::uint32_t colour)
+    {
+        v[0] = {x - half, half - y, 0, 0, 0, 0, colour, 0, 0};
+        v[2] = {x + half, half - y, 0, 0, 0, 0, colour, 1, 0};
+        v[3] = {x + half, -y - half, 0, 0, 0, 0, colour, 1, 1};
+        v[1] = {x - half, -y - half, 0, 0, 0, 0, colour, 0, 1};
+    }
+};
+
+template <typename Quad>
 void PlainStepAndRender(benchmark::State& state)
 {
     std::vector<float> x(kParticles), y(kParticles), vx(kParticles), vy(kParticles),
@@ -214,7 +252,7 @@ void PlainStepAndRender(benchmark::State& state)
     const std::vector<PlainKey> size = PlainRamp(1, 0.5f), alpha = PlainRamp(1, 0),
                                 red = PlainRamp(1, 0.2f), green = PlainRamp(0.8f, 0.1f),
                                 blue = PlainRamp(0.5f, 0);
-    std::vector<Vertex> buffer(PYRO_STAGING_VERTICES);
+    std::vector<typename Quad::Type> buffer(PYRO_STAGING_VERTICES);
     for (auto _ : state)
     {
         std::uint32_t live = 0;
@@ -235,74 +273,7 @@ void PlainStepAndRender(benchmark::State& state)
             const std::uint32_t colour = Byte(PlainAt(alpha, a)) << 24 |
                                          Byte(PlainAt(red, a)) << 16 |
                                          Byte(PlainAt(green, a)) << 8 | Byte(PlainAt(blue, a));
-            Vertex* v = buffer.data() + quad * 4;
-            v[0] = {x[i] - half, y[i] - half, 0, 1, colour, 0, 0};
-            v[1] = {x[i] + half, y[i] - half, 0, 1, colour, 1, 0};
-            v[2] = {x[i] + half, y[i] + half, 0, 1, colour, 1, 1};
-            v[3] = {x[i] - half, y[i] + half, 0, 1, colour, 0, 1};
-            if (++quad == PYRO_QUADS_PER_BATCH)
-            {
-                benchmark::DoNotOptimize(buffer[0].x);
-                quad = 0;
-            }
-        }
-        benchmark::DoNotOptimize(buffer[0].x);
-    }
-}
-
-// An engine vertex: position, normal, packed colour, u, v.
-struct EngineVertex
-{
-    float x, y, z;
-    float nx, ny, nz;
-    std::uint32_t colour;
-    float u, v;
-};
-static_assert(sizeof(EngineVertex) == 36);
-
-// The plain loop writing what the game draws: engine vertices in the order the
-// index buffer walks, y pointing up.
-void PlainStepAndRenderEngineVertices(benchmark::State& state)
-{
-    std::vector<float> x(kParticles), y(kParticles), vx(kParticles), vy(kParticles),
-        age(kParticles), life(kParticles, 3600);
-    for (std::uint32_t i = 0; i < kParticles; ++i)
-    {
-        const float angle = float(i) * 0.000628f;
-        vx[i] = 40 * std::cos(angle);
-        vy[i] = 40 * std::sin(angle);
-    }
-    const std::vector<PlainKey> size = PlainRamp(1, 0.5f), alpha = PlainRamp(1, 0),
-                                red = PlainRamp(1, 0.2f), green = PlainRamp(0.8f, 0.1f),
-                                blue = PlainRamp(0.5f, 0);
-    std::vector<EngineVertex> buffer(PYRO_STAGING_VERTICES);
-    for (auto _ : state)
-    {
-        std::uint32_t live = 0;
-        for (std::uint32_t i = 0; i < kParticles; ++i)
-        {
-            age[i] += kStep;
-            live += age[i] < life[i];
-            vy[i] += kGravity * kStep;
-            x[i] += vx[i] * kStep;
-            y[i] += vy[i] * kStep;
-        }
-        benchmark::DoNotOptimize(live);
-        std::uint32_t quad = 0;
-        for (std::uint32_t i = 0; i < kParticles; ++i)
-        {
-            const float a = std::clamp(age[i] / life[i], 0.0f, 1.0f);
-            const float half = std::max(PlainAt(size, a), 0.0f) * 2;
-            const std::uint32_t colour = Byte(PlainAt(alpha, a)) << 24 |
-                                         Byte(PlainAt(red, a)) << 16 |
-                                         Byte(PlainAt(green, a)) << 8 | Byte(PlainAt(blue, a));
-            EngineVertex* v = buffer.data() + quad * 4;
-            const float top = -(y[i] - half);
-            const float bottom = -(y[i] + half);
-            v[0] = {x[i] - half, top, 0, 0, 0, 0, colour, 0, 0};
-            v[2] = {x[i] + half, top, 0, 0, 0, 0, colour, 1, 0};
-            v[3] = {x[i] + half, bottom, 0, 0, 0, 0, colour, 1, 1};
-            v[1] = {x[i] - half, bottom, 0, 0, 0, 0, colour, 0, 1};
+            Quad::Write(buffer.data() + quad * 4, x[i], y[i], half, colour);
             if (++quad == PYRO_QUADS_PER_BATCH)
             {
                 benchmark::DoNotOptimize(buffer[0].x);
@@ -316,6 +287,6 @@ void PlainStepAndRenderEngineVertices(benchmark::State& state)
 } // namespace
 
 BENCHMARK_TEMPLATE(KitStepAndRender, NullDevice)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainStepAndRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PlainStepAndRender, KitQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(KitStepAndRender, ConvertingDevice)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainStepAndRenderEngineVertices)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PlainStepAndRender, EngineQuad)->Unit(benchmark::kMicrosecond);
