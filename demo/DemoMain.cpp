@@ -30,6 +30,7 @@
 #include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
 #include "demo/DemoPictures.h"
+#include "demo/DemoPyro.h"
 #include "demo/DemoScenePlayer.h"
 #include "demo/DemoSearch.h"
 #include "demo/DemoText.h"
@@ -93,7 +94,7 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "                      [--location [--tour]]\n"
                            "                      [--minigame workshop_sub_table_minigame]\n"
-                           "                      [--card-pairs]\n"
+                           "                      [--card-pairs] [--pyro FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -118,6 +119,10 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "  --card-pairs  play the card-pairs game: two turned cards that\n"
                            "              match go to the panel, two pairs there earn an\n"
                            "              item, \"H\" logs a hint; a finished game deals again\n"
+                           "  --pyro F    play the particle effect file F (the sample's are\n"
+                           "              data/scenes/common/particles/*.pyro) on a circling\n"
+                           "              layer: \"P\" hides and shows it, \"O\" switches\n"
+                           "              whether the particles follow the layer\n"
                            "  --help      show this text\n";
 
 struct Options
@@ -132,6 +137,8 @@ struct Options
     // The minigame to play alone; empty for none.
     std::string miniGame;
     bool cardPairs = false;
+    // An effect file on disk to play; empty for none.
+    std::string pyro;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
@@ -168,6 +175,10 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--video" && i + 1 < argc)
         {
             options.video = argv[++i];
+        }
+        else if (argument == "--pyro" && i + 1 < argc)
+        {
+            options.pyro = argv[++i];
         }
         else if (argument == "--card-pairs")
         {
@@ -602,7 +613,7 @@ class Demo
 {
 public:
     Demo(const std::wstring& folder, const std::string& video, bool location,
-         const std::string& miniGame, bool cardPairs)
+         const std::string& miniGame, bool cardPairs, const std::string& pyro = {})
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -624,6 +635,11 @@ public:
         if (cardPairs)
         {
             m_cardPairs = std::make_unique<DemoCardPairs>(folder);
+            return;
+        }
+        if (!pyro.empty())
+        {
+            m_pyro = std::make_unique<DemoPyro>(folder, pyro);
             return;
         }
         if (!miniGame.empty())
@@ -672,8 +688,9 @@ public:
     {
         TimerManager::instance->ReleaseTimer(m_clock);
         m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
-        if (m_location || m_circles || m_cardPairs)
+        if (m_location || m_circles || m_cardPairs || m_pyro)
         {
+            m_pyro.reset();
             m_location.reset();
             m_circles.reset();
             m_cardPairs.reset();
@@ -717,6 +734,15 @@ public:
             {
                 m_engine.Update();
                 m_cardPairs->Update(keys);
+                EndFrame(shownRate);
+                ++frames;
+                std::this_thread::sleep_until(frameStart + kFramePeriod);
+                continue;
+            }
+            if (m_pyro)
+            {
+                m_engine.Update();
+                m_pyro->Update(keys, m_clock->GetTime());
                 EndFrame(shownRate);
                 ++frames;
                 std::this_thread::sleep_until(frameStart + kFramePeriod);
@@ -805,7 +831,7 @@ private:
     // Draws the pooled models and presents; the title shows the frame rate.
     void EndFrame(std::int32_t& shownRate)
     {
-        if (m_location || m_circles || m_cardPairs)
+        if (m_location || m_circles || m_cardPairs || m_pyro)
             GUIManager::instance->Render();
         ModelManager::instance->BuildRenderLists();
         ModelManager::instance->Render();
@@ -838,6 +864,7 @@ private:
     std::unique_ptr<DemoLocation> m_location;
     std::unique_ptr<DemoCircles> m_circles;
     std::unique_ptr<DemoCardPairs> m_cardPairs;
+    std::unique_ptr<DemoPyro> m_pyro;
 };
 
 } // namespace
@@ -869,7 +896,7 @@ int main(int argc, char** argv)
     try
     {
         QuillmoraDemo::Demo demo(folder, options.video, options.location, options.miniGame,
-                                 options.cardPairs);
+                                 options.cardPairs, options.pyro);
         if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sample/SampleContent.h"
+#include "sample/SampleEffects.h"
 #include "sample/SaverPack.h"
 #include "tests/support/fonts/FontMaker.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         SampleContent::WriteSampleContent(
             argv[first], argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
             skipMenus);
+        SampleContent::WriteSampleEffects(argv[first]);
     }
     catch (const std::exception& error)
     {

@@ -2,7 +2,8 @@
 // kit, and, in the same run, a plain struct-of-arrays loop with the same
 // motion, the same five curve lookups per particle and the same vertex writes
 // into a 2,048-vertex buffer. The ratio of the two is the kit's overhead
-// (target: at most 1.5).
+// (target: at most 1.5). The game's path adds the device's conversion of each
+// batch into engine vertices; its plain twin writes engine vertices directly.
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/BenchServices.h"
 #include "compat/pyro/Pyro.h"
+#include "engine/resources/VertexBuffer.h"
+#include "game/logic/effects/PyroDevice.h"
+#include "game/logic/effects/PyroVertexBuffer.h"
 #include "tests/support/pyro/PyroFileWriter.h"
 #include "tests/support/pyro/PyroTestDevice.h"
 
@@ -79,6 +84,27 @@ public:
     std::uint64_t quads = 0;
 };
 
+// The same, with the game's buffers and the game device's conversion of the
+// staging array at every draw.
+class ConvertingDevice : public NullDevice
+{
+public:
+    int CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
+                           std::unique_ptr<PyroGraphics::IVertexBuffer>& buffer) override
+    {
+        buffer = std::make_unique<TheGame::PyroVertexBuffer>(count, stride, format);
+        return 0;
+    }
+    int Draw(PyroGraphics::IVertexBuffer& buffer, std::uint32_t first, std::uint32_t count) override
+    {
+        auto& ours = static_cast<TheGame::PyroVertexBuffer&>(buffer);
+        TheGame::PyroDevice::ConvertVertices(ours, 1.0f);
+        benchmark::DoNotOptimize(ours.GetVertices().GetData()[first * 4]);
+        quads += count;
+        return 0;
+    }
+};
+
 PyroFileSpec BenchSpec()
 {
     PyroFileSpec spec;
@@ -102,9 +128,16 @@ PyroFileSpec BenchSpec()
     return spec;
 }
 
+template <typename Device>
 void KitStepAndRender(benchmark::State& state)
 {
-    NullDevice device;
+    BenchSupport::BenchServices services({});
+    if (!services.Ok())
+    {
+        state.SkipWithError("no render device");
+        return;
+    }
+    Device device;
     auto library = CreateParticleLibrary(PYRO_SDK_VERSION, 0);
     library->Init(device, 0);
     PyroTest::MemoryFileIO io(MakePyroFile(BenchSpec()));
@@ -168,6 +201,44 @@ std::uint32_t Byte(float value)
     return std::uint32_t(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// A particle's quad as the kit writes it.
+struct KitQuad
+{
+    using Type = Vertex;
+    static void Write(Vertex* v, float x, float y, float half, std::uint32_t colour)
+    {
+        v[0] = {x - half, y - half, 0, 1, colour, 0, 0};
+        v[1] = {x + half, y - half, 0, 1, colour, 1, 0};
+        v[2] = {x + half, y + half, 0, 1, colour, 1, 1};
+        v[3] = {x - half, y + half, 0, 1, colour, 0, 1};
+    }
+};
+
+// An engine vertex: position, normal, packed colour, u, v.
+struct EngineVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+    std::uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(EngineVertex) == 36);
+
+// The quad as the game draws it: engine vertices in the order the index
+// buffer walks, y pointing up.
+struct EngineQuad
+{
+    using Type = EngineVertex;
+    static void Write(EngineVertex* v, float x, float y, float half, std::uint32_t colour)
+    {
+        v[0] = {x - half, half - y, 0, 0, 0, 0, colour, 0, 0};
+        v[2] = {x + half, half - y, 0, 0, 0, 0, colour, 1, 0};
+        v[3] = {x + half, -y - half, 0, 0, 0, 0, colour, 1, 1};
+        v[1] = {x - half, -y - half, 0, 0, 0, 0, colour, 0, 1};
+    }
+};
+
+template <typename Quad>
 void PlainStepAndRender(benchmark::State& state)
 {
     std::vector<float> x(kParticles), y(kParticles), vx(kParticles), vy(kParticles),
@@ -181,7 +252,7 @@ void PlainStepAndRender(benchmark::State& state)
     const std::vector<PlainKey> size = PlainRamp(1, 0.5f), alpha = PlainRamp(1, 0),
                                 red = PlainRamp(1, 0.2f), green = PlainRamp(0.8f, 0.1f),
                                 blue = PlainRamp(0.5f, 0);
-    std::vector<Vertex> buffer(PYRO_STAGING_VERTICES);
+    std::vector<typename Quad::Type> buffer(PYRO_STAGING_VERTICES);
     for (auto _ : state)
     {
         std::uint32_t live = 0;
@@ -202,11 +273,7 @@ void PlainStepAndRender(benchmark::State& state)
             const std::uint32_t colour = Byte(PlainAt(alpha, a)) << 24 |
                                          Byte(PlainAt(red, a)) << 16 |
                                          Byte(PlainAt(green, a)) << 8 | Byte(PlainAt(blue, a));
-            Vertex* v = buffer.data() + quad * 4;
-            v[0] = {x[i] - half, y[i] - half, 0, 1, colour, 0, 0};
-            v[1] = {x[i] + half, y[i] - half, 0, 1, colour, 1, 0};
-            v[2] = {x[i] + half, y[i] + half, 0, 1, colour, 1, 1};
-            v[3] = {x[i] - half, y[i] + half, 0, 1, colour, 0, 1};
+            Quad::Write(buffer.data() + quad * 4, x[i], y[i], half, colour);
             if (++quad == PYRO_QUADS_PER_BATCH)
             {
                 benchmark::DoNotOptimize(buffer[0].x);
@@ -219,5 +286,7 @@ void PlainStepAndRender(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(KitStepAndRender)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlainStepAndRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(KitStepAndRender, NullDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PlainStepAndRender, KitQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(KitStepAndRender, ConvertingDevice)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(PlainStepAndRender, EngineQuad)->Unit(benchmark::kMicrosecond);

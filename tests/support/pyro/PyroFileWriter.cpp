@@ -448,8 +448,9 @@ PyroFileSpec GlowEffect()
     PyroLayerSpec layer;
     layer.shapeId = 1;
     layer.name = "halo";
-    layer.flags = 0x2 | 0x8;                    // immortal
-    layer.curves[1] = PyroRamp(0, 10, 0.1f, 0); // one particle in the first 0.1 s
+    layer.flags = 0x2 | 0x8; // immortal
+    // One particle in the first step: 50 per second over 0.02 s.
+    layer.curves[1] = PyroRamp(0, 50, 0.01f, 0);
     layer.curves[6] = PyroConstant(1.5f);
     layer.curves[7] = PyroConstant(0.8f);
     PyroEmitterSpec emitter;
