@@ -53,6 +53,7 @@
 #include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/RunesContent.h"
 #include "tests/support/minigames/SpidersChessContent.h"
 #include "tests/support/minigames/SubDrawerContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
@@ -1073,7 +1074,8 @@ Seeds SaverCommandLineSeeds()
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
-// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer.
+// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer,
+// 13 the runes on the floor.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1220,6 +1222,18 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"sub_drawer", drawer + arrangement});
     seeds.push_back({"sub_drawer_cut", drawer + arrangement.substr(0, 17)});
     seeds.push_back({"sub_drawer_twice", drawer + SubDrawerContent::State({1, 1, 2, 3, 4, 6, 5})});
+    const std::string runes(1, '\15');
+    RunesContent::Blob drawing;
+    drawing.mode = 2;
+    drawing.selectedColour = 3;
+    drawing.runeInHand = 0;
+    drawing.ribColours[0] = 3;
+    drawing.ribColours[5] = 1;
+    const std::string board = RunesContent::State(drawing);
+    seeds.push_back({"runes", runes + board});
+    seeds.push_back({"runes_cut", runes + board.substr(0, 70)});
+    drawing.count = 33;
+    seeds.push_back({"runes_count_33", runes + RunesContent::State(drawing)});
     return seeds;
 }
 
