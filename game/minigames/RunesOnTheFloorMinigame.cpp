@@ -80,6 +80,9 @@ Vector2 Scaled(const Vector2& vector, float length)
 
 } // namespace
 
+Rib::Rib() = default;
+Rib::~Rib() = default;
+
 void RunePath::HeadFor(std::int32_t next)
 {
     const Vector2 segment =

@@ -52,6 +52,12 @@ struct Node
 
 struct Rib
 {
+    // Out of line: the line's class is only declared here.
+    Rib();
+    ~Rib();
+    Rib(const Rib&) = delete;
+    Rib& operator=(const Rib&) = delete;
+
     std::unique_ptr<Line> line;
 };
 
