@@ -53,6 +53,7 @@
 #include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/RunesContent.h"
 #include "tests/support/minigames/SpidersChessContent.h"
 #include "tests/support/minigames/SpidersContent.h"
 #include "tests/support/minigames/SubDrawerContent.h"
@@ -1074,8 +1075,8 @@ Seeds SaverCommandLineSeeds()
 // The first byte picks the game: 0 the circles puzzle, 1 the card pairs,
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
-// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer, 14
-// the rocks and baskets.
+// honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer,
+// 13 the runes on the floor, 14 the rocks and baskets.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1237,6 +1238,18 @@ Seeds MiniGameStateSeeds()
     twice.baskets[1].modes[4] = 0;
     seeds.push_back(
         {"rocks_twice", rocks + SpidersContent::StateFile(SpidersContent::BlobBytes(twice))});
+    const std::string runes(1, '\15');
+    RunesContent::Blob drawing;
+    drawing.mode = 2;
+    drawing.selectedColour = 3;
+    drawing.runeInHand = 0;
+    drawing.ribColours[0] = 3;
+    drawing.ribColours[5] = 1;
+    const std::string board = RunesContent::State(drawing);
+    seeds.push_back({"runes", runes + board});
+    seeds.push_back({"runes_cut", runes + board.substr(0, 70)});
+    drawing.count = 33;
+    seeds.push_back({"runes_count_33", runes + RunesContent::State(drawing)});
     return seeds;
 }
 

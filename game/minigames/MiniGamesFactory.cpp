@@ -12,6 +12,7 @@
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
+#include "game/minigames/RunesOnTheFloorMinigame.h"
 #include "game/minigames/ScriptStubMiniGame.h"
 #include "game/minigames/Spiders.h"
 #include "game/minigames/SpidersChess.h"
@@ -46,7 +47,7 @@ constexpr Row kRows[] = {
     {"script_stub", &Make<ScriptStubMiniGame::Gameplay>},
     {"spiders_minigame", &Make<Spiders::Gameplay>},
     {"university_hallway_ants_minigame", &Make<ColonyOfAntsMinigame::Gameplay>},
-    {"orsas_room_minigame", nullptr},
+    {"orsas_room_minigame", &Make<RunesOnTheFloorMinigame::Gameplay>},
     {"second_floor_minigame", &Make<CircuitMinigame::Gameplay>},
     {"orsa_barrier_minigame", &Make<ElementsBarrier::Gameplay>},
     {"toms_office_drawer_minigame", &Make<SubDrawer::Gameplay>},
