@@ -3,8 +3,10 @@
 // following the mouse, a lit turning box and a particle fountain, all pooled
 // models the model manager draws, a dialog of GUI controls, a texture-pack
 // sprite lit by its hit masks, a small hidden-object search and the developer
-// console; or, with --location, the sample game's first location.
+// console; or, with --location, the sample game's first location, or with
+// --minigame one minigame from its content kit.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -20,12 +22,12 @@
 
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoCardPairs.h"
-#include "demo/DemoCircles.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
 #include "demo/DemoGlints.h"
 #include "demo/DemoInventory.h"
+#include "demo/DemoKitMiniGame.h"
 #include "demo/DemoLocation.h"
 #include "demo/DemoPackSprite.h"
 #include "demo/DemoParticles.h"
@@ -93,8 +95,10 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "                      [--location [--tour]]\n"
-                           "                      [--minigame workshop_sub_table_minigame]\n"
-                           "                      [--card-pairs] [--pyro FILE]\n"
+                           "                      [--minigame TYPE]
+"
+                           "                      [--card-pairs] [--pyro FILE]
+"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"
@@ -111,11 +115,16 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              minigame, \"M\" toggles the map, \"D\" the diary\n"
                            "  --tour      with --location: open the close-ups, solve the\n"
                            "              minigame, open and close the map and the diary\n"
-                           "              by itself in the first 90 frames\n"
-                           "  --minigame workshop_sub_table_minigame\n"
-                           "              play the circles puzzle instead: a click on a\n"
-                           "              ring's centre turns it, \"S\" skips and the\n"
-                           "              solution replays\n"
+                           "              by itself in the first 90 frames; with\n"
+                           "              --minigame: close and reopen the game, skip it,\n"
+                           "              close and reopen it again in the first 110\n"
+                           "              frames\n"
+                           "  --minigame TYPE\n"
+                           "              play the minigame of that type from its content\n"
+                           "              kit instead (the log says how); \"S\" skips and\n"
+                           "              the solution shows, \"C\" closes and reopens it\n"
+                           "              with its progress kept; the types are listed\n"
+                           "              below\n"
                            "  --card-pairs  play the card-pairs game: two turned cards that\n"
                            "              match go to the panel, two pairs there earn an\n"
                            "              item, \"H\" logs a hint; a finished game deals again\n"
@@ -124,6 +133,14 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              layer: \"P\" hides and shows it, \"O\" switches\n"
                            "              whether the particles follow the layer\n"
                            "  --help      show this text\n";
+
+void PrintUsage(std::FILE* stream)
+{
+    std::fputs(kUsage, stream);
+    std::fputs("Minigame types:\n", stream);
+    for (const std::string& type : DemoKitMiniGame::Types())
+        std::fprintf(stream, "  %s\n", type.c_str());
+}
 
 struct Options
 {
@@ -187,7 +204,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--minigame" && i + 1 < argc)
         {
             options.miniGame = argv[++i];
-            if (options.miniGame != DemoCircles::kName)
+            const std::vector<std::string> types = DemoKitMiniGame::Types();
+            if (std::find(types.begin(), types.end(), options.miniGame) == types.end())
             {
                 std::fprintf(stderr, "quillmora_demo: no minigame \"%s\" to show\n",
                              options.miniGame.c_str());
@@ -644,7 +662,7 @@ public:
         }
         if (!miniGame.empty())
         {
-            m_circles = std::make_unique<DemoCircles>(folder, m_shaders);
+            m_miniGame = std::make_unique<DemoKitMiniGame>(folder, miniGame);
             return;
         }
         if (location)
@@ -688,11 +706,11 @@ public:
     {
         TimerManager::instance->ReleaseTimer(m_clock);
         m_shaders.GetTextureManager().ReleaseTexture(m_consoleBackground);
-        if (m_location || m_circles || m_cardPairs || m_pyro)
+        if (m_location || m_miniGame || m_cardPairs || m_pyro)
         {
             m_pyro.reset();
             m_location.reset();
-            m_circles.reset();
+            m_miniGame.reset();
             m_cardPairs.reset();
             return;
         }
@@ -748,10 +766,12 @@ public:
                 std::this_thread::sleep_until(frameStart + kFramePeriod);
                 continue;
             }
-            if (m_circles)
+            if (m_miniGame)
             {
                 m_engine.Update();
-                m_circles->Update(keys);
+                if (tour)
+                    m_miniGame->TourStep(frames);
+                m_miniGame->Update(keys);
                 EndFrame(shownRate);
                 ++frames;
                 std::this_thread::sleep_until(frameStart + kFramePeriod);
@@ -831,7 +851,7 @@ private:
     // Draws the pooled models and presents; the title shows the frame rate.
     void EndFrame(std::int32_t& shownRate)
     {
-        if (m_location || m_circles || m_cardPairs || m_pyro)
+        if (m_location || m_miniGame || m_cardPairs || m_pyro)
             GUIManager::instance->Render();
         ModelManager::instance->BuildRenderLists();
         ModelManager::instance->Render();
@@ -862,7 +882,7 @@ private:
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;
     std::unique_ptr<DemoLocation> m_location;
-    std::unique_ptr<DemoCircles> m_circles;
+    std::unique_ptr<DemoKitMiniGame> m_miniGame;
     std::unique_ptr<DemoCardPairs> m_cardPairs;
     std::unique_ptr<DemoPyro> m_pyro;
 };
@@ -875,12 +895,12 @@ int main(int argc, char** argv)
     QuillmoraDemo::Options options;
     if (!QuillmoraDemo::ParseOptions(argc, argv, options))
     {
-        std::fputs(QuillmoraDemo::kUsage, stderr);
+        QuillmoraDemo::PrintUsage(stderr);
         return 1;
     }
     if (options.help)
     {
-        std::fputs(QuillmoraDemo::kUsage, stdout);
+        QuillmoraDemo::PrintUsage(stdout);
         return 0;
     }
     if (!SetProcessLocale())

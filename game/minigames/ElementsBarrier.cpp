@@ -288,7 +288,11 @@ void Gameplay::UpdateAssembly(float frameTime)
         }
     }
     if (allHome || m_timer > kSkipTime)
+    {
+        // Kept within the range a restore accepts: the last frame overshoots.
+        m_timer = std::min(m_timer, kSkipTime);
         m_phase = kFinishing;
+    }
 }
 
 void Gameplay::Update(bool inputBlocked)

@@ -254,6 +254,36 @@ TEST_F(ElementsBarrierTest, ASkipAssemblesHomeWithinThreeQuartersOfASecond)
     EXPECT_FALSE(Game().IsCursorOwner());
 }
 
+TEST_F(ElementsBarrierTest, AGameSkippedToTheEndReopensWithoutAnError)
+{
+    // One long frame (a slow machine) ends the assembly past the skip's time.
+    OpenPlaying();
+    Game().Complete(true);
+    m_harness->System().Gui().Clock().AdvanceNanoseconds(800000000);
+    m_harness->Step(5);
+    ASSERT_TRUE(Game().IsCompleted());
+    m_harness->Close();
+    ASSERT_TRUE(m_harness->Save());
+    const std::string base = m_harness->ReadStateFile(kName, "base_info.mgs");
+    const std::string own = m_harness->ReadStateFile(kName, kOwnFile);
+    float timer = 0.0f;
+    std::memcpy(&timer, own.data() + 8, 4);
+    EXPECT_EQ(Gameplay::kSkipTime, timer);
+    Restart();
+    m_harness->WriteStateFile(kName, "base_info.mgs", base);
+    m_harness->WriteStateFile(kName, kOwnFile, own);
+    m_harness->ClearLog();
+    m_harness->Open();
+    EXPECT_EQ(0u, m_harness->CountLines(ZephraEngine::MESSAGE_ERROR));
+    EXPECT_EQ(Gameplay::kFinishing, Game().GetPhase());
+    EXPECT_TRUE(Game().WasSkipped());
+    for (int t = 0; t < kSlots; ++t)
+    {
+        EXPECT_EQ(0.0f, TileAt(t).x) << t;
+        EXPECT_EQ(0.0f, TileAt(t).y) << t;
+    }
+}
+
 TEST_F(ElementsBarrierTest, ASolveCompletesUnskipped)
 {
     // Three turns of the centre block from home: one more solves it.

@@ -1,19 +1,16 @@
 #pragma once
 
-// The circles puzzle from the content kit (made at build time by
-// make_demo_circles), opened by the game's minigame factory through a real
-// minigame manager: a click on a ring's centre turns it, "S" skips, which
-// resets the board and replays the skip sequence.
+// One minigame from its content kit (made at build time by
+// make_demo_minigames, one folder per type), opened by the game's minigame
+// factory through a real minigame manager, as a location opens it: the kit's
+// scene hosts it, its resource list gives the pictures, its level entry the
+// configuration. "S" skips, "C" closes the game and opens it again from the
+// state the manager kept.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace ZephraEngine
-{
-class ShaderManager;
-class Texture2D;
-} // namespace ZephraEngine
 
 namespace GameTools
 {
@@ -44,23 +41,28 @@ class ProfileHOG;
 namespace QuillmoraDemo
 {
 
-class DemoCircles
+class DemoKitMiniGame
 {
 public:
-    static constexpr const char* kName = "workshop_sub_table_minigame";
+    // The types that have a kit, sorted.
+    static std::vector<std::string> Types();
 
-    DemoCircles(const std::wstring& folder, ZephraEngine::ShaderManager& shaders);
-    ~DemoCircles();
+    // type must be one of Types().
+    DemoKitMiniGame(const std::wstring& folder, const std::string& type);
+    ~DemoKitMiniGame();
 
-    DemoCircles(const DemoCircles&) = delete;
-    DemoCircles& operator=(const DemoCircles&) = delete;
+    DemoKitMiniGame(const DemoKitMiniGame&) = delete;
+    DemoKitMiniGame& operator=(const DemoKitMiniGame&) = delete;
 
     // After the GUI manager's step of the frame.
     void Update(bool keys);
+    // The tour's action of this frame, before Update.
+    void TourStep(std::uint64_t frame);
 
 private:
-    ZephraEngine::ShaderManager& m_shaders;
-    std::vector<ZephraEngine::Texture2D*> m_textures;
+    void Skip();
+    void ToggleOpen();
+
     std::unique_ptr<GameTools::SpriteManager> m_sprites;
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
     std::unique_ptr<VovizUrozez::ProfileHOG> m_profile;
@@ -70,6 +72,7 @@ private:
     SceneTools::ScenePlayer* m_location = nullptr;
     std::unique_ptr<TheGame::MiniGamesFactory> m_factory;
     std::unique_ptr<VovizUrozez::MiniGamesManager> m_miniGames;
+    std::wstring m_title;
 };
 
 } // namespace QuillmoraDemo
