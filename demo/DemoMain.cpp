@@ -95,10 +95,8 @@ constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "                      [--location [--tour]]\n"
-                           "                      [--minigame TYPE]
-"
-                           "                      [--card-pairs] [--pyro FILE]
-"
+                           "                      [--minigame TYPE]\n"
+                           "                      [--card-pairs] [--pyro FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
                            "the window is closed; \"~\" opens the developer console, a\n"
                            "click on an inventory slot picks its item up or puts it back,\n"

@@ -3,7 +3,12 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/TimerManager.h"
+#include "engine/gui/GUIButton.h"
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUIManager.h"
+#include "engine/gui/GUISlider.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 
 using namespace ZephraEngine;
@@ -41,10 +46,30 @@ float SceneFrameTime()
     return TimerManager::instance != nullptr ? TimerManager::instance->GetFrameTime() : 0.0f;
 }
 
+namespace
+{
+
+template <typename Control>
+bool RemoveFrom(ObjectManager<Control>& pool, GUIWindow* window)
+{
+    auto* typed = dynamic_cast<Control*>(window);
+    return typed != nullptr && pool.Remove(typed);
+}
+
+} // namespace
+
 void ReleaseGUIWindow(GUIWindow* window)
 {
     GUIManager* gui = GUIManager::instance;
-    if (window == nullptr || gui == nullptr || !gui->GetWindows().Remove(window))
+    if (window == nullptr || gui == nullptr)
+        return;
+    // A control lives in its own kind's pool; one left there would outlive
+    // what it points to.
+    const bool held =
+        gui->GetWindows().Remove(window) || RemoveFrom(gui->GetButtons(), window) ||
+        RemoveFrom(gui->GetCheckBoxes(), window) || RemoveFrom(gui->GetTextLabels(), window) ||
+        RemoveFrom(gui->GetEditBoxes(), window) || RemoveFrom(gui->GetSliders(), window);
+    if (!held)
         return;
     gui->RemoveModal(window);
     delete window;

@@ -22,9 +22,8 @@ void LogSceneError(const std::wstring& text);
 void LogSceneInformation(const std::wstring& text);
 // The engine's step of this frame in seconds; 0 without a timer manager.
 float SceneFrameTime();
-// A window made by GUIManager::CreateEmptyGUIWindow: out of the window pool
-// and the modal list, then deleted. A window the manager no longer holds is
-// left alone.
+// A window or control the GUI manager made: out of its pool and the modal
+// list, then deleted. One the manager no longer holds is left alone.
 void ReleaseGUIWindow(ZephraEngine::GUIWindow* window);
 
 } // namespace SceneTools
