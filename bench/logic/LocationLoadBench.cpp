@@ -137,6 +137,8 @@ struct Bench
     GameFramework::LevelInfo* level = nullptr;
 };
 
+std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench);
+
 Bench& Shared()
 {
     static Bench bench = []
@@ -160,9 +162,32 @@ Bench& Shared()
         made.data->AddResourceFile("data\\scenes\\common\\resources.xml", false);
         made.data->LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
         made.data->FinishLoading(GameTools::DataKeeper::kAllSteps);
+        // One visit first: both sides then restore the same saved states.
+        std::unique_ptr<TheGame::GameLogic> visit = MakeLocation(made);
+        while (!visit->Load())
+        {
+        }
+        visit.reset();
         return made;
     }();
     return bench;
+}
+
+std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench)
+{
+    TheGame::GameLogicContext context;
+    context.gameUI = bench.game->GetGameUI();
+    context.levelManager = static_cast<TheGame::LevelManager*>(bench.game->GetLevelManager());
+    context.soundCatalogue = bench.game->GetSoundCatalogue();
+    context.musicManager = bench.game->GetMusicManager();
+    context.profile = bench.profile;
+    context.cursor = bench.game->GetCursor();
+    context.dataKeeper = bench.game->GetGameData();
+    context.levelDataKeeper = bench.data.get();
+    context.textTool = bench.game->GetTextTool();
+    context.scenesWindow = context.gameUI->GetGameLogicBottom();
+    context.parentWindow = context.gameUI->GetGameLogicUpper();
+    return std::make_unique<TheGame::GameLogic>(*bench.stage, *bench.level, context);
 }
 
 void GameLogicLoad(benchmark::State& state)
@@ -170,19 +195,7 @@ void GameLogicLoad(benchmark::State& state)
     Bench& bench = Shared();
     for (auto _ : state)
     {
-        TheGame::GameLogicContext context;
-        context.gameUI = bench.game->GetGameUI();
-        context.levelManager = static_cast<TheGame::LevelManager*>(bench.game->GetLevelManager());
-        context.soundCatalogue = bench.game->GetSoundCatalogue();
-        context.musicManager = bench.game->GetMusicManager();
-        context.profile = bench.profile;
-        context.cursor = bench.game->GetCursor();
-        context.dataKeeper = bench.game->GetGameData();
-        context.levelDataKeeper = bench.data.get();
-        context.textTool = bench.game->GetTextTool();
-        context.scenesWindow = context.gameUI->GetGameLogicBottom();
-        context.parentWindow = context.gameUI->GetGameLogicUpper();
-        auto logic = std::make_unique<TheGame::GameLogic>(*bench.stage, *bench.level, context);
+        std::unique_ptr<TheGame::GameLogic> logic = MakeLocation(bench);
         int calls = 1;
         while (!logic->Load())
             ++calls;
