@@ -72,7 +72,7 @@ private:
     GameTools::SoundCatalogue* m_sounds;
     LevelManager& m_levels;
     MusicManager& m_music;
-    GUITools::GUIFontTool* m_fonts;
+    [[maybe_unused]] GUITools::GUIFontTool* m_fonts;
     GUITools::GUITextTool* m_texts;
     GameData& m_data;
     GUIGameUI& m_ui;

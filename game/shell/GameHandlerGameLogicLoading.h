@@ -53,7 +53,7 @@ private:
     LevelManager& m_levels;
     GameFramework::ProfileManagerBase& m_profiles;
     std::unique_ptr<GameLogicData>& m_resources;
-    GameMainMenu& m_menu;
+    [[maybe_unused]] GameMainMenu& m_menu;
     GameHandlerGameLogic* m_gameLogicHandler;
     // Not owned: the keeper in the resources slot while it loads.
     GameLogicData* m_loading = nullptr;
