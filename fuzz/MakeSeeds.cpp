@@ -19,6 +19,7 @@
 
 #include <png.h>
 
+#include "fuzz/LocationVisitInput.h"
 #include "tests/support/AudioListFiles.h"
 #include "tests/support/DamagedImageFiles.h"
 #include "tests/support/HeaderWriter.h"
@@ -529,6 +530,41 @@ Seeds SceneVariableSeeds()
         {"past_the_end", MakeVariablesFile(pairs, VariablesDamage::LengthPastTheEnd)},
         {"no_final_zero", MakeVariablesFile(pairs, VariablesDamage::MissingFinalZero)},
     };
+    return seeds;
+}
+
+// The visit target's location: one plain layer "door" in the scene "field",
+// which shares the gameplay's variables, so its state carries none.
+Seeds LocationVisitSeeds()
+{
+    const auto scene = [](bool animated)
+    {
+        SceneStateWriter bytes;
+        bytes.SceneName("field").Layer("door", 1.0f, 0.5f, 1, 0, 10.0f, 10.0f);
+        for (std::uint32_t typeId = 0; animated && typeId < 7; ++typeId)
+            bytes.InitialRecord(typeId);
+        bytes.Timers({{"blink", 0.5f, 2.0f}}).Sounds({}, {}).Tail(3.0f, 1);
+        return bytes;
+    };
+    CameraRecord camera;
+    camera.hasControl = 1;
+    camera.command = "fly_on_load";
+    camera.modelName = "cam";
+    const std::string variables = MakeVariablesFile({{"probe", "kept"}, {"_current_place", "x"}});
+    const std::string huge(12, '\xFF');
+    const LocationVisitInput inputs[] = {
+        {MakeCameraRecord(camera), scene(true).File(), variables},
+        {MakeCameraRecord({}), scene(false).File(), MakeVariablesFile({})},
+        {MakeCameraRecord(camera).substr(0, 9), scene(true).CutFile(20),
+         MakeVariablesFile({{"a", "b"}}, VariablesDamage::HugePairCount)},
+        {huge, scene(true).File(HeaderDamage::None, 113),
+         MakeVariablesFile({{"a", "b"}}, VariablesDamage::LengthPastTheEnd)},
+        {"", "", ""},
+    };
+    const char* const names[] = {"valid", "bare", "cut", "damaged", "empty"};
+    Seeds seeds;
+    for (std::size_t i = 0; i < std::size(inputs); ++i)
+        seeds.emplace_back(names[i], inputs[i].Join());
     return seeds;
 }
 
@@ -1487,6 +1523,7 @@ int main(int argc, char** argv)
         {"video_index", VideoIndexSeeds},
         {"scene_text", SceneTextSeeds},
         {"scene_state", SceneStateSeeds},
+        {"location_visit", LocationVisitSeeds},
         {"saved_game", SavedGameSeeds},
         {"saver_command_line", SaverCommandLineSeeds},
         {"minigame_state_files", MiniGameStateSeeds},

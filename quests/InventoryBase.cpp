@@ -44,6 +44,19 @@ InventoryBase::InventoryBase(XMLNode<char>* document, GameTools::DataKeeper& kee
     m_panel->SetLayer(kPanelLayer);
     m_drag = gui.CreateEmptyGUIWindow(parent);
     m_drag->SetLayer(kDragLayer);
+    if (m_document == nullptr)
+        return;
+    for (const auto* record : m_document->GetChildren())
+    {
+        XMLNode<char>& item = *record->node;
+        if (!IsElement(item))
+            continue;
+        m_itemIndex.emplace(item.GetName(), &item);
+        if (XMLNode<char>* parts = item.GetChild("parts"))
+            for (const auto* part : parts->GetChildren())
+                if (IsElement(*part->node))
+                    m_itemIndex.emplace(part->node->GetName(), &item);
+    }
 }
 
 InventoryBase::~InventoryBase()
@@ -114,21 +127,8 @@ InventorySlotBase* InventoryBase::FindSlot(const std::string& name) const
 
 XMLNode<char>* InventoryBase::FindItemNode(const std::string& name) const
 {
-    if (m_document == nullptr)
-        return nullptr;
-    for (const auto* record : m_document->GetChildren())
-    {
-        XMLNode<char>& item = *record->node;
-        if (!IsElement(item))
-            continue;
-        if (name == item.GetName())
-            return &item;
-        if (XMLNode<char>* parts = item.GetChild("parts"))
-            for (const auto* part : parts->GetChildren())
-                if (IsElement(*part->node) && name == part->node->GetName())
-                    return &item;
-    }
-    return nullptr;
+    const auto found = m_itemIndex.find(name);
+    return found != m_itemIndex.end() ? found->second : nullptr;
 }
 
 } // namespace VovizUrozez

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ZephraEngine
@@ -102,6 +103,9 @@ private:
     GameTools::SoundCatalogue* m_sounds = nullptr;
     std::string* m_completion = nullptr;
     GameTools::XMLNode<char>* m_document = nullptr;
+    // Item and part names to their item, the first in the document winning:
+    // a location asks once per layer.
+    std::unordered_map<std::string, GameTools::XMLNode<char>*> m_itemIndex;
     ZephraEngine::GUIWindow* m_panel = nullptr;
     ZephraEngine::GUIWindow* m_drag = nullptr;
     ZephraEngine::GUIWindow* m_mouseOver = nullptr;

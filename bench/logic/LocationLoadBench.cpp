@@ -58,6 +58,11 @@ std::string Attribute(int i)
     return "";
 }
 
+std::string CloseUpName(int i)
+{
+    return "close_" + std::to_string(i);
+}
+
 std::string LayerName(int i)
 {
     return i % 5 == 0 && i / 5 < kItems ? "item_" + std::to_string(i / 5)
@@ -89,10 +94,23 @@ std::wstring BenchInstall()
         items += "<item_" + std::to_string(i) + "/>";
     WriteText(data / "inventory" / "inventory.xml", "<inventory>" + items + "</inventory>");
 
+    // A close-up's scene is listed under its root's name, which the glints
+    // look its subscreen up by.
     std::string subscreens;
     for (int i = 0; i < kCloseUps; ++i)
+    {
+        const std::string name = CloseUpName(i);
         subscreens +=
-            "<close_" + std::to_string(i) + " scene_folder=\"crate\" scene_file=\"crate.xml\"/>";
+            "<" + name + " scene_folder=\"" + name + "\" scene_file=\"" + name + ".xml\"/>";
+        WriteText(
+            data / "scenes" / name / (name + ".xml"),
+            "<" + name + "><layers>" +
+                "<vorlenik position=\"0 0\" size=\"1024 768\" shader=\"location/darkening\"/>" +
+                "<picture position=\"262 184\" size=\"500 400\" shader=\"location/crate\"/>" +
+                "<close_button position=\"702 524\" size=\"60 60\" shader=\"location/close\" "
+                "type=\"button\"/></layers><maps/><scripts/></" +
+                name + ">");
+    }
     const std::filesystem::path levels = data / "levels" / "levels.xml";
     std::ifstream in(levels, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -112,10 +130,14 @@ std::wstring BenchInstall()
 struct Bench
 {
     std::unique_ptr<TheGame::Game> game;
+    // The location's resources, loaded once: both sides draw on them.
+    std::unique_ptr<TheGame::GameLogicData> data;
     TheGame::Profile* profile = nullptr;
     GameFramework::StageInfo* stage = nullptr;
     GameFramework::LevelInfo* level = nullptr;
 };
+
+std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench);
 
 Bench& Shared()
 {
@@ -135,16 +157,37 @@ Bench& Shared()
         const TheGame::LevelPosition position = levels.FindLevelByPlace("hall");
         made.stage = levels.GetStages()[position.level][position.stage].get();
         made.level = levels.GetLevels()[position.level].get();
+        made.data = std::make_unique<TheGame::GameLogicData>();
+        made.data->SetContinueWithinFrame(false);
+        made.data->AddResourceFile("data\\scenes\\common\\resources.xml", false);
+        made.data->LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
+        made.data->FinishLoading(GameTools::DataKeeper::kAllSteps);
+        // One visit first: both sides then restore the same saved states.
+        std::unique_ptr<TheGame::GameLogic> visit = MakeLocation(made);
+        while (!visit->Load())
+        {
+        }
+        visit.reset();
         return made;
     }();
     return bench;
 }
 
-std::unique_ptr<TheGame::GameLogicData> LocationData()
+std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench)
 {
-    auto data = std::make_unique<TheGame::GameLogicData>();
-    data->SetContinueWithinFrame(false);
-    return data;
+    TheGame::GameLogicContext context;
+    context.gameUI = bench.game->GetGameUI();
+    context.levelManager = static_cast<TheGame::LevelManager*>(bench.game->GetLevelManager());
+    context.soundCatalogue = bench.game->GetSoundCatalogue();
+    context.musicManager = bench.game->GetMusicManager();
+    context.profile = bench.profile;
+    context.cursor = bench.game->GetCursor();
+    context.dataKeeper = bench.game->GetGameData();
+    context.levelDataKeeper = bench.data.get();
+    context.textTool = bench.game->GetTextTool();
+    context.scenesWindow = context.gameUI->GetGameLogicBottom();
+    context.parentWindow = context.gameUI->GetGameLogicUpper();
+    return std::make_unique<TheGame::GameLogic>(*bench.stage, *bench.level, context);
 }
 
 void GameLogicLoad(benchmark::State& state)
@@ -152,20 +195,7 @@ void GameLogicLoad(benchmark::State& state)
     Bench& bench = Shared();
     for (auto _ : state)
     {
-        std::unique_ptr<TheGame::GameLogicData> data = LocationData();
-        TheGame::GameLogicContext context;
-        context.gameUI = bench.game->GetGameUI();
-        context.levelManager = static_cast<TheGame::LevelManager*>(bench.game->GetLevelManager());
-        context.soundCatalogue = bench.game->GetSoundCatalogue();
-        context.musicManager = bench.game->GetMusicManager();
-        context.profile = bench.profile;
-        context.cursor = bench.game->GetCursor();
-        context.dataKeeper = bench.game->GetGameData();
-        context.levelDataKeeper = data.get();
-        context.textTool = bench.game->GetTextTool();
-        context.scenesWindow = context.gameUI->GetGameLogicBottom();
-        context.parentWindow = context.gameUI->GetGameLogicUpper();
-        auto logic = std::make_unique<TheGame::GameLogic>(*bench.stage, *bench.level, context);
+        std::unique_ptr<TheGame::GameLogic> logic = MakeLocation(bench);
         int calls = 1;
         while (!logic->Load())
             ++calls;
@@ -173,7 +203,6 @@ void GameLogicLoad(benchmark::State& state)
         if (calls != 5 || logic->GetScenes()->GetPlayers().size() != kCloseUps + 1)
             state.SkipWithError("the location did not load as expected");
         logic.reset();
-        data.reset();
         state.ResumeTiming();
     }
 }
@@ -185,28 +214,28 @@ void ScenesAlone(benchmark::State& state)
     Bench& bench = Shared();
     for (auto _ : state)
     {
-        std::unique_ptr<TheGame::GameLogicData> data = LocationData();
         SceneTools::SceneVariableManager& variables =
             bench.profile->GetCurrentGameplay().GetVariables();
         auto events = std::make_unique<SceneTools::SceneEventManager>();
         auto group = std::make_unique<SceneTools::ScenePlayersGroup>(
-            *data, bench.game->GetTextTool(), bench.game->GetSoundCatalogue(), variables, *events);
+            *bench.data, bench.game->GetTextTool(), bench.game->GetSoundCatalogue(), variables,
+            *events);
         SceneTools::ScenePlayer& hall = group->AddScene(
             "data\\scenes\\hall\\hall.xml", bench.game->GetGameUI()->GetGameLogicBottom(), "hall");
         bench.profile->LoadScene(hall, "hall");
         hall.Play();
         for (int i = 0; i < kCloseUps; ++i)
         {
-            const std::string name = "close_" + std::to_string(i);
-            SceneTools::ScenePlayer& closeUp = group->AddScene(
-                "data\\scenes\\crate\\crate.xml", hall.GetLayers().GetLayersWindow(), name);
+            const std::string name = CloseUpName(i);
+            SceneTools::ScenePlayer& closeUp =
+                group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml",
+                                hall.GetLayers().GetLayersWindow(), name);
             bench.profile->LoadScene(closeUp, name);
             closeUp.Play();
         }
         state.PauseTiming();
         group.reset();
         events.reset();
-        data.reset();
         state.ResumeTiming();
     }
 }

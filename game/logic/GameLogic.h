@@ -211,8 +211,8 @@ private:
     void ReleaseParts();
 
     GameTools::XMLNode<char>* m_entry;
-    GUIGameUI* m_gameUI;
-    LevelManager* m_levelManager;
+    [[maybe_unused]] GUIGameUI* m_gameUI;
+    [[maybe_unused]] LevelManager* m_levelManager;
     GameTools::SoundCatalogue* m_sounds;
     MusicManager* m_musicManager;
     Profile* m_profile;

@@ -162,8 +162,9 @@ void Game::AddHandlers()
     m_mainMenuHandler = new GameHandlerMainMenu(*m_mainMenu);
     m_logos = new GameHandlerLogos(*m_mainMenu, m_soundCatalogue.get());
     m_optionsHandler = new GameHandlerOptions(m_soundCatalogue.get(), *m_mainMenu);
-    m_profilesHandler = new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager),
-                                                *m_textTool, *m_profileManager, *m_mainMenu);
+    m_profilesHandler =
+        new GameHandlerProfiles(static_cast<LevelManager&>(*m_levelManager), *m_textTool,
+                                *m_profileManager, *m_mainMenu, m_gameLogicHandler);
     m_soundsHandler =
         new GameHandlerSounds(*m_mainMenu, *m_ui, m_soundCatalogue.get(), *m_musicManager);
     m_creditsHandler = new GameHandlerGameCredits(*m_ui, *m_data, m_soundCatalogue.get(),

@@ -14,6 +14,7 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
@@ -59,8 +60,9 @@ std::wstring CurrentName(const GameFramework::ProfileManagerBase& profiles)
 
 GameHandlerProfiles::GameHandlerProfiles(LevelManager& levels, GUITools::GUITextTool& texts,
                                          GameFramework::ProfileManagerBase& profiles,
-                                         GameMainMenu& menu)
+                                         GameMainMenu& menu, GameHandlerGameLogic* gameLogicHandler)
     : m_levels(levels), m_texts(texts), m_profiles(profiles), m_menu(menu),
+      m_gameLogicHandler(gameLogicHandler),
       m_addProfile((SkipMenusStart(), Bound(menu, "_engine_add_profile"))),
       m_deleteProfile(Bound(menu, "_engine_delete_profile")),
       m_selectGameplayType(Bound(menu, "_select_gameplay_type_bro")),
@@ -185,8 +187,15 @@ Profile& GameHandlerProfiles::RequireCurrent() const
     return static_cast<Profile&>(*m_profiles.GetCurrent());
 }
 
+void GameHandlerProfiles::DeleteLeftVisit()
+{
+    if (m_gameLogicHandler != nullptr && m_gameLogicHandler->GetCreated() != nullptr)
+        m_gameLogicHandler->DeleteGameLogic();
+}
+
 void GameHandlerProfiles::StartGameplay()
 {
+    DeleteLeftVisit();
     std::string& main = m_menu.GetVariables().GetOrCreateVar("_engine_set_start_location_se");
     const bool restartMain = !main.empty();
     main.clear();
@@ -332,6 +341,7 @@ void GameHandlerProfiles::TrackDeleteProfile()
     if (m_deleteProfile != "1")
         return;
     m_deleteProfile.clear();
+    DeleteLeftVisit();
     if (m_profiles.GetCurrent() != nullptr)
         m_profiles.DeleteProfile(m_profiles.GetCurrent()->GetName());
     if (!m_profiles.GetProfiles().empty())
@@ -352,6 +362,7 @@ void GameHandlerProfiles::TrackProfiles()
     {
         if (!m_buttons[i]->IsClicked())
             continue;
+        DeleteLeftVisit();
         m_profiles.SetCurrent(m_profiles.FindProfile(m_names[i + m_tick]));
         m_profiles.SaveList();
         Redraw();
@@ -456,6 +467,7 @@ bool GameHandlerProfiles::AddProfile(const std::wstring& name)
 {
     if (m_profiles.FindProfile(name) != nullptr)
         return false;
+    DeleteLeftVisit();
     m_profiles.SetCurrent(m_profiles.AddProfile(name));
     m_profiles.SaveList();
     return true;

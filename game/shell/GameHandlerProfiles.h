@@ -34,6 +34,7 @@ class ProfileManagerBase;
 namespace TheGame
 {
 
+class GameHandlerGameLogic;
 class GameMainMenu;
 class LevelManager;
 class Profile;
@@ -45,9 +46,12 @@ public:
     static constexpr std::size_t kTooManyProfiles = 15;
 
     // With "_engine_skip_menus" = "1" a player exists and both gameplays
-    // stand at their start places before the variables are bound.
+    // stand at their start places before the variables are bound. The game
+    // logic handler (may be null) deletes a visit still in its slot before
+    // a gameplay starts or the current profile changes.
     GameHandlerProfiles(LevelManager& levels, GUITools::GUITextTool& texts,
-                        GameFramework::ProfileManagerBase& profiles, GameMainMenu& menu);
+                        GameFramework::ProfileManagerBase& profiles, GameMainMenu& menu,
+                        GameHandlerGameLogic* gameLogicHandler);
 
     void Update() override;
     std::string GetName() const override;
@@ -71,6 +75,9 @@ private:
     void SkipMenusStart();
     void Bind();
     void StartGameplay();
+    // A finished visit left in the slot still saves into the current
+    // profile's gameplay when deleted: it goes before that changes.
+    void DeleteLeftVisit();
     void Prepare(Window window);
     void Track(Window window);
     void TrackWelcome();
@@ -98,6 +105,7 @@ private:
     GUITools::GUITextTool& m_texts;
     GameFramework::ProfileManagerBase& m_profiles;
     GameMainMenu& m_menu;
+    GameHandlerGameLogic* m_gameLogicHandler;
     bool m_bound = false;
     std::string* m_commands[WINDOW_COUNT] = {};
     std::string& m_addProfile;

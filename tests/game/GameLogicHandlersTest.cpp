@@ -1,6 +1,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -363,6 +364,57 @@ TEST_F(GameLogicHandlerTest, AFinishedGameLogicLeavesPlayButStaysUntilDestroyed)
         Set("_engine_destroy_game_logic", "1");
         Frames(1);
         EXPECT_EQ(nullptr, m_game->GetCurrentGameLogic());
+        m_game.reset();
+    }
+}
+
+// A finished visit left in the slot goes before the gameplay or the profile
+// changes: it writes into the gameplay it was made in, never into the next.
+TEST_F(GameLogicHandlerTest, AVisitLeftInTheSlotGoesBeforeTheGameplayOrProfileChanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> frames;
+    };
+    const Case cases[] = {
+        {"restart", {{"_engine_set_start_location_se", "1"}, {"_gameplay_type", "se"}}},
+        {"new profile", {{"_engine_track_new_profile", "1"}, {"_engine_add_profile", "1"}}},
+        {"delete profile",
+         {{"_engine_track_delete_profile", "1"}, {"_engine_delete_profile", "1"}}},
+    };
+    for (const Case& change : cases)
+    {
+        SCOPED_TRACE(change.name);
+        StartWithProfile();
+        Play().Finish(true, "Well done, Ann");
+        Set("_engine_create_main_menu", "1");
+        Frames(2);
+        ASSERT_NE(nullptr, m_game->GetCurrentGameLogic());
+        const std::size_t events = m_stub.factory.GetEvents().size();
+        for (const auto& [name, value] : change.frames)
+        {
+            Set(name, value);
+            Frames(1);
+        }
+        ASSERT_EQ(events + 1, m_stub.factory.GetEvents().size());
+        EXPECT_EQ("delete 0-0 at step 102", m_stub.factory.GetEvents().back());
+        EXPECT_EQ(nullptr, m_game->GetCurrentGameLogic());
+        EXPECT_EQ(nullptr, Handler().GetCreated());
+        EXPECT_EQ("loading", Var("_engine_game_logic_state"));
+        // A deleted profile leaves none current; the old visit wrote before.
+        GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
+        if (auto* current = static_cast<TheGame::Profile*>(profiles.GetCurrent()))
+        {
+            EXPECT_EQ("", current->GetCurrentGameplay().GetVariables().GetVar(
+                              StubGameLogic::kLeftVariable));
+        }
+        if (auto* ann = static_cast<TheGame::Profile*>(profiles.FindProfile(L"Ann"));
+            ann != nullptr && ann != profiles.GetCurrent())
+        {
+            EXPECT_EQ("0-0", ann->GetCurrentGameplay().GetVariables().GetVar(
+                                 StubGameLogic::kLeftVariable));
+        }
         m_game.reset();
     }
 }

@@ -4,6 +4,9 @@
 
 #include "framework/LevelManagerBase.h"
 #include "game/shell/GameLogicData.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "scenes/SceneVariableManager.h"
 
 namespace TestSupport
 {
@@ -33,6 +36,10 @@ StubGameLogic::~StubGameLogic()
     if (m_context.levelDataKeeper != nullptr)
         step = m_context.levelDataKeeper->GetStep();
     m_events->push_back("delete " + PositionOf(*m_stage) + " at step " + std::to_string(step));
+    // Leaving writes into the gameplay of the profile it was made with.
+    if (m_context.profile != nullptr)
+        m_context.profile->GetCurrentGameplay().GetVariables().SetVar(kLeftVariable,
+                                                                      PositionOf(*m_stage));
 }
 
 bool StubGameLogic::Load()

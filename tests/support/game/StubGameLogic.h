@@ -2,8 +2,9 @@
 
 // A game logic for the shell's tests: it loads in a scripted number of
 // steps, counts its frames, finishes or pauses on request, and reads its
-// location's resources when it is deleted (so a game logic outliving them
-// shows as a use after free).
+// location's resources and writes into its profile's current gameplay when
+// it is deleted (so a game logic outliving either shows as a use after
+// free).
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,9 @@ namespace TestSupport
 class StubGameLogic : public TheGame::PlayableGameLogic
 {
 public:
+    // Set to "<level>-<stage>" in the gameplay's variables on deletion.
+    static constexpr const char* kLeftVariable = "_stub_left_location";
+
     StubGameLogic(GameFramework::StageInfo& stage, GameFramework::LevelInfo& level,
                   const TheGame::GameLogicContext& context, int loadSteps,
                   std::shared_ptr<std::vector<std::string>> events);
