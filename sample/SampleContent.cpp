@@ -209,7 +209,8 @@ std::string LevelsXml()
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <levels>
   <level start_place="harbour">
-    <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml">
+    <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
+           playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
       </resources>
@@ -222,10 +223,11 @@ std::string LevelsXml()
         <lock type="test" description="gameplay/mini_games/lock" is_soft_reset="1"/>
       </mini_games>
     </stage>
-    <stage place="lighthouse" scene_folder="lighthouse"/>
+    <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
+           playlist="lighthouse_playlist"/>
   </level>
   <level start_place="garden">
-    <stage place="garden" scene_folder="garden"/>
+    <stage place="garden" scene_folder="garden" playlist="harbour_playlist"/>
   </level>
 </levels>
 )";
@@ -261,6 +263,12 @@ std::string PlaylistsXml()
     <track music="music/dusk"/>
     <silence duration="1"/>
     <track music="music/dawn"/>
+  </list>
+  <list name="harbour_playlist" play_mode="loop">
+    <track music="music/dawn"/>
+  </list>
+  <list name="lighthouse_playlist" play_mode="loop">
+    <track music="music/dusk"/>
   </list>
   <list name="credits_playlist" play_mode="loop">
     <track music="music/dawn"/>
@@ -336,6 +344,7 @@ void WriteLocation(const std::filesystem::path& data)
     WriteBytes(scenes / "common" / "darkening.png",
                TestSupport::MakePng(FlatPicture(0, 0, 0, 160), 6));
     WriteBytes(scenes / "common" / "close.png", TestSupport::MakePng(FlatPicture(200, 60, 50), 6));
+    WriteBytes(scenes / "common" / "door.png", TestSupport::MakePng(FlatPicture(90, 50, 30), 6));
     WriteBytes(scenes / "common" / "resources.xml", R"(<resources><location>
   <shader name="back" texture_name="back"/>
   <shader name="crate" texture_name="crate"/>
@@ -343,6 +352,7 @@ void WriteLocation(const std::filesystem::path& data)
   <shader name="lock" texture_name="lock"/>
   <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
   <shader name="close" texture_name="close"/>
+  <shader name="door" texture_name="door"/>
 </location></resources>
 )");
     WriteBytes(
@@ -353,6 +363,9 @@ void WriteLocation(const std::filesystem::path& data)
                       " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
                       "enabled=\"0\"") +
             FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
+            FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
+            FlatLayer("chest", "location/crate", "420 110", "120 80", " cursor=\"loupe\"") +
+            FlatLayer("well", "location/lid", "600 80", "80 80", " cursor=\"finger\"") +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
     // The stage's own list: what Play loads before the game logic starts.
@@ -365,8 +378,28 @@ void WriteLocation(const std::filesystem::path& data)
   <shader name="pier" texture_name="pier"/>
 </harbour></resources>
 )");
+    // The location plays through the play commands alone.
     WriteBytes(scenes / "harbour" / "harbour.lua",
-               "function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end\n");
+               R"(function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end
+function update(p)
+  if p:is_clicked_on_layer('door') then
+    p:set_var('_go_to_place', 'lighthouse')
+  elseif p:is_clicked_on_layer('chest') then
+    p:set_var('_open_subscreen', 'crate')
+  elseif p:is_clicked_on_layer('well') then
+    p:set_var('_game_is_over', '1')
+  end
+end
+)");
+    WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
+               "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
+                   FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
+                   "</layers><maps/><scripts><script file_name=\"lighthouse.lua\"/></scripts>"
+                   "</scene>");
+    WriteBytes(scenes / "lighthouse" / "lighthouse.lua", R"(function update(p)
+  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
+end
+)");
     WriteBytes(scenes / "crate" / "crate.xml",
                SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
                                                     " subscreen=\"lid\"")));

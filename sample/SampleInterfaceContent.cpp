@@ -163,7 +163,23 @@ local function close_credits(p)
   p:play_animation_on_layer('hide', 'window_credits')
 end
 
+-- Travel: the finished location's resources go, the next place's load,
+-- and its game logic is made once they are in.
+local recreating = false
+
+local function update_travel(p)
+  if p:get_var('_engine_recreate_game_logic') == '1' then
+    p:set_var('_engine_recreate_game_logic', '')
+    p:set_var('_engine_loading_game_logic_data_state', 'can_load')
+    recreating = true
+  elseif recreating and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
+    recreating = false
+    p:set_var('_engine_create_game_logic', '1')
+  end
+end
+
 function update(p)
+  update_travel(p)
   if p:is_button_pushed('button_quit') then
     p:set_var('_engine_game_exit', '1')
   end

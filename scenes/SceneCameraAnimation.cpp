@@ -101,6 +101,13 @@ void SceneCameraAnimation::RunCommand(const std::string& command)
     m_lastCommand = command;
 }
 
+void SceneCameraAnimation::SetSpeed(float speed)
+{
+    m_speed = speed;
+    if (m_control != nullptr)
+        m_control->speed = speed;
+}
+
 void SceneCameraAnimation::SaveState(SceneCameraAnimationState& state) const
 {
     state.modelName = m_modelName;

@@ -50,6 +50,10 @@ public:
     // leaves the camera as it is (logged once per model).
     void UpdateCameraMatrix();
 
+    float GetSpeed() const { return m_speed; }
+    // The speed of later starts and of the running animation.
+    void SetSpeed(float speed);
+
     ZephraEngine::AnimationControl* GetControl() const { return m_control; }
     const std::string& GetModelName() const { return m_modelName; }
     const std::string& GetLastCommand() const { return m_lastCommand; }

@@ -538,13 +538,6 @@ void GameLogic::ReadVideoState()
         [this](FileBinary& stream) { m_video->ReadState(stream, *m_variables); }, true);
 }
 
-void GameLogic::Update()
-{
-    if (!m_loaded)
-        return;
-    m_scenes->Update();
-}
-
 GameLogic::~GameLogic()
 {
     std::unique_ptr<SaveBatch> batch;

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/HintSkipTimings.h"
 #include "game/shell/GameLogicFactoryBase.h"
 #include "game/shell/PlayableGameLogic.h"
@@ -53,6 +55,7 @@ class InventoryBase;
 class InventoryState;
 class Diary;
 class Map;
+class MiniGameBase;
 class MiniGamesManager;
 class RapidClickManager;
 class SubscreenManager;
@@ -102,8 +105,41 @@ public:
     // keeper's step budget lasts (all of them when its per-frame flag is
     // off); true once, when the load has finished.
     bool Load() override;
-    // Until the frame steps exist: the scenes, once loaded.
+    // One frame of play in its fixed order of steps; nothing until loaded.
     void Update() override;
+    // Closes the close-ups and ends this visit for the stage of that place
+    // (unknown: fatal); the handler makes the next game logic.
+    void TravelTo(const std::string& place);
+
+    // The steps other parts fill, in frame order.
+    enum class Hook
+    {
+        AllAchievements,
+        Dialogs,
+        FullScreenVideo,
+        RapidClicks,
+        Click,
+        HintAndSkip,
+        ItemInHand,
+        CardPairs,
+        PieceFlight,
+        ScoreAndPlates,
+        PuzzleCollector,
+        MiniGameDescription,
+        HintArrows,
+        ScriptItems,
+        HiddenObjectsDone,
+        Comments,
+        ItemFlies,
+        CollectHiddenObject,
+        Achievements,
+        AchievementStates,
+    };
+    // Told of each of those steps as it runs; costs one test when unset.
+    void SetHookObserver(std::function<void(Hook)> observer)
+    {
+        m_hookObserver = std::move(observer);
+    }
 
     // <gameplay folder>\<place>_animation.caf
     std::wstring CameraStatePath();
@@ -111,6 +147,16 @@ public:
     std::wstring VideoStatePath();
 
     const std::string& GetPlace() const { return m_place; }
+    bool IsPaused() const { return m_paused; }
+    bool IsDiaryOpenFlag() const { return m_diaryOpen; }
+    bool IsMapOpenFlag() const { return m_mapOpen; }
+    SceneTools::ScenePlayer* GetCurrentScene() const { return m_currentScene; }
+    const std::string& GetCurrentSceneName() const { return m_currentSceneName; }
+    const std::string& GetCursorName() const { return m_cursorName; }
+    bool IsCursorShown() const { return m_cursorShown; }
+    // Always-allow, keep-item and no-rapid-click, as the layer under the
+    // cursor gives them.
+    const std::array<bool, 3>& GetClickFlags() const { return m_clickFlags; }
     std::int32_t GetLoadStage() const { return m_stage; }
     bool IsLoaded() const { return m_loaded; }
     bool IsHiddenObjectLocation() const { return m_isHiddenObjectLocation; }
@@ -204,6 +250,52 @@ private:
     void MakeDiary();
     void MakeMap();
 
+    // The frame, in order.
+    void UpdateEffects();
+    void UpdatePlayTime();
+    void UpdateVeil();
+    void CloseDiaryOnVeilClick();
+    void CheckGameOver();
+    void PublishDifficulty();
+    void UpdateMusic();
+    void UpdateMenuButton();
+    void ChooseCurrentScene();
+    void ChooseClickFlags();
+    void SetSceneInput();
+    void ChooseCursor();
+    void ClickScene();
+    void UpdateSubscreens();
+    void UpdateSoundGroups();
+    void UpdateSceneSounds();
+    void UpdateScenes();
+    void UpdateCameraAnimation();
+    void RunSubscreenCommands();
+    void UpdateInterface();
+    void UpdateDiaryButton();
+    void UpdateMap();
+    void UpdatePanels();
+    void PublishItemInHand();
+    void UpdateGlints();
+    void TravelOnCommand();
+    void TrackImpNameWindow();
+    // An empty step for another part; it only tells the observer.
+    void RunHook(Hook hook);
+
+    // Absent parts answer as if idle.
+    bool IsOverInterface() const;
+    bool IsOverItemsList() const;
+    bool IsOverInventory() const;
+    bool IsItemInHand() const;
+    bool IsDialogActive() const;
+    bool IsGiveItemPopUpShowing() const;
+    bool IsInventoryMovingItem() const;
+    bool IsPenaltyVideoPlaying() const;
+    bool IsCardPairsRunning() const;
+    bool IsDiaryOpen() const;
+    bool IsMapOpen() const;
+    bool IsMouseDown() const;
+    std::string& Command(GameLogicVariableManager::Variable variable) const;
+
     void SaveVisit();
     void WriteCameraState();
     void WriteVideoState();
@@ -211,8 +303,8 @@ private:
     void ReleaseParts();
 
     GameTools::XMLNode<char>* m_entry;
-    [[maybe_unused]] GUIGameUI* m_gameUI;
-    [[maybe_unused]] LevelManager* m_levelManager;
+    GUIGameUI* m_gameUI;
+    LevelManager* m_levelManager;
     GameTools::SoundCatalogue* m_sounds;
     MusicManager* m_musicManager;
     Profile* m_profile;
@@ -281,6 +373,23 @@ private:
     bool m_loaded = false;
     bool m_dialogRunning = false;
     std::string m_hiddenItemReward;
+
+    // The frame's flags.
+    bool m_paused = false;
+    bool m_diaryOpen = false;
+    bool m_mapOpen = false;
+    std::array<bool, 3> m_clickFlags = {};
+    std::int32_t m_clickResult = 0;
+    bool m_itemAnimatedUse = false;
+    bool m_buttonsEnabled = false;
+    SceneTools::ScenePlayer* m_currentScene = nullptr;
+    std::string m_currentSceneName;
+    VovizUrozez::MiniGameBase* m_currentMinigame = nullptr;
+    // A close-up a click asked for; opened after the scene update.
+    std::string m_pendingSubscreen;
+    std::string m_cursorName = "default";
+    bool m_cursorShown = true;
+    std::function<void(Hook)> m_hookObserver;
 };
 
 } // namespace TheGame

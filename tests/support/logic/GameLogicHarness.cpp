@@ -7,6 +7,7 @@
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
+#include "framework/GameHandlerBase.h"
 #include "framework/GameIdentity.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/logic/GameLogic.h"
@@ -48,6 +49,19 @@ public:
 
 private:
     std::shared_ptr<std::vector<std::string>> m_layers;
+};
+
+// A handler that runs a step of the test's inside the game's frame.
+class StepHandler : public GameFramework::GameHandlerBase
+{
+public:
+    explicit StepHandler(std::function<void()> step) : m_step(std::move(step)) {}
+
+    void Update() override { m_step(); }
+    std::string GetName() const override { return "TestStep"; }
+
+private:
+    std::function<void()> m_step;
 };
 
 } // namespace
@@ -211,6 +225,12 @@ void GameLogicHarness::RunFrames(int count, std::uint32_t milliseconds)
         m_clock.AdvanceMilliseconds(milliseconds);
         m_game->Tick();
     }
+}
+
+void GameLogicHarness::RunEachFrame(std::function<void()> step)
+{
+    // The game deletes its handlers.
+    m_game->GetHandlers().push_back(new StepHandler(std::move(step)));
 }
 
 std::filesystem::path GameLogicHarness::UserFolder() const

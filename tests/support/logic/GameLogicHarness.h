@@ -6,6 +6,7 @@
 // the loading handler would make. Effects come from a recording maker.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,9 @@ public:
     int LoadFully(TheGame::GameLogic& logic, int limit = 64);
     // Game frames, the clock moving milliseconds before each.
     void RunFrames(int count, std::uint32_t milliseconds = 20);
+    // Runs step in every later game frame after the game's handlers, while
+    // the frame's input still stands (as the game-logic handler runs it).
+    void RunEachFrame(std::function<void()> step);
 
     TheGame::Game& Game() const { return *m_game; }
     TheGame::Profile& Profile() const;

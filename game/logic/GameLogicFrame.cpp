@@ -1,0 +1,706 @@
+// The frame of play: GameLogic::Update and its steps, in the order the
+// scripts rely on. A command a script sets during the scene update is seen
+// by the steps after it in this frame and by those before it in the next.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
+#include "engine/core/Timer.h"
+#include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/platform/Controls.h"
+#include "engine/resources/AnimationControl.h"
+#include "game/logic/Dialog.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicVariableManager.h"
+#include "game/logic/UI.h"
+#include "game/shell/DifficultySettings.h"
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/MusicManager.h"
+#include "game/shell/Profile.h"
+#include "quests/Diary.h"
+#include "quests/EffectBase.h"
+#include "quests/EffectsManager.h"
+#include "quests/GameplayProgress.h"
+#include "quests/GlintManager.h"
+#include "quests/HoAlternativeMinigame.h"
+#include "quests/InventoryBase.h"
+#include "quests/InventoryItemInfo.h"
+#include "quests/InventoryItemManager.h"
+#include "quests/InventorySlotBase.h"
+#include "quests/Map.h"
+#include "quests/MiniGameBase.h"
+#include "quests/MiniGamesManager.h"
+#include "quests/Subscreen.h"
+#include "quests/SubscreenManager.h"
+#include "quests/WrongClickCrosses.h"
+#include "scenes/SceneCameraAnimation.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/ScenePlayersGroup.h"
+#include "scenes/SceneSoundManager.h"
+#include "scenes/SceneVariableManager.h"
+#include "tools/GUITextTool.h"
+#include "tools/SoundCatalogue.h"
+#include "tools/Sprite2D.h"
+
+using namespace ZephraEngine;
+
+namespace TheGame
+{
+
+namespace
+{
+
+using Vars = GameLogicVariableManager;
+
+constexpr float kVeilAlpha = 0.7f;
+constexpr const char* kDefaultCursor = "default";
+constexpr const char* kImpNameLayer = "window_input_zedadod_name/controls/edit_box/text";
+constexpr const char* kDefaultImpNameKey = "gameplay/extras_puzzle/default_imp_name";
+
+// A GUI coordinate as a whole number, cut towards zero.
+std::string WholeNumber(float value)
+{
+    if (!std::isfinite(value))
+        return "0";
+    const double cut = std::trunc(static_cast<double>(value));
+    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+    return std::to_string(static_cast<std::int32_t>(std::fmax(-kLimit, std::fmin(kLimit, cut))));
+}
+
+// The cursor a scene asks for over its first hovered layer; the scene has
+// no cursor of its own, so "default" otherwise.
+std::string SceneCursor(const SceneTools::ScenePlayer& scene)
+{
+    std::string name = scene.GetHoveredLayerCursor();
+    return name.empty() ? kDefaultCursor : name;
+}
+
+bool Contains(const std::vector<SceneTools::SceneLayer*>& layers,
+              const SceneTools::SceneLayer* layer)
+{
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+} // namespace
+
+std::string& GameLogic::Command(GameLogicVariableManager::Variable variable) const
+{
+    return m_playCommands->Get(variable);
+}
+
+void GameLogic::Update()
+{
+    if (!m_loaded)
+        return;
+    m_paused = m_status != kRunning;
+    RunHook(Hook::AllAchievements);
+    UpdateEffects();
+    UpdatePlayTime();
+    UpdateVeil();
+    CloseDiaryOnVeilClick();
+    CheckGameOver();
+    PublishDifficulty();
+    UpdateMusic();
+    RunHook(Hook::Dialogs);
+    RunHook(Hook::FullScreenVideo);
+    UpdateMenuButton();
+    RunHook(Hook::RapidClicks);
+    m_currentMinigame = m_minigames->GetMiniGame();
+    ChooseCurrentScene();
+    ChooseClickFlags();
+    SetSceneInput();
+    ChooseCursor();
+    m_clickResult = 0;
+    m_itemAnimatedUse = false;
+    ClickScene();
+    UpdateSubscreens();
+    UpdateSoundGroups();
+    UpdateSceneSounds();
+    UpdateScenes();
+    UpdateCameraAnimation();
+    RunSubscreenCommands();
+    if (!m_paused)
+        RunHook(Hook::HintAndSkip);
+    RunHook(Hook::ItemInHand);
+    RunHook(Hook::CardPairs);
+    UpdateInterface();
+    UpdatePanels();
+    PublishItemInHand();
+    RunHook(Hook::ScriptItems);
+    RunHook(Hook::HiddenObjectsDone);
+    RunHook(Hook::Comments);
+    UpdateGlints();
+    if (m_crosses != nullptr)
+        m_crosses->Update();
+    RunHook(Hook::ItemFlies);
+    if (std::string& item = Command(Vars::COLLECT_HO_ITEM); !item.empty())
+    {
+        RunHook(Hook::CollectHiddenObject);
+        item.clear();
+    }
+    RunHook(Hook::Achievements);
+    Command(Vars::SCENE_STARTUP).clear();
+    TravelOnCommand();
+    RunHook(Hook::AchievementStates);
+    TrackImpNameWindow();
+}
+
+void GameLogic::RunHook(Hook hook)
+{
+    if (m_hookObserver)
+        m_hookObserver(hook);
+}
+
+bool GameLogic::IsOverInterface() const
+{
+    return m_ui != nullptr && m_ui->IsMouseOver();
+}
+
+bool GameLogic::IsOverItemsList() const
+{
+    return m_ui != nullptr && m_ui->IsMouseOverItemsList();
+}
+
+bool GameLogic::IsOverInventory() const
+{
+    return m_inventory != nullptr && m_inventory->IsMouseOver();
+}
+
+bool GameLogic::IsItemInHand() const
+{
+    return m_inventory != nullptr && m_inventory->GetItemInHand() != nullptr;
+}
+
+bool GameLogic::IsDialogActive() const
+{
+    return m_dialog != nullptr && m_dialog->IsActive();
+}
+
+// The inventory panel's own issue answers these two.
+bool GameLogic::IsGiveItemPopUpShowing() const
+{
+    return false;
+}
+
+bool GameLogic::IsInventoryMovingItem() const
+{
+    return false;
+}
+
+bool GameLogic::IsPenaltyVideoPlaying() const
+{
+    return m_ui != nullptr && m_ui->IsPenaltyVideoPlaying();
+}
+
+bool GameLogic::IsCardPairsRunning() const
+{
+    return m_cardPairs != nullptr;
+}
+
+bool GameLogic::IsDiaryOpen() const
+{
+    return m_diary != nullptr && m_diary->IsOpen();
+}
+
+bool GameLogic::IsMapOpen() const
+{
+    return m_map != nullptr && m_map->IsOpen();
+}
+
+bool GameLogic::IsMouseDown() const
+{
+    return Controls::instance != nullptr && Controls::instance->IsKeyPressedOnce("MOUSE1");
+}
+
+void GameLogic::UpdateEffects()
+{
+    for (const auto& effect : m_effects->GetEffects())
+        effect->Update(m_paused);
+}
+
+void GameLogic::UpdatePlayTime()
+{
+    // The timer counts only unpaused time: the switch advances it first.
+    if (m_playTimer != nullptr && m_playTimer->paused != m_paused)
+        m_playTimer->SetPaused(m_paused);
+}
+
+void GameLogic::UpdateVeil()
+{
+    m_veil->SetAlpha(IsDiaryOpen() ? kVeilAlpha : -kVeilAlpha);
+}
+
+void GameLogic::CloseDiaryOnVeilClick()
+{
+    if (!IsDiaryOpen())
+        return;
+    if (m_diary->GetPlayer().GetLayers().GetUnderCursor().empty() &&
+        m_veil->GetControl()->IsHovered() && IsMouseDown() && !IsOverInterface())
+        m_diary->Close();
+}
+
+void GameLogic::CheckGameOver()
+{
+    std::string& gameOver = Command(Vars::GAME_IS_OVER);
+    if (gameOver != "1")
+        return;
+    SetStatus(kFinished);
+    SetReturnToMenu(true);
+    const bool bonus = m_profile->GetCurrentGameplayIndex() == Profile::kBonusGameplay;
+    SetCongratulationText(bonus ? "mn" : "se");
+    gameOver = "check";
+    if (m_gameUI != nullptr)
+    {
+        m_gameUI->GetVariables().SetVar("main_menu_init_on_startup", "1");
+        m_gameUI->GetVariables().SetVar("_activate_main_menu", "1");
+    }
+    m_profile->GetCurrentGameplay().finished = true;
+    m_profile->gameCompleted = true;
+}
+
+void GameLogic::PublishDifficulty()
+{
+    m_timings.Fill(m_profile->GetDifficulty());
+    DifficultySettings::PublishVariables(m_profile->GetDifficulty(), *m_variables);
+}
+
+void GameLogic::UpdateMusic()
+{
+    if (m_musicManager == nullptr)
+        return;
+    if (std::string& playlist = Command(Vars::CHANGE_PLAYLIST); !playlist.empty())
+    {
+        m_musicManager->playlist = playlist;
+        playlist.clear();
+    }
+    m_musicManager->musicPaused =
+        !Command(Vars::MUTE_GAME_MUSIC).empty() || m_paused || IsDiaryOpen();
+}
+
+void GameLogic::UpdateMenuButton()
+{
+    if (m_gameUI == nullptr)
+        return;
+    const bool enabled = !IsDialogActive() && Command(Vars::FULLSCREEN_VIDEO_STATE) != "playing" &&
+                         Command(Vars::HIDE_UI).empty();
+    // Each change moves the button in or out: only on a change.
+    if (enabled != m_gameUI->IsMenuEnabled())
+        m_gameUI->SetMenuDisabled(!enabled);
+}
+
+void GameLogic::ChooseCurrentScene()
+{
+    VovizUrozez::Subscreen* closeUp = m_subscreens->GetCurrent();
+    if (closeUp != nullptr)
+    {
+        m_currentScene = &closeUp->GetPlayer();
+        m_locationScene->GetLayers().SetInputEnabled(false);
+        if (closeUp->GetParent() != nullptr)
+            closeUp->GetParent()->GetPlayer().GetLayers().SetInputEnabled(false);
+        m_currentSceneName = closeUp->GetName();
+    }
+    else
+    {
+        m_currentScene = m_locationScene;
+        m_locationScene->GetLayers().SetInputEnabled(true);
+        m_currentSceneName = m_place;
+    }
+    Command(Vars::CURRENT_SCENE) = m_currentSceneName;
+}
+
+void GameLogic::ChooseClickFlags()
+{
+    m_clickFlags = {};
+    const auto& under = m_currentScene->GetLayers().GetUnderCursor();
+    if (under.empty())
+        return;
+    const SceneTools::SceneLayer* layer = under.front();
+    m_clickFlags[0] = Contains(m_alwaysAllowClickLayers, layer);
+    m_clickFlags[1] = Contains(m_keepItemLayers, layer);
+    m_clickFlags[2] = Contains(m_noRapidClickLayers, layer);
+}
+
+void GameLogic::SetSceneInput()
+{
+    const bool input = m_loaded && !m_paused && !IsOverInterface() && !IsOverInventory() &&
+                       (!IsItemInHand() || m_clickFlags[0]) && !IsGiveItemPopUpShowing() &&
+                       !IsInventoryMovingItem() && !IsDialogActive() && !IsDiaryOpen() &&
+                       !IsMapOpen() && Command(Vars::LOCK_SCENE).empty() && !IsCardPairsRunning() &&
+                       !IsPenaltyVideoPlaying();
+    m_currentScene->GetLayers().SetInputEnabled(input);
+}
+
+void GameLogic::ChooseCursor()
+{
+    const bool hideAsked = !Command(Vars::HIDE_CURSOR).empty();
+    if (m_paused)
+    {
+        m_cursorName = kDefaultCursor;
+        m_cursorShown = true;
+    }
+    else if (IsOverInterface() || IsOverItemsList() || IsOverInventory())
+    {
+        if (IsOverInventory())
+        {
+            m_cursorName = m_inventory->GetCursorName();
+            m_cursorShown = true;
+        }
+        else
+        {
+            m_cursorName = m_ui->GetCursorName();
+            m_cursorShown = true;
+        }
+    }
+    else if (IsDiaryOpen())
+    {
+        m_cursorName = SceneCursor(m_diary->GetPlayer());
+        m_cursorShown = true;
+    }
+    else if (IsMapOpen())
+    {
+        m_cursorName = SceneCursor(m_map->GetPlayer());
+        m_cursorShown = true;
+    }
+    else if (IsCardPairsRunning())
+    {
+        m_cursorName = m_cardPairs->GetCursorName();
+        m_cursorShown = m_cardPairs->IsCursorVisible();
+    }
+    else if (m_currentMinigame != nullptr && m_currentMinigame->IsCursorOwner())
+    {
+        const std::string& name = m_currentMinigame->GetCursorName();
+        m_cursorName = name.empty() ? kDefaultCursor : name;
+        m_cursorShown = name.empty() || m_currentMinigame->IsCursorVisible();
+    }
+    else if (IsItemInHand())
+    {
+        // The item itself follows the mouse.
+        m_cursorName = kDefaultCursor;
+        m_cursorShown = false;
+    }
+    else if (m_currentScene->GetLayers().IsInputEnabled())
+    {
+        m_cursorName = SceneCursor(*m_currentScene);
+        m_cursorShown = !hideAsked;
+    }
+    else
+    {
+        m_cursorName = kDefaultCursor;
+        m_cursorShown = !hideAsked;
+    }
+    if (m_cursor != nullptr)
+    {
+        m_cursor->SetCursor(m_cursorName);
+        m_cursor->SetVisible(m_cursorShown);
+    }
+    if (GUIManager::instance != nullptr)
+    {
+        const Vector2 mouse = GUIManager::instance->GetCursorPosition();
+        m_variables->SetVar("_cursor_x", WholeNumber(mouse.x));
+        m_variables->SetVar("_cursor_y", WholeNumber(mouse.y));
+    }
+}
+
+void GameLogic::ClickScene()
+{
+    // No cursor moves by itself here, and an item in hand does not stop the
+    // click.
+    if (m_loaded && !m_paused && !IsGiveItemPopUpShowing() && IsMouseDown() && !IsOverInventory() &&
+        !IsInventoryMovingItem() && Command(Vars::LOCK_SCENE).empty() && !IsPenaltyVideoPlaying() &&
+        !IsOverInterface() && !IsDialogActive() && !IsMapOpen() && !IsCardPairsRunning() &&
+        !IsDiaryOpen())
+        RunHook(Hook::Click);
+}
+
+void GameLogic::UpdateSubscreens()
+{
+    const bool allowed = Command(Vars::DISABLE_CLOSE_SUBSCREEN).empty() &&
+                         Command(Vars::LOCK_SCENE).empty() && !IsDiaryOpen() && !IsMapOpen() &&
+                         (m_currentMinigame == nullptr || m_currentMinigame->IsAllowedToClose());
+    m_subscreens->SetCloseAllowed(allowed);
+    m_subscreens->Update(m_paused);
+}
+
+void GameLogic::UpdateSoundGroups()
+{
+    const std::pair<Vars::Variable, bool> commands[] = {{Vars::MUTE_SOUND_GROUPS, true},
+                                                        {Vars::UNMUTE_SOUND_GROUPS, false}};
+    for (const auto& [variable, muted] : commands)
+    {
+        std::string& value = Command(variable);
+        if (value.empty())
+            continue;
+        // Text that is no number names group 0.
+        const std::uint32_t group = StrToUInt32(value);
+        for (const auto& player : m_scenes->GetPlayers())
+            player->GetSounds().SetSoundsGroupMuted(group, muted);
+        value.clear();
+    }
+}
+
+void GameLogic::UpdateSceneSounds()
+{
+    const bool paused = m_paused || IsDiaryOpen() || IsMapOpen();
+    for (const auto& player : m_scenes->GetPlayers())
+        player->GetSounds().SetPaused(paused);
+}
+
+void GameLogic::UpdateScenes()
+{
+    m_scenes->SetPaused(m_paused || IsDiaryOpen());
+    m_scenes->Update();
+}
+
+void GameLogic::UpdateCameraAnimation()
+{
+    SceneTools::SceneCameraAnimation& animation = *m_cameraAnimation;
+    if (std::string& model = Command(Vars::SCENE_ANIMATION); !model.empty())
+    {
+        animation.SetModel(model);
+        model.clear();
+    }
+    if (std::string& state = Command(Vars::SCENE_ANIMATION_STATE); !state.empty())
+    {
+        animation.ApplyCommand(state);
+        state.clear();
+    }
+    if (std::string& speedText = Command(Vars::SCENE_ANIMATION_SPEED); !speedText.empty())
+    {
+        char* end = nullptr;
+        const float speed = std::strtof(speedText.c_str(), &end);
+        // A speed that is no number would stop or run away the camera.
+        if (end == speedText.c_str() || !std::isfinite(speed))
+            MessageManager::instance->Write(L"Camera animation speed '" + NarrowToWide(speedText) +
+                                                L"' is not a number; the speed is kept",
+                                            MESSAGE_WARNING);
+        else if (speed != animation.GetSpeed())
+            animation.SetSpeed(speed);
+        speedText.clear();
+    }
+    AnimationControl* control = animation.GetControl();
+    const std::string& last = animation.GetLastCommand();
+    const bool playing =
+        control != nullptr ? control->playing : (last == "start" || last == "loop");
+    Command(Vars::SCENE_ANIMATION_PLAYING) = playing ? "playing" : "";
+    if (m_paused)
+        return;
+    if (control != nullptr)
+    {
+        control->paused = !control->playing;
+        animation.UpdateCameraMatrix();
+    }
+    if (playing)
+    {
+        for (const auto& player : m_scenes->GetPlayers())
+            player->GetLayers().SetCamera(m_camera.get());
+    }
+}
+
+void GameLogic::RunSubscreenCommands()
+{
+    std::string& open = Command(Vars::OPEN_SUBSCREEN);
+    if (!m_pendingSubscreen.empty())
+    {
+        const std::string name = std::move(m_pendingSubscreen);
+        m_pendingSubscreen.clear();
+        open.clear();
+        m_subscreens->OpenSubscreen(name);
+    }
+    else if (!open.empty())
+    {
+        const std::string name = open;
+        open.clear();
+        m_subscreens->OpenSubscreen(name);
+    }
+    std::string& close = Command(Vars::CLOSE_SUBSCREEN);
+    if (!close.empty())
+    {
+        VovizUrozez::Subscreen* subscreen = m_subscreens->FindSubscreen(close);
+        if (subscreen == nullptr)
+            MessageManager::instance->Abort(L"CloseSubscreen: Cannot find subscreen '" +
+                                            NarrowToWide(close) + L"'!");
+        close.clear();
+        m_subscreens->CloseSubscreen(*subscreen);
+    }
+}
+
+void GameLogic::UpdateInterface()
+{
+    m_buttonsEnabled = !IsItemInHand() && Command(Vars::SHOW_BLACK_STRIPES).empty() &&
+                       !IsDialogActive() && !IsDiaryOpen() && !IsMapOpen() &&
+                       Command(Vars::DISABLE_HINT).empty() && !IsGiveItemPopUpShowing();
+    if (m_ui != nullptr)
+        m_ui->SetButtonsEnabled(m_buttonsEnabled);
+    const bool minigameActive = m_currentMinigame != nullptr && m_currentMinigame->IsActive();
+    const bool minigameMode = m_isHiddenObjectLocation ? false : minigameActive;
+    const bool listShown = m_isHiddenObjectLocation ? true : minigameActive;
+    UpdateDiaryButton();
+    RunHook(Hook::PieceFlight);
+    RunHook(Hook::ScoreAndPlates);
+    UpdateMap();
+    RunHook(Hook::PuzzleCollector);
+    RunHook(Hook::MiniGameDescription);
+    if (m_ui != nullptr)
+    {
+        m_ui->SetButtonMode(minigameMode ? 1 : 0);
+        m_ui->SetItemsListShown(listShown);
+        m_ui->SetPanelShown(Command(Vars::HIDE_UI).empty() && !IsDialogActive() &&
+                            Command(Vars::SHOW_BLACK_STRIPES).empty());
+        m_ui->Update(m_paused, m_diaryOpen, m_mapOpen);
+    }
+    RunHook(Hook::HintArrows);
+}
+
+void GameLogic::UpdateDiaryButton()
+{
+    if (m_diary == nullptr)
+        return;
+    const bool buttonEnabled = !IsDialogActive() && Command(Vars::SHOW_BLACK_STRIPES).empty() &&
+                               !IsGiveItemPopUpShowing() && !IsItemInHand() &&
+                               Command(Vars::DISABLE_DIARY).empty() && !m_paused;
+    if (m_ui != nullptr)
+        m_ui->SetDiaryButtonEnabled(buttonEnabled);
+    const bool buttonClicked = m_ui != nullptr && m_ui->IsDiaryButtonClicked();
+    if (m_diary->IsOpen())
+    {
+        if (m_diary->IsCloseRequested() && !IsOverInterface() && !IsOverItemsList())
+            m_diary->Close();
+        else if (buttonClicked || IsMapOpen())
+            m_diary->Close();
+    }
+    else if (buttonClicked)
+        m_diary->Open();
+    m_diaryOpen = m_diary->IsOpen();
+}
+
+void GameLogic::UpdateMap()
+{
+    if (m_map == nullptr)
+    {
+        m_mapOpen = false;
+        return;
+    }
+    const bool mapClicked = m_ui != nullptr && !m_ui->GetClickOnMap().empty();
+    if (m_map->IsOpen())
+    {
+        if (m_map->IsCloseRequested() || mapClicked || IsDiaryOpen())
+            m_map->Close();
+    }
+    else if (mapClicked && Command(Vars::LOCK_SCENE).empty())
+        m_map->Open();
+    if (const std::string& goTo = m_map->GetGoToPlace(); !goTo.empty())
+    {
+        const std::uint32_t number = StrToUInt32(goTo);
+        const auto& names = m_map->GetLocationNames();
+        // Only a location of the list travels; anything else is dropped.
+        if (number >= 1 && number <= names.size() && !names[number - 1].empty())
+        {
+            const std::string place = names[number - 1];
+            m_variables->SetVar("_map_go_to_place", "");
+            m_subscreens->CloseAll();
+            TravelTo(place);
+        }
+        else
+            m_variables->SetVar("_map_go_to_place", "");
+    }
+    m_mapOpen = m_map->IsOpen();
+}
+
+void GameLogic::UpdatePanels()
+{
+    if (m_diary != nullptr)
+        m_diary->Update(m_paused);
+    if (m_map != nullptr)
+        m_map->Update(m_paused);
+    m_minigames->Update(m_paused, m_diaryOpen, m_mapOpen);
+}
+
+void GameLogic::PublishItemInHand()
+{
+    std::string& onMouse = Command(Vars::INVENTORY_ITEM_ON_MOUSE);
+    const VovizUrozez::InventoryItemManager* item =
+        IsItemInHand() ? m_inventory->GetItemInHand()->GetItemManager() : nullptr;
+    if (item != nullptr)
+        onMouse = item->GetInfo().GetName();
+    else
+        onMouse.clear();
+}
+
+void GameLogic::UpdateGlints()
+{
+    if (m_glints == nullptr)
+        return;
+    if (std::string& name = Command(Vars::SHOW_GLINT); !name.empty())
+    {
+        m_glints->ToggleGlint(name, true);
+        name.clear();
+    }
+    if (std::string& name = Command(Vars::HIDE_GLINT); !name.empty())
+    {
+        m_glints->ToggleGlint(name, false);
+        name.clear();
+    }
+    m_glints->SetEnabled(m_timings.sparklesScenes && Command(Vars::HIDE_GLINTS).empty() &&
+                         !IsCardPairsRunning());
+    m_glints->Update();
+}
+
+void GameLogic::TravelOnCommand()
+{
+    std::string& place = Command(Vars::GO_TO_PLACE);
+    if (place.empty())
+        return;
+    const std::string name = place;
+    place.clear();
+    TravelTo(name);
+}
+
+void GameLogic::TravelTo(const std::string& place)
+{
+    m_subscreens->CloseAll();
+    m_profile->SetCurrentLevel(m_levelManager->FindLevelByPlace(place));
+    SetStatus(kFinished);
+    SetReturnToMenu(false);
+    if (const std::string& sound = Command(Vars::PLAY_LEAVE_SCENE_SOUND);
+        !sound.empty() && m_sounds != nullptr)
+        m_sounds->PlaySound(sound, false, 0.0f);
+    Command(Vars::HO_ALTERNATIVE_MINIGAME_ACTIVE).clear();
+}
+
+void GameLogic::TrackImpNameWindow()
+{
+    std::string& track = Command(Vars::ENGINE_TRACK_IMP_NAME_WINDOW);
+    if (track.empty())
+        return;
+    SceneTools::SceneLayer* layer = m_currentScene->GetLayer(kImpNameLayer);
+    auto* box = layer != nullptr ? dynamic_cast<GUIEditBox*>(layer->GetControl()) : nullptr;
+    if (box == nullptr)
+    {
+        MessageManager::instance->Write(
+            L"Can't find layer window_input_zedadod_name/controls/edit_box on current scene " +
+                NarrowToWide(m_currentSceneName),
+            MESSAGE_ERROR);
+        return;
+    }
+    if (track != "ok")
+        return;
+    std::wstring name = box->GetEditText();
+    if (name.empty() && m_textTool != nullptr)
+        name = m_textTool->GetText(kDefaultImpNameKey);
+    // A refused name keeps the old one (logged by the profile); the command
+    // goes either way, or the refusal would repeat every frame.
+    m_profile->SetImpName(name);
+    track.clear();
+}
+
+} // namespace TheGame
