@@ -139,6 +139,9 @@ function(qm_add_test_suite label)
     string(APPEND labelScript
            "if(${target}_${area}_TESTS)\n"
            "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${area}\")\n"
+           "  if(\"${area}\" STREQUAL \"reliability\")\n"
+           "    set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES TIMEOUT 1200)\n"
+           "  endif()\n"
            "endif()\n")
     if(areaFilters)
       string(APPEND areaFilters ":")

@@ -107,7 +107,8 @@ foreach(group IN LISTS groups)
   # the sanitizers) may need more than one test's time, within a cap.
   list(LENGTH members_${group} count)
   math(EXPR groupTimeout "${TIMEOUT} * ${count}")
-  if(groupTimeout GREATER 1200)
+  # A kill loop starts and kills a child hundreds of times: it gets the cap.
+  if(groupTimeout GREATER 1200 OR area STREQUAL "reliability")
     set(groupTimeout 1200)
   endif()
   set(labels "${LABEL}")

@@ -6,6 +6,8 @@
 #include "engine/gui/GUIWindow.h"
 #include "quests/HintSystem.h"
 #include "quests/MiniGameStateBase.h"
+#include "quests/QuestLog.h"
+#include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneScriptManager.h"
@@ -13,6 +15,7 @@
 #include "scenes/SceneVariableManager.h"
 #include "tools/GUITextTool.h"
 #include "tools/SoundCatalogue.h"
+#include "tools/Sprite2D.h"
 
 namespace VovizUrozez
 {
@@ -111,6 +114,36 @@ bool MiniGameBase::IsCursorVisible() const
 void MiniGameBase::SetCursorVisible(bool visible)
 {
     m_cursorVisible = visible;
+}
+
+namespace
+{
+
+SceneTools::SceneLayer& FindLayer(const MiniGameBase& game, const std::string& path,
+                                  bool withSprite)
+{
+    SceneTools::ScenePlayer* scene = game.GetContext().scenePlayer;
+    SceneTools::SceneLayer* layer = scene != nullptr ? scene->GetLayer(path) : nullptr;
+    const bool usable =
+        layer != nullptr &&
+        (withSprite ? layer->GetSprite() != nullptr && layer->GetSprite()->GetControl() != nullptr
+                    : layer->GetControl() != nullptr);
+    if (!usable)
+        QuestAbort(L"Mini game '" + Wide(game.GetName()) + L"': the scene has no layer '" +
+                   Wide(path) + L"'!");
+    return *layer;
+}
+
+} // namespace
+
+SceneTools::SceneLayer& MiniGameBase::FindSpriteLayer(const std::string& path) const
+{
+    return FindLayer(*this, path, true);
+}
+
+SceneTools::SceneLayer& MiniGameBase::FindWindowLayer(const std::string& path) const
+{
+    return FindLayer(*this, path, false);
 }
 
 void MiniGameBase::PlaySound(const std::string& name, bool fadeIn, float fadeTime) const

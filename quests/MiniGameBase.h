@@ -11,6 +11,11 @@
 
 #include "quests/MiniGameContext.h"
 
+namespace SceneTools
+{
+class SceneLayer;
+} // namespace SceneTools
+
 namespace VovizUrozez
 {
 
@@ -79,6 +84,10 @@ public:
     bool IsSoftReset() const { return m_softReset; }
 
 protected:
+    // The location scene's layer at that path, with a sprite or with a GUI
+    // window; a missing one ends the game naming it.
+    SceneTools::SceneLayer& FindSpriteLayer(const std::string& path) const;
+    SceneTools::SceneLayer& FindWindowLayer(const std::string& path) const;
     // A sound of the catalogue; nothing when the game was given none.
     void PlaySound(const std::string& name, bool fadeIn = false, float fadeTime = 0.0f) const;
     void SetCursorName(const std::string& name) { m_cursorName = name; }

@@ -135,12 +135,7 @@ Gameplay::~Gameplay()
 
 ZephraEngine::GUIWindow* Gameplay::LayerWindow(const char* layer) const
 {
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(layer) : nullptr;
-    if (found == nullptr || found->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(layer) + L"'!");
-    return found->GetControl();
+    return FindWindowLayer(layer).GetControl();
 }
 
 void Gameplay::ReadLevels()

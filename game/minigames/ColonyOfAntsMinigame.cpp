@@ -192,9 +192,9 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     SetCursorOwner(true);
     VovizUrozez::QuestInfo(L"Colony Of Ants Minigame");
     m_cell = StartCell();
-    SceneTools::SceneLayer* fog = FindLayer("fog_layer");
-    SceneTools::SceneLayer* arrows = FindLayer("arrows_layer");
-    SceneTools::SceneLayer* highlight = FindLayer("highlight_layer");
+    SceneTools::SceneLayer* fog = &FindWindowLayer("fog_layer");
+    SceneTools::SceneLayer* arrows = &FindWindowLayer("arrows_layer");
+    SceneTools::SceneLayer* highlight = &FindWindowLayer("highlight_layer");
 
     GameTools::DataKeeper& keeper = *GetContext().locationData;
     m_staying = std::make_unique<GameTools::Sprite2D>(keeper.GetShader(kStayingShader), Vector2{},
@@ -224,7 +224,7 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     m_hole = std::make_unique<GameTools::Sprite2D>(pack, "empty_circle");
     m_hole->GetControl()->SetParent(fog->GetControl());
     for (std::size_t i = 0; i < m_fogParts.size(); ++i)
-        m_fogParts[i] = FindLayer(kLayers[3 + i]);
+        m_fogParts[i] = &FindWindowLayer(kLayers[3 + i]);
 
     ZephraEngine::GUIManager& gui = *ZephraEngine::GUIManager::instance;
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
@@ -255,16 +255,6 @@ Gameplay::~Gameplay()
     m_hole.reset();
     m_walking.reset();
     m_staying.reset();
-}
-
-SceneTools::SceneLayer* Gameplay::FindLayer(const char* name) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(name) : nullptr;
-    if (found == nullptr || found->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(name) + L"'!");
-    return found;
 }
 
 ZephraEngine::GUIWindow* Gameplay::GetFogPart(std::int32_t part) const

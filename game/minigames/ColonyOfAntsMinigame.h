@@ -153,7 +153,6 @@ public:
     GameTools::Sprite2D& GetHole() const { return *m_hole; }
 
 private:
-    SceneTools::SceneLayer* FindLayer(const char* name) const;
     void PlayPhase(float frameTime);
     void SkipPhase();
     bool PassageOpen(std::int32_t direction) const;

@@ -143,22 +143,23 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     for (std::size_t b = 0; b < kButtons.size(); ++b)
     {
         const std::string name = kButtons[b].name;
-        m_buttons[b] = {&FindLayer(name + "_n"), &FindLayer(name + "_s"), &FindLayer(name + "_u")};
+        m_buttons[b] = {&FindSpriteLayer(name + "_n"), &FindSpriteLayer(name + "_s"),
+                        &FindSpriteLayer(name + "_u")};
     }
     for (std::int32_t t = 0; t < kSlots; ++t)
     {
         const std::string path = kTileLayers[t];
         const std::string last = path.substr(path.rfind('/') + 1);
         auto tile = std::make_unique<BarrierTile>();
-        tile->base = FindLayer(path).GetSprite();
-        tile->inner = FindLayer(path + "/" + last.substr(0, last.size() - 2)).GetSprite();
+        tile->base = FindSpriteLayer(path).GetSprite();
+        tile->inner = FindSpriteLayer(path + "/" + last.substr(0, last.size() - 2)).GetSprite();
         tile->element = kTileElements[t];
         tile->index = t;
         m_tiles[t] = std::move(tile);
     }
     for (std::int32_t e = 0; e < kElements; ++e)
-        m_glows[e] = &FindLayer(kGlows[e]);
-    m_whirligigLight = &FindLayer(kWhirligigLight);
+        m_glows[e] = &FindSpriteLayer(kGlows[e]);
+    m_whirligigLight = &FindSpriteLayer(kWhirligigLight);
     // The picture follows the board, whatever positions the scene restored.
     PlaceTiles();
     SetSoftReset(true);
@@ -166,16 +167,6 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
 }
 
 Gameplay::~Gameplay() = default;
-
-SceneTools::SceneLayer& Gameplay::FindLayer(const std::string& path) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* layer = scene != nullptr ? scene->GetLayer(path) : nullptr;
-    if (layer == nullptr || layer->GetSprite() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(path) + L"'!");
-    return *layer;
-}
 
 void Gameplay::PlaceTiles()
 {

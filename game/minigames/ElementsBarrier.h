@@ -164,7 +164,6 @@ public:
     }
 
 private:
-    SceneTools::SceneLayer& FindLayer(const std::string& path) const;
     // Every tile where the board has it.
     void PlaceTiles();
     void FadeInner(float frameTime);

@@ -185,13 +185,13 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     {
         for (int slot = 1; slot <= static_cast<int>(kLooseGears); ++slot)
         {
-            SceneTools::SceneLayer& layer = FindLayer("gear_" + std::to_string(slot) + kind);
+            SceneTools::SceneLayer& layer = FindSpriteLayer("gear_" + std::to_string(slot) + kind);
             SetLayerAlpha(layer, 1.0f);
             (kind[2] == '1' ? m_trayIcons : m_trayHighlights).push_back(&layer);
         }
     }
-    m_panel = &FindLayer(kPanelLayer);
-    m_holder = FindLayer(kHolderLayer).GetControl();
+    m_panel = &FindSpriteLayer(kPanelLayer);
+    m_holder = FindSpriteLayer(kHolderLayer).GetControl();
     ReadConfig(file);
     SetCursorOwner(true);
 }
@@ -200,16 +200,6 @@ Gameplay::~Gameplay()
 {
     m_pins.clear();
     m_gears.clear();
-}
-
-SceneTools::SceneLayer& Gameplay::FindLayer(const std::string& name) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(name) : nullptr;
-    if (found == nullptr || found->GetSprite() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(name) + L"'!");
-    return *found;
 }
 
 void Gameplay::ReadConfig(const std::string& file)

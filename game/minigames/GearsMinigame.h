@@ -141,7 +141,6 @@ public:
     }
 
 private:
-    SceneTools::SceneLayer& FindLayer(const std::string& name) const;
     void ReadConfig(const std::string& file);
     void Propagate(std::int32_t pin);
     // Every speed but the driver's back to 0, then the drive from pin 0.

@@ -66,11 +66,7 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
 {
     m_activate = &GetContext().variables->GetOrCreateVar(kActivateVariable);
     m_pack = GetContext().locationData->GetTexturePack(kPack);
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* board = scene != nullptr ? scene->GetLayer(kBoardLayer) : nullptr;
-    if (board == nullptr || board->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(kBoardLayer) + L"'!");
+    SceneTools::SceneLayer* board = &FindWindowLayer(kBoardLayer);
     m_parent = board->GetControl();
     ZephraEngine::GUIManager& gui = *ZephraEngine::GUIManager::instance;
 

@@ -64,12 +64,7 @@ Carriage::~Carriage() = default;
 Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context)
     : MiniGameBase(context), m_parent(context.layerWindow)
 {
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* allPlaced =
-        scene != nullptr ? scene->GetLayer(kAllPlacedLayer) : nullptr;
-    if (allPlaced == nullptr || allPlaced->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(kAllPlacedLayer) + L"'!");
+    SceneTools::SceneLayer* allPlaced = &FindWindowLayer(kAllPlacedLayer);
     m_allPlacedWindow = allPlaced->GetControl();
 
     ZephraEngine::GUIManager& gui = *ZephraEngine::GUIManager::instance;

@@ -123,7 +123,7 @@ std::int32_t RunePath::Step(float frameTime)
 
 Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(context)
 {
-    SceneTools::SceneLayer& linesLayer = FindLayer("parent_lines");
+    SceneTools::SceneLayer& linesLayer = FindSpriteLayer("parent_lines");
     m_linesParent = linesLayer.GetSprite()->GetControl();
     SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
     m_toolsParent = scene->GetLayers().GetLayersWindow();
@@ -145,29 +145,29 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     {
         Node& node = m_nodes[static_cast<std::size_t>(id)];
         node.id = id;
-        node.sprite = FindLayer("parent_dots/d_" + TwoDigits(id)).GetSprite();
+        node.sprite = FindSpriteLayer("parent_dots/d_" + TwoDigits(id)).GetSprite();
     }
     m_chalkSprite = MakeToolSprite("chalk");
     m_chalkLightSprite = MakeToolSprite("chalk_light");
     m_eraserSprite = MakeToolSprite("eraser");
-    m_ragSprite = FindLayer("tryapka").GetSprite();
+    m_ragSprite = FindSpriteLayer("tryapka").GetSprite();
     SelectColour(kNoColour);
     for (std::int32_t index = 0; index < kRunes; ++index)
     {
         const RuneRow& row = kRuneTable[static_cast<std::size_t>(index)];
         Rune& rune = m_runes[static_cast<std::size_t>(index)];
-        rune.chalk = FindLayer(row.chalkLayer).GetSprite();
-        rune.firstSelection = &FindLayer("rune_selection_" + TwoDigits(row.firstSymbol));
-        rune.secondSelection = &FindLayer("rune_selection_" + TwoDigits(row.secondSymbol));
+        rune.chalk = FindSpriteLayer(row.chalkLayer).GetSprite();
+        rune.firstSelection = &FindSpriteLayer("rune_selection_" + TwoDigits(row.firstSymbol));
+        rune.secondSelection = &FindSpriteLayer("rune_selection_" + TwoDigits(row.secondSymbol));
         const std::int32_t symbols[2] = {row.firstSymbol, row.secondSymbol};
         for (std::size_t i = 0; i < 2; ++i)
         {
-            rune.symbols[i] = FindLayer("rune_" + TwoDigits(symbols[i])).GetSprite();
-            rune.glows[i] = FindLayer("rglow_" + TwoDigits(symbols[i])).GetSprite();
+            rune.symbols[i] = FindSpriteLayer("rune_" + TwoDigits(symbols[i])).GetSprite();
+            rune.glows[i] = FindSpriteLayer("rglow_" + TwoDigits(symbols[i])).GetSprite();
         }
     }
-    m_backZone = &FindLayer("active_zone_go_back");
-    m_bookZone = &FindLayer("active_zone_sub_book");
+    m_backZone = &FindSpriteLayer("active_zone_go_back");
+    m_bookZone = &FindSpriteLayer("active_zone_sub_book");
     SetCursorVisible(true);
     ShowSprite(*m_chalkSprite, false);
     ShowSprite(*m_eraserSprite, false);
@@ -187,17 +187,6 @@ Gameplay::~Gameplay()
     m_eraserSprite.reset();
     m_chalkLightSprite.reset();
     m_previewLine.reset();
-}
-
-SceneTools::SceneLayer& Gameplay::FindLayer(const std::string& name) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(name) : nullptr;
-    if (found == nullptr || found->GetSprite() == nullptr ||
-        found->GetSprite()->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(name) + L"'!");
-    return *found;
 }
 
 std::unique_ptr<GameTools::Sprite2D> Gameplay::MakeToolSprite(const char* shader) const

@@ -152,7 +152,6 @@ public:
     ZephraEngine::Shader* GetStrokeShader(std::int32_t colour, bool highlighted) const;
 
 private:
-    SceneTools::SceneLayer& FindLayer(const std::string& name) const;
     std::unique_ptr<GameTools::Sprite2D> MakeToolSprite(const char* shader) const;
     void PlaySound(const char* name, bool fadeIn) const;
     void SelectColour(std::int32_t colour);

@@ -313,9 +313,9 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     for (std::int32_t i = 0; i < kTongsCount; ++i)
     {
         Tongs& tongs = m_board.tongs[i];
-        tongs.tongsLayer = &FindLayer(kTongsTable[i].tongs);
-        tongs.glowLayer = &FindLayer(kTongsTable[i].glow);
-        tongs.rockLayer = &FindLayer(kTongsTable[i].rock);
+        tongs.tongsLayer = &FindSpriteLayer(kTongsTable[i].tongs);
+        tongs.glowLayer = &FindSpriteLayer(kTongsTable[i].glow);
+        tongs.rockLayer = &FindSpriteLayer(kTongsTable[i].rock);
         for (const SceneTools::SceneLayer* layer :
              {tongs.tongsLayer, tongs.glowLayer, tongs.rockLayer})
         {
@@ -330,17 +330,17 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
         for (std::int32_t k = 0; k < kPlaces; ++k)
         {
             BasketSlot& slot = basket.slots[k];
-            slot.layer = &FindLayer(kBasketTable[b].places[k].layer);
+            slot.layer = &FindSpriteLayer(kBasketTable[b].places[k].layer);
             SetRanges(*slot.layer, kPlaces, kPlaceStep);
             ShowRock(slot, b, slot.rock);
         }
         RestPositions(basket);
     }
-    m_centre = &FindLayer(kCentreLayer);
+    m_centre = &FindSpriteLayer(kCentreLayer);
     for (std::int32_t b = 0; b < kBaskets; ++b)
     {
-        m_selections[b] = &FindLayer(kBasketLayers[b]);
-        m_zones[b] = &FindLayer(kZoneLayers[b]);
+        m_selections[b] = &FindSpriteLayer(kBasketLayers[b]);
+        m_zones[b] = &FindSpriteLayer(kZoneLayers[b]);
     }
     SetActive(false);
 }
@@ -348,16 +348,6 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
 Gameplay::~Gameplay()
 {
     VovizUrozez::QuestInfo(L"mn_rocks minigame: destructor");
-}
-
-SceneTools::SceneLayer& Gameplay::FindLayer(const std::string& path) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* layer = scene != nullptr ? scene->GetLayer(path) : nullptr;
-    if (layer == nullptr || layer->GetSprite() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(path) + L"'!");
-    return *layer;
 }
 
 void Gameplay::RestPoses()

@@ -262,7 +262,6 @@ public:
     std::int32_t GetBusyTongs() const { return m_busyTongs; }
 
 private:
-    SceneTools::SceneLayer& FindLayer(const std::string& path) const;
     void TurnTongsAnimated();
     void TurnBasketAnimated(std::int32_t basket);
     void TakeOrPutAt(std::int32_t basket);

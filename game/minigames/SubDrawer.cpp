@@ -95,33 +95,23 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     {
         const std::string suffix = kPieceTable[static_cast<std::size_t>(piece)].suffix;
         PieceLayers& layers = m_pieces[static_cast<std::size_t>(piece)];
-        layers.pic = &FindLayer("pics/pic_" + suffix);
-        layers.final = &FindLayer("pics/final_" + suffix);
-        layers.glow = &FindLayer("pics/glow_" + suffix);
+        layers.pic = &FindSpriteLayer("pics/pic_" + suffix);
+        layers.final = &FindSpriteLayer("pics/final_" + suffix);
+        layers.glow = &FindSpriteLayer("pics/glow_" + suffix);
         m_arrangement[static_cast<std::size_t>(piece)] =
             kPieceTable[static_cast<std::size_t>(piece)].start;
     }
     for (std::int32_t ring = 0; ring < kRings; ++ring)
     {
         const RingRow& row = kRingTable[static_cast<std::size_t>(ring)];
-        m_buttons[static_cast<std::size_t>(ring)] = {&FindLayer(row.forwardButton),
-                                                     &FindLayer(row.backwardButton)};
+        m_buttons[static_cast<std::size_t>(ring)] = {&FindSpriteLayer(row.forwardButton),
+                                                     &FindSpriteLayer(row.backwardButton)};
         m_rings[static_cast<std::size_t>(ring)].index = ring;
         Arrange(m_rings[static_cast<std::size_t>(ring)], false);
     }
 }
 
 Gameplay::~Gameplay() = default;
-
-SceneTools::SceneLayer& Gameplay::FindLayer(const std::string& name) const
-{
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* found = scene != nullptr ? scene->GetLayer(name) : nullptr;
-    if (found == nullptr || found->GetSprite() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(name) + L"'!");
-    return *found;
-}
 
 void Gameplay::Arrange(const Ring& ring, bool play)
 {

@@ -161,7 +161,6 @@ private:
         SceneTools::SceneLayer* glow = nullptr;
     };
 
-    SceneTools::SceneLayer& FindLayer(const std::string& name) const;
     void Arrange(const Ring& ring, bool play);
     void Turn(std::int32_t ring, bool forward);
     bool TurnFinished() const;

@@ -161,11 +161,7 @@ Config Gameplay::ReadConfig(GameTools::XMLNode<char>& root, std::wstring& fault)
 
 Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(context)
 {
-    SceneTools::ScenePlayer* scene = GetContext().scenePlayer;
-    SceneTools::SceneLayer* layer = scene != nullptr ? scene->GetLayer(kHolderLayer) : nullptr;
-    if (layer == nullptr || layer->GetControl() == nullptr)
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': the scene has no layer '" +
-                                Wide(kHolderLayer) + L"'!");
+    SceneTools::SceneLayer* layer = &FindWindowLayer(kHolderLayer);
     m_holder = layer->GetControl();
 
     const Config config = ReadConfiguration();
