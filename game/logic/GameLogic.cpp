@@ -425,8 +425,16 @@ void GameLogic::LoadStage7()
 
 void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& sceneName)
 {
+    // The inventory is asked once per layer; the item layers are kept for
+    // the pass after the saved state.
+    std::vector<SceneTools::SceneLayer*> itemLayers;
     for (const auto& layer : player.GetLayers().GetLayers())
-        SetUpLayer(player, *layer);
+    {
+        const bool isItem = m_inventory->FindItemNode(layer->GetName()) != nullptr;
+        SetUpLayer(player, *layer, isItem);
+        if (isItem)
+            itemLayers.push_back(layer.get());
+    }
     m_profile->LoadScene(player, sceneName);
     // Both files belong to the location: read once per load.
     if (&player == m_locationScene)
@@ -434,10 +442,8 @@ void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& s
         ReadCameraState();
         ReadVideoState();
     }
-    for (const auto& layer : player.GetLayers().GetLayers())
+    for (SceneTools::SceneLayer* layer : itemLayers)
     {
-        if (m_inventory->FindItemNode(layer->GetName()) == nullptr)
-            continue;
         // An item picked up on an earlier visit stays gone.
         if (player.GetVar("_collected-" + sceneName + "-" + layer->GetPath()).empty())
             continue;
@@ -450,12 +456,13 @@ void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& s
         player.Play();
 }
 
-void GameLogic::SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLayer& layer)
+void GameLogic::SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLayer& layer,
+                           bool isItem)
 {
     GameTools::XMLNode<char>& node = layer.GetNode();
     if (node.HasAttribute("accepts_items"))
         m_dropZones.push_back(std::make_unique<VovizUrozez::DropZone>(layer));
-    if (m_groups != nullptr && m_inventory->FindItemNode(layer.GetName()) != nullptr)
+    if (m_groups != nullptr && isItem)
     {
         if (const VovizUrozez::Item* item = m_groups->FindItem(layer.GetName()); item != nullptr)
             m_hiddenItemReward = item->GetName();

@@ -243,7 +243,7 @@ private:
     void LoadStage6();
     void LoadStage7();
     void SetUpScene(SceneTools::ScenePlayer& player, const std::string& sceneName);
-    void SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLayer& layer);
+    void SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLayer& layer, bool isItem);
     void MakeEffects(SceneTools::SceneLayer& layer);
     void ReadCameraState();
     void ReadVideoState();
