@@ -206,6 +206,26 @@ Picture GearPicture(float pivot, float radius)
     return picture;
 }
 
+// A disc of the given radius (a share of the side) at the centre of a
+// square picture, clear around it: turning the picture leaves it in place.
+Picture DiscPicture(float radius)
+{
+    constexpr std::uint32_t kSide = 64;
+    Picture picture;
+    picture.width = kSide;
+    picture.height = kSide;
+    picture.rgba.assign(std::size_t(kSide) * kSide * 4, 0);
+    for (std::uint32_t row = 0; row < kSide; ++row)
+        for (std::uint32_t column = 0; column < kSide; ++column)
+        {
+            const float x = (static_cast<float>(column) + 0.5f) / kSide - 0.5f;
+            const float y = (static_cast<float>(row) + 0.5f) / kSide - 0.5f;
+            if (x * x + y * y < radius * radius)
+                picture.At(column, row)[3] = 0xFF;
+        }
+    return picture;
+}
+
 std::string Number(float value)
 {
     std::string text = std::to_string(value);
@@ -392,8 +412,10 @@ Kit Ants()
     kit.type = "university_hallway_ants_minigame";
     kit.name = "hallway";
     kit.help = "lead the ant with the arrow keys or its arrow buttons";
-    kit.shaders = {{Game::kStayingShader, 0xC09040},
-                   {Game::kWalkingShader, 0xA060E0},
+    // The ant's pictures are mostly clear, so the arrow buttons around it show;
+    // both discs have a radius of 14 units, drawn at 256 and 128 units.
+    kit.shaders = {{Game::kStayingShader, 0xC09040, 255, DiscPicture(14.0f / 256.0f)},
+                   {Game::kWalkingShader, 0xA060E0, 255, DiscPicture(14.0f / 128.0f)},
                    {"demo/fog", 0x101018, 230}};
     kit.packs = {{Game::kTexturePack, "ants_items", Content::PackLayers(), {Content::PackAtlas()}}};
     for (const char* layer : Game::kLayers)

@@ -219,9 +219,14 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
     }
     for (GameTools::Sprite2D* sprite : {m_staying.get(), m_walking.get()})
         sprite->GetControl()->RotateTexture(false);
+    // A quad made in code starts transparent black; the walking ant fades in
+    // once it moves.
+    m_staying->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
+    m_walking->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
 
     GameTools::TexturePack* pack = keeper.GetTexturePack(kTexturePack);
     m_hole = std::make_unique<GameTools::Sprite2D>(pack, "empty_circle");
+    m_hole->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     m_hole->GetControl()->SetParent(fog->GetControl());
     for (std::size_t i = 0; i < m_fogParts.size(); ++i)
         m_fogParts[i] = &FindWindowLayer(kLayers[3 + i]);
@@ -236,6 +241,7 @@ Gameplay::Gameplay(const VovizUrozez::MiniGameContext& context) : MiniGameBase(c
         for (std::size_t k = 0; k < 3; ++k)
         {
             button->sprites[k] = std::make_unique<GameTools::Sprite2D>(pack, frames[k]);
+            button->sprites[k]->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
             button->sprites[k]->GetControl()->SetParent(button->container);
         }
         m_buttons[i] = std::move(button);

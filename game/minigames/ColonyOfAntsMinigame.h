@@ -151,6 +151,8 @@ public:
     const ArrowButton& GetButton(std::int32_t button) const { return *m_buttons[button]; }
     ZephraEngine::GUIWindow* GetFogPart(std::int32_t part) const;
     GameTools::Sprite2D& GetHole() const { return *m_hole; }
+    GameTools::Sprite2D& GetStaying() const { return *m_staying; }
+    GameTools::Sprite2D& GetWalking() const { return *m_walking; }
 
 private:
     void PlayPhase(float frameTime);

@@ -171,6 +171,8 @@ void Gameplay::MakeCarriage()
         ZephraEngine::GUIButton* button =
             gui.CreateGUIButton(buttons[i].position, buttons[i].size, nullptr,
                                 keeper.GetShader(buttons[i].shader), m_parent);
+        // A quad made in code starts transparent black.
+        button->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
         button->SetLayer(120);
         carriage.hoverAreas[i] =
             gui.CreateGUIWindow({0.0f, 0.0f}, {64.0f, 64.0f}, nullptr, nullptr, button);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
+#include "tests/support/minigames/QuadColour.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 #include "tools/TexturePack.h"
@@ -167,6 +169,34 @@ TEST_F(ColonyOfAntsMinigameTest, AMoveRunsToTheFirstSideOpeningAndAWallOnlyTurns
     m_harness->Hold(false);
     EXPECT_EQ(Gameplay::kUp, Game().GetDirection());
     EXPECT_GT(Game().GetCell().y, 2);
+}
+
+// Quads made in code start transparent black: the ant, the hole and every
+// state of the arrows must be coloured to show their pictures.
+TEST_F(ColonyOfAntsMinigameTest, TheAntTheHoleAndTheArrowsDrawInTheirOwnColours)
+{
+    Open();
+    m_harness->Step();
+    std::vector<std::pair<std::string, const ZephraEngine::GUIWindow*>> windows = {
+        {"staying", Game().GetStaying().GetControl()},
+        {"walking", Game().GetWalking().GetControl()},
+        {"hole", Game().GetHole().GetControl()}};
+    for (int button = 0; button < 4; ++button)
+        for (int state = 0; state < 3; ++state)
+            windows.emplace_back("button " + std::to_string(button) + " state " +
+                                     std::to_string(state),
+                                 Game().GetButton(button).sprites[state]->GetControl());
+    for (const auto& [name, window] : windows)
+    {
+        const ZephraEngine::Color colour = QuadColour(*window);
+        EXPECT_EQ(1.0f, colour.r) << name;
+        EXPECT_EQ(1.0f, colour.g) << name;
+        EXPECT_EQ(1.0f, colour.b) << name;
+    }
+    // At rest the staying ant shows and the walking one is clear.
+    EXPECT_EQ(1.0f, Game().GetStaying().GetControl()->GetEffectiveAlpha());
+    EXPECT_EQ(0.0f, Game().GetWalking().GetControl()->GetEffectiveAlpha());
+    EXPECT_EQ(1.0f, Game().GetHole().GetControl()->GetEffectiveAlpha());
 }
 
 TEST_F(ColonyOfAntsMinigameTest, ASlideEndingOnTheColonyWins)

@@ -9,12 +9,14 @@
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "quests/MiniGameStateBase.h"
 #include "tests/support/TexturePackFiles.h"
 #include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
+#include "tests/support/minigames/QuadColour.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 #include "tools/TexturePack.h"
@@ -183,6 +185,24 @@ TEST_F(KeyPairsTest, ExchangesPullPushAndSwap)
     EXPECT_EQ(nullptr, b.carried);
     EXPECT_FALSE(Game().GetCarriage().busy);
     ExpectEachFuseOnce();
+}
+
+// The buttons' quads are made in code and start transparent black.
+TEST_F(KeyPairsTest, TheCarriageButtonsDrawOpaqueInTheirShadersColours)
+{
+    OpenPlaying();
+    const auto& carriage = Game().GetCarriage();
+    for (const ZephraEngine::GUIWindow* button :
+         {static_cast<ZephraEngine::GUIWindow*>(carriage.right),
+          static_cast<ZephraEngine::GUIWindow*>(carriage.left),
+          static_cast<ZephraEngine::GUIWindow*>(carriage.change)})
+    {
+        const ZephraEngine::Color colour = QuadColour(*button);
+        EXPECT_EQ(1.0f, colour.r);
+        EXPECT_EQ(1.0f, colour.g);
+        EXPECT_EQ(1.0f, colour.b);
+        EXPECT_EQ(1.0f, button->GetEffectiveAlpha());
+    }
 }
 
 TEST_F(KeyPairsTest, ButtonsKeepTheirLimitsAndTimes)
