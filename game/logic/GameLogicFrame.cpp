@@ -186,7 +186,7 @@ bool GameLogic::IsDialogActive() const
     return m_dialog != nullptr && m_dialog->IsActive();
 }
 
-// The inventory panel's own issue answers these two.
+// No give-item pop-up and no moving item until the location makes its inventory bar.
 bool GameLogic::IsGiveItemPopUpShowing() const
 {
     return false;
