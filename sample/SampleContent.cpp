@@ -10,6 +10,7 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
+#include "sample/SampleLayerEffectsContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -574,6 +575,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
     WriteExtrasContent(folder);
+    WriteLayerEffectsContent(folder);
 }
 
 } // namespace SampleContent

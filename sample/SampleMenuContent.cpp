@@ -138,7 +138,7 @@ std::string MainMenuSceneXml()
 <main_menu_loaded_mn>
   <layers>
     <background shader="menu/background" position="0 0" size="1024 768" color="1 1 1 1"/>
-    <snow effect="snow" position="0 0" size="0 0"/>
+    <snow effect="snow" position="0 0" size="1024 768" snow_density="2"/>
     <window_main_menu position="0 2000" size="1024 768" enabled="0">
       <controls>
         <title type="text_label" font="menu_title" position="112 560" size="800 80"

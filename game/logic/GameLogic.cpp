@@ -27,7 +27,6 @@
 #include "game/logic/UI.h"
 #include "game/logic/VideoManager.h"
 #include "game/minigames/MiniGamesFactory.h"
-#include "game/shell/EffectsFactoryBase.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
@@ -40,6 +39,7 @@
 #include "quests/Diary.h"
 #include "quests/DropZone.h"
 #include "quests/EffectBase.h"
+#include "quests/EffectsFactoryBase.h"
 #include "quests/EffectsManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/GlintManager.h"
@@ -502,15 +502,13 @@ void GameLogic::MakeEffects(SceneTools::SceneLayer& layer)
         const GameMainMenu::EffectsFactoryMaker& maker = GameMainMenu::GetEffectsFactoryMaker();
         if (!maker)
             return;
-        m_effectsFactory = maker(*m_levelDataKeeper, *m_variables);
+        // Shaders come from the location's keeper.
+        m_effectsFactory = maker(m_dataKeeper, *m_levelDataKeeper, &m_timings, *m_variables);
         if (m_effectsFactory == nullptr)
             return;
     }
-    for (auto& effect : m_effectsFactory->Create(layer))
-    {
-        if (effect != nullptr)
-            m_effects->AddEffect(std::move(effect));
-    }
+    if (std::unique_ptr<VovizUrozez::EffectBase> effect = m_effectsFactory->Create(layer))
+        m_effects->AddEffect(std::move(effect));
 }
 
 std::wstring GameLogic::CameraStatePath()

@@ -45,6 +45,7 @@ namespace VovizUrozez
 class AchievementManager;
 class CommentManager;
 class DropZone;
+class EffectsFactoryBase;
 class EffectsManager;
 class GlintManager;
 class GroupManager;
@@ -70,7 +71,6 @@ namespace TheGame
 class BonusPlateQueue;
 class CollectionPieceFly;
 class Dialog;
-class EffectsFactoryBase;
 class ExtrasPuzzleCollector;
 class GameLogicVariableManager;
 class HintArrowsManager;
@@ -353,7 +353,7 @@ private:
     std::unique_ptr<UI> m_ui;
     VovizUrozez::InventoryState* m_inventoryState = nullptr;
     std::unique_ptr<VovizUrozez::HiddenObjectsHintManager> m_hiddenObjectHints;
-    std::unique_ptr<EffectsFactoryBase> m_effectsFactory;
+    std::unique_ptr<VovizUrozez::EffectsFactoryBase> m_effectsFactory;
     std::unique_ptr<VovizUrozez::GlintManager> m_glints;
     std::unique_ptr<VovizUrozez::CommentManager> m_comments;
     std::unique_ptr<Dialog> m_dialog;

@@ -11,9 +11,9 @@
 #include "engine/core/StringUtils.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/DifficultySettings.h"
-#include "game/shell/EffectsFactoryBase.h"
 #include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
+#include "quests/EffectsFactoryBase.h"
 #include "quests/EffectsManager.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
@@ -109,14 +109,15 @@ void GameMainMenu::MakeEffects()
     LoadAll(effectsKeeper);
     if (!Maker())
         return;
-    std::unique_ptr<EffectsFactoryBase> factory = Maker()(effectsKeeper, m_variables);
+    std::unique_ptr<VovizUrozez::EffectsFactoryBase> factory =
+        Maker()(nullptr, effectsKeeper, nullptr, m_variables);
     if (factory == nullptr)
         return;
     for (const auto& layer : m_scene->GetLayers().GetLayers())
     {
         if (!layer->GetNode().HasAttribute("effect"))
             continue;
-        for (auto& effect : factory->Create(*layer))
+        if (std::unique_ptr<VovizUrozez::EffectBase> effect = factory->Create(*layer))
             m_effects->AddEffect(std::move(effect));
     }
 }

@@ -36,8 +36,9 @@ class SceneVariableManager;
 
 namespace VovizUrozez
 {
+class EffectsFactoryBase;
 class EffectsManager;
-}
+} // namespace VovizUrozez
 
 namespace GameFramework
 {
@@ -47,7 +48,7 @@ class ProfileManagerBase;
 namespace TheGame
 {
 
-class EffectsFactoryBase;
+struct HintSkipTimings;
 class Profile;
 
 class GameMainMenu
@@ -56,10 +57,12 @@ public:
     static constexpr const char* kSceneFile = "data\\ui\\main_menu_loaded_mn.xml";
     static constexpr const char* kSkipMenusFile = "data\\ui\\skip_menus.txt";
 
-    // Makes the effects factory over the menu's effect resources and the
-    // game variables.
-    using EffectsFactoryMaker = std::function<std::unique_ptr<EffectsFactoryBase>(
-        GameTools::DataKeeper& keeper, SceneTools::SceneVariableManager& variables)>;
+    // Makes the effects factory for one pass over a scene's layers: shaders
+    // come from resources. The game logic also gives its game data and its
+    // difficulty timings; the menu has neither (null).
+    using EffectsFactoryMaker = std::function<std::unique_ptr<VovizUrozez::EffectsFactoryBase>(
+        GameTools::DataKeeper* dataKeeper, GameTools::DataKeeper& resources,
+        const HintSkipTimings* timings, SceneTools::SceneVariableManager& variables)>;
 
     // Loads the menu, reads the skip-menus flag and publishes it and whether
     // sound is missing.

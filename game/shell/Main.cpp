@@ -7,8 +7,10 @@
 
 #include "compat/win32/Win32Window.h"
 #include "game/logic/GameLogicFactory.h"
+#include "game/logic/effects/EffectsFactory.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
+#include "game/shell/GameMainMenu.h"
 
 namespace
 {
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
         commandLine += argv[i];
     }
     TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
+    TheGame::GameMainMenu::SetEffectsFactoryMaker(&TheGame::EffectsFactory::Make);
     auto* loader = new TheGame::GameLoader(commandLine, nullptr, nullptr, SW_SHOWNORMAL);
     const int status = loader->Run();
     delete loader;

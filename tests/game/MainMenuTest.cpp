@@ -9,10 +9,10 @@
 
 #include "engine/core/Error.h"
 #include "framework/ProfileManagerBase.h"
-#include "game/shell/EffectsFactoryBase.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
+#include "quests/EffectsFactoryBase.h"
 #include "quests/EffectsManager.h"
 #include "quests/GameplayProgress.h"
 #include "scenes/SceneLayer.h"
@@ -179,18 +179,14 @@ private:
     std::string m_name;
 };
 
-class RecordingFactory : public TheGame::EffectsFactoryBase
+class RecordingFactory : public VovizUrozez::EffectsFactoryBase
 {
 public:
     explicit RecordingFactory(std::vector<std::string>& log) : m_log(log) {}
-    std::vector<std::unique_ptr<VovizUrozez::EffectBase>>
-    Create(SceneTools::SceneLayer& layer) override
+    std::unique_ptr<VovizUrozez::EffectBase> Create(SceneTools::SceneLayer& layer) override
     {
         m_log.push_back("create " + layer.GetPath());
-        std::vector<std::unique_ptr<VovizUrozez::EffectBase>> effects;
-        effects.push_back(std::make_unique<RecordingEffect>(m_log, layer.GetPath() + " 1"));
-        effects.push_back(std::make_unique<RecordingEffect>(m_log, layer.GetPath() + " 2"));
-        return effects;
+        return std::make_unique<RecordingEffect>(m_log, layer.GetPath());
     }
 
 private:
@@ -201,8 +197,13 @@ TEST_F(MainMenuTest, EveryEffectLayerGetsItsEffectsInOrder)
 {
     std::vector<std::string> log;
     GameMainMenu::SetEffectsFactoryMaker(
-        [&log](GameTools::DataKeeper&, SceneTools::SceneVariableManager&)
-        { return std::make_unique<RecordingFactory>(log); });
+        [&log](GameTools::DataKeeper* dataKeeper, GameTools::DataKeeper&,
+               const TheGame::HintSkipTimings* timings, SceneTools::SceneVariableManager&)
+        {
+            // The menu has no game data and no difficulty timings.
+            log.push_back(dataKeeper == nullptr && timings == nullptr ? "made" : "made with more");
+            return std::make_unique<RecordingFactory>(log);
+        });
     struct ForgetMaker
     {
         ~ForgetMaker() { GameMainMenu::SetEffectsFactoryMaker(nullptr); }
@@ -214,11 +215,11 @@ TEST_F(MainMenuTest, EveryEffectLayerGetsItsEffectsInOrder)
     scene.insert(scene.find(marker), "<rain effect=\"rain\"/>\n    ");
     std::ofstream(install / "data/ui/main_menu_loaded_mn.xml", std::ios::trunc) << scene;
     Start();
-    EXPECT_EQ((std::vector<std::string>{"create snow", "create rain"}), log);
+    EXPECT_EQ((std::vector<std::string>{"made", "create snow", "create rain"}), log);
     log.clear();
     Frames(1);
-    EXPECT_EQ((std::vector<std::string>{"snow 1", "snow 2", "rain 1", "rain 2"}), log);
-    EXPECT_EQ(4u, Menu().GetEffects()->GetEffects().size());
+    EXPECT_EQ((std::vector<std::string>{"snow", "rain"}), log);
+    EXPECT_EQ(2u, Menu().GetEffects()->GetEffects().size());
 }
 
 TEST_F(MainMenuTest, WithoutAnEffectsMakerNoLayerGetsAnEffect)

@@ -11,7 +11,7 @@
 #include "framework/GameIdentity.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/logic/GameLogic.h"
-#include "game/shell/EffectsFactoryBase.h"
+#include "game/logic/effects/EffectsFactory.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameData.h"
@@ -21,6 +21,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
+#include "quests/EffectsFactoryBase.h"
 #include "scenes/SceneLayer.h"
 #include "tests/support/SaveCrashes.h"
 #include "tests/support/platform/SdlEvents.h"
@@ -32,7 +33,7 @@ namespace
 {
 
 // Makes no effect; notes each layer it is asked about.
-class RecordingEffectsFactory : public TheGame::EffectsFactoryBase
+class RecordingEffectsFactory : public VovizUrozez::EffectsFactoryBase
 {
 public:
     explicit RecordingEffectsFactory(std::shared_ptr<std::vector<std::string>> layers)
@@ -40,11 +41,10 @@ public:
     {
     }
 
-    std::vector<std::unique_ptr<VovizUrozez::EffectBase>>
-    Create(SceneTools::SceneLayer& layer) override
+    std::unique_ptr<VovizUrozez::EffectBase> Create(SceneTools::SceneLayer& layer) override
     {
         m_layers->push_back(layer.GetPath());
-        return {};
+        return nullptr;
     }
 
 private:
@@ -70,7 +70,8 @@ GameLogicHarness::GameLogicHarness()
     : m_clock(1000000000ull), m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
       m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string()),
       m_install(m_folder.Path() / "install"),
-      m_effectLayers(std::make_shared<std::vector<std::string>>())
+      m_effectLayers(std::make_shared<std::vector<std::string>>()),
+      m_effectsMade(std::make_shared<std::vector<EffectsMakerCall>>())
 {
     m_desktop.width = 1920;
     m_desktop.height = 1080;
@@ -89,8 +90,13 @@ GameLogicHarness::GameLogicHarness()
         std::filesystem::copy(sample / part, m_install / part,
                               std::filesystem::copy_options::recursive);
     TheGame::GameMainMenu::SetEffectsFactoryMaker(
-        [layers = m_effectLayers](GameTools::DataKeeper&, SceneTools::SceneVariableManager&)
-        { return std::make_unique<RecordingEffectsFactory>(layers); });
+        [layers = m_effectLayers, made = m_effectsMade](
+            GameTools::DataKeeper* dataKeeper, GameTools::DataKeeper& resources,
+            const TheGame::HintSkipTimings* timings, SceneTools::SceneVariableManager& variables)
+        {
+            made->push_back({dataKeeper, &resources, timings, &variables});
+            return std::make_unique<RecordingEffectsFactory>(layers);
+        });
     compat::InvalidatePathCache();
 }
 
@@ -101,6 +107,11 @@ GameLogicHarness::~GameLogicHarness()
     TheGame::GameMainMenu::SetEffectsFactoryMaker(nullptr);
     compat::SetD3D8DisplayDescription(nullptr);
     compat::SetDisplayDescription(nullptr);
+}
+
+void GameLogicHarness::UseGameEffects()
+{
+    TheGame::GameMainMenu::SetEffectsFactoryMaker(&TheGame::EffectsFactory::Make);
 }
 
 void GameLogicHarness::Write(const std::string& relative, const std::string& text) const

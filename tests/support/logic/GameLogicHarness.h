@@ -18,11 +18,22 @@
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
+namespace GameTools
+{
+class DataKeeper;
+}
+
+namespace SceneTools
+{
+class SceneVariableManager;
+}
+
 namespace TheGame
 {
 class Game;
 class GameLogic;
 class GameLogicData;
+struct HintSkipTimings;
 class Profile;
 } // namespace TheGame
 
@@ -79,6 +90,18 @@ public:
     const std::vector<std::string>& EffectLayers() const { return *m_effectLayers; }
     void ClearEffectLayers() { m_effectLayers->clear(); }
 
+    // What the recording maker was given, one entry per factory made.
+    struct EffectsMakerCall
+    {
+        GameTools::DataKeeper* dataKeeper;
+        GameTools::DataKeeper* resources;
+        const TheGame::HintSkipTimings* timings;
+        SceneTools::SceneVariableManager* variables;
+    };
+    const std::vector<EffectsMakerCall>& EffectsMade() const { return *m_effectsMade; }
+    // The program's effects maker instead of the recording one.
+    static void UseGameEffects();
+
 private:
     TempDir m_folder;
     FakeClock m_clock;
@@ -88,6 +111,7 @@ private:
     compat::D3D8DisplayDescription m_adapter;
     std::filesystem::path m_install;
     std::shared_ptr<std::vector<std::string>> m_effectLayers;
+    std::shared_ptr<std::vector<EffectsMakerCall>> m_effectsMade;
     std::unique_ptr<TheGame::Game> m_game;
     // Kept until the game goes: a game logic may outlive the next Make.
     std::vector<std::unique_ptr<TheGame::GameLogicData>> m_locationData;

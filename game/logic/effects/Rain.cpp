@@ -1,0 +1,65 @@
+#include "game/logic/effects/Rain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/gui/GUIWindow.h"
+#include "scenes/SceneLayer.h"
+
+using namespace ZephraEngine;
+
+namespace TheGame
+{
+
+Rain::Rain(SceneTools::SceneLayer& layer, GameTools::DataKeeper& keeper)
+    : FallingDrops(layer, "Rain", "rain_")
+{
+    m_drops.resize(m_count);
+    for (FallingDrop& drop : m_drops)
+        Spawn(drop);
+    BuildModel(keeper, kShader, kCellWidth);
+}
+
+void Rain::Spawn(FallingDrop& drop) const
+{
+    const Vector2& size = m_window->GetSize();
+    drop.y = RandomUnit() * size.y + 64.0f;
+    drop.x = RandomUnit() * size.x;
+    drop.colour = DropColour(RandomUnit());
+    drop.tilt = TiltOf(drop.speedX);
+    drop.speedX = -m_deviation / 2.0f + m_deviation * RandomUnit() + m_shift;
+    drop.dieHeight = RandomUnit() * m_dieAreaHeight;
+}
+
+void Rain::Update(bool paused)
+{
+    if (!Show(m_window->GetEffectiveAlpha() > kMinAlpha) || paused)
+        return;
+    const float step = FrameTime();
+    const float fall = m_speed * step;
+    constexpr float hx = kCellWidth / 2.0f;
+    constexpr float hy = kCellHeight / 2.0f;
+    float minX = INFINITY;
+    float minY = INFINITY;
+    float maxX = -INFINITY;
+    float maxY = -INFINITY;
+    Vertex* out = LockVertices();
+    for (FallingDrop& drop : m_drops)
+    {
+        drop.x += drop.speedX * step;
+        drop.y -= fall;
+        if (drop.dieHeight >= drop.y)
+            Spawn(drop);
+        WriteQuad(out, drop, hx, hy);
+        out += 4;
+        minX = std::min(minX, drop.x);
+        maxX = std::max(maxX, drop.x);
+        minY = std::min(minY, drop.y);
+        maxY = std::max(maxY, drop.y);
+    }
+    // Half the cell's diagonal holds the quad at any tilt.
+    FinishVertices(minX, minY, maxX, maxY, std::hypot(hx, hy));
+}
+
+} // namespace TheGame

@@ -1,0 +1,70 @@
+#include "game/logic/effects/Snow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Random.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "game/logic/effects/EffectAttributes.h"
+#include "scenes/SceneLayer.h"
+
+using namespace ZephraEngine;
+
+namespace TheGame
+{
+
+Snow::Snow(SceneTools::SceneLayer& layer, GameTools::DataKeeper& keeper)
+    : FallingDrops(layer, "Snow", "snow_")
+{
+    m_sinPeriod = static_cast<float>(ReadEffectNumber(layer.GetNode(), "sin_period", 1.0));
+    m_sinAmplitude = static_cast<float>(ReadEffectNumber(layer.GetNode(), "sin_amplitude", 10.0));
+    m_drops.resize(m_count);
+    for (FallingDrop& drop : m_drops)
+        Spawn(drop, true);
+    BuildModel(keeper, kShader, kCellWidth);
+}
+
+void Snow::Spawn(FallingDrop& drop, bool first) const
+{
+    const Vector2& size = m_window->GetSize();
+    drop.y = first ? RandomUnit() * (size.y + 64.0f) : size.y + 64.0f;
+    drop.x = RandomUnit() * (size.x + 200.0f) - 100.0f;
+    drop.colour = DropColour(RandomUnit());
+    drop.tilt = TiltOf(drop.speedX);
+    drop.speedX = -m_deviation / 2.0f + m_deviation * RandomUnit() + m_shift;
+    drop.dieHeight = RandomUnit() * m_dieAreaHeight;
+}
+
+void Snow::Update(bool paused)
+{
+    if (!Show(m_window->IsVisible() && m_window->GetEffectiveAlpha() > kMinAlpha) || paused)
+        return;
+    const float step = FrameTime();
+    const float time =
+        TimerManager::instance != nullptr ? TimerManager::instance->GetMainTimer().GetTime() : 0.0f;
+    const float sway = std::sin(m_sinPeriod * time) * m_sinAmplitude;
+    const float fall = m_speed * step;
+    const float half = 16.0f * m_scale;
+    float minX = INFINITY;
+    float minY = INFINITY;
+    float maxX = -INFINITY;
+    float maxY = -INFINITY;
+    Vertex* out = LockVertices();
+    for (FallingDrop& drop : m_drops)
+    {
+        drop.x += (drop.speedX + sway) * step;
+        drop.y -= fall;
+        if (drop.dieHeight >= drop.y)
+            Spawn(drop, false);
+        WriteQuad(out, drop, half, half);
+        out += 4;
+        minX = std::min(minX, drop.x);
+        maxX = std::max(maxX, drop.x);
+        minY = std::min(minY, drop.y);
+        maxY = std::max(maxY, drop.y);
+    }
+    FinishVertices(minX, minY, maxX, maxY, std::fabs(half) * std::sqrt(2.0f));
+}
+
+} // namespace TheGame

@@ -1,0 +1,15 @@
+#pragma once
+
+// The sample's scene layer effects: snow and a glow in the main menu, rain,
+// an eye following the cursor, a glow and sparkles over the crate at the
+// harbour, with the drop strips and the pupil they draw.
+
+#include <filesystem>
+
+namespace SampleContent
+{
+
+// Adds the effects to the menu and harbour scenes written before it.
+void WriteLayerEffectsContent(const std::filesystem::path& folder);
+
+} // namespace SampleContent

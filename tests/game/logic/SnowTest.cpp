@@ -1,0 +1,183 @@
+// Snow: both spawn forms against a re-computation with the sway of the main
+// timer, visibility through the window's ancestors, the flake's size and a
+// seeded flake drawn offscreen.
+
+#include "game/logic/effects/Snow.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Color.h"
+#include "engine/core/Random.h"
+#include "engine/core/Timer.h"
+#include "engine/core/TimerManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/VertexBuffer.h"
+#include "tests/game/logic/LayerEffectsSystem.h"
+
+using namespace TestSupport;
+using TheGame::FallingDrop;
+using TheGame::Snow;
+
+namespace
+{
+
+// The snow's settings as the tests write them.
+struct SnowSettings
+{
+    float width = 200;
+    float height = 100;
+    float deviation = 20;
+    float speed = 1000;
+    float die = 10;
+};
+
+// The spawn rule, written out again: the first spawn scatters, later ones
+// start at the top.
+void Respawn(FallingDrop& drop, const SnowSettings& snow, bool first)
+{
+    if (first)
+        drop.y = ZephraEngine::RandomUnit() * (snow.height + 64.0f);
+    else
+        drop.y = snow.height + 64.0f;
+    drop.x = ZephraEngine::RandomUnit() * (snow.width + 200.0f) - 100.0f;
+    drop.colour = ZephraEngine::Color{1, 1, 1, 0.3f + 0.5f * ZephraEngine::RandomUnit()}.ToARGB();
+    drop.tilt = drop.speedX / snow.speed;
+    drop.speedX = -snow.deviation / 2 + snow.deviation * ZephraEngine::RandomUnit();
+    drop.dieHeight = ZephraEngine::RandomUnit() * snow.die;
+}
+
+class SnowTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_effects.Ok()); }
+    void TearDown() override { m_snow.reset(); }
+
+    void Make(XmlAttributes attributes, const std::string& position = "100 50",
+              const std::string& size = "200 100")
+    {
+        attributes.emplace_back("effect", "snow");
+        m_effects.Load(attributes, position, size);
+        m_snow = std::make_unique<Snow>(m_effects.Layer(), m_effects.Keeper());
+    }
+
+    void Frame(std::uint32_t milliseconds = 20, bool paused = false)
+    {
+        m_effects.Frame(milliseconds, [&] { m_snow->Update(paused); });
+    }
+
+    bool Shown() const { return (m_snow->GetModel().GetFlags() & ZephraEngine::Model::kVisible); }
+
+    LayerEffectsSystem m_effects;
+    std::unique_ptr<Snow> m_snow;
+};
+
+TEST_F(SnowTest, FlakesScatterFirstThenStartAtTheTopAndSway)
+{
+    const SnowSettings settings;
+    ZephraEngine::SetRandomSeed(5);
+    Make({{"snow_deviation", "20"},
+          {"snow_speed", "1000"},
+          {"snow_die_area_height", "10"},
+          {"sin_period", "2"},
+          {"sin_amplitude", "30"}});
+    ZephraEngine::SetRandomSeed(5);
+    std::vector<FallingDrop> expected(20);
+    for (FallingDrop& drop : expected)
+        Respawn(drop, settings, true);
+
+    bool respawned = false;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame(100);
+        const float time = ZephraEngine::TimerManager::instance->GetMainTimer().GetTime();
+        const float sway = std::sin(2.0f * time) * 30.0f;
+        for (FallingDrop& drop : expected)
+        {
+            drop.x += (drop.speedX + sway) * 0.1f;
+            drop.y -= 1000.0f * 0.1f;
+            if (drop.dieHeight >= drop.y)
+            {
+                Respawn(drop, settings, false);
+                respawned = true;
+            }
+        }
+        const std::vector<FallingDrop>& drops = m_snow->GetDrops();
+        ASSERT_EQ(expected.size(), drops.size());
+        for (std::size_t i = 0; i < drops.size(); ++i)
+        {
+            SCOPED_TRACE(std::to_string(frame) + " " + std::to_string(i));
+            EXPECT_EQ(expected[i].x, drops[i].x);
+            EXPECT_EQ(expected[i].y, drops[i].y);
+            EXPECT_EQ(expected[i].colour, drops[i].colour);
+            EXPECT_EQ(expected[i].tilt, drops[i].tilt);
+            EXPECT_EQ(expected[i].speedX, drops[i].speedX);
+            EXPECT_EQ(expected[i].dieHeight, drops[i].dieHeight);
+        }
+    }
+    ASSERT_TRUE(respawned);
+}
+
+TEST_F(SnowTest, FlakesScaleAndHideWithTheirAncestors)
+{
+    Make({{"snow_scale", "2"}, {"snow_density", "1"}, {"snow_speed", "0"}});
+    Frame();
+    const FallingDrop& flake = m_snow->GetDrops()[0];
+    const ZephraEngine::VertexBuffer& vertices = m_snow->GetModel().GetVertexBuffer();
+    const float corners[4][2] = {{-32, -32}, {-32, 32}, {32, -32}, {32, 32}};
+    for (std::uint32_t corner = 0; corner < 4; ++corner)
+    {
+        float xy[2];
+        std::memcpy(xy, vertices.GetData() + corner * vertices.GetStride(), sizeof xy);
+        EXPECT_FLOAT_EQ(flake.x + corners[corner][0], xy[0]);
+        EXPECT_FLOAT_EQ(flake.y + corners[corner][1], xy[1]);
+    }
+    EXPECT_TRUE(Shown());
+    // Hidden through the window's parent, with its alpha untouched.
+    ZephraEngine::GUIWindow& parent = *m_effects.Window().GetParent();
+    parent.SetVisible(false);
+    Frame();
+    EXPECT_FALSE(Shown());
+    parent.SetVisible(true);
+    Frame();
+    EXPECT_TRUE(Shown());
+    m_snow.reset();
+    EXPECT_EQ(L"Snow layer has zero size (fx)",
+              SceneTestSystem::AbortMessage(
+                  [&]
+                  {
+                      m_effects.Load({{"effect", "snow"}}, "0 0", "0.00001 0");
+                      Snow(m_effects.Layer(), m_effects.Keeper());
+                  }));
+}
+
+TEST_F(SnowTest, ASeededFlakeIsDrawnWhereItFalls)
+{
+    ZephraEngine::SetRandomSeed(3);
+    // One still flake on a 100 x 100 layer at (300, 200).
+    Make({{"snow_density", "1"}, {"snow_speed", "0"}, {"sin_amplitude", "0"}}, "300 200",
+         "100 100");
+    ZephraEngine::SetRandomSeed(3);
+    FallingDrop flake;
+    Respawn(flake, {100, 100, 0, 1, 0}, true);
+    Frame();
+    m_effects.Draw();
+    const float x = 300.0f + flake.x;
+    const float y = 200.0f + flake.y;
+    // White at the flake's alpha over black.
+    const std::uint32_t grey = flake.colour >> 24;
+    const std::uint32_t centre = m_effects.At(x, y);
+    EXPECT_NEAR(double(grey), double(centre & 0xFF), 3.0);
+    EXPECT_EQ(centre & 0xFF, (centre >> 16) & 0xFF);
+    EXPECT_NEAR(double(grey), double(m_effects.At(x + 14, y - 14) & 0xFF), 3.0);
+    EXPECT_EQ(0u, m_effects.At(x + 19, y));
+    EXPECT_EQ(0u, m_effects.At(x, y - 19));
+}
+
+} // namespace
