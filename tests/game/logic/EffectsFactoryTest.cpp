@@ -167,7 +167,7 @@ TEST(EffectsFactoryWiringTest, TheGameLogicAndTheMenuGiveTheirReferences)
     EXPECT_EQ(nullptr, harness.EffectsMade()[0].timings);
     const std::size_t before = harness.EffectsMade().size();
 
-    std::unique_ptr<TheGame::GameLogic> logic = harness.Make("study");
+    std::unique_ptr<TheGame::GameLogic> logic = harness.Make("harbour");
     ASSERT_LT(0, harness.LoadFully(*logic));
     ASSERT_EQ(before + 1, harness.EffectsMade().size());
     const GameLogicHarness::EffectsMakerCall& call = harness.EffectsMade().back();

@@ -96,33 +96,43 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_effects.Ok()); }
     void TearDown() override { m_rain.reset(); }
 
-    void Make(XmlAttributes attributes, const std::string& size = "200 100")
+    // With a seed, the generator starts from it once the scene is loaded.
+    void Make(XmlAttributes attributes, const std::string& size = "200 100", std::uint32_t seed = 0)
     {
         attributes.emplace_back("effect", "rain");
         m_effects.Load(attributes, "100 50", size);
+        if (seed != 0)
+            ZephraEngine::SetRandomSeed(seed);
         m_rain = std::make_unique<Rain>(m_effects.Layer(), m_effects.Keeper());
     }
 
     void Frame(std::uint32_t milliseconds = 20, bool paused = false)
     {
-        m_effects.Frame(milliseconds, [&] { m_rain->Update(paused); });
+        m_effects.Frame(milliseconds,
+                        [&]
+                        {
+                            // The frame's own steps may draw numbers too.
+                            m_seedBeforeUpdate = ZephraEngine::GetRandomSeed();
+                            m_rain->Update(paused);
+                        });
     }
 
     bool Shown() const { return (m_rain->GetModel().GetFlags() & ZephraEngine::Model::kVisible); }
 
     LayerEffectsSystem m_effects;
+    std::uint32_t m_seedBeforeUpdate = 0;
     std::unique_ptr<Rain> m_rain;
 };
 
 TEST_F(RainTest, SeededDropsFollowTheSpawnRule)
 {
     const RainSettings settings{200, 100, 40, 10, 2000, 30, {0.5f, 0.25f, 1, 1}};
-    ZephraEngine::SetRandomSeed(7);
     Make({{"rain_deviation", "40"},
           {"rain_shift", "10"},
           {"rain_speed", "2000"},
           {"rain_die_area_height", "30"},
-          {"rain_color", "0.5 0.25 1 0.1"}});
+          {"rain_color", "0.5 0.25 1 0.1"}},
+         "200 100", 7);
     ZephraEngine::SetRandomSeed(7);
     std::vector<FallingDrop> expected(20);
     for (FallingDrop& drop : expected)
@@ -134,6 +144,7 @@ TEST_F(RainTest, SeededDropsFollowTheSpawnRule)
     for (int frame = 0; frame < 3; ++frame)
     {
         Frame(40);
+        ZephraEngine::SetRandomSeed(m_seedBeforeUpdate);
         for (FallingDrop& drop : expected)
         {
             drop.x += drop.speedX * 0.04f;
@@ -209,8 +220,8 @@ TEST_F(RainTest, NewDropsStandUprightAndTiltAfterTheirFirstRespawn)
     }
     // The model stands at the window's place, at its draw key.
     const ZephraEngine::Matrix4 world = m_rain->GetModel().GetWorldMatrix();
-    EXPECT_EQ(100.0f, world.m[12]);
-    EXPECT_EQ(50.0f, world.m[13]);
+    EXPECT_EQ(100.0f, world.m[3]);
+    EXPECT_EQ(50.0f, world.m[7]);
     EXPECT_EQ(-m_effects.Window().GetDepth(), m_rain->GetModel().depth);
 }
 
@@ -236,9 +247,11 @@ TEST_F(RainTest, DropsTakeTheirPictureOfTheStrip)
     for (std::uint32_t drop = 0; drop < 10; ++drop)
     {
         SCOPED_TRACE(drop);
-        // The strip is 40 pixels wide: picture i mod 5 at u = 8 (i mod 5) / 40.
-        const float u0 = float(drop % 5) * 8.0f / 40.0f;
-        const float expected[4][2] = {{u0, 1}, {u0, 0}, {u0 + 0.2f, 1}, {u0 + 0.2f, 0}};
+        // The 40-pixel strip is padded to a 64-pixel texture: picture i mod 5
+        // at u = 8 (i mod 5) / 64.
+        const float u0 = float(drop % 5) * 8.0f / 64.0f;
+        const float u1 = u0 + 0.125f;
+        const float expected[4][2] = {{u0, 1}, {u0, 0}, {u1, 1}, {u1, 0}};
         for (std::uint32_t corner = 0; corner < 4; ++corner)
         {
             const Vertex vertex = VertexOf(m_rain->GetModel(), drop * 4 + corner);

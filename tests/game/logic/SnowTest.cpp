@@ -59,34 +59,44 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_effects.Ok()); }
     void TearDown() override { m_snow.reset(); }
 
+    // With a seed, the generator starts from it once the scene is loaded.
     void Make(XmlAttributes attributes, const std::string& position = "100 50",
-              const std::string& size = "200 100")
+              const std::string& size = "200 100", std::uint32_t seed = 0)
     {
         attributes.emplace_back("effect", "snow");
         m_effects.Load(attributes, position, size);
+        if (seed != 0)
+            ZephraEngine::SetRandomSeed(seed);
         m_snow = std::make_unique<Snow>(m_effects.Layer(), m_effects.Keeper());
     }
 
     void Frame(std::uint32_t milliseconds = 20, bool paused = false)
     {
-        m_effects.Frame(milliseconds, [&] { m_snow->Update(paused); });
+        m_effects.Frame(milliseconds,
+                        [&]
+                        {
+                            // The frame's own steps may draw numbers too.
+                            m_seedBeforeUpdate = ZephraEngine::GetRandomSeed();
+                            m_snow->Update(paused);
+                        });
     }
 
     bool Shown() const { return (m_snow->GetModel().GetFlags() & ZephraEngine::Model::kVisible); }
 
     LayerEffectsSystem m_effects;
+    std::uint32_t m_seedBeforeUpdate = 0;
     std::unique_ptr<Snow> m_snow;
 };
 
 TEST_F(SnowTest, FlakesScatterFirstThenStartAtTheTopAndSway)
 {
     const SnowSettings settings;
-    ZephraEngine::SetRandomSeed(5);
     Make({{"snow_deviation", "20"},
           {"snow_speed", "1000"},
           {"snow_die_area_height", "10"},
           {"sin_period", "2"},
-          {"sin_amplitude", "30"}});
+          {"sin_amplitude", "30"}},
+         "100 50", "200 100", 5);
     ZephraEngine::SetRandomSeed(5);
     std::vector<FallingDrop> expected(20);
     for (FallingDrop& drop : expected)
@@ -98,6 +108,7 @@ TEST_F(SnowTest, FlakesScatterFirstThenStartAtTheTopAndSway)
         Frame(100);
         const float time = ZephraEngine::TimerManager::instance->GetMainTimer().GetTime();
         const float sway = std::sin(2.0f * time) * 30.0f;
+        ZephraEngine::SetRandomSeed(m_seedBeforeUpdate);
         for (FallingDrop& drop : expected)
         {
             drop.x += (drop.speedX + sway) * 0.1f;
@@ -159,10 +170,9 @@ TEST_F(SnowTest, FlakesScaleAndHideWithTheirAncestors)
 
 TEST_F(SnowTest, ASeededFlakeIsDrawnWhereItFalls)
 {
-    ZephraEngine::SetRandomSeed(3);
     // One still flake on a 100 x 100 layer at (300, 200).
-    Make({{"snow_density", "1"}, {"snow_speed", "0"}, {"sin_amplitude", "0"}}, "300 200",
-         "100 100");
+    Make({{"snow_density", "1"}, {"snow_speed", "0"}, {"sin_amplitude", "0"}}, "300 200", "100 100",
+         3);
     ZephraEngine::SetRandomSeed(3);
     FallingDrop flake;
     Respawn(flake, {100, 100, 0, 1, 0}, true);
