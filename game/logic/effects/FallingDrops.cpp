@@ -109,7 +109,7 @@ void FallingDrops::BuildModel(GameTools::DataKeeper& keeper, const std::string& 
         for (int corner = 0; corner < 4; ++corner)
             out[corner] = {0, 0, 0, 0, 0, 0, 0, uv[corner][0], uv[corner][1]};
     }
-    FinishVertices(0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    FinishVertices({}, 0.0f);
 }
 
 bool FallingDrops::Show(bool shown)
@@ -132,14 +132,14 @@ FallingDrops::Vertex* FallingDrops::LockVertices()
     return static_cast<Vertex*>(vertices.Lock(0, vertices.GetCount()));
 }
 
-void FallingDrops::FinishVertices(float minX, float minY, float maxX, float maxY, float reach)
+void FallingDrops::FinishVertices(const Centres& centres, float reach)
 {
     m_model->GetVertexBuffer().Unlock();
-    if (m_drops.empty())
+    if (centres.minX > centres.maxX)
         m_model->GetBox().Set({}, {});
     else
-        m_model->GetBox().Set({minX - reach, minY - reach, 0.0f},
-                              {maxX + reach, maxY + reach, 0.0f});
+        m_model->GetBox().Set({centres.minX - reach, centres.minY - reach, 0.0f},
+                              {centres.maxX + reach, centres.maxY + reach, 0.0f});
     m_model->ResetTransform();
     const Vector2 position = m_window->GetAbsolutePosition();
     m_model->MultiplyTransform(Matrix4::Translation({position.x, position.y, 0.0f}));

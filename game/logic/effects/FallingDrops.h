@@ -54,14 +54,6 @@ public:
     // Pictures in the texture's strip.
     static constexpr std::uint32_t kStripPictures = 5;
 
-    // Takes the model out of the model manager.
-    ~FallingDrops() override;
-
-    ZephraEngine::Model& GetModel() const { return *m_model; }
-    const std::vector<FallingDrop>& GetDrops() const { return m_drops; }
-    float GetSpeed() const { return m_speed; }
-
-protected:
     // The engine's coloured vertex.
     struct Vertex
     {
@@ -71,6 +63,14 @@ protected:
         float u, v;
     };
 
+    // Takes the model out of the model manager.
+    ~FallingDrops() override;
+
+    ZephraEngine::Model& GetModel() const { return *m_model; }
+    const std::vector<FallingDrop>& GetDrops() const { return m_drops; }
+    float GetSpeed() const { return m_speed; }
+
+protected:
     // A zero-sized window aborts with "<kind> layer has zero size (<name>)".
     // Reads <prefix>deviation, shift, speed, scale, die_area_height, color and
     // density; the drops are counted but not yet spawned.
@@ -85,10 +85,28 @@ protected:
     bool Show(bool shown);
     // The frame time of the timer manager.
     static float FrameTime();
+    // The box of the drops' centres.
+    struct Centres
+    {
+        float minX = INFINITY;
+        float minY = INFINITY;
+        float maxX = -INFINITY;
+        float maxY = -INFINITY;
+
+        void Add(const FallingDrop& drop)
+        {
+            // Plain comparisons: fmin and fmax are library calls here.
+            minX = drop.x < minX ? drop.x : minX;
+            maxX = drop.x > maxX ? drop.x : maxX;
+            minY = drop.y < minY ? drop.y : minY;
+            maxY = drop.y > maxY ? drop.y : maxY;
+        }
+    };
+
     Vertex* LockVertices();
     // Unlocks; the bounds take the drops' centres widened by reach on every
     // side, and the model moves with the window.
-    void FinishVertices(float minX, float minY, float maxX, float maxY, float reach);
+    void FinishVertices(const Centres& centres, float reach);
 
     // The quad of one drop: half sizes (hx, hy) turned by its tilt, at its
     // place, in its colour; corners (-hx, -hy), (-hx, hy), (hx, -hy), (hx, hy).

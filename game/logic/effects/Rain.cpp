@@ -1,6 +1,5 @@
 #include "game/logic/effects/Rain.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -40,10 +39,7 @@ void Rain::Update(bool paused)
     const float fall = m_speed * step;
     constexpr float hx = kCellWidth / 2.0f;
     constexpr float hy = kCellHeight / 2.0f;
-    float minX = INFINITY;
-    float minY = INFINITY;
-    float maxX = -INFINITY;
-    float maxY = -INFINITY;
+    Centres centres;
     Vertex* out = LockVertices();
     for (FallingDrop& drop : m_drops)
     {
@@ -51,15 +47,14 @@ void Rain::Update(bool paused)
         drop.y -= fall;
         if (drop.dieHeight >= drop.y)
             Spawn(drop);
-        WriteQuad(out, drop, hx, hy);
+        // A copy the vertex stores cannot alias.
+        const FallingDrop placed = drop;
+        WriteQuad(out, placed, hx, hy);
         out += 4;
-        minX = std::min(minX, drop.x);
-        maxX = std::max(maxX, drop.x);
-        minY = std::min(minY, drop.y);
-        maxY = std::max(maxY, drop.y);
+        centres.Add(placed);
     }
     // Half the cell's diagonal holds the quad at any tilt.
-    FinishVertices(minX, minY, maxX, maxY, std::hypot(hx, hy));
+    FinishVertices(centres, std::hypot(hx, hy));
 }
 
 } // namespace TheGame

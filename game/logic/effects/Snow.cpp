@@ -1,6 +1,5 @@
 #include "game/logic/effects/Snow.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -46,10 +45,7 @@ void Snow::Update(bool paused)
     const float sway = std::sin(m_sinPeriod * time) * m_sinAmplitude;
     const float fall = m_speed * step;
     const float half = 16.0f * m_scale;
-    float minX = INFINITY;
-    float minY = INFINITY;
-    float maxX = -INFINITY;
-    float maxY = -INFINITY;
+    Centres centres;
     Vertex* out = LockVertices();
     for (FallingDrop& drop : m_drops)
     {
@@ -57,14 +53,13 @@ void Snow::Update(bool paused)
         drop.y -= fall;
         if (drop.dieHeight >= drop.y)
             Spawn(drop, false);
-        WriteQuad(out, drop, half, half);
+        // A copy the vertex stores cannot alias.
+        const FallingDrop placed = drop;
+        WriteQuad(out, placed, half, half);
         out += 4;
-        minX = std::min(minX, drop.x);
-        maxX = std::max(maxX, drop.x);
-        minY = std::min(minY, drop.y);
-        maxY = std::max(maxY, drop.y);
+        centres.Add(placed);
     }
-    FinishVertices(minX, minY, maxX, maxY, std::fabs(half) * std::sqrt(2.0f));
+    FinishVertices(centres, std::fabs(half) * std::sqrt(2.0f));
 }
 
 } // namespace TheGame

@@ -105,7 +105,8 @@ TEST_F(EffectsFactoryTest, AttributesChooseTheEffect)
         else
         {
             ASSERT_NE(nullptr, m_effect);
-            EXPECT_EQ(*c.type, typeid(*m_effect));
+            const VovizUrozez::EffectBase& made = *m_effect;
+            EXPECT_EQ(*c.type, typeid(made));
         }
         EXPECT_EQ(errors, m_effects.LogCount(L"Layer 'fx' defines unknown effect!"));
     }

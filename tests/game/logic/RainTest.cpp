@@ -34,13 +34,7 @@ using TheGame::RainSplashes;
 namespace
 {
 
-struct Vertex
-{
-    float x, y, z;
-    float nx, ny, nz;
-    std::uint32_t colour;
-    float u, v;
-};
+using Vertex = TheGame::FallingDrops::Vertex;
 
 Vertex VertexOf(ZephraEngine::Model& model, std::uint32_t index)
 {
