@@ -209,17 +209,17 @@ TEST_F(MainMenuTest, EveryEffectLayerGetsItsEffectsInOrder)
         ~ForgetMaker() { GameMainMenu::SetEffectsFactoryMaker(nullptr); }
     } forget;
     std::filesystem::path install = OwnInstall();
-    // A second effect layer after the sample's snow.
+    // A third effect layer after the sample's snow and glow.
     std::string scene = TestSupport::ReadWholeFile(install / "data/ui/main_menu_loaded_mn.xml");
     const std::string marker = "<window_main_menu ";
     scene.insert(scene.find(marker), "<rain effect=\"rain\"/>\n    ");
     std::ofstream(install / "data/ui/main_menu_loaded_mn.xml", std::ios::trunc) << scene;
     Start();
-    EXPECT_EQ((std::vector<std::string>{"made", "create snow", "create rain"}), log);
+    EXPECT_EQ((std::vector<std::string>{"made", "create snow", "create glow", "create rain"}), log);
     log.clear();
     Frames(1);
-    EXPECT_EQ((std::vector<std::string>{"snow", "rain"}), log);
-    EXPECT_EQ(2u, Menu().GetEffects()->GetEffects().size());
+    EXPECT_EQ((std::vector<std::string>{"snow", "glow", "rain"}), log);
+    EXPECT_EQ(3u, Menu().GetEffects()->GetEffects().size());
 }
 
 TEST_F(MainMenuTest, WithoutAnEffectsMakerNoLayerGetsAnEffect)
