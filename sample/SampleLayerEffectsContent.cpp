@@ -1,5 +1,6 @@
 #include "sample/SampleLayerEffectsContent.h"
 
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -34,16 +35,22 @@ void InsertBefore(const std::filesystem::path& path, const std::string& marker,
 }
 
 // Five cells of cellWidth x height, each a soft white shape: a thin streak
-// for rain, a round flake for snow.
+// for rain, a round flake for snow. The width is a power of two; what lies
+// past the fifth cell is transparent.
 TestSupport::Picture Strip(std::uint32_t cellWidth, std::uint32_t height, bool round)
 {
     TestSupport::Picture picture;
-    picture.width = cellWidth * 5;
+    picture.width = std::bit_ceil(cellWidth * 5);
     picture.height = height;
     picture.rgba.assign(std::size_t(picture.width) * height * 4, 255);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < picture.width; ++x)
         {
+            if (x >= cellWidth * 5)
+            {
+                picture.At(x, y)[3] = 0;
+                continue;
+            }
             const float cx = (float(x % cellWidth) + 0.5f) / float(cellWidth) * 2.0f - 1.0f;
             const float cy = (float(y) + 0.5f) / float(height) * 2.0f - 1.0f;
             const float shade = round ? 1.0f - std::sqrt(cx * cx + cy * cy)
