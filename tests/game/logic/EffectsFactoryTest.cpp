@@ -21,7 +21,9 @@
 #include "game/logic/effects/Snow.h"
 #include "game/logic/effects/Sparkles.h"
 #include "game/shell/GameLogicData.h"
+#include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
+#include "quests/EffectsManager.h"
 #include "tests/game/logic/LayerEffectsSystem.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/logic/LayerEffectFiles.h"
@@ -176,6 +178,32 @@ TEST(EffectsFactoryWiringTest, TheGameLogicAndTheMenuGiveTheirReferences)
     EXPECT_EQ(&harness.LocationData(), static_cast<TheGame::GameLogicData*>(call.resources));
     EXPECT_EQ(&logic->GetTimings(), call.timings);
     EXPECT_EQ(&logic->GetVariables(), call.variables);
+}
+
+TEST(EffectsFactoryWiringTest, TheSampleHarbourRunsItsEffects)
+{
+    GameLogicHarness harness;
+    GameLogicHarness::UseGameEffects();
+    harness.Start();
+    for (const bool sparkles : {false, true})
+    {
+        SCOPED_TRACE(sparkles);
+        harness.Profile().GetDifficulty().sparklesHiddenObjects = sparkles;
+        std::unique_ptr<TheGame::GameLogic> logic = harness.Make("harbour");
+        ASSERT_LT(0, harness.LoadFully(*logic));
+        // Rain, the eye and the lamp's glow; the crate's sparkles with the
+        // option.
+        const auto& effects = logic->GetEffects()->GetEffects();
+        ASSERT_EQ(sparkles ? 4u : 3u, effects.size());
+        const VovizUrozez::EffectBase& first = *effects[0];
+        EXPECT_EQ(typeid(TheGame::Rain), typeid(first));
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            harness.RunFrames(1);
+            for (const auto& effect : effects)
+                effect->Update(false);
+        }
+    }
 }
 
 } // namespace
