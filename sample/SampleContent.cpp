@@ -10,6 +10,7 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
+#include "sample/SampleInventoryContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -145,7 +146,8 @@ std::string TextsXml()
     <mini_games>
       <lock t="The harbour lock"/>
     </mini_games>
-  </gameplay>
+)" + InventoryTexts() +
+           R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
     <quit t="Quit"/>
@@ -247,6 +249,7 @@ std::string AudioXml()
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
 )" + PreviewSoundsXml() +
+           InventorySoundsXml() +
            R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
@@ -574,6 +577,8 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
     WriteExtrasContent(folder);
+    // Last: the menu content leaves an empty item catalogue.
+    WriteInventoryContent(folder, fontFace);
 }
 
 } // namespace SampleContent
