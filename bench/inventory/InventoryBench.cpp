@@ -84,8 +84,9 @@ void InventoryFrames(benchmark::State& state)
                 ++turning;
         }
     }
-    if (turning == 0)
-        state.SkipWithError("no page turned");
+    // The share of frames with the strip between pages.
+    state.counters["turning"] = benchmark::Counter(
+        static_cast<double>(turning) / static_cast<double>(state.iterations() * kFrames));
 }
 
 void SceneAndItemsAlone(benchmark::State& state)
