@@ -1051,6 +1051,30 @@ Seeds SaveJournalSeeds()
     };
 }
 
+// Saved inventories for the bar's catalogue: whole, parted and damaged
+// records, pages and lock flags.
+Seeds InventoryRestoreSeeds()
+{
+    InventoryFile good;
+    good.entries = {{"item0", {}, 1}, {"amulet", {"altar"}, 2}, {"key", {"lock", "chest"}, 1}};
+    InventoryFile many;
+    for (int i = 0; i < 10; ++i)
+        many.entries.push_back({"item" + std::to_string(i), {}, 1});
+    many.scroll = 1;
+    many.bar = 0;
+    InventoryFile damaged;
+    damaged.entries = {{"nothing", {}, 1}, {"item1", {}, 0}, {"item2", {}, -1},
+                       {"amulet", {}, 99}, {"item1", {}, 1}, {"key", {"nowhere"}, 5}};
+    damaged.scroll = 1000;
+    InventoryFile back = good;
+    back.scroll = -1;
+    return {
+        {"good", InventoryBytes(good)},       {"many", InventoryBytes(many)},
+        {"damaged", InventoryBytes(damaged)}, {"page_below", InventoryBytes(back)},
+        {"empty", InventoryBytes({})},
+    };
+}
+
 // A leading byte chooses a scene's progress, the inventory, the blocks, or
 // (3) a minigame state or the achievements.
 Seeds SavedGameSeeds()
@@ -1525,6 +1549,7 @@ int main(int argc, char** argv)
         {"scene_state", SceneStateSeeds},
         {"location_visit", LocationVisitSeeds},
         {"saved_game", SavedGameSeeds},
+        {"inventory_restore", InventoryRestoreSeeds},
         {"saver_command_line", SaverCommandLineSeeds},
         {"minigame_state_files", MiniGameStateSeeds},
         {"minigame_configs", MiniGameConfigSeeds},

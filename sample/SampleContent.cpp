@@ -11,6 +11,7 @@
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleLayerEffectsContent.h"
+#include "sample/SampleInventoryContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -146,7 +147,8 @@ std::string TextsXml()
     <mini_games>
       <lock t="The harbour lock"/>
     </mini_games>
-  </gameplay>
+)" + InventoryTexts() +
+           R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
     <quit t="Quit"/>
@@ -248,6 +250,7 @@ std::string AudioXml()
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
 )" + PreviewSoundsXml() +
+           InventorySoundsXml() +
            R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
@@ -576,6 +579,8 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteMainMenuContent(folder, fontFace, skipMenus);
     WriteExtrasContent(folder);
     WriteLayerEffectsContent(folder);
+    // Last: the menu content leaves an empty item catalogue.
+    WriteInventoryContent(folder, fontFace);
 }
 
 } // namespace SampleContent

@@ -23,6 +23,7 @@
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/HoItemFly.h"
+#include "game/logic/Inventory.h"
 #include "game/logic/ScoreManager.h"
 #include "game/logic/UI.h"
 #include "game/logic/VideoManager.h"
@@ -46,7 +47,6 @@
 #include "quests/GroupManager.h"
 #include "quests/HiddenObjectsHintManager.h"
 #include "quests/HoAlternativeMinigame.h"
-#include "quests/InventoryBase.h"
 #include "quests/LocationInfo.h"
 #include "quests/Map.h"
 #include "quests/MiniGamesManager.h"
@@ -299,9 +299,9 @@ void GameLogic::LoadStage0()
         }
     }
     const auto* gameData = dynamic_cast<const GameData*>(m_dataKeeper);
-    m_inventory = std::make_unique<VovizUrozez::InventoryBase>(
-        gameData != nullptr ? gameData->GetInventoryDocument() : nullptr, *m_dataKeeper, m_sounds,
-        m_textTool, *m_variables, m_parentWindow);
+    m_inventory = std::make_unique<Inventory>(
+        m_sounds, m_parentWindow, gameData != nullptr ? gameData->GetInventoryDocument() : nullptr,
+        *m_dataKeeper, *m_variables, m_textTool);
 }
 
 void GameLogic::LoadStage1()
@@ -358,6 +358,8 @@ void GameLogic::MakeMap()
 void GameLogic::LoadStage5()
 {
     m_inventoryState = &m_profile->GetCurrentGameplay().GetInventoryState();
+    m_inventory->LoadState(*m_inventoryState);
+    m_inventory->SetAutoOpen(false);
     // The scene progress as this load left it, in a batch of its own.
     try
     {
@@ -399,6 +401,8 @@ void GameLogic::LoadStage6()
     const bool searchOpen = m_groups != nullptr && m_groups->CountUnfinishedGroups() > 0;
     if (m_groups != nullptr && !searchOpen)
         m_hiddenObjectsDone = true;
+    // During a search the items list stands where the bar would open.
+    m_inventory->SetAutoOpen(!searchOpen);
     if (m_ui != nullptr)
         m_ui->SetItemsListShown(searchOpen);
 }
@@ -665,6 +669,7 @@ void GameLogic::SaveVisit()
     m_dropZones.clear();
     if (m_inventory != nullptr && m_inventoryState != nullptr && m_loaded)
     {
+        m_inventory->SaveState(*m_inventoryState);
         for (VovizUrozez::GameplayProgress* progress : both)
             progress->SaveInventory();
     }

@@ -52,7 +52,6 @@ class GroupManager;
 class HiddenObjectsHintManager;
 class HintSystem;
 class HoAlternativeMinigame;
-class InventoryBase;
 class InventoryState;
 class Diary;
 class Map;
@@ -75,6 +74,7 @@ class ExtrasPuzzleCollector;
 class GameLogicVariableManager;
 class HintArrowsManager;
 class HoItemFly;
+class Inventory;
 class MiniGamesFactory;
 class ScoreManager;
 class UI;
@@ -176,7 +176,7 @@ public:
     VovizUrozez::MiniGamesManager* GetMiniGames() const { return m_minigames.get(); }
     VovizUrozez::GroupManager* GetGroups() const { return m_groups.get(); }
     VovizUrozez::SceneProgress* GetSceneProgress() const { return m_sceneProgress; }
-    VovizUrozez::InventoryBase* GetInventory() const { return m_inventory.get(); }
+    Inventory* GetInventory() const { return m_inventory.get(); }
     VovizUrozez::SubscreenManager* GetSubscreens() const { return m_subscreens.get(); }
     VovizUrozez::Diary* GetDiary() const { return m_diary.get(); }
     VovizUrozez::Map* GetMap() const { return m_map.get(); }
@@ -275,6 +275,8 @@ private:
     void UpdateMap();
     void UpdatePanels();
     void PublishItemInHand();
+    // The bar's flags from this frame's state, then its own frame.
+    void UpdateInventoryPanel();
     void UpdateGlints();
     void TravelOnCommand();
     void TrackImpNameWindow();
@@ -345,7 +347,7 @@ private:
     // Made by the staged load.
     std::unique_ptr<VovizUrozez::GroupManager> m_groups;
     VovizUrozez::SceneProgress* m_sceneProgress = nullptr;
-    std::unique_ptr<VovizUrozez::InventoryBase> m_inventory;
+    std::unique_ptr<Inventory> m_inventory;
     SceneTools::ScenePlayer* m_locationScene = nullptr;
     std::unique_ptr<VovizUrozez::SubscreenManager> m_subscreens;
     std::unique_ptr<VovizUrozez::Diary> m_diary;

@@ -18,6 +18,7 @@
 #include "game/logic/Dialog.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
+#include "game/logic/Inventory.h"
 #include "game/logic/UI.h"
 #include "game/shell/DifficultySettings.h"
 #include "game/shell/GUIGameCursor.h"
@@ -132,6 +133,7 @@ void GameLogic::Update()
     if (!m_paused)
         RunHook(Hook::HintAndSkip);
     RunHook(Hook::ItemInHand);
+    UpdateInventoryPanel();
     RunHook(Hook::CardPairs);
     UpdateInterface();
     UpdatePanels();
@@ -186,15 +188,14 @@ bool GameLogic::IsDialogActive() const
     return m_dialog != nullptr && m_dialog->IsActive();
 }
 
-// No give-item pop-up and no moving item until the location makes its inventory bar.
 bool GameLogic::IsGiveItemPopUpShowing() const
 {
-    return false;
+    return m_inventory != nullptr && m_inventory->IsPopUpShowing();
 }
 
 bool GameLogic::IsInventoryMovingItem() const
 {
-    return false;
+    return m_inventory != nullptr && m_inventory->IsMovingItem();
 }
 
 bool GameLogic::IsPenaltyVideoPlaying() const
@@ -353,7 +354,7 @@ void GameLogic::ChooseCursor()
         if (IsOverInventory())
         {
             m_cursorName = m_inventory->GetCursorName();
-            m_cursorShown = true;
+            m_cursorShown = m_inventory->IsCursorShown();
         }
         else
         {

@@ -78,6 +78,7 @@ public:
     void SetShown(bool shown) { m_shown = shown; }
     std::int32_t GetSlotCount() const { return m_slotCount; }
     const std::vector<std::unique_ptr<GroupTitle>>& GetTitles() const { return m_titles; }
+    VovizUrozez::GroupManager& GetGroups() const { return m_groups; }
     float GetPosition() const { return m_position; }
     std::int32_t GetSlideState() const { return m_slideState; }
     ZephraEngine::GUIWindow* GetSlider() const { return m_slider; }

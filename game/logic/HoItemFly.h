@@ -65,6 +65,7 @@ public:
 
     bool IsDone() const { return m_done; }
     bool HasLanded() const { return m_landed; }
+    VovizUrozez::Group& GetGroup() const { return m_group; }
     float GetTime() const { return m_time; }
     float GetFlightTime() const;
     const GameTools::Spline& GetPath() const { return *m_path; }

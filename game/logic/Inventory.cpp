@@ -280,9 +280,7 @@ void Inventory::GiveItem(const std::string& name)
 
 void Inventory::ShowGiveItemPopUp()
 {
-    m_open = false;
-    m_closeTimer = 0.0f;
-    m_closeDelay = kCloseDelay;
+    Close();
     m_autoOpen = false;
     PlaySound("sounds/inventory/show_give_item_pop_up");
     m_popUp->Show(true);
@@ -353,11 +351,41 @@ Vector2 Inventory::GetItemSlotCentre(const std::string& name) const
 
 void Inventory::MustOpen()
 {
-    if (m_open)
-        return;
+    if (!m_open)
+        Open();
+}
+
+void Inventory::Open(float closeDelay)
+{
     m_open = true;
     m_closeTimer = 0.0f;
+    m_closeDelay = closeDelay;
+}
+
+void Inventory::Close()
+{
+    m_open = false;
+    m_closeTimer = 0.0f;
     m_closeDelay = kCloseDelay;
+}
+
+bool Inventory::IsMovingItem() const
+{
+    if (m_partsFlying)
+        return true;
+    for (const auto& slot : GetSlots())
+    {
+        const std::int32_t state = slot->GetItemManager()->GetState();
+        if (state == InventoryItemManager::STATE_RETURNING_WITH_FADE ||
+            state == InventoryItemManager::STATE_RETURNING)
+            return true;
+    }
+    return false;
+}
+
+bool Inventory::IsPopUpShowing() const
+{
+    return m_popUp->IsOpen();
 }
 
 void Inventory::Update(bool paused)
@@ -501,9 +529,7 @@ void Inventory::UpdateOpening()
 {
     if (m_lock->IsChecked())
     {
-        m_open = true;
-        m_closeTimer = 0.0f;
-        m_closeDelay = kCloseDelay;
+        Open();
         m_openness = 1.0f;
     }
     else if (m_autoOpen)
@@ -516,11 +542,7 @@ void Inventory::UpdateOpening()
             else
                 m_closeTimer = 0.0f;
             if (m_closeTimer > m_closeDelay)
-            {
-                m_open = false;
-                m_closeTimer = 0.0f;
-                m_closeDelay = kCloseDelay;
-            }
+                Close();
         }
         else if (y < kOpenBelow)
             m_open = true;

@@ -86,11 +86,21 @@ public:
     void SetVisible(bool visible) { m_visible = visible; }
     void SetShown(bool shown) { m_shown = shown; }
     void SetAutoOpen(bool autoOpen) { m_autoOpen = autoOpen; }
+    // The bar told to open or close by the game logic, its close count
+    // started afresh.
+    void Open(float closeDelay = kCloseDelay);
+    void Close();
+    // An item flying in or travelling back to its slot.
+    bool IsMovingItem() const;
+    bool IsPopUpShowing() const;
 
     std::wstring& PendingComment() { return m_pendingComment; }
     bool IsApplying() const { return m_applying; }
     bool ArePartsFlying() const { return m_partsFlying; }
     bool IsOpen() const { return m_open; }
+    bool IsVisible() const { return m_visible; }
+    bool IsAcceptingInput() const { return m_acceptsInput; }
+    bool IsShown() const { return m_shown; }
     bool IsAutoOpen() const { return m_autoOpen; }
     float GetOpenness() const { return m_openness; }
     float GetShowing() const { return m_showing; }

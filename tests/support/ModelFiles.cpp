@@ -144,6 +144,24 @@ ZemlfModel QuadZemlf(float left, float bottom, float right, float top)
     return model;
 }
 
+ZemlfModel CurveZemlf(const std::vector<std::array<float, 2>>& offsets)
+{
+    ZemlfModel model;
+    model.flags = kZemlfSkinned | kZemlfList;
+    model.frameCount = static_cast<std::uint32_t>(offsets.size());
+    model.bones = {ZemlfBone{false, "curve", {0.0f, 0.0f, 0.0f}, {{-1, -1, 0}, {1, 1, 0}}, {0, 0}}};
+    for (const auto& offset : offsets)
+        model.boneKeys.insert(model.boneKeys.end(), {offset[0], offset[1], 0, 0, 0, 0, 1, 1, 1, 1});
+    model.indices = {0, 1, 2, 2, 3, 0};
+    auto at = [](float x, float y) {
+        return std::vector<ZemlfInfluence>{{0, 1.0f, {0.0f, 0.0f, 1.0f}, {x, y, 0.0f}}};
+    };
+    model.skinVertices = {
+        {0, 0, at(-1, -1)}, {1, 0, at(1, -1)}, {1, 1, at(1, 1)}, {0, 1, at(-1, 1)}};
+    model.boxes = {ZemlfBox{{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}};
+    return model;
+}
+
 ZemlfModel MorphQuadZemlf()
 {
     ZemlfModel model = StaticQuadZemlf();

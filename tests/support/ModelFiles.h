@@ -93,6 +93,9 @@ ZemlfModel StaticQuadZemlf();
 ZemlfModel QuadZemlf(float left, float bottom, float right, float top);
 ZemlfModel MorphQuadZemlf();
 ZemlfModel SkinnedQuadZemlf();
+// A skinned one-bone model whose bone stands at offsets[f] in frame f: a
+// motion curve.
+ZemlfModel CurveZemlf(const std::vector<std::array<float, 2>>& offsets);
 
 // Writes stem + ".zml" below folder and, when description is given,
 // stem + ".srf" beside it. stem uses "/" between folders.

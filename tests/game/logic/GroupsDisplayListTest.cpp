@@ -411,3 +411,36 @@ TEST_F(GroupsDisplayListTest, PixelsShowTheStrokeOverTheDoneEntry)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(GroupsDisplayListTest, PixelsShowAFlyHalfWay)
+{
+    constexpr std::uint32_t kItem = 0x808080;
+    MakeFly({600.0f, 500.0f});
+    GameTools::Sprite2D& sprite = *Layer()->GetSprite();
+    Steps(49);
+    m_bar.Base().Draw();
+    EXPECT_PRED2(Near, kItem, m_bar.Base().At(620.0f, 520.0f));
+
+    while (m_fly->GetTime() - HoItemFly::kLiftOff < m_fly->GetFlightTime() / 2.0f)
+        Step();
+    m_bar.Base().Draw();
+    // Ahead of the item's middle, clear of the trail it leaves behind.
+    const float flown = HoItemFly::kSpeed * (m_fly->GetTime() - HoItemFly::kLiftOff);
+    const Vector2 here = m_fly->GetPath().GetPoint(flown);
+    const Vector2 next = m_fly->GetPath().GetPoint(flown + 1.0f);
+    const float length = std::hypot(next.x - here.x, next.y - here.y);
+    ASSERT_GT(length, 0.0f);
+    const Vector2 middle = {sprite.GetAbsolutePosition().x + 20.0f,
+                            sprite.GetAbsolutePosition().y + 20.0f};
+    const Vector2 ahead = {middle.x + 12.0f * (next.x - here.x) / length,
+                           middle.y + 12.0f * (next.y - here.y) / length};
+    EXPECT_GT(std::hypot(middle.x - 620.0f, middle.y - 520.0f), 100.0f);
+    EXPECT_PRED2(Near, kItem, m_bar.Base().At(ahead.x, ahead.y));
+    // Its place in the scene is empty now.
+    EXPECT_FALSE(Near(kItem, m_bar.Base().At(620.0f, 520.0f)));
+}
+
+} // namespace

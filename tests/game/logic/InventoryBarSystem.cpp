@@ -39,18 +39,6 @@ void RegisterNet(GameTools::DataKeeper& keeper, const std::string& name, std::ui
         name, ZephraEngine::ShaderManager::instance->CreateShader(description, 0, true, false));
 }
 
-std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<float, 2> to,
-                                        std::uint32_t frames)
-{
-    std::vector<std::array<float, 2>> offsets;
-    for (std::uint32_t i = 0; i < frames; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
-        offsets.push_back({from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t});
-    }
-    return offsets;
-}
-
 } // namespace
 
 InventoryBarSystem::InventoryBarSystem()
@@ -79,12 +67,8 @@ InventoryBarSystem::InventoryBarSystem()
         return ZephraEngine::Model::Load("models\\" + stem + ".zml", 0, false);
     };
     keeper.AddModel("map/scroll", model("scroll", QuadZemlf(-40.0f, -10.0f, 40.0f, 30.0f)));
-    keeper.AddModel("gameplay/ui/inventory/scroll_left",
-                    model("scroll_left", CurveZemlf(Steps({0, 0}, {-536, 0}, 5))));
-    keeper.AddModel("gameplay/ui/inventory/scroll_right",
-                    model("scroll_right", CurveZemlf(Steps({0, 0}, {536, 0}, 5))));
-    keeper.AddModel("gameplay/ui/inventory/slide",
-                    model("slide", CurveZemlf(Steps({0, -100}, {0, 0}, 11))));
+    for (const auto& [name, curve] : BarCurveModels())
+        keeper.AddModel(name, model(name.substr(name.rfind('/') + 1), curve));
     keeper.AddParticleSystem("gameplay/ui/ho/particles_item_fly",
                              ZephraEngine::ParticleSystem::Load("particles\\item_fly.psf", false));
 

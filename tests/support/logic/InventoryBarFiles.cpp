@@ -16,6 +16,18 @@ XmlAttributes FlatLayer(const std::string& position, const std::string& size,
     return attributes;
 }
 
+std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<float, 2> to,
+                                        std::uint32_t frames)
+{
+    std::vector<std::array<float, 2>> offsets;
+    for (std::uint32_t i = 0; i < frames; ++i)
+    {
+        const float t = static_cast<float>(i) / static_cast<float>(frames - 1);
+        offsets.push_back({from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t});
+    }
+    return offsets;
+}
+
 } // namespace
 
 SceneXml InventorySceneXml(const InventorySceneFault& fault)
@@ -97,22 +109,13 @@ std::vector<std::string> BarItemShaders()
     return names;
 }
 
-ZemlfModel CurveZemlf(const std::vector<std::array<float, 2>>& offsets)
+std::vector<std::pair<std::string, ZemlfModel>> BarCurveModels()
 {
-    ZemlfModel model;
-    model.flags = kZemlfSkinned | kZemlfList;
-    model.frameCount = static_cast<std::uint32_t>(offsets.size());
-    model.bones = {ZemlfBone{false, "curve", {0.0f, 0.0f, 0.0f}, {{-1, -1, 0}, {1, 1, 0}}, {0, 0}}};
-    for (const auto& offset : offsets)
-        model.boneKeys.insert(model.boneKeys.end(), {offset[0], offset[1], 0, 0, 0, 0, 1, 1, 1, 1});
-    model.indices = {0, 1, 2, 2, 3, 0};
-    auto at = [](float x, float y) {
-        return std::vector<ZemlfInfluence>{{0, 1.0f, {0.0f, 0.0f, 1.0f}, {x, y, 0.0f}}};
+    return {
+        {"gameplay/ui/inventory/scroll_left", CurveZemlf(Steps({0, 0}, {-536, 0}, 5))},
+        {"gameplay/ui/inventory/scroll_right", CurveZemlf(Steps({0, 0}, {536, 0}, 5))},
+        {"gameplay/ui/inventory/slide", CurveZemlf(Steps({0, -100}, {0, 0}, 11))},
     };
-    model.skinVertices = {
-        {0, 0, at(-1, -1)}, {1, 0, at(1, -1)}, {1, 1, at(1, 1)}, {0, 1, at(-1, 1)}};
-    model.boxes = {ZemlfBox{{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}};
-    return model;
 }
 
 SceneXml HoLocationXml(const std::vector<std::pair<std::string, std::array<float, 2>>>& items)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ModelFiles.h"
@@ -40,8 +41,10 @@ std::string InventoryPopUpScript();
 std::string BarInventoryXml();
 std::vector<std::string> BarItemShaders();
 
-// A skinned one-bone model whose bone stands at offsets[f] in frame f.
-ZemlfModel CurveZemlf(const std::vector<std::array<float, 2>>& offsets);
+// The bar's motion curves under the names the data keeper gives them:
+// "gameplay/ui/inventory/scroll_left" and "scroll_right" (pages of 536 units
+// over 5 frames) and "slide" (11 frames rising from -100 to 0).
+std::vector<std::pair<std::string, ZemlfModel>> BarCurveModels();
 
 // A location scene with item layers "room/<name>" (40 x 40, shader "flat",
 // at the given places) and the animations collect_item_ho_0 and
