@@ -9,6 +9,7 @@
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
+#include "sample/SampleHudContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
@@ -145,7 +146,8 @@ std::string TextsXml()
     <mini_games>
       <lock t="The harbour lock"/>
     </mini_games>
-  </gameplay>
+)" + HudTexts() +
+           R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
     <quit t="Quit"/>
@@ -574,6 +576,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, skipMenus);
     WriteExtrasContent(folder);
+    WriteHudContent(folder, fontFace);
 }
 
 } // namespace SampleContent
