@@ -31,9 +31,11 @@ protected:
         m_arrows.reset();
         SceneTools::ReleaseGUIWindow(m_parent);
     }
+    // Whole frames of 20 ms.
     void RunFor(float seconds)
     {
-        for (float t = 0.0f; t + 0.0001f < seconds; t += 0.02f)
+        const int frames = static_cast<int>(seconds / 0.02f + 0.5f);
+        for (int i = 0; i < frames; ++i)
         {
             m_hud.Frame(20);
             m_arrows->Update();
@@ -95,28 +97,31 @@ TEST_F(HintArrowsTest, AnArrowFadesInStaysAndFadesOutAndBlocksTheNext)
 {
     GameTools::Sprite2D* arrow = m_arrows->ShowArrow("arrow_back", {100.0f, 100.0f});
     ASSERT_NE(nullptr, arrow);
-    RunFor(0.25f);
-    EXPECT_NEAR(0.5f, arrow->GetColor().a, 1e-4f);
-    EXPECT_NEAR(0.5f, arrow->GetControl()->GetOwnAlpha(), 1e-4f);
-    RunFor(2.75f);
+    RunFor(0.24f);
+    EXPECT_NEAR(0.48f, arrow->GetColor().a, 1e-4f);
+    EXPECT_NEAR(0.48f, arrow->GetControl()->GetOwnAlpha(), 1e-4f);
+    RunFor(2.74f);
     EXPECT_FLOAT_EQ(1.0f, arrow->GetColor().a);
     RunFor(0.2f);
     EXPECT_FALSE(m_arrows->IsShowing());
     EXPECT_EQ(nullptr, m_arrows->ShowArrow("arrow_left", {0.0f, 0.0f}));
     EXPECT_EQ(arrow, m_arrows->GetCurrent());
-    RunFor(0.3f);
+    RunFor(0.4f);
     EXPECT_EQ(nullptr, m_arrows->GetCurrent());
     EXPECT_FLOAT_EQ(0.0f, arrow->GetColor().a);
     EXPECT_NE(nullptr, m_arrows->ShowArrow("arrow_left", {0.0f, 0.0f}));
 }
 
+// The timers give at least a millisecond; the shortest frame they allow
+// must not drop the arrow before it is seen.
 TEST_F(HintArrowsTest, AVeryShortFirstFrameKeepsTheArrow)
 {
     GameTools::Sprite2D* arrow = m_arrows->ShowArrow("arrow_up", {100.0f, 100.0f});
-    m_hud.FrameMicro(10);
+    m_hud.Frame(1);
     m_arrows->Update();
     m_hud.EndFrame();
     EXPECT_EQ(arrow, m_arrows->GetCurrent());
+    EXPECT_LT(m_arrows->GetElapsed(), 0.0011f);
     RunFor(0.5f);
     EXPECT_FLOAT_EQ(1.0f, arrow->GetColor().a);
 }

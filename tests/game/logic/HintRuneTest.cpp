@@ -38,17 +38,19 @@ protected:
     // Frames of 20 ms up to that many seconds since the start.
     void RunTo(float seconds)
     {
-        while (m_elapsed + 0.0001f < seconds)
+        const int target = static_cast<int>(seconds / 0.02f + 0.5f);
+        for (; m_frames < target; ++m_frames)
         {
             m_hud.Frame(20);
             m_ui->Update(false, false, false);
             m_hud.EndFrame();
-            m_elapsed += 0.02f;
         }
+        m_elapsed = static_cast<float>(m_frames) * 0.02f;
     }
 
     HudTestSystem m_hud;
     std::unique_ptr<UI> m_ui;
+    int m_frames = 0;
     float m_elapsed = 0.0f;
 };
 
@@ -60,15 +62,15 @@ TEST_F(HintRuneTest, StartsAtTheFarthestEdgeAndNeverAimsBelowEighty)
     EXPECT_TRUE(rune.IsActive());
     EXPECT_EQ(m_ui->GetRuneContainer(), rune.GetWindow()->GetParent());
     EXPECT_EQ(HintRune::kGuiLayer, rune.GetWindow()->GetLayer());
-    EXPECT_FLOAT_EQ(700.0f, Add({900.0f, 700.0f}, 120.0f).GetStartRadius());
+    EXPECT_FLOAT_EQ(900.0f, Add({900.0f, 700.0f}, 120.0f).GetStartRadius());
     EXPECT_FLOAT_EQ(120.0f, m_ui->GetHintRunes().back()->GetTargetRadius());
 }
 
 TEST_F(HintRuneTest, TheRingClosesHoldsAndOpensWhileFading)
 {
     HintRune& rune = Add({100.0f, 600.0f}, 200.0f);
-    RunTo(0.25f);
-    EXPECT_NEAR(0.5f, rune.GetRunes()[0]->GetColor().a, 1e-4f);
+    RunTo(0.2f);
+    EXPECT_NEAR(0.4f, rune.GetRunes()[0]->GetColor().a, 1e-4f);
     RunTo(1.0f);
     EXPECT_EQ(HintRune::PHASE_CLOSING, rune.GetPhase());
     EXPECT_NEAR(0.5f * 924.0f + 0.5f * 200.0f, rune.GetRadius(), 0.05f);
@@ -76,9 +78,10 @@ TEST_F(HintRuneTest, TheRingClosesHoldsAndOpensWhileFading)
     RunTo(3.0f);
     EXPECT_EQ(HintRune::PHASE_HOLDING, rune.GetPhase());
     EXPECT_NEAR(200.0f, rune.GetRadius(), 0.05f);
-    RunTo(4.25f);
+    RunTo(4.26f);
     EXPECT_EQ(HintRune::PHASE_OPENING, rune.GetPhase());
-    EXPECT_NEAR(0.5f, rune.GetRunes()[5]->GetColor().a, 0.03f);
+    // The fade-out began with the phase, 0.28 s ago.
+    EXPECT_NEAR(0.44f, rune.GetRunes()[5]->GetColor().a, 1e-3f);
     RunTo(4.5f);
     EXPECT_NEAR(0.5f * 200.0f + 0.5f * 924.0f / 2.0f, rune.GetRadius(), 0.5f);
     EXPECT_FLOAT_EQ(0.0f, rune.GetRunes()[5]->GetColor().a);

@@ -1,10 +1,12 @@
 #include "game/logic/MiniGameDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
@@ -72,21 +74,28 @@ TEST_F(MiniGameDescriptionTest, DropsInAQuarterSecondPastItsPlaceByFivePixels)
     m_banner->SetText(L"Turn the rings");
     m_banner->SetShown(true);
     float highest = -1000.0f;
-    int highestFrame = 0;
-    for (int frame = 1; frame <= 15; ++frame)
+    float highestAt = 0.0f;
+    float elapsed = 0.0f;
+    float position = 1.0f;
+    // The timers round a sixtieth of a second to whole milliseconds.
+    for (int frame = 1; elapsed < 0.25f - 1e-4f; ++frame)
     {
         Step();
-        const double p = std::max(0.0, 1.0 - 4.0 * frame * 0.016667);
-        EXPECT_NEAR(kA * p * p + kB * p, Y(), 0.02) << frame;
+        const float step = ZephraEngine::TimerManager::instance->GetFrameTime();
+        elapsed += step;
+        position = std::max(0.0f, position - 4.0f * step);
+        EXPECT_NEAR(position, m_banner->GetPosition(), 1e-5f) << frame;
+        const double p = position;
+        EXPECT_NEAR(kA * p * p + kB * p, Y(), 0.01) << frame;
         EXPECT_TRUE(Visible()) << frame;
         if (Y() > highest)
         {
             highest = Y();
-            highestFrame = frame;
+            highestAt = elapsed;
         }
     }
-    EXPECT_NEAR(5.0f, highest, 0.05f);
-    EXPECT_NEAR(0.2, highestFrame / 60.0, 0.02);
+    EXPECT_NEAR(5.0f, highest, 0.1f);
+    EXPECT_NEAR(0.2f, highestAt, 0.02f);
     EXPECT_NEAR(0.0f, Y(), 0.02f);
     EXPECT_EQ(L"Turn the rings", m_banner->GetDescriptionLabel().GetText());
 }
@@ -99,7 +108,8 @@ TEST_F(MiniGameDescriptionTest, TurningOffMidWayReversesAndHidesOnlyAtTheTop)
     const float position = m_banner->GetPosition();
     m_banner->SetShown(false);
     Step();
-    EXPECT_NEAR(position + 4.0f * 0.016667f, m_banner->GetPosition(), 1e-4f);
+    EXPECT_NEAR(position + 4.0f * ZephraEngine::TimerManager::instance->GetFrameTime(),
+                m_banner->GetPosition(), 1e-5f);
     int frames = 1;
     while (Visible() && frames < 20)
     {

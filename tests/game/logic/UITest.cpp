@@ -66,6 +66,18 @@ protected:
         m_hud.Frame();
         m_ui->Update(paused, false, false);
     }
+    // A button's click comes with the release: pressed in one frame,
+    // released in the next, which is left open for the queries.
+    void PushAndStep(float x, float y, bool paused = false)
+    {
+        m_hud.MoveTo(x, y);
+        Step(paused);
+        m_hud.Mouse(true);
+        Step(paused);
+        m_hud.Mouse(false);
+        m_hud.Frame();
+        m_ui->Update(paused, false, false);
+    }
     void Release()
     {
         m_hud.EndFrame();
@@ -150,7 +162,7 @@ TEST_F(UITest, APauseFreezesTheSceneTakesItsInputAndHidesAndFreezesRunes)
     const float radius = rune.GetRadius();
     const std::string updates = Var("probe_updates");
 
-    ClickAndStep(700.0f, 50.0f, true);
+    PushAndStep(700.0f, 50.0f, true);
     EXPECT_FALSE(m_ui->IsHintButtonPushed());
     Release();
     EXPECT_FALSE(m_ui->GetScene().GetLayers().IsInputEnabled());
@@ -173,16 +185,16 @@ TEST_F(UITest, APauseFreezesTheSceneTakesItsInputAndHidesAndFreezesRunes)
 TEST_F(UITest, ButtonsReportPushesOnlyWhileEnabled)
 {
     Make();
-    ClickAndStep(700.0f, 50.0f);
+    PushAndStep(700.0f, 50.0f);
     EXPECT_TRUE(m_ui->IsHintButtonPushed());
     EXPECT_FALSE(m_ui->IsSkipButtonPushed());
     Release();
     m_ui->SetButtonsEnabled(false);
-    ClickAndStep(700.0f, 50.0f);
+    PushAndStep(700.0f, 50.0f);
     EXPECT_FALSE(m_ui->IsHintButtonPushed());
     Release();
     m_ui->SetButtonsEnabled(true);
-    ClickAndStep(700.0f, 150.0f);
+    PushAndStep(700.0f, 150.0f);
     EXPECT_TRUE(m_ui->IsSkipButtonPushed());
     Release();
 }
