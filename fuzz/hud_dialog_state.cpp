@@ -13,6 +13,7 @@
 #include "engine/core/Error.h"
 #include "engine/platform/Controls.h"
 #include "fuzz/HeadlessGui.h"
+#include "fuzz/PublishedSprites.h"
 #include "game/logic/Dialog.h"
 #include "quests/DialogState.h"
 #include "scenes/ScenePlayer.h"
@@ -21,7 +22,6 @@
 #include "tests/support/SceneXml.h"
 #include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
-#include "tools/SpriteManager.h"
 
 namespace
 {
@@ -34,14 +34,6 @@ class FuzzControls : public ZephraEngine::Controls
 {
 public:
     void Click(bool down) { m_pressedOnce["MOUSE1"] = down; }
-};
-
-struct PublishedSprites
-{
-    PublishedSprites() { GameTools::SpriteManager::instance = &sprites; }
-    ~PublishedSprites() { GameTools::SpriteManager::instance = nullptr; }
-
-    GameTools::SpriteManager sprites;
 };
 
 struct Interface
@@ -66,7 +58,7 @@ struct Interface
     }
 
     TestSupport::HeadlessGui gui;
-    PublishedSprites published;
+    TestSupport::PublishedSprites published;
     FuzzControls controls;
     TestSupport::SceneFiles files;
     GameTools::DataKeeper keeper;

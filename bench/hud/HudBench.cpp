@@ -15,6 +15,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "fuzz/HeadlessGui.h"
+#include "fuzz/PublishedSprites.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/HintRune.h"
 #include "game/logic/MiniGameDescription.h"
@@ -28,21 +29,12 @@
 #include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
 #include "tools/Sprite2D.h"
-#include "tools/SpriteManager.h"
 
 namespace
 {
 
 constexpr int kRings = 10;
 constexpr std::uint64_t kFrameNanoseconds = 16666667;
-
-struct PublishedSprites
-{
-    PublishedSprites() { GameTools::SpriteManager::instance = &sprites; }
-    ~PublishedSprites() { GameTools::SpriteManager::instance = nullptr; }
-
-    GameTools::SpriteManager sprites;
-};
 
 struct Hud
 {
@@ -64,7 +56,7 @@ struct Hud
     }
 
     TestSupport::HeadlessGui gui;
-    PublishedSprites published;
+    TestSupport::PublishedSprites published;
     TestSupport::SceneFiles files;
     GameTools::DataKeeper keeper;
     SceneTools::SceneVariableManager variables;
