@@ -1077,6 +1077,28 @@ Seeds InventoryRestoreSeeds()
 
 // A leading byte chooses a scene's progress, the inventory, the blocks, or
 // (3) a minigame state or the achievements.
+// A record byte (running, modal, name: 0 "talk", 1 "solo", 2 unknown, 3
+// empty), a little-endian index, then one event per byte.
+Seeds HudDialogStateSeeds()
+{
+    const auto record = [](std::uint8_t flags, std::int32_t index, const std::string& events)
+    {
+        std::string bytes(1, static_cast<char>(flags));
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((static_cast<std::uint32_t>(index) >> (8 * i)) & 0xFF);
+        return bytes + events;
+    };
+    const std::string frames(40, '\x55');
+    return {
+        {"talk_second", record(0x01, 1, frames + "\x03" + frames + "\x04")},
+        {"modal_clicks", record(0x03, 0, "\x02\x02\x02" + frames + "\x03\x04")},
+        {"unknown", record(0x09, 0, "\x00" + frames)},
+        {"index_negative", record(0x01, -1, frames + "\x04")},
+        {"index_huge", record(0x01, 1000, frames + "\x01" + frames + "\x04")},
+        {"stopped", record(0x00, 0, "\x08\x01\x04" + frames)},
+    };
+}
+
 Seeds SavedGameSeeds()
 {
     InventoryFile inventory;
@@ -1550,6 +1572,7 @@ int main(int argc, char** argv)
         {"location_visit", LocationVisitSeeds},
         {"saved_game", SavedGameSeeds},
         {"inventory_restore", InventoryRestoreSeeds},
+        {"hud_dialog_state", HudDialogStateSeeds},
         {"saver_command_line", SaverCommandLineSeeds},
         {"minigame_state_files", MiniGameStateSeeds},
         {"minigame_configs", MiniGameConfigSeeds},

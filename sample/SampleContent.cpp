@@ -9,6 +9,7 @@
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
+#include "sample/SampleHudContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleLayerEffectsContent.h"
 #include "sample/SampleInventoryContent.h"
@@ -147,7 +148,7 @@ std::string TextsXml()
     <mini_games>
       <lock t="The harbour lock"/>
     </mini_games>
-)" + InventoryTexts() +
+)" + InventoryTexts() + HudTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -581,6 +582,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteLayerEffectsContent(folder);
     // Last: the menu content leaves an empty item catalogue.
     WriteInventoryContent(folder, fontFace);
+    WriteHudContent(folder, fontFace);
 }
 
 } // namespace SampleContent

@@ -260,8 +260,7 @@ TestSupport::Bytes Trail()
 std::string InventoryTexts()
 {
     std::string text =
-        R"(    <ui><give_item_window><you_got_a t="You got the %item_name%"/></give_item_window></ui>
-    <comments><inventory_item_partially_collected t="Not all of it is here yet"/></comments>
+        R"(    <comments><inventory_item_partially_collected t="Not all of it is here yet"/></comments>
     <inventory_items>
 )";
     for (const Item& item : kItems)

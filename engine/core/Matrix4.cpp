@@ -1,5 +1,7 @@
 #include "engine/core/Matrix4.h"
 
+#include <cmath>
+
 #include "engine/core/MathUtils.h"
 
 namespace ZephraEngine
@@ -41,6 +43,27 @@ Matrix4 Matrix4::Translation(const Vector3& offset)
     result.m[3] = offset.x;
     result.m[7] = offset.y;
     result.m[11] = offset.z;
+    return result;
+}
+
+Matrix4 Matrix4::RotationZ(float radians)
+{
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    Matrix4 result;
+    result.m[0] = c;
+    result.m[1] = -s;
+    result.m[4] = s;
+    result.m[5] = c;
+    return result;
+}
+
+Matrix4 Matrix4::Scaling(const Vector3& factors)
+{
+    Matrix4 result;
+    result.m[0] = factors.x;
+    result.m[5] = factors.y;
+    result.m[10] = factors.z;
     return result;
 }
 

@@ -18,6 +18,9 @@ struct Matrix4
     // quaternion of any length gives a pure rotation; a quaternion shorter
     // than the tolerance gives the identity.
     static Matrix4 Rotation(const Quaternion& q);
+    // Turns (x, y) to (x cos a - y sin a, x sin a + y cos a); z is kept.
+    static Matrix4 RotationZ(float radians);
+    static Matrix4 Scaling(const Vector3& factors);
     // result[r][c] = sum over k of left[r][k] * right[k][c].
     static Matrix4 Multiply(const Matrix4& left, const Matrix4& right);
     static Matrix4 Transpose(const Matrix4& matrix);

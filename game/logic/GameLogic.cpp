@@ -24,6 +24,7 @@
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/HoItemFly.h"
 #include "game/logic/Inventory.h"
+#include "game/logic/PopupItemsManager.h"
 #include "game/logic/ScoreManager.h"
 #include "game/logic/UI.h"
 #include "game/logic/VideoManager.h"
@@ -329,11 +330,10 @@ void GameLogic::LoadStage4()
         SetUpScene(subscreen->GetPlayer(), subscreen->GetName());
     MakeDiary();
     MakeMap();
-    if (m_ui != nullptr)
-    {
-        m_ui->SetSkipChargeTime(m_timings.skipRechargeTime);
-        m_profile->LoadUIScene(m_ui->GetScenePlayer());
-    }
+    m_ui = std::make_unique<UI>(*m_dataKeeper, *m_textTool, m_sounds, m_groups.get(),
+                                m_parentWindow, *m_variables);
+    m_ui->SetSkipChargeTime(m_timings.skipRechargeTime);
+    m_profile->LoadUIScene(m_ui->GetScene());
 }
 
 void GameLogic::MakeDiary()
@@ -384,17 +384,9 @@ void GameLogic::LoadStage5()
 void GameLogic::LoadStage6()
 {
     m_comments = std::make_unique<VovizUrozez::CommentManager>(*m_textTool);
-    if (m_dialog != nullptr)
-    {
-        const VovizUrozez::DialogState& state = m_profile->GetCurrentGameplay().GetDialogState();
-        if (state.running)
-        {
-            m_dialog->Start(state.dialogName, state.modal);
-            m_dialog->SetPhraseIndex(state.phraseIndex);
-            m_dialog->ShowPhrase();
-        }
-        m_dialogRunning = m_dialog->IsActive();
-    }
+    m_dialog = std::make_unique<Dialog>(*m_textTool, *m_variables, *m_dataKeeper, m_ui->GetScene());
+    m_dialog->Restore(m_profile->GetCurrentGameplay().GetDialogState());
+    m_dialogRunning = m_dialog->IsActive();
     if (m_isHiddenObjectLocation)
         m_rapidClicks = std::make_unique<VovizUrozez::RapidClickManager>(m_timings.misses);
     m_crosses = std::make_unique<VovizUrozez::WrongClickCrosses>(*m_parentWindow, *m_dataKeeper);
@@ -409,6 +401,7 @@ void GameLogic::LoadStage6()
 
 void GameLogic::LoadStage7()
 {
+    m_hintArrows = std::make_unique<HintArrowsManager>(*m_dataKeeper, m_layerWindows[1].get());
     if (m_plates != nullptr)
         m_plates->LoadFrom(m_profile->GetPlates());
     if (m_score != nullptr)
@@ -597,18 +590,11 @@ void GameLogic::SaveVisit()
     }
     m_crosses.reset();
     m_rapidClicks.reset();
-    // The dialog shows in the interface scene: it goes first.
-    if (m_dialog != nullptr)
-    {
-        if (m_loaded)
-            m_dialog->SaveState(gameplay.GetDialogState());
-        m_dialog.reset();
-    }
     if (m_ui != nullptr)
     {
-        m_ui->HideAllPopups();
+        m_ui->GetPopupItems().HideAll();
         if (m_loaded)
-            m_profile->SaveUIScene(m_ui->GetScenePlayer());
+            m_profile->SaveUIScene(m_ui->GetScene());
         m_ui.reset();
     }
     // Before the load finished nothing of the visit is written.
@@ -747,6 +733,13 @@ void GameLogic::ReleaseParts()
     m_inventory.reset();
     m_groups.reset();
     m_comments.reset();
+    // Outlives the interface: it keeps no pointer it would follow now.
+    if (m_dialog != nullptr)
+    {
+        if (m_loaded)
+            m_dialog->SaveState(m_profile->GetCurrentGameplay().GetDialogState());
+        m_dialog.reset();
+    }
     m_locationInfo.reset();
     m_loadTimer.reset();
     for (WindowHandle& window : m_layerWindows)

@@ -16,6 +16,8 @@
 #include "engine/platform/Controls.h"
 #include "engine/resources/AnimationControl.h"
 #include "game/logic/Dialog.h"
+#include "game/logic/HintArrowsManager.h"
+#include "game/logic/MiniGameDescription.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/Inventory.h"
@@ -553,12 +555,18 @@ void GameLogic::UpdateInterface()
     RunHook(Hook::MiniGameDescription);
     if (m_ui != nullptr)
     {
+        MiniGameDescription& description = m_ui->GetDescription();
+        description.SetShown(minigameMode);
+        if (m_currentMinigame != nullptr)
+            description.SetText(m_currentMinigame->GetDescription());
         m_ui->SetButtonMode(minigameMode ? 1 : 0);
         m_ui->SetItemsListShown(listShown);
         m_ui->SetPanelShown(Command(Vars::HIDE_UI).empty() && !IsDialogActive() &&
                             Command(Vars::SHOW_BLACK_STRIPES).empty());
         m_ui->Update(m_paused, m_diaryOpen, m_mapOpen);
     }
+    if (m_hintArrows != nullptr)
+        m_hintArrows->Update();
     RunHook(Hook::HintArrows);
 }
 

@@ -59,6 +59,18 @@ TEST(Vector2, NormalizeAndInterpolate)
     EXPECT_EQ(3, truncated.y);
 }
 
+TEST(Matrix4, RotationAboutZAndScaling)
+{
+    const Vector3 turned = TransformPoint(Matrix4::RotationZ(1.5707964f), {2.0f, 1.0f, 5.0f});
+    EXPECT_NEAR(-1.0f, turned.x, 1e-6f);
+    EXPECT_NEAR(2.0f, turned.y, 1e-6f);
+    EXPECT_FLOAT_EQ(5.0f, turned.z);
+    const Vector3 scaled = TransformPoint(Matrix4::Scaling({2.0f, 3.0f, 4.0f}), {1.0f, -1.0f, 2.0f});
+    EXPECT_FLOAT_EQ(2.0f, scaled.x);
+    EXPECT_FLOAT_EQ(-3.0f, scaled.y);
+    EXPECT_FLOAT_EQ(8.0f, scaled.z);
+}
+
 TEST(Matrix4, MultiplyInvertTransform)
 {
     Matrix4 scale;

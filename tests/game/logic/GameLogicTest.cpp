@@ -483,13 +483,14 @@ TEST_F(GameLogicTest, AbsentPartsLeaveTheirRecordsAsLoaded)
 {
     m_harness.Start();
     VovizUrozez::GameplayProgress& gameplay = m_harness.Profile().GetCurrentGameplay();
+    // The dialog restores a saved one and saves it back as it runs.
     gameplay.GetDialogState().running = true;
-    gameplay.GetDialogState().dialogName = "intro";
-    gameplay.GetDialogState().phraseIndex = 3;
+    gameplay.GetDialogState().dialogName = "welcome";
+    gameplay.GetDialogState().phraseIndex = 2;
     Visit("study").reset();
     EXPECT_TRUE(gameplay.GetDialogState().running);
-    EXPECT_EQ("intro", gameplay.GetDialogState().dialogName);
-    EXPECT_EQ(3, gameplay.GetDialogState().phraseIndex);
+    EXPECT_EQ("welcome", gameplay.GetDialogState().dialogName);
+    EXPECT_EQ(2, gameplay.GetDialogState().phraseIndex);
     EXPECT_FALSE(
         std::filesystem::exists(m_harness.GameplayFolder() / "full_screen_video_state_study.fvs"));
 }

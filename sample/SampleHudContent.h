@@ -1,0 +1,21 @@
+#pragma once
+
+// The sample's in-game interface panel: the interface scene with both parts,
+// the diary, map, hint and skip buttons, the score pop-ups and the dialog
+// area; its script; the pictures of the arrows, runes, comment strip and
+// minigame banner; fonts; and a short rapid-click penalty clip.
+
+#include <filesystem>
+#include <string>
+
+namespace SampleContent
+{
+
+// The panel's texts, for the "gameplay" element of the texts file.
+std::string HudTexts();
+// Lua of the interface scene.
+std::string HudScript();
+std::string HudSceneXml();
+void WriteHudContent(const std::filesystem::path& folder, const std::string& fontFace);
+
+} // namespace SampleContent
