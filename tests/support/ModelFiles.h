@@ -93,6 +93,9 @@ ZemlfModel StaticQuadZemlf();
 ZemlfModel QuadZemlf(float left, float bottom, float right, float top);
 ZemlfModel MorphQuadZemlf();
 ZemlfModel SkinnedQuadZemlf();
+// A two-frame skinned quad of boneCount bones for a camera animation, all at
+// rest but bone 10, which stands at (3, 4, 5) in both frames when moved.
+ZemlfModel CameraZemlf(std::uint16_t boneCount, bool moveBone10);
 
 // Writes stem + ".zml" below folder and, when description is given,
 // stem + ".srf" beside it. stem uses "/" between folders.

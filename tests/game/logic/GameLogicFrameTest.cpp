@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,18 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIEditBox.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/Camera.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/ModelManager.h"
 #include "framework/LevelManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameLogicData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
@@ -33,6 +40,7 @@
 #include "scenes/SceneSoundManager.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/LocationXml.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/GUITextTool.h"
@@ -151,6 +159,28 @@ protected:
     {
         TestSupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, x, 767 - y);
         TestSupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, x, 767 - y);
+    }
+
+    // The colour drawn at a point of the GUI's screen (origin lower left),
+    // drawn again as the frame was: red, green, blue.
+    std::array<int, 3> PixelAt(int x, int y) const
+    {
+        ZephraEngine::GUIManager::instance->Render();
+        ZephraEngine::ModelManager::instance->BuildRenderLists();
+        ZephraEngine::ModelManager::instance->Render();
+        auto* render =
+            static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+        std::vector<BYTE> pixels;
+        UINT width = 0;
+        UINT height = 0;
+        if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
+            x >= static_cast<int>(width) || 767 - y >= static_cast<int>(height))
+        {
+            ADD_FAILURE() << "no back buffer";
+            return {};
+        }
+        const BYTE* pixel = &pixels[(std::size_t(767 - y) * width + std::size_t(x)) * 4];
+        return {pixel[2], pixel[1], pixel[0]};
     }
 
     SceneTools::SceneLayerContainer& LaneLayers() const
@@ -638,6 +668,72 @@ TEST_F(GameLogicFrameTest, AnimationSpeedThatIsNoNumberIsWarnedAndKept)
     Frame();
     EXPECT_FLOAT_EQ(24.5f, camera.GetSpeed());
     EXPECT_EQ("", Var("_scene_animation_playing"));
+}
+
+TEST_F(GameLogicFrameTest, TheCameraTakesBoneTenOfAModelWithEnoughBones)
+{
+    for (const auto& [name, bones] :
+         {std::pair<const char*, std::uint16_t>{"cam12", 12}, {"cam10", 10}})
+    {
+        const TestSupport::Bytes bytes =
+            TestSupport::MakeZemlf(TestSupport::CameraZemlf(bones, true));
+        m_harness.Write(std::string("models/") + name + ".zml",
+                        std::string(bytes.begin(), bytes.end()));
+        m_harness.LocationData().AddModel(
+            name, ZephraEngine::Model::Load(std::string("models\\") + name + ".zml", 0, false));
+    }
+    ZephraEngine::Camera& camera = *m_logic->GetCamera();
+    const auto errors = []
+    {
+        int count = 0;
+        for (const ZephraEngine::LogMessage& line :
+             ZephraEngine::MessageManager::instance->GetFrameMessages())
+            count += line.level == ZephraEngine::MESSAGE_ERROR;
+        return count;
+    };
+
+    // Ten bones have no bone 10: the camera stays as it was, logged once.
+    Vars().SetVar("_scene_animation", "cam10");
+    Vars().SetVar("_scene_animation_state", "loop");
+    int logged = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        logged += errors();
+    }
+    EXPECT_EQ("playing", Var("_scene_animation_playing"));
+    EXPECT_FALSE(camera.IsExtraViewEnabled());
+    EXPECT_EQ(1, logged);
+
+    Vars().SetVar("_scene_animation", "cam12");
+    Vars().SetVar("_scene_animation_state", "start");
+    Frame();
+    EXPECT_EQ("", Var("_scene_animation"));
+    EXPECT_EQ("", Var("_scene_animation_state"));
+    EXPECT_EQ("playing", Var("_scene_animation_playing"));
+    ASSERT_TRUE(camera.IsExtraViewEnabled());
+    EXPECT_FLOAT_EQ(3.0f, camera.GetExtraView().m[3]);
+    EXPECT_FLOAT_EQ(4.0f, camera.GetExtraView().m[7]);
+    EXPECT_FLOAT_EQ(5.0f, camera.GetExtraView().m[11]);
+    for (const auto& player : m_logic->GetScenes()->GetPlayers())
+        EXPECT_EQ(&camera, player->GetLayers().GetCamera()) << player->GetName();
+}
+
+TEST_F(GameLogicFrameTest, TheVeilBesideTheOpenDiaryLeavesAThirdOfTheLocationsColour)
+{
+    Frame();
+    // The lane's ground, drawn from the close-up's flat crate picture.
+    const std::array<int, 3> bare = PixelAt(40, 380);
+    m_logic->GetDiary()->Open();
+    Frame();
+    Frame();
+    const std::array<int, 3> veiled = PixelAt(40, 380);
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        SCOPED_TRACE(channel);
+        EXPECT_LT(20, bare[channel]);
+        EXPECT_NEAR(0.3 * bare[channel], veiled[channel], 2.0);
+    }
 }
 
 } // namespace
