@@ -17,12 +17,16 @@
 #include <unistd.h>
 
 #include "engine/core/Config.h"
+#include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/ProfileFiles.h"
@@ -212,6 +216,19 @@ protected:
                static_cast<std::uint32_t>(gameplay.stageIndex) == position.stage;
     }
 
+    // A new player presses Play and waits for the harbour.
+    void PlayFromTheMenu()
+    {
+        Start();
+        GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
+        profiles.SetCurrent(profiles.AddProfile(L"Ann"));
+        ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+        // Play, on the menu's button: the menu stays for the loading frames.
+        Click(512.0f, 450.0f);
+        ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+        Frames(5);
+    }
+
     // The mouse rests on a point for a few frames (origin lower left).
     void Hover(float x, float y)
     {
@@ -224,16 +241,9 @@ protected:
 
 TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStandsThere)
 {
-    Start();
-    GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
-    profiles.SetCurrent(profiles.AddProfile(L"Ann"));
-    ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
-
-    // Play, on the menu's button: the menu stays for the loading frames.
-    Click(512.0f, 450.0f);
-    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(StandsAt("harbour"));
-    Frames(5);
     // The harbour's flat pictures: its ground and its door.
     const std::vector<BYTE> screen = Screen();
     const auto near = [&screen](int x, int y, std::array<int, 3> rgb)
@@ -266,4 +276,28 @@ TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStands
     ASSERT_NE(nullptr, m_game->GetProfileManager()->GetCurrent());
     EXPECT_EQ(L"Ann", Current().GetName());
     EXPECT_TRUE(StandsAt("lighthouse"));
+}
+
+TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    Click(640.0f, 120.0f);
+    ASSERT_TRUE(FramesUntil("_is_in_credits_wnd", "final", 100, 50));
+    EXPECT_TRUE(Current().gameCompleted);
+    SceneTools::SceneLayer* label =
+        m_game->GetGameUI()->GetScenePlayer()->GetLayer("window_credits/congrats");
+    ASSERT_NE(nullptr, label);
+    auto* text = dynamic_cast<ZephraEngine::GUITextLabel*>(label->GetControl());
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(L"Congratulations! The lighthouse burns again", text->GetText());
+    // The finished location stays until the credits close.
+    EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetCreated());
+
+    Click(512.0f, 662.0f);
+    Frames(3);
+    EXPECT_EQ("", Var("_is_in_credits_wnd"));
+    EXPECT_EQ("", Var("_show_congrats_window"));
+    EXPECT_EQ(nullptr, m_game->GetGameLogicHandler()->GetCreated());
+    EXPECT_EQ(L"", text->GetText());
 }
