@@ -12,12 +12,9 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIEditBox.h"
-#include "engine/gui/GUIManager.h"
-#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/Model.h"
-#include "engine/resources/ModelManager.h"
 #include "framework/LevelManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameCursor.h"
@@ -41,6 +38,7 @@
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/LocationXml.h"
 #include "tests/support/ModelFiles.h"
+#include "tests/support/game/GameScreen.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/GUITextTool.h"
@@ -165,16 +163,11 @@ protected:
     // drawn again as the frame was: red, green, blue.
     std::array<int, 3> PixelAt(int x, int y) const
     {
-        ZephraEngine::GUIManager::instance->Render();
-        ZephraEngine::ModelManager::instance->BuildRenderLists();
-        ZephraEngine::ModelManager::instance->Render();
-        auto* render =
-            static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
         std::vector<BYTE> pixels;
         UINT width = 0;
         UINT height = 0;
-        if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
-            x >= static_cast<int>(width) || 767 - y >= static_cast<int>(height))
+        if (!TestSupport::ReadGameScreen(pixels, width, height) || x >= static_cast<int>(width) ||
+            767 - y >= static_cast<int>(height))
         {
             ADD_FAILURE() << "no back buffer";
             return {};
