@@ -24,7 +24,6 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/game/GameScreen.h"
 #include "tests/support/platform/SdlEvents.h"
 
 namespace GameTests
@@ -138,10 +137,16 @@ protected:
     // BGRA, rows from the top.
     std::vector<BYTE> Screen() const
     {
+        ZephraEngine::GUIManager::instance->Render();
+        ZephraEngine::ModelManager::instance->BuildRenderLists();
+        ZephraEngine::ModelManager::instance->Render();
+        auto* render =
+            static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
         std::vector<BYTE> pixels;
         UINT width = 0;
         UINT height = 0;
-        if (!TestSupport::ReadGameScreen(pixels, width, height) || width != 1024 || height != 768)
+        if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
+            width != 1024 || height != 768)
             ADD_FAILURE() << "no 1024 x 768 back buffer";
         pixels.resize(std::size_t(1024) * 768 * 4);
         return pixels;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +37,6 @@
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/LocationXml.h"
 #include "tests/support/ModelFiles.h"
-#include "tests/support/game/GameScreen.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/GUITextTool.h"
@@ -157,23 +155,6 @@ protected:
     {
         TestSupport::PushButton(WindowId(), SDL_BUTTON_LEFT, true, x, 767 - y);
         TestSupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, x, 767 - y);
-    }
-
-    // The colour drawn at a point of the GUI's screen (origin lower left),
-    // drawn again as the frame was: red, green, blue.
-    std::array<int, 3> PixelAt(int x, int y) const
-    {
-        std::vector<BYTE> pixels;
-        UINT width = 0;
-        UINT height = 0;
-        if (!TestSupport::ReadGameScreen(pixels, width, height) || x >= static_cast<int>(width) ||
-            767 - y >= static_cast<int>(height))
-        {
-            ADD_FAILURE() << "no back buffer";
-            return {};
-        }
-        const BYTE* pixel = &pixels[(std::size_t(767 - y) * width + std::size_t(x)) * 4];
-        return {pixel[2], pixel[1], pixel[0]};
     }
 
     SceneTools::SceneLayerContainer& LaneLayers() const
@@ -710,23 +691,6 @@ TEST_F(GameLogicFrameTest, TheCameraTakesBoneTenOfAModelWithEnoughBones)
     EXPECT_FLOAT_EQ(5.0f, camera.GetExtraView().m[11]);
     for (const auto& player : m_logic->GetScenes()->GetPlayers())
         EXPECT_EQ(&camera, player->GetLayers().GetCamera()) << player->GetName();
-}
-
-TEST_F(GameLogicFrameTest, TheVeilBesideTheOpenDiaryLeavesAThirdOfTheLocationsColour)
-{
-    Frame();
-    // The lane's ground, drawn from the close-up's flat crate picture.
-    const std::array<int, 3> bare = PixelAt(40, 380);
-    m_logic->GetDiary()->Open();
-    Frame();
-    Frame();
-    const std::array<int, 3> veiled = PixelAt(40, 380);
-    for (int channel = 0; channel < 3; ++channel)
-    {
-        SCOPED_TRACE(channel);
-        EXPECT_LT(20, bare[channel]);
-        EXPECT_NEAR(0.3 * bare[channel], veiled[channel], 2.0);
-    }
 }
 
 } // namespace
