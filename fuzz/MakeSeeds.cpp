@@ -535,6 +535,26 @@ Seeds SceneVariableSeeds()
 
 // The visit target's location: one plain layer "door" in the scene "field",
 // which shares the gameplay's variables, so its state carries none.
+// The play-commands target: "name=value" lines, an empty line per frame.
+Seeds PlayCommandSeeds()
+{
+    return {
+        {"close_ups", "_open_subscreen=crate\n\n\n_close_subscreen=crate\n"},
+        {"unknown_close_up", "_close_subscreen=cellar\n"},
+        {"camera", "_scene_animation=cam\n_scene_animation_state=start\n\n"
+                   "_scene_animation_speed=nan\n\n_scene_animation_speed=2.5\n"},
+        {"sounds", "_mute_sound_groups=3\n_change_playlist=harbour_playlist\n\n"
+                   "_unmute_sound_groups=abc\n_mute_game_music=1\n"},
+        {"travel", "_play_leave_scene_sound=click\n_go_to_place=lighthouse\n"},
+        {"map", "_map_go_to_place=99\n\n_map_go_to_place=2\n"},
+        {"game_over", "_game_is_over=yes\n\n_game_is_over=1\n"},
+        {"cursor", "_hide_cursor=1\n_lock_scene=1\n\n_lock_scene=\n_show_glint=x\n"
+                   "_hide_glint=y\n_hide_glints=1\n"},
+        {"name", "_engine_track_imp_name_window=ok\n\n_engine_track_imp_name_window=no\n"},
+        {"startup", "_scene_startup=1\n_collect_ho_item=key\n_hide_ui=1\n\n_hide_ui=\n"},
+    };
+}
+
 Seeds LocationVisitSeeds()
 {
     const auto scene = [](bool animated)
@@ -1570,6 +1590,7 @@ int main(int argc, char** argv)
         {"scene_text", SceneTextSeeds},
         {"scene_state", SceneStateSeeds},
         {"location_visit", LocationVisitSeeds},
+        {"play_commands", PlayCommandSeeds},
         {"saved_game", SavedGameSeeds},
         {"inventory_restore", InventoryRestoreSeeds},
         {"hud_dialog_state", HudDialogStateSeeds},

@@ -181,6 +181,8 @@ std::string TextsXml()
     <credits t="Credits"/>
     <quit t="Quit"/>
     <close t="Close"/>
+    <congrats_se t="Congratulations! The lighthouse burns again"/>
+    <congrats_mn t="Congratulations! The bonus story is done"/>
   </game_ui>
   <credits>
     <block_00>

@@ -117,6 +117,8 @@ std::string InterfaceSceneXml(const std::vector<std::string>& windows)
     <menu_button position="0 0" size="0 0" maps="menu_button"/>
     <window_credits position="0 2000" size="1024 768" enabled="0">
       <panel shader="game_ui/panel" position="312 20" size="400 600" color="1 1 1 1"/>
+      <congrats type="text_label" font="menu_text" position="332 560" size="360 44" text="''"
+                alignment_h="center" alignment_v="center" text_color="1 0.85 0.5 1"/>
       <button_close type="button" shader="game_ui/button" position="442 640" size="140 44"
                     color="1 1 1 1">
         <text type="text_label" font="menu_text" position="0 0" size="140 44"
@@ -135,6 +137,9 @@ std::string InterfaceSceneXml(const std::vector<std::string>& windows)
     <hide><window position="0 2000" enabled="0"/></hide>
     <move_out><window position="0 -200"/></move_out>
     <move_back><window position="0 0"/></move_back>
+    <congrats_se><text_label text="game_ui/congrats_se"/></congrats_se>
+    <congrats_mn><text_label text="game_ui/congrats_mn"/></congrats_mn>
+    <congrats_off><text_label text="''"/></congrats_off>
   </animations>
   <maps>
     <menu_button>
@@ -161,6 +166,36 @@ local function close_credits(p)
   p:set_var('_is_in_credits_wnd', '')
   p:set_var('_need_to_close_credits', '')
   p:play_animation_on_layer('hide', 'window_credits')
+  -- After the end of the game the finished location goes, and the menu
+  -- comes back.
+  if p:get_var('_show_congrats_window') ~= '' then
+    p:set_var('_show_congrats_window', '')
+    p:play_animation_on_layer('congrats_off', 'window_credits/congrats')
+    p:set_var('_engine_destroy_game_logic', '1')
+  end
+end
+
+local function open_credits(p)
+  credits_open = true
+  p:set_var('_need_to_close_credits', '')
+  p:set_var('_is_in_credits_wnd', 'final')
+  p:play_animation_on_layer('show', 'window_credits')
+end
+
+-- The end of the game opens the credits with the congratulation of the
+-- gameplay finished.
+local function update_congratulation(p)
+  if p:get_var('main_menu_credits_window_state') ~= 'show' then
+    return
+  end
+  p:set_var('main_menu_credits_window_state', '')
+  local gameplay = p:get_var('_show_congrats_window')
+  if gameplay == 'se' or gameplay == 'mn' then
+    p:play_animation_on_layer('congrats_' .. gameplay, 'window_credits/congrats')
+  end
+  if not credits_open then
+    open_credits(p)
+  end
 end
 
 -- Travel: the finished location's resources go, the next place's load,
@@ -180,15 +215,13 @@ end
 
 function update(p)
   update_travel(p)
+  update_congratulation(p)
   if p:is_button_pushed('button_quit') then
     p:set_var('_engine_game_exit', '1')
   end
   if not credits_open then
     if p:is_button_pushed('button_credits') then
-      credits_open = true
-      p:set_var('_need_to_close_credits', '')
-      p:set_var('_is_in_credits_wnd', 'final')
-      p:play_animation_on_layer('show', 'window_credits')
+      open_credits(p)
     end
   elseif p:get_var('_need_to_close_credits') == '1'
       or p:is_button_pushed('window_credits/button_close')

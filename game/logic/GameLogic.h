@@ -13,6 +13,7 @@
 
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/HintSkipTimings.h"
+#include "game/shell/DifficultySettings.h"
 #include "game/shell/GameLogicFactoryBase.h"
 #include "game/shell/PlayableGameLogic.h"
 
@@ -325,6 +326,10 @@ private:
     std::unique_ptr<VovizUrozez::EffectsManager> m_effects;
     SceneTools::SceneVariableManager* m_variables = nullptr;
     std::unique_ptr<GameLogicVariableManager> m_playCommands;
+    // What every frame publishes, bound in the first frame.
+    std::unique_ptr<DifficultySettings::Published> m_difficultyVariables;
+    std::string* m_cursorX = nullptr;
+    std::string* m_cursorY = nullptr;
     std::unique_ptr<ScoreManager> m_score;
     std::unique_ptr<BonusPlateQueue> m_plates;
     VovizUrozez::AchievementManager* m_achievements = nullptr;

@@ -3,8 +3,10 @@
 // by the steps after it in this frame and by those before it in the next.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/MessageManager.h"
@@ -70,14 +72,20 @@ constexpr const char* kDefaultCursor = "default";
 constexpr const char* kImpNameLayer = "window_input_zedadod_name/controls/edit_box/text";
 constexpr const char* kDefaultImpNameKey = "gameplay/extras_puzzle/default_imp_name";
 
-// A GUI coordinate as a whole number, cut towards zero.
-std::string WholeNumber(float value)
+// A GUI coordinate as a whole number, cut towards zero, written into the
+// variable's own storage (no text is built per frame).
+void SetWholeNumber(std::string& variable, float value)
 {
-    if (!std::isfinite(value))
-        return "0";
-    const double cut = std::trunc(static_cast<double>(value));
-    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
-    return std::to_string(static_cast<std::int32_t>(std::fmax(-kLimit, std::fmin(kLimit, cut))));
+    std::int32_t whole = 0;
+    if (std::isfinite(value))
+    {
+        const double cut = std::trunc(static_cast<double>(value));
+        constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+        whole = static_cast<std::int32_t>(std::fmax(-kLimit, std::fmin(kLimit, cut)));
+    }
+    char text[16];
+    const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), whole);
+    variable.assign(text, written.ptr);
 }
 
 // The cursor a scene asks for over its first hovered layer; the scene has
@@ -105,6 +113,12 @@ void GameLogic::Update()
 {
     if (!m_loaded)
         return;
+    if (m_difficultyVariables == nullptr)
+    {
+        m_difficultyVariables = std::make_unique<DifficultySettings::Published>(*m_variables);
+        m_cursorX = &m_variables->GetOrCreateVar("_cursor_x");
+        m_cursorY = &m_variables->GetOrCreateVar("_cursor_y");
+    }
     m_paused = m_status != kRunning;
     RunHook(Hook::AllAchievements);
     UpdateEffects();
@@ -222,7 +236,8 @@ bool GameLogic::IsMapOpen() const
 
 bool GameLogic::IsMouseDown() const
 {
-    return Controls::instance != nullptr && Controls::instance->IsKeyPressedOnce("MOUSE1");
+    static const std::string kMouse1 = "MOUSE1";
+    return Controls::instance != nullptr && Controls::instance->IsKeyPressedOnce(kMouse1);
 }
 
 void GameLogic::UpdateEffects()
@@ -274,7 +289,7 @@ void GameLogic::CheckGameOver()
 void GameLogic::PublishDifficulty()
 {
     m_timings.Fill(m_profile->GetDifficulty());
-    DifficultySettings::PublishVariables(m_profile->GetDifficulty(), *m_variables);
+    m_difficultyVariables->Publish(m_profile->GetDifficulty());
 }
 
 void GameLogic::UpdateMusic()
@@ -409,8 +424,8 @@ void GameLogic::ChooseCursor()
     if (GUIManager::instance != nullptr)
     {
         const Vector2 mouse = GUIManager::instance->GetCursorPosition();
-        m_variables->SetVar("_cursor_x", WholeNumber(mouse.x));
-        m_variables->SetVar("_cursor_y", WholeNumber(mouse.y));
+        SetWholeNumber(*m_cursorX, mouse.x);
+        SetWholeNumber(*m_cursorY, mouse.y);
     }
 }
 

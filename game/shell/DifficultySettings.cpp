@@ -113,11 +113,24 @@ void DifficultySettings::ReadVariables(const SceneTools::SceneVariableManager& v
 void DifficultySettings::PublishVariables(const DifficultySettings& settings,
                                           SceneTools::SceneVariableManager& variables)
 {
-    variables.SetVar(kHint, DifficultyModeName(settings.hintMode));
-    variables.SetVar(kSkip, DifficultyModeName(settings.skipMode));
-    variables.SetVar(kPenalty, settings.hiddenObjectPenalty ? "on" : "off");
-    variables.SetVar(kSparklesScenes, settings.sparklesScenes ? "1" : "0");
-    variables.SetVar(kSparklesHidden, settings.sparklesHiddenObjects ? "1" : "0");
+    Published(variables).Publish(settings);
+}
+
+DifficultySettings::Published::Published(SceneTools::SceneVariableManager& variables)
+    : m_hint(&variables.GetOrCreateVar(kHint)), m_skip(&variables.GetOrCreateVar(kSkip)),
+      m_penalty(&variables.GetOrCreateVar(kPenalty)),
+      m_sparklesScenes(&variables.GetOrCreateVar(kSparklesScenes)),
+      m_sparklesHidden(&variables.GetOrCreateVar(kSparklesHidden))
+{
+}
+
+void DifficultySettings::Published::Publish(const DifficultySettings& settings) const
+{
+    *m_hint = DifficultyModeName(settings.hintMode);
+    *m_skip = DifficultyModeName(settings.skipMode);
+    *m_penalty = settings.hiddenObjectPenalty ? "on" : "off";
+    *m_sparklesScenes = settings.sparklesScenes ? "1" : "0";
+    *m_sparklesHidden = settings.sparklesHiddenObjects ? "1" : "0";
 }
 
 } // namespace TheGame

@@ -54,6 +54,22 @@ struct DifficultySettings
     static void PublishVariables(const DifficultySettings& settings,
                                  SceneTools::SceneVariableManager& variables);
 
+    // The five game variables bound once, for a caller that publishes them
+    // every frame; they stay valid while the variables are not cleared.
+    class Published
+    {
+    public:
+        explicit Published(SceneTools::SceneVariableManager& variables);
+        void Publish(const DifficultySettings& settings) const;
+
+    private:
+        std::string* m_hint;
+        std::string* m_skip;
+        std::string* m_penalty;
+        std::string* m_sparklesScenes;
+        std::string* m_sparklesHidden;
+    };
+
     std::string mode = kNotChosen;
     std::int32_t hintMode = DIFFICULTY_QUICK;
     std::int32_t skipMode = DIFFICULTY_QUICK;

@@ -22,43 +22,15 @@ using ZephraEngine::AnimationControl;
 namespace
 {
 
-// A two-frame skinned quad of boneCount bones, all at rest but bone 10,
-// which stands at (3, 4, 5) in both frames when moved.
-ZemlfModel CameraModel(std::uint16_t boneCount, bool moveBone10)
-{
-    ZemlfModel model = SkinnedQuadZemlf();
-    model.bones.clear();
-    model.boneKeys.clear();
-    for (std::uint16_t bone = 0; bone < boneCount; ++bone)
-    {
-        ZemlfBone entry;
-        entry.name = "b" + std::to_string(bone);
-        model.bones.push_back(entry);
-    }
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        for (std::uint16_t bone = 0; bone < boneCount; ++bone)
-        {
-            const bool moved = moveBone10 && bone == 10;
-            model.boneKeys.insert(model.boneKeys.end(), {moved ? 3.0f : 0.0f, moved ? 4.0f : 0.0f,
-                                                         moved ? 5.0f : 0.0f, 0, 0, 0, 1, 1, 1, 1});
-        }
-    }
-    for (ZemlfSkinVertex& vertex : model.skinVertices)
-        for (ZemlfInfluence& influence : vertex.influences)
-            influence.bone = 0;
-    return model;
-}
-
 class SceneCameraAnimationTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_system.Ok());
-        Register("cam12", CameraModel(12, true));
-        Register("rest12", CameraModel(12, false));
-        Register("cam10", CameraModel(10, true));
+        Register("cam12", CameraZemlf(12, true));
+        Register("rest12", CameraZemlf(12, false));
+        Register("cam10", CameraZemlf(10, true));
         Register("quad", StaticQuadZemlf());
         m_system.Log().Log().ClearFrameMessages();
     }

@@ -1,6 +1,7 @@
 #include "tests/support/ModelFiles.h"
 
 #include <bit>
+#include <string>
 
 namespace TestSupport
 {
@@ -215,6 +216,32 @@ ZemlfModel SkinnedQuadZemlf()
           {0, 0.5f, {0.0f, 0.0f, 1.0f}, {-1.0f, 1.0f, 0.0f}}}},
     };
     model.boxes = {ZemlfBox{{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.0f}}};
+    return model;
+}
+
+ZemlfModel CameraZemlf(std::uint16_t boneCount, bool moveBone10)
+{
+    ZemlfModel model = SkinnedQuadZemlf();
+    model.bones.clear();
+    model.boneKeys.clear();
+    for (std::uint16_t bone = 0; bone < boneCount; ++bone)
+    {
+        ZemlfBone entry;
+        entry.name = "b" + std::to_string(bone);
+        model.bones.push_back(entry);
+    }
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        for (std::uint16_t bone = 0; bone < boneCount; ++bone)
+        {
+            const bool moved = moveBone10 && bone == 10;
+            model.boneKeys.insert(model.boneKeys.end(), {moved ? 3.0f : 0.0f, moved ? 4.0f : 0.0f,
+                                                         moved ? 5.0f : 0.0f, 0, 0, 0, 1, 1, 1, 1});
+        }
+    }
+    for (ZemlfSkinVertex& vertex : model.skinVertices)
+        for (ZemlfInfluence& influence : vertex.influences)
+            influence.bone = 0;
     return model;
 }
 

@@ -96,6 +96,9 @@ ZemlfModel SkinnedQuadZemlf();
 // A skinned one-bone model whose bone stands at offsets[f] in frame f: a
 // motion curve.
 ZemlfModel CurveZemlf(const std::vector<std::array<float, 2>>& offsets);
+// A two-frame skinned quad of boneCount bones for a camera animation, all at
+// rest but bone 10, which stands at (3, 4, 5) in both frames when moved.
+ZemlfModel CameraZemlf(std::uint16_t boneCount, bool moveBone10);
 
 // Writes stem + ".zml" below folder and, when description is given,
 // stem + ".srf" beside it. stem uses "/" between folders.

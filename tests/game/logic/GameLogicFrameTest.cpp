@@ -12,11 +12,14 @@
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/platform/Window.h"
+#include "engine/resources/Camera.h"
+#include "engine/resources/Model.h"
 #include "framework/LevelManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
+#include "game/shell/GameLogicData.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
@@ -33,6 +36,7 @@
 #include "scenes/SceneSoundManager.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/LocationXml.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/GUITextTool.h"
@@ -638,6 +642,55 @@ TEST_F(GameLogicFrameTest, AnimationSpeedThatIsNoNumberIsWarnedAndKept)
     Frame();
     EXPECT_FLOAT_EQ(24.5f, camera.GetSpeed());
     EXPECT_EQ("", Var("_scene_animation_playing"));
+}
+
+TEST_F(GameLogicFrameTest, TheCameraTakesBoneTenOfAModelWithEnoughBones)
+{
+    for (const auto& [name, bones] :
+         {std::pair<const char*, std::uint16_t>{"cam12", 12}, {"cam10", 10}})
+    {
+        const TestSupport::Bytes bytes =
+            TestSupport::MakeZemlf(TestSupport::CameraZemlf(bones, true));
+        m_harness.Write(std::string("models/") + name + ".zml",
+                        std::string(bytes.begin(), bytes.end()));
+        m_harness.LocationData().AddModel(
+            name, ZephraEngine::Model::Load(std::string("models\\") + name + ".zml", 0, false));
+    }
+    ZephraEngine::Camera& camera = *m_logic->GetCamera();
+    const auto errors = []
+    {
+        int count = 0;
+        for (const ZephraEngine::LogMessage& line :
+             ZephraEngine::MessageManager::instance->GetFrameMessages())
+            count += line.level == ZephraEngine::MESSAGE_ERROR;
+        return count;
+    };
+
+    // Ten bones have no bone 10: the camera stays as it was, logged once.
+    Vars().SetVar("_scene_animation", "cam10");
+    Vars().SetVar("_scene_animation_state", "loop");
+    int logged = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        logged += errors();
+    }
+    EXPECT_EQ("playing", Var("_scene_animation_playing"));
+    EXPECT_FALSE(camera.IsExtraViewEnabled());
+    EXPECT_EQ(1, logged);
+
+    Vars().SetVar("_scene_animation", "cam12");
+    Vars().SetVar("_scene_animation_state", "start");
+    Frame();
+    EXPECT_EQ("", Var("_scene_animation"));
+    EXPECT_EQ("", Var("_scene_animation_state"));
+    EXPECT_EQ("playing", Var("_scene_animation_playing"));
+    ASSERT_TRUE(camera.IsExtraViewEnabled());
+    EXPECT_FLOAT_EQ(3.0f, camera.GetExtraView().m[3]);
+    EXPECT_FLOAT_EQ(4.0f, camera.GetExtraView().m[7]);
+    EXPECT_FLOAT_EQ(5.0f, camera.GetExtraView().m[11]);
+    for (const auto& player : m_logic->GetScenes()->GetPlayers())
+        EXPECT_EQ(&camera, player->GetLayers().GetCamera()) << player->GetName();
 }
 
 } // namespace

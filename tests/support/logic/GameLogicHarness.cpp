@@ -229,6 +229,11 @@ int GameLogicHarness::LoadFully(TheGame::GameLogic& logic, int limit)
     return -1;
 }
 
+void GameLogicHarness::DropLocationData()
+{
+    m_locationData.clear();
+}
+
 void GameLogicHarness::RunFrames(int count, std::uint32_t milliseconds)
 {
     for (int i = 0; i < count; ++i)

@@ -79,6 +79,8 @@ public:
     TheGame::Profile& Profile() const;
     // The keeper of the last game logic made.
     TheGame::GameLogicData& LocationData() const { return *m_locationData.back(); }
+    // Frees the keepers of earlier game logics; only once all of them are gone.
+    void DropLocationData();
     FakeClock& Clock() { return m_clock; }
 
     std::filesystem::path UserFolder() const;

@@ -1,0 +1,142 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Config.h"
+#include "engine/gui/GUITextLabel.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/logic/GameLogicFactory.h"
+#include "game/shell/GUIGameCursor.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/GameHandlerGameLogic.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/game/GameFixture.h"
+
+namespace
+{
+
+// The program's game in this process over the sample content, played by
+// pushed mouse clicks at the sample's own buttons and layers.
+class ProgramPlayTest : public GameTests::GameFixture
+{
+protected:
+    // The program's own game logic, as its main installs it.
+    ProgramPlayTest()
+    {
+        TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
+    }
+    // The game goes while its factory is still installed.
+    ~ProgramPlayTest() override
+    {
+        m_game.reset();
+        TheGame::GameLogicFactoryBase::SetCurrent(nullptr);
+    }
+
+    std::string Var(const char* name) const { return m_game->GetVariables().GetVar(name); }
+
+    // Frames of stepMs until the variable holds value; false after limit.
+    bool FramesUntil(const char* name, const char* value, std::uint32_t stepMs = 100,
+                     int limit = 300)
+    {
+        for (int i = 0; i < limit && Var(name) != value; ++i)
+            Frames(1, stepMs);
+        return Var(name) == value;
+    }
+
+    TheGame::Profile& Current() const
+    {
+        return static_cast<TheGame::Profile&>(*m_game->GetProfileManager()->GetCurrent());
+    }
+
+    bool StandsAt(const std::string& place) const
+    {
+        const TheGame::LevelPosition position =
+            static_cast<TheGame::LevelManager&>(*m_game->GetLevelManager()).FindLevelByPlace(place);
+        const VovizUrozez::GameplayProgress& gameplay = Current().GetCurrentGameplay();
+        return static_cast<std::uint32_t>(gameplay.levelIndex) == position.level &&
+               static_cast<std::uint32_t>(gameplay.stageIndex) == position.stage;
+    }
+
+    // A new player presses Play and waits for the harbour.
+    void PlayFromTheMenu()
+    {
+        Start();
+        GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
+        profiles.SetCurrent(profiles.AddProfile(L"Ann"));
+        ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+        // Play, on the menu's button: the menu stays for the loading frames.
+        Click(512.0f, 450.0f);
+        ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+        Frames(5);
+    }
+
+    // The mouse rests on a point for a few frames (origin lower left).
+    void Hover(float x, float y)
+    {
+        TestSupport::PushMotion(WindowId(), static_cast<int>(x), 768 - static_cast<int>(y), 0, 0);
+        Frames(3);
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStandsThere)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(StandsAt("harbour"));
+    Hover(930.0f, 230.0f);
+    EXPECT_EQ("finger", m_game->GetCursor()->GetCursorName());
+    Hover(480.0f, 150.0f);
+    EXPECT_EQ("loupe", m_game->GetCursor()->GetCursorName());
+
+    // The door: the harbour's visit ends and the lighthouse is made.
+    TheGame::PlayableGameLogic* harbour = m_game->GetGameLogicHandler()->GetActive();
+    Click(930.0f, 230.0f);
+    for (int i = 0; i < 300 && m_game->GetGameLogicHandler()->GetActive() == harbour; ++i)
+        Frames(1);
+    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+    EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetActive());
+    EXPECT_TRUE(StandsAt("lighthouse"));
+
+    // Quit, as the quit buttons ask for it, ends the game after its frame.
+    m_game->GetVariables().SetVar("_engine_game_exit", "1");
+    Frames(1);
+    EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
+    Restart();
+    Frames(1);
+    ASSERT_NE(nullptr, m_game->GetProfileManager()->GetCurrent());
+    EXPECT_EQ(L"Ann", Current().GetName());
+    EXPECT_TRUE(StandsAt("lighthouse"));
+}
+
+TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    Click(640.0f, 120.0f);
+    ASSERT_TRUE(FramesUntil("_is_in_credits_wnd", "final", 100, 50));
+    EXPECT_TRUE(Current().gameCompleted);
+    SceneTools::SceneLayer* label =
+        m_game->GetGameUI()->GetScenePlayer()->GetLayer("window_credits/congrats");
+    ASSERT_NE(nullptr, label);
+    auto* text = dynamic_cast<ZephraEngine::GUITextLabel*>(label->GetControl());
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(L"Congratulations! The lighthouse burns again", text->GetText());
+    // The finished location stays until the credits close.
+    EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetCreated());
+
+    Click(512.0f, 662.0f);
+    Frames(3);
+    EXPECT_EQ("", Var("_is_in_credits_wnd"));
+    EXPECT_EQ("", Var("_show_congrats_window"));
+    EXPECT_EQ(nullptr, m_game->GetGameLogicHandler()->GetCreated());
+    EXPECT_EQ(L"", text->GetText());
+}
