@@ -249,6 +249,17 @@ bool GameplayProgress::ReadSceneInfo(SceneProgress& record)
     return false;
 }
 
+bool GameplayProgress::IsSceneInfoSaved(const SceneProgress& record)
+{
+    std::wstring path;
+    if (!SidePath(record.sceneName, L"", L".sif", path))
+        return false;
+    SceneProgress onDisk;
+    onDisk.sceneName = record.sceneName;
+    return TryReadSideFile(path, [&onDisk](FileBinary& stream) { onDisk.Read(stream); }) &&
+           onDisk == record;
+}
+
 bool GameplayProgress::SaveHoAlternativeState(HoAlternativeMinigame& game,
                                               const std::string& sceneName)
 {

@@ -81,6 +81,9 @@ public:
     bool WriteSceneInfo(const SceneProgress& record);
     // A missing or damaged file empties both lists (damage is logged).
     bool ReadSceneInfo(SceneProgress& record);
+    // True when the scene's file reads back as this record; a missing or
+    // damaged file is a difference, and nothing is logged.
+    bool IsSceneInfoSaved(const SceneProgress& record);
 
     bool SaveHoAlternativeState(HoAlternativeMinigame& game, const std::string& sceneName);
     // Only when the file exists; true when a state was applied.

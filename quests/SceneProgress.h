@@ -32,6 +32,8 @@ struct SceneProgress
     // FileError and changes nothing.
     void Read(ZephraEngine::FileBinary& stream);
 
+    bool operator==(const SceneProgress&) const = default;
+
     std::string sceneName;
     std::vector<std::string> groupOrder;
     std::vector<std::pair<std::string, bool>> foundFlags;

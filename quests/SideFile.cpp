@@ -65,4 +65,18 @@ bool ReadSideFile(const std::wstring& path, const std::wstring& what,
     }
 }
 
+bool TryReadSideFile(const std::wstring& path, const std::function<void(FileBinary&)>& readBody)
+{
+    try
+    {
+        std::unique_ptr<FileBinary> stream = OpenDisk(false, path);
+        readBody(*stream);
+        return true;
+    }
+    catch (const FileError&)
+    {
+        return false;
+    }
+}
+
 } // namespace VovizUrozez

@@ -30,4 +30,9 @@ bool ReadSideFile(const std::wstring& path, const std::wstring& what,
                   const std::function<void(ZephraEngine::FileBinary&)>& readBody,
                   bool missingIsQuiet = false);
 
+// As ReadSideFile, but silent: for a caller that only compares, any
+// failure is an answer, not an error.
+bool TryReadSideFile(const std::wstring& path,
+                     const std::function<void(ZephraEngine::FileBinary&)>& readBody);
+
 } // namespace VovizUrozez

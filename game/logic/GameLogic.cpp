@@ -357,15 +357,20 @@ void GameLogic::MakeMap()
 
 void GameLogic::LoadStage5()
 {
-    m_inventoryState = &m_profile->GetCurrentGameplay().GetInventoryState();
+    VovizUrozez::GameplayProgress& gameplay = m_profile->GetCurrentGameplay();
+    m_inventoryState = &gameplay.GetInventoryState();
     m_inventory->LoadState(*m_inventoryState);
     m_inventory->SetAutoOpen(false);
-    // The scene progress as this load left it, in a batch of its own.
+    // The scene progress as this load left it, in a batch of its own; a
+    // revisit usually finds it on disk already, and then writes nothing.
     try
     {
-        std::unique_ptr<SaveBatch> batch = m_profile->OpenSaveBatch();
-        m_profile->GetCurrentGameplay().WriteSceneInfo(*m_sceneProgress);
-        m_profile->CommitSaveBatch(std::move(batch));
+        if (!gameplay.IsSceneInfoSaved(*m_sceneProgress))
+        {
+            std::unique_ptr<SaveBatch> batch = m_profile->OpenSaveBatch();
+            gameplay.WriteSceneInfo(*m_sceneProgress);
+            m_profile->CommitSaveBatch(std::move(batch));
+        }
     }
     catch (const FileError& error)
     {

@@ -260,6 +260,38 @@ TEST_F(SavedGameFiles, DamagedSideFilesTakeTheirFallbackWithOneErrorLine)
     }
 }
 
+TEST_F(SavedGameFiles, ASceneRecordIsSavedOnlyWhenItsFileReadsBackTheSame)
+{
+    std::unique_ptr<ProfileHOG> profile = m_system.NewProfile();
+    GameplayProgress& se = profile->GetMainGameplay();
+    SceneProgress& room = se.GetSceneInfo("room");
+    room.groupOrder = {"shelf", "desk"};
+    room.foundFlags = {{"key", true}};
+    EXPECT_FALSE(se.IsSceneInfoSaved(room)); // no file yet
+    ASSERT_TRUE(se.WriteSceneInfo(room));
+    EXPECT_TRUE(se.IsSceneInfoSaved(room));
+
+    const std::string whole = SceneInfoBytes({{"shelf", "desk"}, {{"key", 1}}});
+    const std::pair<const char*, std::string> files[] = {
+        {"another order", SceneInfoBytes({{"desk", "shelf"}, {{"key", 1}}})},
+        {"another flag", SceneInfoBytes({{"shelf", "desk"}, {{"key", 0}}})},
+        {"no groups", SceneInfoBytes({{}, {{"key", 1}}})},
+        {"cut", whole.substr(0, whole.size() - 1)},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : files)
+    {
+        SCOPED_TRACE(what);
+        Write("ann/se/room.sif", bytes);
+        EXPECT_FALSE(se.IsSceneInfoSaved(room));
+    }
+    // A damaged file is only a difference here: the next write mends it.
+    EXPECT_EQ(L"", Errors());
+    SceneProgress unsafe;
+    unsafe.sceneName = "../room";
+    EXPECT_FALSE(se.IsSceneInfoSaved(unsafe));
+}
+
 TEST_F(SavedGameFiles, StringsWithoutTheirZeroOrEmptyAreReadAsWritten)
 {
     std::unique_ptr<ProfileHOG> profile = m_system.NewProfile();

@@ -310,9 +310,18 @@ TEST_F(GameLogicTest, AFirstVisitStoresItsProgressAndTheTutorialOrder)
     EXPECT_FALSE(logic->IsHiddenObjectsDone());
     logic.reset();
 
-    // A second visit keeps the stored order.
+    // A second visit keeps the stored order, and its load finds the
+    // progress on disk as it is: the file is not written again.
+    const std::filesystem::path sif = m_harness.GameplayFolder() / "attic.sif";
+    const auto written = std::filesystem::last_write_time(sif);
     logic = Visit("attic");
     EXPECT_EQ(order, logic->GetSceneProgress()->groupOrder);
+    EXPECT_EQ(written, std::filesystem::last_write_time(sif));
+    // A record that differs from its file is written at the next load.
+    logic.reset();
+    std::filesystem::resize_file(sif, 3);
+    logic = Visit("attic");
+    EXPECT_TRUE(gameplay.IsSceneInfoSaved(*logic->GetSceneProgress()));
 }
 
 TEST_F(GameLogicTest, EachLayerAttributeIsSetUpOnce)
