@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -303,6 +304,36 @@ private:
     Element m_root;
 };
 
+// The engine pads a texture to powers of two and reads a frame's texture
+// coordinates in the padded picture: an atlas narrower than that shows its
+// neighbours' pixels. Atlases are widened to the next power of two here and
+// the frames' u scaled to match (only where the height is one already).
+void PadAtlases(Pack& pack)
+{
+    for (std::size_t i = 0; i < pack.atlases.size(); ++i)
+    {
+        Picture& atlas = pack.atlases[i];
+        const std::uint32_t width = std::bit_ceil(atlas.width);
+        if (width == atlas.width || std::bit_ceil(atlas.height) != atlas.height)
+            continue;
+        Picture padded;
+        padded.width = width;
+        padded.height = atlas.height;
+        padded.rgba.assign(std::size_t(width) * atlas.height * 4, 0);
+        for (std::uint32_t y = 0; y < atlas.height; ++y)
+            std::copy_n(atlas.At(0, y), std::size_t(atlas.width) * 4, padded.At(0, y));
+        const float scale = static_cast<float>(atlas.width) / static_cast<float>(width);
+        for (PackLayerSpec& layer : pack.layers)
+            for (TestSupport::PackFrameSpec& frame : layer.frames)
+                if (frame.textureIndex == i)
+                {
+                    frame.minU *= scale;
+                    frame.maxU *= scale;
+                }
+        atlas = std::move(padded);
+    }
+}
+
 // Scene, script, resources, level entry and the kit's own files.
 void WriteKit(const std::filesystem::path& folder, const Kit& kit)
 {
@@ -339,8 +370,9 @@ void WriteKit(const std::filesystem::path& folder, const Kit& kit)
         resources +=
             "  <model name=\"" + model.name + "\" file_name=\"models\\" + model.file + ".zml\"/>\n";
     }
-    for (const Pack& pack : kit.packs)
+    for (Pack pack : kit.packs)
     {
+        PadAtlases(pack);
         const std::filesystem::path packs = scenes / "packs";
         for (std::size_t i = 0; i < pack.atlases.size(); ++i)
             Write(packs / (pack.file + std::to_string(i) + ".tga"),
@@ -797,27 +829,30 @@ Kit SubDrawer()
     kit.type = "toms_office_drawer_minigame";
     kit.name = "toms_office_drawer";
     kit.help = "the six buttons turn the three rings; bring each piece onto its own colour";
-    // Atlas rows: the piece, its placed look (lighter) and its glow; one
-    // column per piece.
+    // One row of cells: per piece, the piece, its placed look (lighter, with
+    // a white rim) and its glow (a rim alone).
     constexpr std::uint32_t kCell = 32;
+    constexpr std::uint32_t kCells = Drawer::kPieces * 3;
     Picture atlas;
-    atlas.width = kCell * Drawer::kPieces;
-    atlas.height = kCell * 3;
+    atlas.width = kCell * kCells;
+    atlas.height = kCell;
     atlas.rgba.assign(std::size_t(atlas.width) * atlas.height * 4, 0);
     for (std::uint32_t y = 0; y < atlas.height; ++y)
         for (std::uint32_t x = 0; x < atlas.width; ++x)
         {
-            const std::uint32_t kind = y / kCell;
-            const bool border =
-                x % kCell < 3 || x % kCell >= kCell - 3 || y % kCell < 3 || y % kCell >= kCell - 3;
-            std::uint32_t colour = PieceColour(static_cast<int>(x / kCell));
+            const std::uint32_t cell = x / kCell;
+            const std::uint32_t kind = cell % 3;
+            const bool rim = x % kCell < 3 || x % kCell >= kCell - 3 || y < 3 || y >= kCell - 3;
+            std::uint32_t colour = PieceColour(static_cast<int>(cell / 3));
             if (kind == 1)
-                colour = border ? 0xFFFFFF : colour | 0x404040;
+                colour = rim ? 0xFFFFFF : colour | 0x404040;
+            else if (kind == 2)
+                colour = 0xFFFFA0;
             std::uint8_t* pixel = atlas.At(x, y);
-            pixel[0] = static_cast<std::uint8_t>(kind == 2 ? 0xFF : colour >> 16);
-            pixel[1] = static_cast<std::uint8_t>(kind == 2 ? 0xFF : colour >> 8);
-            pixel[2] = static_cast<std::uint8_t>(kind == 2 ? 0xA0 : colour);
-            pixel[3] = kind == 2 ? (border ? 0xFF : 0x00) : 0xFF;
+            pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(colour);
+            pixel[3] = kind == 2 && !rim ? 0x00 : 0xFF;
         }
     std::vector<PackLayerSpec> layers;
     const char* kinds[3] = {"pic_", "final_", "glow_"};
@@ -828,15 +863,13 @@ Kit SubDrawer()
                                     Drawer::kPieceTable[static_cast<std::size_t>(piece)].suffix,
                                 0.0f,
                                 {}};
+            const auto cell = static_cast<float>(static_cast<std::uint32_t>(piece) * 3 + kind);
             for (std::uint32_t frame = 0; frame < Content::kFrames; ++frame)
             {
                 const auto [x, y] = DrawerFramePlace(frame);
                 TestSupport::PackFrameSpec spec;
-                spec.minU = static_cast<float>(piece) / Drawer::kPieces;
-                spec.maxU = static_cast<float>(piece + 1) / Drawer::kPieces;
-                // Rows run down the atlas; v grows upwards.
-                spec.maxV = 1.0f - static_cast<float>(kind) / 3.0f;
-                spec.minV = spec.maxV - 1.0f / 3.0f;
+                spec.minU = cell / kCells;
+                spec.maxU = (cell + 1.0f) / kCells;
                 spec.offsetX = x - kDrawerSide / 2.0f;
                 spec.offsetY = y - kDrawerSide / 2.0f;
                 spec.width = kCell;
