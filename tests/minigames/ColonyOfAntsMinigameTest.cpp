@@ -50,19 +50,22 @@ void Install(MiniGameHarness& harness,
         std::make_unique<GameTools::TexturePack>("packs\\ants_items.gtp", false));
     harness.System().MakeFlatShader(Gameplay::kStayingShader, 0x806040);
     harness.System().MakeFlatShader(Gameplay::kWalkingShader, 0x604080);
+    std::vector<std::string> fog;
     if (fogShaded)
     {
         harness.System().MakeFlatShader(kFogShader, kFogColour);
         std::erase_if(layers,
-                      [&harness](const std::string& name)
+                      [&fog](const std::string& name)
                       {
                           if (name.rfind("fog_part_", 0) != 0)
                               return false;
-                          harness.AddLayer(name, {{"shader", kFogShader}, {"color", "1 1 1 1"}});
+                          fog.push_back(name);
                           return true;
                       });
     }
     harness.AddLayers(layers);
+    for (const std::string& name : fog)
+        harness.AddLayer(name, {{"shader", kFogShader}, {"color", "1 1 1 1"}});
     harness.Prepare(kName, kType);
 }
 
