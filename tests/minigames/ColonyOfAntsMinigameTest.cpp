@@ -1,5 +1,6 @@
 #include "game/minigames/ColonyOfAntsMinigame.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,6 +37,8 @@ constexpr const char* kFile = "ColonyOfAnts.mgs";
 constexpr const char* kKeys[4] = {"LEFTARROW", "RIGHTARROW", "UPARROW", "DOWNARROW"};
 constexpr const char* kFogShader = "test/fog";
 constexpr std::uint32_t kFogColour = 0x3060A0;
+constexpr float kScreenWidth = 800.0f;
+constexpr float kScreenHeight = 600.0f;
 
 // With fogShaded the fog parts draw in kFogColour; otherwise every layer is
 // plain.
@@ -352,13 +355,17 @@ TEST_F(ColonyOfAntsMinigameTest, TheFogDrawsAroundAClearHoleThatFollowsTheAnt)
         int drawn = 0;
         for (std::size_t i = 0; i < parts.size(); ++i)
         {
+            // What of the part the 800 x 600 test screen shows.
             const Rect& part = parts[i];
-            if (part.width < 2.0f || part.height < 2.0f)
+            const float right = std::min(part.maxX, kScreenWidth);
+            const float top = std::min(part.maxY, kScreenHeight);
+            if (right - part.minX < 2.0f || top - part.minY < 2.0f)
                 continue;
             ++drawn;
-            for (const auto& [x, y] : {std::pair{part.minX + 1.0f, part.minY + 1.0f},
-                                       std::pair{part.centreX, part.centreY},
-                                       std::pair{part.maxX - 1.0f, part.maxY - 1.0f}})
+            for (const auto& [x, y] :
+                 {std::pair{part.minX + 1.0f, part.minY + 1.0f},
+                  std::pair{(part.minX + right) / 2.0f, (part.minY + top) / 2.0f},
+                  std::pair{right - 1.0f, top - 1.0f}})
                 EXPECT_EQ(kFogColour, m_harness->System().At(x, y))
                     << "walk " << walk << " part " << i << " at " << x << ", " << y;
         }
