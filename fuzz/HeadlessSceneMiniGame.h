@@ -279,9 +279,12 @@ inline void ElementsBarrierStateCase(const std::uint8_t* data, std::size_t size)
     host.Frames(20);
     Barrier::ElementsBarierState saved;
     game.GetState(saved);
+    // The next game replaces this one.
+    const Barrier::Board board = game.GetBoard();
+    const std::int32_t phase = game.GetPhase();
     auto& again = dynamic_cast<Barrier::Gameplay&>(host.Make("barrier", "orsa_barrier_minigame"));
     again.SetState(saved);
-    if (again.GetBoard() != game.GetBoard() || again.GetPhase() != game.GetPhase())
+    if (again.GetBoard() != board || again.GetPhase() != phase)
         __builtin_trap();
     again.Complete(true);
     host.Frames(60);
