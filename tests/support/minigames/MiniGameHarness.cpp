@@ -144,12 +144,6 @@ std::size_t MiniGameHarness::Plays(const std::string& name) const
     return found != m_starts.end() ? found->second.second : 0;
 }
 
-void MiniGameHarness::ClearSounds()
-{
-    for (auto& [name, starts] : m_starts)
-        starts.second = 0;
-}
-
 GameTools::XMLNode<char>& MiniGameHarness::Entry()
 {
     return *m_level->GetChild("mini_games")->GetChild(m_name.c_str());

@@ -75,10 +75,8 @@ public:
     // short quiet sound) that the manager of the next Prepare hands to its
     // minigames; Step counts their starts.
     void EnableSounds(const std::vector<std::string>& names);
-    // Frames in which the sound started since EnableSounds or the last
-    // ClearSounds.
+    // Frames in which the sound started since EnableSounds.
     std::size_t Plays(const std::string& name) const;
-    void ClearSounds();
 
     // Plain layers the next Prepare adds to the location beside the host.
     void AddLayers(const std::vector<std::string>& names);
