@@ -7,6 +7,9 @@
 // and the variables the location's script would have set. The pictures and
 // configurations are the minigame suites' own content.
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -14,6 +17,8 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numbers>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -29,9 +34,12 @@
 #include "game/minigames/MirrorPuzzle.h"
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/PlatformSwitcherConfig.h"
+#include "game/minigames/Spiders.h"
 #include "game/minigames/SpidersChess.h"
+#include "game/minigames/SubDrawer.h"
 #include "game/minigames/TreasuryMinigame.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/ModelFiles.h"
 #include "tests/support/QuestFiles.h"
 #include "tests/support/SceneXml.h"
 #include "tests/support/ShaderDescriptionFiles.h"
@@ -44,7 +52,9 @@
 #include "tests/support/minigames/HoneyCombContent.h"
 #include "tests/support/minigames/KeyPairsContent.h"
 #include "tests/support/minigames/RotationContent.h"
+#include "tests/support/minigames/RunesContent.h"
 #include "tests/support/minigames/SpidersChessContent.h"
+#include "tests/support/minigames/SpidersContent.h"
 #include "tests/support/minigames/SubDrawerContent.h"
 #include "tests/support/minigames/SwitcherContent.h"
 #include "tests/support/minigames/TreasuryContent.h"
@@ -112,6 +122,17 @@ struct FlatShader
     std::uint32_t alpha = 255;
     // Drawn in the colour instead of a flat square when given (alpha-blended).
     Picture picture = {};
+    // When given, the shader's frames instead: a net of flat squares in
+    // these colours, standing still on the first.
+    std::vector<std::uint32_t> frames = {};
+};
+
+struct ModelFile
+{
+    // The keeper's name and the file's base name.
+    std::string name;
+    std::string file;
+    TestSupport::Bytes bytes;
 };
 
 struct Pack
@@ -137,6 +158,7 @@ struct Kit
     std::vector<std::pair<std::string, XmlAttributes>> layers;
     std::vector<FlatShader> shaders;
     std::vector<Pack> packs;
+    std::vector<ModelFile> models;
     // Engine-relative paths ("/" separated) and their text.
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::pair<std::string, std::string>> variables;
@@ -166,6 +188,23 @@ Picture Flat(std::uint32_t colour, std::uint32_t alpha)
                             {static_cast<std::uint8_t>(colour >> 16),
                              static_cast<std::uint8_t>(colour >> 8),
                              static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(alpha)});
+    return picture;
+}
+
+// Flat squares side by side, one per colour.
+Picture FlatNet(const std::vector<std::uint32_t>& colours)
+{
+    Picture picture;
+    picture.width = 8 * static_cast<std::uint32_t>(colours.size());
+    picture.height = 8;
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+        {
+            const std::uint32_t colour = colours[x / 8];
+            picture.rgba.insert(picture.rgba.end(), {static_cast<std::uint8_t>(colour >> 16),
+                                                     static_cast<std::uint8_t>(colour >> 8),
+                                                     static_cast<std::uint8_t>(colour), 0xFF});
+        }
     return picture;
 }
 
@@ -265,6 +304,36 @@ private:
     Element m_root;
 };
 
+// The engine pads a texture to powers of two and reads a frame's texture
+// coordinates in the padded picture: an atlas narrower than that shows its
+// neighbours' pixels. Atlases are widened to the next power of two here and
+// the frames' u scaled to match (only where the height is one already).
+void PadAtlases(Pack& pack)
+{
+    for (std::size_t i = 0; i < pack.atlases.size(); ++i)
+    {
+        Picture& atlas = pack.atlases[i];
+        const std::uint32_t width = std::bit_ceil(atlas.width);
+        if (width == atlas.width || std::bit_ceil(atlas.height) != atlas.height)
+            continue;
+        Picture padded;
+        padded.width = width;
+        padded.height = atlas.height;
+        padded.rgba.assign(std::size_t(width) * atlas.height * 4, 0);
+        for (std::uint32_t y = 0; y < atlas.height; ++y)
+            std::copy_n(atlas.At(0, y), std::size_t(atlas.width) * 4, padded.At(0, y));
+        const float scale = static_cast<float>(atlas.width) / static_cast<float>(width);
+        for (PackLayerSpec& layer : pack.layers)
+            for (TestSupport::PackFrameSpec& frame : layer.frames)
+                if (frame.textureIndex == i)
+                {
+                    frame.minU *= scale;
+                    frame.maxU *= scale;
+                }
+        atlas = std::move(padded);
+    }
+}
+
 // Scene, script, resources, level entry and the kit's own files.
 void WriteKit(const std::filesystem::path& folder, const Kit& kit)
 {
@@ -280,16 +349,30 @@ void WriteKit(const std::filesystem::path& folder, const Kit& kit)
     {
         const std::string texture = "flat_" + std::to_string(i);
         const bool drawn = !shaders[i].picture.rgba.empty();
+        const std::vector<std::uint32_t>& frames = shaders[i].frames;
         Write(scenes / (texture + ".png"),
               AsString(TestSupport::MakePng(
-                  drawn ? Tinted(shaders[i].picture, shaders[i].colour, shaders[i].alpha)
-                        : Flat(shaders[i].colour, shaders[i].alpha),
+                  !frames.empty() ? FlatNet(frames)
+                  : drawn         ? Tinted(shaders[i].picture, shaders[i].colour, shaders[i].alpha)
+                                  : Flat(shaders[i].colour, shaders[i].alpha),
                   6)));
+        const std::string net = std::to_string(frames.size());
         resources += "  <shader name=\"" + shaders[i].name + "\" texture_name=\"" + texture + "\"" +
-                     (drawn || shaders[i].alpha < 255 ? " alpha_blend=\"1\"" : "") + "/>\n";
+                     (drawn || shaders[i].alpha < 255 ? " alpha_blend=\"1\"" : "") +
+                     (frames.empty() ? ""
+                                     : " net_size=\"" + net + " 1\" frame_count=\"" + net +
+                                           "\" animation_speed=\"0\"") +
+                     "/>\n";
     }
-    for (const Pack& pack : kit.packs)
+    for (const ModelFile& model : kit.models)
     {
+        Write(scenes / "models" / (model.file + ".zml"), AsString(model.bytes));
+        resources +=
+            "  <model name=\"" + model.name + "\" file_name=\"models\\" + model.file + ".zml\"/>\n";
+    }
+    for (Pack pack : kit.packs)
+    {
+        PadAtlases(pack);
         const std::filesystem::path packs = scenes / "packs";
         for (std::size_t i = 0; i < pack.atlases.size(); ++i)
             Write(packs / (pack.file + std::to_string(i) + ".tga"),
@@ -568,7 +651,21 @@ Kit Rotation()
     kit.help = "drag the pieces to their places; a click turns a piece";
     kit.entry = {{"config_file_name", "data\\mini_games\\rotation.xml"}};
     kit.packs = {{Content::kPackName, "rotation", Content::PackLayers(), {Content::PackAtlas()}}};
-    kit.files = {{"data/mini_games/rotation.xml", Content::Config(Content::Spec{})}};
+    // The pieces start turned, so a click has something to do.
+    Content::Spec spec;
+    for (int i = 0; i < Content::kPieces; ++i)
+        spec.pieces[static_cast<std::size_t>(i)].startRotation = std::to_string((i + 1) % 4);
+    kit.files = {{"data/mini_games/rotation.xml", Content::Config(spec)}};
+    // Where each piece belongs, under it.
+    kit.shaders = {{"demo/home", 0x3A4450}};
+    for (int i = 0; i < Content::kPieces; ++i)
+    {
+        const Content::Point at = Content::RightPlace(i);
+        kit.layers.push_back({"home_" + std::to_string(i),
+                              Shaded(Box(at.x - 4.0f, at.y - 4.0f, Content::kImageWidth + 8.0f,
+                                         Content::kImageHeight + 8.0f),
+                                     "demo/home")});
+    }
     kit.variables = {{Content::kActivationVariable, "done"}};
     return kit;
 }
@@ -617,9 +714,34 @@ Kit Chess()
     kit.help = "move each spider to a slot of its colour without standing where the other attacks";
     kit.entry = {{"config_file_name", "data\\mini_games\\chess.xml"}};
     kit.packs = {{Game::kTexturePack, "chess", Content::PackLayers(), {Content::PackAtlas()}}};
-    kit.files = {{"data/mini_games/chess.xml",
-                  Content::Config({"G . 1", ". # .", "S 2 ."}, Content::kRook)}};
+    const std::vector<std::string> rows = {"G . 1", ". # .", "S 2 ."};
+    kit.files = {{"data/mini_games/chess.xml", Content::Config(rows, Content::kRook)}};
     kit.variables = {{Game::kActivateVariable, "done"}};
+    // The board under the game's own window, which stands at the origin:
+    // row r (file order) at 64 r up, slots tinted by their spider's colour.
+    kit.shaders = {{"demo/cell_light", 0x6A6458},
+                   {"demo/cell_dark", 0x4A463E},
+                   {"demo/cell_locked", 0x181818},
+                   {"demo/slot_1", Content::kGoldColour, 110},
+                   {"demo/slot_2", Content::kSilverColour, 110}};
+    for (std::size_t row = 0; row < rows.size(); ++row)
+    {
+        std::istringstream cells(rows[row]);
+        std::string cell;
+        for (int column = 0; cells >> cell; ++column)
+        {
+            const std::string name = "cell_" + std::to_string(row) + "_" + std::to_string(column);
+            const XmlAttributes box = Box(static_cast<float>(column) * Content::kCellSide,
+                                          static_cast<float>(row) * Content::kCellSide,
+                                          Content::kCellSide, Content::kCellSide);
+            const bool light = (static_cast<int>(row) + column) % 2 == 0;
+            kit.layers.push_back({name, Shaded(box, cell == "#" ? "demo/cell_locked"
+                                                    : light     ? "demo/cell_light"
+                                                                : "demo/cell_dark")});
+            if (cell == "1" || cell == "2")
+                kit.layers.push_back({name + "_slot", Shaded(box, "demo/slot_" + cell)});
+        }
+    }
     return kit;
 }
 
@@ -640,30 +762,217 @@ Kit Treasury()
     return kit;
 }
 
+// The drawer's seven slots: three equilateral triangles, the rings, joined
+// at slots 2 and 3. Each piece layer's frame f shows the piece where the
+// rings' frame ranges put it, turning round its ring's centre between two
+// slots, so every piece uses the same places.
+constexpr float kDrawerSide = 32.0f;
+constexpr std::array<std::pair<float, float>, 7> kDrawerSlots = {{{600.0f, 404.0f},
+                                                                  {660.0f, 300.0f},
+                                                                  {540.0f, 300.0f},
+                                                                  {420.0f, 300.0f},
+                                                                  {480.0f, 404.0f},
+                                                                  {360.0f, 404.0f},
+                                                                  {300.0f, 300.0f}}};
+
+std::pair<float, float> DrawerFramePlace(std::uint32_t frame)
+{
+    namespace Drawer = TheGame::SubDrawer;
+    for (const Drawer::RingRow& ring : Drawer::kRingTable)
+    {
+        float centreX = 0.0f;
+        float centreY = 0.0f;
+        for (const Drawer::RingEntry& entry : ring.entries)
+        {
+            centreX += kDrawerSlots[static_cast<std::size_t>(entry.slot)].first / 3.0f;
+            centreY += kDrawerSlots[static_cast<std::size_t>(entry.slot)].second / 3.0f;
+        }
+        for (const Drawer::RingEntry& from : ring.entries)
+        {
+            if (frame < from.forward[0] || frame > from.forward[1])
+                continue;
+            // The slot whose rest frame ends this range.
+            const Drawer::RingEntry* to = &from;
+            for (const Drawer::RingEntry& entry : ring.entries)
+                if (entry.forward[0] == from.forward[1] || entry.backward[0] == from.forward[1])
+                    to = &entry;
+            const auto [fromX, fromY] = kDrawerSlots[static_cast<std::size_t>(from.slot)];
+            const auto [toX, toY] = kDrawerSlots[static_cast<std::size_t>(to->slot)];
+            const float start = std::atan2(fromY - centreY, fromX - centreX);
+            float turn = std::atan2(toY - centreY, toX - centreX) - start;
+            if (turn > std::numbers::pi_v<float>)
+                turn -= 2.0f * std::numbers::pi_v<float>;
+            if (turn < -std::numbers::pi_v<float>)
+                turn += 2.0f * std::numbers::pi_v<float>;
+            const float t = static_cast<float>(frame - from.forward[0]) /
+                            static_cast<float>(from.forward[1] - from.forward[0]);
+            const float radius = std::hypot(fromX - centreX, fromY - centreY);
+            return {centreX + radius * std::cos(start + turn * t),
+                    centreY + radius * std::sin(start + turn * t)};
+        }
+    }
+    return kDrawerSlots[0];
+}
+
+std::uint32_t PieceColour(int piece)
+{
+    constexpr std::uint32_t kColours[7] = {0xD04040, 0xD09030, 0xD0D040, 0x40B040,
+                                           0x40B0C0, 0x4060D0, 0xA050C0};
+    return kColours[piece];
+}
+
 Kit SubDrawer()
 {
     namespace Content = TestSupport::SubDrawerContent;
+    namespace Drawer = TheGame::SubDrawer;
     Kit kit;
     kit.type = "toms_office_drawer_minigame";
     kit.name = "toms_office_drawer";
-    kit.help = "the six buttons turn the three rings; bring every piece home";
-    kit.packs = {{Content::kPackName,
-                  Content::kPackName,
-                  Content::PackLayers(),
-                  {TestSupport::PatternPicture(64, 64, 1)}}};
+    kit.help = "the six buttons turn the three rings; bring each piece onto its own colour";
+    // One row of cells: per piece, the piece, its placed look (lighter, with
+    // a white rim) and its glow (a rim alone).
+    constexpr std::uint32_t kCell = 32;
+    constexpr std::uint32_t kCells = Drawer::kPieces * 3;
+    Picture atlas;
+    atlas.width = kCell * kCells;
+    atlas.height = kCell;
+    atlas.rgba.assign(std::size_t(atlas.width) * atlas.height * 4, 0);
+    for (std::uint32_t y = 0; y < atlas.height; ++y)
+        for (std::uint32_t x = 0; x < atlas.width; ++x)
+        {
+            const std::uint32_t cell = x / kCell;
+            const std::uint32_t kind = cell % 3;
+            const bool rim = x % kCell < 3 || x % kCell >= kCell - 3 || y < 3 || y >= kCell - 3;
+            std::uint32_t colour = PieceColour(static_cast<int>(cell / 3));
+            if (kind == 1)
+                colour = rim ? 0xFFFFFF : colour | 0x404040;
+            else if (kind == 2)
+                colour = 0xFFFFA0;
+            std::uint8_t* pixel = atlas.At(x, y);
+            pixel[0] = static_cast<std::uint8_t>(colour >> 16);
+            pixel[1] = static_cast<std::uint8_t>(colour >> 8);
+            pixel[2] = static_cast<std::uint8_t>(colour);
+            pixel[3] = kind == 2 && !rim ? 0x00 : 0xFF;
+        }
+    std::vector<PackLayerSpec> layers;
+    const char* kinds[3] = {"pic_", "final_", "glow_"};
+    for (int piece = 0; piece < Drawer::kPieces; ++piece)
+        for (std::uint32_t kind = 0; kind < 3; ++kind)
+        {
+            PackLayerSpec layer{std::string(kinds[kind]) +
+                                    Drawer::kPieceTable[static_cast<std::size_t>(piece)].suffix,
+                                0.0f,
+                                {}};
+            const auto cell = static_cast<float>(static_cast<std::uint32_t>(piece) * 3 + kind);
+            for (std::uint32_t frame = 0; frame < Content::kFrames; ++frame)
+            {
+                const auto [x, y] = DrawerFramePlace(frame);
+                TestSupport::PackFrameSpec spec;
+                spec.minU = cell / kCells;
+                spec.maxU = (cell + 1.0f) / kCells;
+                spec.offsetX = x - kDrawerSide / 2.0f;
+                spec.offsetY = y - kDrawerSide / 2.0f;
+                spec.width = kCell;
+                spec.height = kCell;
+                layer.frames.push_back(spec);
+            }
+            layers.push_back(layer);
+        }
+    kit.packs = {{Content::kPackName, Content::kPackName, layers, {atlas}}};
+    // Behind each slot, the colour of the piece it wants.
+    for (int slot = 0; slot < Drawer::kPieces; ++slot)
+    {
+        const std::string shader = "demo/slot_" + std::to_string(slot);
+        kit.shaders.push_back({shader, PieceColour(slot), 96});
+        const auto [x, y] = kDrawerSlots[static_cast<std::size_t>(slot)];
+        kit.layers.push_back(
+            {"slot_" + std::to_string(slot), Shaded(Box(x - 26.0f, y - 26.0f, 52, 52), shader)});
+    }
     for (const char* suffix : Content::kSuffixes)
         for (const std::string kind : {"pic_", "final_", "glow_"})
             kit.layers.push_back({"pics/" + kind + suffix,
                                   {{"texture_pack", Content::kPackName},
                                    {"texture_name", kind + suffix},
-                                   {"color", "1 1 1 1"}}});
-    kit.shaders = {{"demo/button", kButtonColour}};
+                                   // The placed look and the glow fade in at the end.
+                                   {"color", kind == "pic_" ? "1 1 1 1" : "1 1 1 0"}}});
+    kit.shaders.push_back({"demo/button", kButtonColour});
     for (int number = 1; number <= 6; ++number)
     {
         const Content::Point centre = Content::ButtonCentre(number);
         kit.layers.push_back({"button_0" + std::to_string(number),
                               Shaded(Box(centre.x - 20, centre.y - 20, 40, 40), "demo/button")});
     }
+    return kit;
+}
+
+// The dots, strokes and tools as the runes suite draws them; the chalks,
+// the rag and the rune buttons shown in their own colours. The dots are
+// compared with the cursor unconverted, so the floor lies at the origin.
+Kit Runes()
+{
+    namespace Content = TestSupport::RunesContent;
+    Kit kit;
+    kit.type = "orsas_room_minigame";
+    kit.name = "orsas_room";
+    kit.help = "take a chalk and join the dots into the three runes; the rag wipes a stroke";
+    for (const auto& [name, colour] : Content::Shaders())
+        kit.shaders.push_back({name, colour});
+    const std::map<std::string, std::uint32_t> tools = {
+        {"chalk_red", Content::StrokeColour(3, false)},
+        {"chalk_blue", Content::StrokeColour(1, false)},
+        {"chalk_green", Content::StrokeColour(2, false)},
+        {"tryapka", 0x806040}};
+    for (const auto& [name, colour] : tools)
+        kit.shaders.push_back({"demo/" + name, colour});
+    kit.shaders.push_back({"demo/button", kButtonColour});
+    kit.shaders.push_back({"demo/rune", 0xF0E0A0});
+    for (auto [path, attributes] : Content::Layers())
+    {
+        const bool shaded = std::any_of(attributes.begin(), attributes.end(),
+                                        [](const auto& pair) { return pair.first == "shader"; });
+        if (tools.contains(path))
+            attributes.emplace_back("shader", "demo/" + path);
+        else if (path.rfind("rune_", 0) == 0 || path.rfind("rglow_", 0) == 0)
+            attributes.emplace_back("shader", path.rfind("rune_selection", 0) == 0 ? "demo/button"
+                                                                                   : "demo/rune");
+        else if (!shaded && path.rfind("active_zone", 0) == 0)
+            attributes.emplace_back("shader", "demo/button");
+        kit.layers.emplace_back(path, attributes);
+    }
+    return kit;
+}
+
+// The rocks stand on moving quads in their baskets' columns, the tongs to
+// the right; the click areas below (tongs ring, turn a basket, take or put)
+// are drawn as buttons.
+Kit Rocks()
+{
+    namespace Content = TestSupport::SpidersContent;
+    using Game = TheGame::Spiders::Gameplay;
+    Kit kit;
+    kit.type = "doors_minigame";
+    kit.name = "doors";
+    kit.help = "turn the tongs and the baskets; take and put rocks until each basket holds its own";
+    kit.models = {{Content::kPlaceModel, "rock_place",
+                   TestSupport::MakeZemlf(Content::MovingQuad(Content::kPlaceFrames))},
+                  {Content::kTongsModel, "rock_tongs",
+                   TestSupport::MakeZemlf(Content::MovingQuad(Content::kTongsFrames))}};
+    for (int rock = 0; rock < 15; ++rock)
+    {
+        const auto looks = Content::RockColours(rock);
+        kit.shaders.push_back(
+            {Content::kRockShaders[rock], 0, 255, {}, {looks.begin(), looks.end()}});
+    }
+    kit.shaders.push_back({Content::kTongsShader, 0, 255, {}, Content::TongsColours()});
+    kit.shaders.push_back({Content::kGlowShader, 0, 255, {}, Content::GlowColours()});
+    kit.shaders.push_back({"demo/button", kButtonColour});
+    for (auto [path, attributes] : Content::Layers())
+    {
+        if (path.rfind("selection_", 0) == 0 || path.rfind("active_zone_", 0) == 0)
+            attributes = Shaded(attributes, "demo/button");
+        kit.layers.emplace_back(path, attributes);
+    }
+    kit.variables = {{Game::kStartVariable, "start"}};
     return kit;
 }
 
@@ -731,7 +1040,7 @@ int main(int argc, char** argv)
         const std::filesystem::path folder = argv[1];
         for (const Kit& kit :
              {Circles(), Circuit(), Ants(), Gears(), HoneyComb(), KeyPairs(), Mirror(), Rotation(),
-              Switcher(), Chess(), Treasury(), SubDrawer(), Barrier()})
+              Switcher(), Chess(), Treasury(), SubDrawer(), Barrier(), Runes(), Rocks()})
             WriteKit(folder, kit);
         Write(folder / "stamp", "");
     }

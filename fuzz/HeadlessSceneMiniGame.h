@@ -1,8 +1,8 @@
 #pragma once
 
 // A minigame that looks its layers up in its scene, on the headless GUI:
-// a scene of plain layers (every layer the gears and honeycomb puzzles
-// name) in a scratch folder that a file manager of its own is rooted at
+// a scene of plain layers (every layer the gears, honeycomb and elements
+// barrier puzzles name) in a scratch folder that a file manager of its own is rooted at
 // while the host lives, and the game made by the game's factory with that
 // scene as its scene player. No pack is registered, so every frame falls
 // back to the keeper's default. Frames are 1/60 s.
@@ -22,6 +22,8 @@
 #include "engine/core/StringUtils.h"
 #include "fuzz/HeadlessCardPairs.h"
 #include "fuzz/HeadlessGui.h"
+#include "game/minigames/ElementsBarierState.h"
+#include "game/minigames/ElementsBarrier.h"
 #include "game/minigames/GearsMinigame.h"
 #include "game/minigames/GearsState.h"
 #include "game/minigames/HoneyComb.h"
@@ -29,10 +31,14 @@
 #include "game/minigames/MiniGamesFactory.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGameContext.h"
+#include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/SceneXml.h"
+#include "tests/support/minigames/ElementsBarrierContent.h"
 #include "tests/support/minigames/GearsContent.h"
 #include "tools/DataKeeper.h"
+#include "tools/Sprite2D.h"
 #include "tools/SpriteManager.h"
 #include "tools/XMLNode.h"
 
@@ -79,16 +85,20 @@ public:
             if (mkdtemp(pattern) == nullptr)
                 std::abort();
             std::atexit([] { std::filesystem::remove_all(pattern); });
-            std::string layers = "<mini_game size=\"800 600\"/><gear_holder size=\"800 600\"/>"
-                                 "<panel_ size=\"800 130\"/>";
+            SceneXml scene;
+            scene.Layer("mini_game", {{"size", "800 600"}})
+                .Layer("gear_holder", {{"size", "800 600"}})
+                .Layer("panel_", {{"size", "800 130"}});
             for (int slot = 1; slot <= 5; ++slot)
             {
                 for (const char* kind : {"_01", "_02"})
-                    layers += "<gear_" + std::to_string(slot) + kind + " position=\"" +
-                              std::to_string(20 + 130 * (slot - 1)) + " 20\" size=\"100 80\"/>";
+                    scene.Layer("gear_" + std::to_string(slot) + kind,
+                                {{"position", std::to_string(20 + 130 * (slot - 1)) + " 20"},
+                                 {"size", "100 80"}});
             }
-            Write(std::string(pattern) + "/data/scenes/fuzz/fuzz.xml",
-                  "<scene><layers>" + layers + "</layers><maps/></scene>");
+            for (const auto& [path, attributes] : ElementsBarrierContent::Layers())
+                scene.Layer(path, attributes);
+            Write(std::string(pattern) + "/data/scenes/fuzz/fuzz.xml", scene.Text());
             return std::string(pattern);
         }();
         return folder;
@@ -243,6 +253,42 @@ inline void HoneyCombStateCase(const std::uint8_t* data, std::size_t size)
     host.Frames(60);
     if (!Gameplay::IsOnBoard(game.GetCurrent()) || game.GetPhase() < Gameplay::kWaiting ||
         game.GetPhase() > Gameplay::kWon)
+        __builtin_trap();
+}
+
+// The input as "ElemBarier.mgs", set on a game whose amulets show, which
+// then runs: what it saves restores to the same position, and a skip of
+// that finishes the game.
+inline void ElementsBarrierStateCase(const std::uint8_t* data, std::size_t size)
+{
+    namespace Barrier = TheGame::ElementsBarrier;
+    const char flags[] = {0, 1, 0};
+    HeadlessSceneMiniGame::WriteState("base_info.mgs", std::string(flags, sizeof flags));
+    HeadlessSceneMiniGame::WriteState(
+        ZephraEngine::WideToNarrow(Barrier::ElementsBarierState::kFileName),
+        std::string(reinterpret_cast<const char*>(data), size));
+    HeadlessSceneMiniGame host;
+    Barrier::ElementsBarierState state;
+    state.Load(HeadlessSceneMiniGame::StateFolder());
+    auto& game = dynamic_cast<Barrier::Gameplay&>(host.Make("barrier", "orsa_barrier_minigame"));
+    game.SetState(state);
+    if (!Barrier::IsPermutation(game.GetBoard()))
+        __builtin_trap();
+    for (std::size_t amulet = 0; amulet < Barrier::kAmulets; ++amulet)
+        game.GetButtonLayer(amulet, 0).GetSprite()->SetAlpha(1.0f);
+    host.Frames(20);
+    Barrier::ElementsBarierState saved;
+    game.GetState(saved);
+    // The next game replaces this one.
+    const Barrier::Board board = game.GetBoard();
+    const std::int32_t phase = game.GetPhase();
+    auto& again = dynamic_cast<Barrier::Gameplay&>(host.Make("barrier", "orsa_barrier_minigame"));
+    again.SetState(saved);
+    if (again.GetBoard() != board || again.GetPhase() != phase)
+        __builtin_trap();
+    again.Complete(true);
+    host.Frames(60);
+    if (again.GetPhase() != Barrier::Gameplay::kFinishing || !again.IsCompleted())
         __builtin_trap();
 }
 

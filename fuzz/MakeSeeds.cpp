@@ -49,6 +49,7 @@
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/ContentKit.h"
+#include "tests/support/minigames/ElementsBarrierContent.h"
 #include "tests/support/minigames/GearsContent.h"
 #include "tests/support/minigames/HoneyCombContent.h"
 #include "tests/support/minigames/KeyPairsContent.h"
@@ -1178,7 +1179,8 @@ Seeds SaverCommandLineSeeds()
 // 2 the key pairs, 3 the colony of ants, 4 the circuit, 5 the mirror jigsaw,
 // 6 the rotation puzzle, 7 the platform switcher, 8 the gears, 9 the
 // honeycomb, 10 the treasury, 11 the spiders chess, 12 the sub drawer,
-// 13 the runes on the floor, 14 the rocks and baskets.
+// 13 the runes on the floor, 14 the rocks and baskets, 15 the elements
+// barrier.
 Seeds MiniGameStateSeeds()
 {
     const std::string circles(1, '\0');
@@ -1352,6 +1354,25 @@ Seeds MiniGameStateSeeds()
     seeds.push_back({"runes_cut", runes + board.substr(0, 70)});
     drawing.count = 33;
     seeds.push_back({"runes_count_33", runes + RunesContent::State(drawing)});
+    const std::string barrier(1, '\17');
+    ElementsBarrierContent::Blob turning;
+    turning.phase = 2;
+    turning.timer = 0.25f;
+    turning.block = 5;
+    const std::string turn = ElementsBarrierContent::BlobBytes(turning);
+    seeds.push_back({"barrier_turning", barrier + ElementsBarrierContent::StateFile(turn)});
+    seeds.push_back(
+        {"barrier_cut", barrier + ElementsBarrierContent::StateFile(turn.substr(0, 50))});
+    ElementsBarrierContent::Blob assembling;
+    assembling.phase = 4;
+    assembling.timer = 0.5f;
+    seeds.push_back(
+        {"barrier_assembling", barrier + ElementsBarrierContent::StateFile(
+                                             ElementsBarrierContent::BlobBytes(assembling))});
+    assembling.board[3] = assembling.board[4];
+    seeds.push_back(
+        {"barrier_repeated_tile", barrier + ElementsBarrierContent::StateFile(
+                                                ElementsBarrierContent::BlobBytes(assembling))});
     return seeds;
 }
 

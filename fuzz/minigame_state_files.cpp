@@ -367,7 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags[] = {0, 1, 0};
     WriteFile("base_info.mgs", flags, sizeof flags);
     // One case per game; later games add theirs.
-    switch (data[0] % 15)
+    switch (data[0] % 16)
     {
     case 0:
         Circles(data + 1, size - 1);
@@ -413,6 +413,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 14:
         RocksFile(data + 1, size - 1);
+        break;
+    case 15:
+        TestSupport::ElementsBarrierStateCase(data + 1, size - 1);
         break;
     }
     return 0;

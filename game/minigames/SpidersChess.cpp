@@ -36,6 +36,8 @@ constexpr float kFlightSpeed = 0.9f;
 constexpr float kFadeSpeed = 2.0f;
 constexpr float kDone = 0.9999f;
 constexpr Vector2 kCurveBend{75.0f, 75.0f};
+// Quads made in code start transparent black.
+const ZephraEngine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 const char* ColourName(std::int32_t colour)
 {
@@ -235,6 +237,7 @@ void Gameplay::BuildCell(std::int32_t index, const Config::Cell& entry)
     {
         GameTools::TexturePack* pack = GetContext().locationData->GetTexturePack(kTexturePack);
         view->selectionSprite = std::make_unique<GameTools::Sprite2D>(pack, "selection");
+        view->selectionSprite->SetColor(kWhite);
         ZephraEngine::GUIWindow& control = *view->selectionSprite->GetControl();
         control.SetParent(m_root);
         view->selectionSprite->SetPosition(CellPlace(index) - m_chipOffset);
@@ -258,6 +261,9 @@ void Gameplay::BuildChip(std::int32_t cell, std::int32_t colour, bool show)
     chip->sprite = std::make_unique<GameTools::Sprite2D>(pack, name);
     chip->pushSprite = std::make_unique<GameTools::Sprite2D>(pack, name + "_push");
     chip->lightSprite = std::make_unique<GameTools::Sprite2D>(pack, name + "_light");
+    for (GameTools::Sprite2D* sprite :
+         {chip->sprite.get(), chip->pushSprite.get(), chip->lightSprite.get()})
+        sprite->SetColor(kWhite);
     const Vector2 base = chip->sprite->GetPosition();
     chip->sprite->GetControl()->SetParent(chip->window);
     chip->sprite->SetPosition({0.0f, 0.0f});

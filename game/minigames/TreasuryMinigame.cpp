@@ -247,6 +247,10 @@ void Gameplay::BuildCap(std::int32_t index, const Config::Cap& entry)
     cap->normalSprite = std::make_unique<GameTools::Sprite2D>(pack, "normal_" + number);
     cap->useSprite = std::make_unique<GameTools::Sprite2D>(pack, "use_" + number);
     cap->selectSprite = std::make_unique<GameTools::Sprite2D>(pack, "select_" + number);
+    // A quad made in code starts transparent black.
+    for (GameTools::Sprite2D* sprite :
+         {cap->normalSprite.get(), cap->useSprite.get(), cap->selectSprite.get()})
+        sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     GameTools::Sprite2D& normal = *cap->normalSprite;
     normal.GetControl()->SetParent(m_holder);
     normal.GetControl()->SetLayer(kCapLevel + index);

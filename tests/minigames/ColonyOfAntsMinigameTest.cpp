@@ -1,5 +1,6 @@
 #include "game/minigames/ColonyOfAntsMinigame.h"
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,9 +35,16 @@ constexpr const char* kName = "hallway";
 constexpr const char* kType = "university_hallway_ants_minigame";
 constexpr const char* kFile = "ColonyOfAnts.mgs";
 constexpr const char* kKeys[4] = {"LEFTARROW", "RIGHTARROW", "UPARROW", "DOWNARROW"};
+constexpr const char* kFogShader = "test/fog";
+constexpr std::uint32_t kFogColour = 0x3060A0;
+constexpr float kScreenWidth = 800.0f;
+constexpr float kScreenHeight = 600.0f;
 
+// With fogShaded the fog parts draw in kFogColour; otherwise every layer is
+// plain.
 void Install(MiniGameHarness& harness,
-             std::vector<std::string> layers = {Gameplay::kLayers.begin(), Gameplay::kLayers.end()})
+             std::vector<std::string> layers = {Gameplay::kLayers.begin(), Gameplay::kLayers.end()},
+             bool fogShaded = false)
 {
     WriteTexturePackFiles(harness.System().Gui().Gui().Resources().Folder(), "ants_items",
                           ColonyOfAntsContent::PackLayers(), {ColonyOfAntsContent::PackAtlas()});
@@ -45,7 +53,22 @@ void Install(MiniGameHarness& harness,
         std::make_unique<GameTools::TexturePack>("packs\\ants_items.gtp", false));
     harness.System().MakeFlatShader(Gameplay::kStayingShader, 0x806040);
     harness.System().MakeFlatShader(Gameplay::kWalkingShader, 0x604080);
+    std::vector<std::string> fog;
+    if (fogShaded)
+    {
+        harness.System().MakeFlatShader(kFogShader, kFogColour);
+        std::erase_if(layers,
+                      [&fog](const std::string& name)
+                      {
+                          if (name.rfind("fog_part_", 0) != 0)
+                              return false;
+                          fog.push_back(name);
+                          return true;
+                      });
+    }
     harness.AddLayers(layers);
+    for (const std::string& name : fog)
+        harness.AddLayer(name, {{"shader", kFogShader}, {"color", "1 1 1 1"}});
     harness.Prepare(kName, kType);
 }
 
@@ -313,6 +336,53 @@ TEST_F(ColonyOfAntsMinigameTest, AZeroSizedFogPartTurnsNearlyTransparent)
     const Vector2 hole = Game().GetHole().GetPosition();
     EXPECT_FLOAT_EQ(Game().GetPosition().x - 103.0f, hole.x);
     EXPECT_FLOAT_EQ(Game().GetPosition().y - 121.0f, hole.y);
+}
+
+// Drawn, the fog covers each part and leaves the hole round the ant clear,
+// at the start (no fog below or right of the hole) and after a walk.
+TEST_F(ColonyOfAntsMinigameTest, TheFogDrawsAroundAClearHoleThatFollowsTheAnt)
+{
+    m_harness.reset();
+    m_harness = std::make_unique<MiniGameHarness>();
+    ASSERT_TRUE(m_harness->Ok());
+    Install(*m_harness, {Gameplay::kLayers.begin(), Gameplay::kLayers.end()}, true);
+    Open();
+    for (int walk = 0; walk < 2; ++walk)
+    {
+        m_harness->Step();
+        m_harness->System().Draw();
+        const std::array<Rect, 4> parts = Gameplay::FogRects(Game().GetPosition());
+        int drawn = 0;
+        for (std::size_t i = 0; i < parts.size(); ++i)
+        {
+            // What of the part the 800 x 600 test screen shows.
+            const Rect& part = parts[i];
+            const float right = std::min(part.maxX, kScreenWidth);
+            const float top = std::min(part.maxY, kScreenHeight);
+            if (right - part.minX < 2.0f || top - part.minY < 2.0f)
+                continue;
+            ++drawn;
+            for (const auto& [x, y] :
+                 {std::pair{part.minX + 1.0f, part.minY + 1.0f},
+                  std::pair{(part.minX + right) / 2.0f, (part.minY + top) / 2.0f},
+                  std::pair{right - 1.0f, top - 1.0f}})
+                EXPECT_EQ(kFogColour, m_harness->System().At(x, y))
+                    << "walk " << walk << " part " << i << " at " << x << ", " << y;
+        }
+        EXPECT_GE(drawn, 2) << walk;
+        // The hole's middle, and just inside each of its sides.
+        const float left = parts[0].maxX;
+        const float right = parts[3].minX;
+        const float bottom = parts[1].maxY;
+        const float top = parts[2].minY;
+        for (const auto& [x, y] : {std::pair{(left + right) / 2.0f, (bottom + top) / 2.0f},
+                                   std::pair{left + 2.0f, (bottom + top) / 2.0f},
+                                   std::pair{(left + right) / 2.0f, top - 2.0f}})
+            EXPECT_NE(kFogColour, m_harness->System().At(x, y))
+                << "walk " << walk << " hole at " << x << ", " << y;
+        Press(2);
+        Walk();
+    }
 }
 
 TEST_F(ColonyOfAntsMinigameTest, ThePhaseIsLoggedOnChangeAndBlockedInputStopsAll)

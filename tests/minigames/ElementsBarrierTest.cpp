@@ -96,11 +96,13 @@ class ElementsBarrierTest : public testing::Test
 protected:
     void SetUp() override { Restart(); }
 
-    void Restart()
+    void Restart(bool sounds = false)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
+        if (sounds)
+            m_harness->EnableSounds({Gameplay::kRotateSound, Gameplay::kCompleteSound});
         for (const auto& [path, attributes] : ElementsBarrierContent::Layers())
             m_harness->AddLayer(path, attributes);
         m_harness->Prepare(kName, kType);
@@ -170,15 +172,19 @@ TEST_F(ElementsBarrierTest, TheAmuletsStartItAndTheTilesStandByTheStartLayout)
 
 TEST_F(ElementsBarrierTest, OutsideClicksTurnNothingAndMidTurnClicksAreIgnored)
 {
+    Restart(true);
     OpenPlaying();
+    // An outside click only sounds.
     m_harness->Click(700.0f, 100.0f);
     m_harness->Step(40);
     EXPECT_EQ(Gameplay::kPlaying, Game().GetPhase());
     EXPECT_EQ(kStartLayout, Game().GetBoard());
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kRotateSound));
 
     ClickButton(kWhirligig);
     EXPECT_EQ(Gameplay::kTurning, Game().GetPhase());
     EXPECT_EQ(5, Game().GetTurningBlock());
+    EXPECT_EQ(2u, m_harness->Plays(Gameplay::kRotateSound));
     m_harness->Step(5);
     ClickButton(kFireButton);
     EXPECT_EQ(5, Game().GetTurningBlock());
@@ -188,6 +194,11 @@ TEST_F(ElementsBarrierTest, OutsideClicksTurnNothingAndMidTurnClicksAreIgnored)
     TurnBlock(want, 5);
     EXPECT_EQ(want, Game().GetBoard());
     ExpectPictureFollowsBoard();
+    EXPECT_EQ(2u, m_harness->Plays(Gameplay::kRotateSound)) << "the mid-turn click is silent";
+    bool anyComplete = false;
+    for (int e = 0; e < kElements; ++e)
+        anyComplete = anyComplete || IsElementComplete(want, e);
+    EXPECT_EQ(anyComplete ? 1u : 0u, m_harness->Plays(Gameplay::kCompleteSound));
 }
 
 TEST_F(ElementsBarrierTest, ATurnBowsOutwardAndEndsOnTheSlots)

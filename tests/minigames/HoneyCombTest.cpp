@@ -182,14 +182,25 @@ TEST_F(HoneyCombTest, TheTwelveSlidesPassEveryFreeCellAndEndOnTheCorner)
 
 TEST_F(HoneyCombTest, ADeadEndShowsItsMarkerAndSoundsOnceAndASoftResetLaysTheBoard)
 {
+    m_harness.reset();
+    m_harness = std::make_unique<MiniGameHarness>();
+    ASSERT_TRUE(m_harness->Ok());
+    m_harness->EnableSounds({Gameplay::kMoveSound, Gameplay::kWrongSound});
+    Install(*m_harness);
     OpenPlaying();
     // These four slides end on the corner (0, 0) with eight cells free
     // and none next to it.
-    for (const std::int32_t d : {5, 3, 0, 3})
+    const std::int32_t toTheCorner[] = {5, 3, 0, 3};
+    for (const std::int32_t d : toTheCorner)
         Slide(d);
     ASSERT_EQ(Gameplay::kPlay, Game().GetPhase());
     EXPECT_FALSE(Game().IsDeadEndSounded());
+    EXPECT_EQ(4u, m_harness->Plays(Gameplay::kMoveSound));
+    EXPECT_EQ(0u, m_harness->Plays(Gameplay::kWrongSound));
     m_harness->Step();
+    // The dead end stays on screen; its sound plays once.
+    m_harness->Step(90);
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kWrongSound));
     EXPECT_EQ(0, Game().GetCurrent().x);
     EXPECT_EQ(0, Game().GetCurrent().y);
     EXPECT_EQ(8, Count(Gameplay::kFree));
@@ -207,6 +218,14 @@ TEST_F(HoneyCombTest, ADeadEndShowsItsMarkerAndSoundsOnceAndASoftResetLaysTheBoa
     const ZephraEngine::Vector2 marker = Game().GetMarkerWindow()->GetPosition();
     EXPECT_EQ(HoneyCombContent::CellPosition(2, 2).x, marker.x);
     EXPECT_EQ(HoneyCombContent::CellPosition(2, 2).y, marker.y);
+
+    // Once per game: the same dead end again after the reset is silent.
+    for (const std::int32_t d : toTheCorner)
+        Slide(d);
+    m_harness->Step(90);
+    EXPECT_TRUE(Shown(Gameplay::kDeadEnd));
+    EXPECT_EQ(8u, m_harness->Plays(Gameplay::kMoveSound));
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kWrongSound));
 }
 
 TEST_F(HoneyCombTest, ASoftResetWaitsForTheStart)

@@ -27,6 +27,8 @@ namespace
 
 constexpr const char* kName = "orsas_room";
 constexpr const char* kType = "orsas_room_minigame";
+constexpr const char* kCompleteGameSound = "sounds/mini_games/orsas_room_minigame/complite_game";
+constexpr const char* kCompleteLineSound = "sounds/mini_games/orsas_room_minigame/complite_line";
 constexpr const wchar_t* kFile = L"runes_on_the_floor.mgs";
 
 // The ribs along a walk of dots.
@@ -178,11 +180,13 @@ class RunesOnTheFloorTest : public testing::Test
 protected:
     void SetUp() override { Restart(); }
 
-    void Restart(const std::string& leaveOut = "")
+    void Restart(const std::string& leaveOut = "", bool sounds = false)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
+        if (sounds)
+            m_harness->EnableSounds({kCompleteGameSound, kCompleteLineSound});
         for (const auto& [name, colour] : RunesContent::Shaders())
             m_harness->System().MakeFlatShader(name, colour);
         for (const auto& [path, attributes] : RunesContent::Layers())
@@ -361,6 +365,7 @@ TEST_F(RunesOnTheFloorTest, DrawingTheRuneInHandSendsTheChalkBack)
 
 TEST_F(RunesOnTheFloorTest, AllThreeRunesCompleteTheGame)
 {
+    Restart("", true);
     Open();
     for (const std::int32_t path : {kRedPath, kBluePath, kGreenPath})
     {
@@ -375,6 +380,10 @@ TEST_F(RunesOnTheFloorTest, AllThreeRunesCompleteTheGame)
     EXPECT_EQ(Gameplay::kSolved, Game().GetMode());
     EXPECT_EQ(1u, m_harness->CompleteCalls());
     EXPECT_EQ(1u, m_harness->CountText(L"Orsa's room minigame Complete(0)"));
+    // A line per rune, and the game once.
+    m_harness->Step(5);
+    EXPECT_EQ(3u, m_harness->Plays(kCompleteLineSound));
+    EXPECT_EQ(1u, m_harness->Plays(kCompleteGameSound));
 }
 
 TEST_F(RunesOnTheFloorTest, EmptyHandAndRagWipeStrokes)
@@ -472,6 +481,7 @@ TEST_F(RunesOnTheFloorTest, BlockedInputFreezesChalkAndMarkers)
 
 TEST_F(RunesOnTheFloorTest, SkipDrawsTheReferenceChains)
 {
+    Restart("", true);
     Open();
     ClickLayer("chalk_green");
     DrawWalk({4, 7, 8}); // wiped by the skip
@@ -521,6 +531,7 @@ TEST_F(RunesOnTheFloorTest, SkipDrawsTheReferenceChains)
     EXPECT_NEAR(end.y, Game().GetChalkSprite().GetPosition().y, 0.01f);
     EXPECT_EQ(Gameplay::kSkipDone, Game().GetMode());
     EXPECT_EQ(1u, m_harness->CompleteCalls());
+    EXPECT_EQ(1u, m_harness->Plays(kCompleteGameSound));
 }
 
 TEST_F(RunesOnTheFloorTest, RandomPlayKeepsOneStrokePerColouredRib)

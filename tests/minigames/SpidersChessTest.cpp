@@ -323,11 +323,22 @@ TEST_F(SpidersChessTest, ReachableCellsGlow)
     EXPECT_EQ(0.0f, Game().GetCellView(8).selectionSprite->GetControl()->GetOwnAlpha());
     EXPECT_EQ(nullptr, Game().GetCellView(4).selectionSprite) << "locked";
     m_harness->System().Draw();
+    // Half the selection's green over the host's dark grey; the unreachable
+    // cell shows the host alone.
     const Vector2 at = Middle(*Game().GetCellView(1).clickArea);
     const std::uint32_t pixel = m_harness->System().At(at.x, at.y);
-    EXPECT_NE(m_harness->System().At(Middle(*Game().GetCellView(8).clickArea).x,
-                                     Middle(*Game().GetCellView(8).clickArea).y),
-              pixel);
+    EXPECT_NEAR(0x78, (pixel >> 8) & 0xFF, 8) << std::hex << pixel;
+    EXPECT_LT(pixel >> 16, 0x30u) << std::hex << pixel;
+    EXPECT_EQ(0x101010u, m_harness->System().At(Middle(*Game().GetCellView(8).clickArea).x,
+                                                Middle(*Game().GetCellView(8).clickArea).y));
+    // The chips show their own colours.
+    const std::uint32_t colours[2] = {SpidersChessContent::kGoldColour,
+                                      SpidersChessContent::kSilverColour};
+    for (int chip = 0; chip < 2; ++chip)
+    {
+        const Vector2 middle = Middle(*Game().GetChip(chip).sprite->GetControl());
+        EXPECT_EQ(colours[chip], m_harness->System().At(middle.x, middle.y)) << chip;
+    }
 }
 
 // A skip flies each chip to its colour's slot and puts it there on the

@@ -226,11 +226,14 @@ class SpidersGameplay : public testing::Test
 protected:
     void SetUp() override { Restart(); }
 
-    void Restart(const char* type = "doors_minigame")
+    void Restart(const char* type = "doors_minigame", bool sounds = false)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
+        if (sounds)
+            m_harness->EnableSounds({Gameplay::kGetSound, Gameplay::kCantGetSound,
+                                     Gameplay::kPutSound, Gameplay::kCantPutSound});
         SceneTestSystem& system = m_harness->System();
         const TempDir& folder = system.Gui().Gui().Resources().Folder();
         WriteZemlfWithShader(folder, "models/rock_place",
@@ -416,9 +419,11 @@ TEST_F(SpidersGameplay, TurnsPlayTheirRangesAndWaitForThem)
 
 TEST_F(SpidersGameplay, TakePutAndTheLocks)
 {
+    Restart("doors_minigame", true);
     Open();
     Start();
     Press(1, 0); // tongs 0 takes silver 1 from the right basket
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kGetSound));
     EXPECT_EQ(Gameplay::kTaking, Game().GetPhase());
     EXPECT_EQ(0, Game().GetBusyTongs());
     EXPECT_EQ(10, State().tongs[0].heldRock);
@@ -437,6 +442,7 @@ TEST_F(SpidersGameplay, TakePutAndTheLocks)
     Press(1, 0);
     EXPECT_EQ(Gameplay::kPlaying, Game().GetPhase());
     EXPECT_EQ(before, WriteBoard(State()));
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kCantPutSound));
 
     // Empty tongs in front of the emptied place: half a second locked.
     for (int i = 0; i < 4; ++i)
@@ -448,6 +454,7 @@ TEST_F(SpidersGameplay, TakePutAndTheLocks)
     Step(kMoveFrames);
     ASSERT_EQ(2, FacingTongs(State(), 0));
     Press(1, 0);
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kCantGetSound));
     EXPECT_EQ(Gameplay::kMissedGrab, Game().GetPhase());
     EXPECT_EQ(kMissed, State().tongs[2].state);
     Press(0, 1); // locked
@@ -472,6 +479,9 @@ TEST_F(SpidersGameplay, TakePutAndTheLocks)
     EXPECT_EQ(Gameplay::kPlaying, Game().GetPhase());
     EXPECT_EQ(10, State().baskets[0].slots[0].rock);
     EXPECT_TRUE(RocksAccounted(State()));
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kPutSound));
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kGetSound));
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kCantGetSound));
 }
 
 TEST_F(SpidersGameplay, TheLastPutSolvesInItsFrame)

@@ -89,11 +89,13 @@ class SubDrawerTest : public testing::Test
 protected:
     void SetUp() override { Restart(); }
 
-    void Restart()
+    void Restart(bool sounds = false)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
+        if (sounds)
+            m_harness->EnableSounds({Gameplay::kRotateSound, Gameplay::kMatchSound});
         m_harness->System().MakePack(SubDrawerContent::kPackName, SubDrawerContent::PackLayers(),
                                      64, 64);
         for (const char* suffix : SubDrawerContent::kSuffixes)
@@ -176,8 +178,10 @@ TEST_F(SubDrawerTest, MissingLayerEndsNamingIt)
 
 TEST_F(SubDrawerTest, TurnPlaysTheRingAndWaitsForIt)
 {
+    Restart(true);
     Open();
     Press(1, true);
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kRotateSound));
     EXPECT_EQ(Gameplay::kTurning, Game().GetPhase());
     EXPECT_EQ(1, Game().GetTurningRing());
     Arrangement expected = kStart;
@@ -190,10 +194,15 @@ TEST_F(SubDrawerTest, TurnPlaysTheRingAndWaitsForIt)
     // Clicks mid-turn are not turns.
     Press(0, true);
     EXPECT_EQ(expected, Game().GetArrangement());
+    EXPECT_EQ(0u, m_harness->Plays(Gameplay::kMatchSound));
     m_harness->Step(kTurnFrames);
     EXPECT_EQ(Gameplay::kWaiting, Game().GetPhase());
     EXPECT_TRUE(moving.finished);
     EXPECT_EQ(61u, moving.currentFrame);
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kRotateSound));
+    // Piece 2 has come home to slot 2: one match, once the animation ends.
+    ASSERT_EQ(2, expected[2]);
+    EXPECT_EQ(1u, m_harness->Plays(Gameplay::kMatchSound));
 
     Press(1, false);
     EXPECT_EQ(1, Game().GetRing(1).direction);

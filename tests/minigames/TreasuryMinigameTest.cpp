@@ -248,6 +248,13 @@ TEST_F(TreasuryMinigameTest, CrossingLinksGlowAndTheCapsUseTheirFrames)
     const Vector2 middle = (link.first->GetCenter() + link.second->GetCenter()) * 0.5f;
     m_harness->System().Draw();
     EXPECT_EQ(kGlowColour, m_harness->System().At(middle.x, middle.y));
+    // The caps show their pack frame's own colour over the links.
+    for (int i = 0; i < 5; ++i)
+    {
+        const Vector2 centre = Game().GetCap(i).GetCenter();
+        EXPECT_EQ(TreasuryContent::kNormalColour, m_harness->System().At(centre.x, centre.y))
+            << "cap " << i;
+    }
 }
 
 // Each cap in turn is held on its final place: untangled or not, nothing is

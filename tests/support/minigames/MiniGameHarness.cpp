@@ -19,11 +19,13 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/AudioListFiles.h"
 #include "tests/support/LocationXml.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TexturePackFiles.h"
 #include "tests/support/minigames/ContentKit.h"
 #include "tools/DataKeeper.h"
+#include "tools/SoundCatalogue.h"
 #include "tools/TexturePack.h"
 #include "tools/XMLNode.h"
 #include "tools/XMLParser.h"
@@ -58,6 +60,7 @@ MiniGameHarness::~MiniGameHarness()
     // The manager keeps the running minigame's state on the way out.
     m_manager.reset();
     m_group.reset();
+    m_sounds.reset();
 }
 
 void MiniGameHarness::WriteFile(const std::string& path, const std::string& text)
@@ -102,10 +105,43 @@ void MiniGameHarness::Prepare(const std::string& name, const std::string& type,
               "<workshop><mini_games>" + entry.Text() + "</mini_games></workshop>");
     GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", m_level);
     m_manager = std::make_unique<VovizUrozez::MiniGamesManager>(
-        m_system.Keeper(), m_system.Keeper(), *m_level, *m_factory, Variables(), *m_group, nullptr,
-        nullptr, *m_profile);
+        m_system.Keeper(), m_system.Keeper(), *m_level, *m_factory, Variables(), *m_group,
+        m_sounds.get(), nullptr, *m_profile);
     SceneTools::SceneLayer& host = *m_location->GetLayer(kHostLayer);
     m_manager->RegisterMiniGame(host, host, *m_location, name);
+}
+
+void MiniGameHarness::EnableSounds(const std::vector<std::string>& names)
+{
+    m_system.Gui().EnableSounds({});
+    // "a/b/c" is element c in b in a, as the catalogue names its entries.
+    XmlElement audio{"audio", {}, {}, {}};
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        XmlElement* parent = &audio;
+        std::size_t start = 0;
+        for (std::size_t slash = names[i].find('/'); slash != std::string::npos;
+             slash = names[i].find('/', start))
+        {
+            const std::string folder = names[i].substr(start, slash - start);
+            XmlElement* next = parent->Find(folder);
+            parent = next != nullptr ? next : &parent->Add(folder);
+            start = slash + 1;
+        }
+        const std::string file = "sound" + std::to_string(i) + ".wav";
+        WriteFile("data/audio/" + file, TinyWav(0.05));
+        parent->Add(names[i].substr(start), {{"file_name", file}});
+        m_starts[names[i]] = {0, 0};
+    }
+    WriteFile("data/audio/audio.xml", audio.Text());
+    m_sounds = std::make_unique<GameTools::SoundCatalogue>(1.0f, 1.0f, 1.0f, 1.0f);
+    m_sounds->Load();
+}
+
+std::size_t MiniGameHarness::Plays(const std::string& name) const
+{
+    const auto found = m_starts.find(name);
+    return found != m_starts.end() ? found->second.second : 0;
 }
 
 GameTools::XMLNode<char>& MiniGameHarness::Entry()
@@ -145,6 +181,13 @@ void MiniGameHarness::Step(int frames)
         m_system.Frame(0);
         m_manager->Update(m_inputBlocked, false, false);
         m_system.EndFrame();
+        for (auto& [name, starts] : m_starts)
+        {
+            const std::uint64_t order = m_sounds->FindSound(name)->startOrder;
+            if (order != starts.first)
+                ++starts.second;
+            starts.first = order;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 // Frames are 1/60 s.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,9 +20,10 @@
 
 namespace GameTools
 {
+class SoundCatalogue;
 template <typename T>
 class XMLNode;
-}
+} // namespace GameTools
 
 namespace SceneTools
 {
@@ -68,6 +70,13 @@ public:
     // The circles puzzle's pack, glow shader and configuration file
     // ("data\mini_games\circles.xml" holding config).
     void InstallCircles(const std::string& config);
+
+    // A sound catalogue of these names (as the games name them, each a
+    // short quiet sound) that the manager of the next Prepare hands to its
+    // minigames; Step counts their starts.
+    void EnableSounds(const std::vector<std::string>& names);
+    // Frames in which the sound started since EnableSounds.
+    std::size_t Plays(const std::string& name) const;
 
     // Plain layers the next Prepare adds to the location beside the host.
     void AddLayers(const std::vector<std::string>& names);
@@ -144,6 +153,9 @@ private:
     std::unique_ptr<VovizUrozez::ProfileHOG> m_profile;
     std::unique_ptr<TheGame::MiniGamesFactory> m_factory;
     std::unique_ptr<GameTools::XMLNode<char>> m_level;
+    std::unique_ptr<GameTools::SoundCatalogue> m_sounds;
+    // Per sound: the last start seen and the frames it started in.
+    std::map<std::string, std::pair<std::uint64_t, std::size_t>> m_starts;
     std::unique_ptr<VovizUrozez::MiniGamesManager> m_manager;
     SceneTools::ScenePlayer* m_location = nullptr;
     std::string m_name;

@@ -10,12 +10,15 @@ namespace
 
 constexpr std::uint32_t kChipSide = 32;
 constexpr std::uint32_t kAtlasSide = 64;
+// Gold, silver and the selection, and a clear fourth cell: the engine reads
+// texture coordinates in a picture padded to powers of two.
+constexpr std::uint32_t kAtlasCells = 4;
 
 PackFrameSpec Frame(int cell, float at, std::uint32_t side)
 {
     PackFrameSpec frame;
-    frame.minU = static_cast<float>(cell) / 3.0f;
-    frame.maxU = frame.minU + static_cast<float>(side) / (3.0f * kAtlasSide);
+    frame.minU = static_cast<float>(cell) / kAtlasCells;
+    frame.maxU = frame.minU + static_cast<float>(side) / (kAtlasCells * kAtlasSide);
     frame.maxV = static_cast<float>(side) / kAtlasSide;
     frame.offsetX = at;
     frame.offsetY = at;
@@ -42,10 +45,11 @@ std::vector<PackLayerSpec> PackLayers()
 Picture PackAtlas()
 {
     Picture atlas;
-    atlas.width = kAtlasSide * 3;
+    atlas.width = kAtlasSide * kAtlasCells;
     atlas.height = kAtlasSide;
     atlas.rgba.assign(std::size_t(atlas.width) * atlas.height * 4, 0xFF);
-    const std::uint32_t colours[3] = {kGoldColour, kSilverColour, kSelectionColour};
+    const std::uint32_t colours[kAtlasCells] = {kGoldColour, kSilverColour, kSelectionColour,
+                                                0x000000};
     for (std::uint32_t y = 0; y < atlas.height; ++y)
         for (std::uint32_t x = 0; x < atlas.width; ++x)
         {
