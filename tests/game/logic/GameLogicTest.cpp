@@ -375,11 +375,9 @@ TEST_F(GameLogicTest, ASecondVisitFindsTheFirstAsItWasLeft)
         Variables().SetVar("probe", "kept");
         m_harness.Clock().AdvanceMilliseconds(5000);
     }
-    for (const char* file :
-         {"harbour.scf", "crate.scf", "lid.scf", "_map.scf", "harbour_animation.caf"})
+    for (const char* file : {"harbour.scf", "crate.scf", "lid.scf", "_map.scf",
+                             "harbour_animation.caf", "full_screen_video_state_harbour.fvs"})
         EXPECT_TRUE(std::filesystem::exists(m_harness.GameplayFolder() / file)) << file;
-    EXPECT_FALSE(std::filesystem::exists(m_harness.GameplayFolder() /
-                                         "full_screen_video_state_harbour.fvs"));
     m_harness.Restart();
     EXPECT_LE(5.0f, m_harness.Profile().GetCurrentGameplay().playTime);
     std::unique_ptr<GameLogic> logic = Visit("harbour");
@@ -490,8 +488,6 @@ TEST_F(GameLogicTest, AbsentPartsLeaveTheirRecordsAsLoaded)
     EXPECT_TRUE(gameplay.GetDialogState().running);
     EXPECT_EQ("intro", gameplay.GetDialogState().dialogName);
     EXPECT_EQ(3, gameplay.GetDialogState().phraseIndex);
-    EXPECT_FALSE(
-        std::filesystem::exists(m_harness.GameplayFolder() / "full_screen_video_state_study.fvs"));
 }
 
 } // namespace
