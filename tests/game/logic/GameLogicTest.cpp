@@ -437,9 +437,11 @@ TEST_F(GameLogicTest, AFailedCameraFileIsLoggedAndTheVisitLandsNothing)
         if (line.level == ZephraEngine::MESSAGE_ERROR)
             errors.push_back(line.text);
     }
-    ASSERT_EQ(2u, errors.size());
+    ASSERT_EQ(3u, errors.size());
     EXPECT_NE(std::wstring::npos, errors[0].find(L"harbour_animation.caf")) << errors[0];
-    EXPECT_NE(std::wstring::npos, errors[1].find(L"Location 'harbour' is not saved")) << errors[1];
+    EXPECT_NE(std::wstring::npos, errors[1].find(L"full_screen_video_state_harbour.fvs"))
+        << errors[1];
+    EXPECT_NE(std::wstring::npos, errors[2].find(L"Location 'harbour' is not saved")) << errors[2];
 }
 
 TEST_F(GameLogicTest, DamagedSavedFilesAreLoggedAndTheLoadGoesOn)
