@@ -40,8 +40,10 @@ bool IsPlayable(const std::string& file)
 {
     try
     {
-        const std::string checked = CheckContentPath(file);
-        if (FileManager::instance == nullptr || !FileManager::instance->FileExists(checked))
+        // An empty name is the data folder itself, which "exists".
+        const std::string checked = file.empty() ? file : CheckContentPath(file);
+        if (checked.empty() || FileManager::instance == nullptr ||
+            !FileManager::instance->FileExists(checked))
         {
             LogError(L"Full-screen video '" + NarrowToWide(file) + L"' not found!");
             return false;
@@ -112,17 +114,22 @@ void VideoManager::Start(const std::string& videoFile, const std::string& soundN
     m_fadingIn = true;
     if (!MakePlayer())
         return;
-    m_player->GetWindow()->SetAlpha(options.fade ? 0.0f : 1.0f);
+    SetAlpha(options.fade ? 0.0f : 1.0f);
     m_player->SetShown(true);
     m_player->SetLoop(options.loop);
     m_player->Play();
 }
 
+void VideoManager::SetAlpha(float alpha)
+{
+    if (m_player != nullptr && m_player->GetWindow() != nullptr)
+        m_player->GetWindow()->SetAlpha(alpha);
+}
+
 void VideoManager::Hide()
 {
     m_fadingIn = false;
-    if (m_player != nullptr && m_player->GetWindow() != nullptr)
-        m_player->GetWindow()->SetAlpha(0.0f);
+    SetAlpha(0.0f);
 }
 
 void VideoManager::Stop(bool fade)
@@ -192,7 +199,7 @@ void VideoManager::LoadState(const VideoManagerState& record,
     variables.SetVar(kStateVariable, kPlaying);
     if (!MakePlayer())
         return;
-    m_player->GetWindow()->SetAlpha(1.0f);
+    SetAlpha(1.0f);
     m_player->SetShown(true);
     m_player->SetLoop(false);
     m_player->Play();

@@ -92,6 +92,8 @@ private:
     // The checked player at the stored place and size, shown at layer 10;
     // false (logged) when there is none.
     bool MakePlayer();
+    // The video window's own alpha, when there is one.
+    void SetAlpha(float alpha);
     void Hide();
 
     GameTools::SoundCatalogue* m_soundCatalogue;

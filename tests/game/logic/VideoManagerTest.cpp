@@ -417,7 +417,7 @@ TEST_F(VideoManagerTest, APlayingRecordRestoresOpaqueWithoutLoopingWhereItWas)
 
 TEST_F(VideoManagerTest, ARefusedOrMissingVideoLogsOneErrorAndMakesNoPlayer)
 {
-    for (const char* file : {"..\\..\\x.ogv", "data\\video\\missing.ogv", "/etc/passwd"})
+    for (const char* file : {"..\\..\\x.ogv", "data\\video\\missing.ogv", "/etc/passwd", ""})
     {
         SCOPED_TRACE(file);
         VideoManagerState record;
