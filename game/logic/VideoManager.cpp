@@ -40,9 +40,10 @@ bool IsPlayable(const std::string& file)
 {
     try
     {
-        // An empty name is the data folder itself, which "exists".
+        // An empty name, also one left empty once its undecodable bytes are
+        // dropped, is the data folder itself, which "exists".
         const std::string checked = file.empty() ? file : CheckContentPath(file);
-        if (checked.empty() || FileManager::instance == nullptr ||
+        if (NarrowToWide(checked).empty() || FileManager::instance == nullptr ||
             !FileManager::instance->FileExists(checked))
         {
             LogError(L"Full-screen video '" + NarrowToWide(file) + L"' not found!");
