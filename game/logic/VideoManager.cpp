@@ -38,6 +38,13 @@ void LogError(const std::wstring& text)
 // is played, or the player would end the program.
 bool IsPlayable(const std::string& file)
 {
+    // Any other name is a still picture to the player, which would need an
+    // alpha video this manager never gives.
+    if (!file.ends_with(".ogv"))
+    {
+        LogError(L"Full-screen video '" + NarrowToWide(file) + L"' is no .ogv video!");
+        return false;
+    }
     try
     {
         // An empty name, also one left empty once its undecodable bytes are
