@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -45,6 +46,8 @@
 #include "tests/support/TextFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
 #include "tests/support/fonts/FontFileWriter.h"
+#include "tests/support/logic/ScoreXml.h"
+#include "tests/support/logic/VideoStateFiles.h"
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ColonyOfAntsContent.h"
@@ -1557,6 +1560,56 @@ Seeds ExtrasWallpaperSeeds()
     };
 }
 
+// A record with no video, playing ones (a trailing blank, a capital, loop,
+// fade), hostile names, a NaN size, and every cut of a playing record.
+Seeds VideoManagerStateSeeds()
+{
+    FvsRecord playing;
+    playing.fadingIn = 1;
+    playing.stateText = "playing";
+    playing.videoFile = "data\\video\\story.ogv";
+    playing.soundName = "story";
+    playing.speed = 1.0f;
+    playing.colourTime = 1.5;
+    playing.hasColour = 1;
+    playing.playerState = 3;
+    Seeds seeds = {{"none", MakeFvs(FvsRecord{})}, {"playing", MakeFvs(playing)}};
+    const auto variant = [&seeds, &playing](const std::string& name, auto change)
+    {
+        FvsRecord record = playing;
+        change(record);
+        seeds.emplace_back(name, MakeFvs(record));
+    };
+    variant("trailing_blank", [](FvsRecord& record) { record.stateText = "playing "; });
+    variant("capital", [](FvsRecord& record) { record.stateText = "Playing"; });
+    variant("loop", [](FvsRecord& record) { record.loop = 1; });
+    variant("fading_out", [](FvsRecord& record) { record.fadingIn = 0; });
+    variant("climbing", [](FvsRecord& record) { record.videoFile = "..\\..\\x.ogv"; });
+    variant("absolute", [](FvsRecord& record) { record.videoFile = "/etc/passwd"; });
+    variant("nan_height", [](FvsRecord& record) { record.height = std::nanf(""); });
+    variant("count_zero",
+            [](FvsRecord& record)
+            {
+                record.stateText.clear();
+                record.stateTextCount = 0;
+            });
+    variant("count_past_end", [](FvsRecord& record) { record.stateTextCount = 250; });
+    const std::string whole = MakeFvs(playing);
+    for (const std::size_t end : FvsFieldEnds(playing))
+        seeds.emplace_back("cut_" + std::to_string(end), whole.substr(0, end - 1));
+    return seeds;
+}
+
+Seeds ScoreFileSeeds()
+{
+    return {{"score", ScoreXml()},
+            {"settings", ScoreSettingsXml()},
+            {"settings_two", "<s><popup_displacement value=\"1\"/><popup_displacement "
+                             "value=\"2 3\"/></s>"},
+            {"settings_no_value", "<s><popup_displacement/></s>"},
+            {"empty", ""}};
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1612,6 +1665,8 @@ int main(int argc, char** argv)
         {"scene_state", SceneStateSeeds},
         {"location_visit", LocationVisitSeeds},
         {"play_commands", PlayCommandSeeds},
+        {"video_manager_state", VideoManagerStateSeeds},
+        {"score_files", ScoreFileSeeds},
         {"saved_game", SavedGameSeeds},
         {"inventory_restore", InventoryRestoreSeeds},
         {"hud_dialog_state", HudDialogStateSeeds},

@@ -15,6 +15,7 @@
 #include "sample/SampleInventoryContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
+#include "sample/SampleScoreContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -373,6 +374,7 @@ void WriteLocation(const std::filesystem::path& data)
             FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
             FlatLayer("chest", "location/crate", "420 110", "120 80", " cursor=\"loupe\"") +
             FlatLayer("well", "location/lid", "600 80", "80 80", " cursor=\"finger\"") +
+            PuzzlePieceLayers() +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
     // The stage's own list: what Play loads before the game logic starts.
@@ -397,7 +399,7 @@ function update(p)
     p:set_var('_game_is_over', '1')
   end
 end
-)");
+)" + PuzzlePieceScript());
     WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
                "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
                    FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
@@ -582,9 +584,10 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteMainMenuContent(folder, fontFace, skipMenus);
     WriteExtrasContent(folder);
     WriteLayerEffectsContent(folder);
-    // Last: the menu content leaves an empty item catalogue.
+    // After the menu content, which leaves an empty item catalogue.
     WriteInventoryContent(folder, fontFace);
     WriteHudContent(folder, fontFace);
+    WriteScoreContent(folder);
 }
 
 } // namespace SampleContent

@@ -28,7 +28,9 @@
 #include "game/logic/ScoreManager.h"
 #include "game/logic/UI.h"
 #include "game/logic/VideoManager.h"
+#include "game/logic/VideoManagerState.h"
 #include "game/minigames/MiniGamesFactory.h"
+#include "game/shell/BonusPlateQueueState.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
@@ -158,6 +160,8 @@ GameLogic::GameLogic(GameFramework::StageInfo& levelEntry, GameFramework::LevelI
     m_veil->GetControl()->SetVisible(true);
     m_effects = std::make_unique<VovizUrozez::EffectsManager>();
     SetUpGameplayVariables();
+    m_score = std::make_unique<ScoreManager>();
+    m_plates = std::make_unique<BonusPlateQueue>();
 
     m_achievements = &m_profile->GetAchievements();
     const std::string states = m_achievements->GetStatesString();
@@ -178,6 +182,8 @@ GameLogic::GameLogic(GameFramework::StageInfo& levelEntry, GameFramework::LevelI
         m_cursorParent = m_cursor->GetOwner()->GetParent();
         m_cursor->GetOwner()->SetParent(m_parentWindow);
     }
+    m_collector = std::make_unique<ExtrasPuzzleCollector>();
+    m_collector->Bind(*m_variables);
 
     std::string playlist = kDefaultPlaylist;
     m_entry->ReadStringAttribute("playlist", playlist);
@@ -188,6 +194,7 @@ GameLogic::GameLogic(GameFramework::StageInfo& levelEntry, GameFramework::LevelI
     m_isHiddenObjectLocation = m_entry->HasAttribute("items_file");
     m_variables->SetVar("_current_place", m_place);
     m_playTimer.reset(TimerManager::instance->CreateTimer(gameplay.playTime, false));
+    m_video = std::make_unique<VideoManager>(m_sounds, m_layerWindows[2].get());
     m_camera.reset(CameraManager::instance->CreateCamera(true));
     m_camera->SetWidth(kScreenWidth);
     m_camera->SetHeight(kScreenHeight);
@@ -410,7 +417,7 @@ void GameLogic::LoadStage7()
     if (m_plates != nullptr)
         m_plates->LoadFrom(m_profile->GetPlates());
     if (m_score != nullptr)
-        m_score->LoadGrantedBonuses(*m_profile);
+        m_score->GetGivenBonusIds() = m_profile->GetPlates().givenBonusIds;
     if (m_rapidClicks != nullptr)
     {
         m_rapidClicks->SetRapid(false);
@@ -540,9 +547,12 @@ void GameLogic::ReadVideoState()
 {
     if (m_video == nullptr)
         return;
-    VovizUrozez::ReadSideFile(
-        VideoStatePath(), L"full-screen video",
-        [this](FileBinary& stream) { m_video->ReadState(stream, *m_variables); }, true);
+    VideoManagerState state;
+    // A damaged file is logged and restores nothing.
+    if (VovizUrozez::ReadSideFile(
+            VideoStatePath(), L"full-screen video",
+            [&state](FileBinary& stream) { state.Load(stream); }, true))
+        m_video->LoadState(state, *m_variables);
 }
 
 GameLogic::~GameLogic()
@@ -618,10 +628,7 @@ void GameLogic::SaveVisit()
     m_hiddenObjectHints.reset();
     m_hintArrows.reset();
     if (m_pieceFly != nullptr)
-    {
-        m_pieceFly->Finish();
-        m_pieceFly.reset();
-    }
+        EndPieceFlight();
     if (m_plates != nullptr)
     {
         if (m_loaded)
@@ -631,7 +638,7 @@ void GameLogic::SaveVisit()
     if (m_score != nullptr)
     {
         if (m_loaded)
-            m_score->SaveGrantedBonuses(*m_profile);
+            m_profile->GetPlates().givenBonusIds = m_score->GetGivenBonusIds();
         m_score.reset();
     }
     if (m_collector != nullptr)
@@ -690,10 +697,12 @@ void GameLogic::WriteCameraState()
 
 void GameLogic::WriteVideoState()
 {
+    VideoManagerState state;
+    m_video->SaveState(*m_variables, state);
     try
     {
         WriteStateFile(L"full-screen video", VideoStatePath(),
-                       [this](FileBinary& stream) { m_video->WriteState(stream, *m_variables); });
+                       [&state](FileBinary& stream) { state.Save(stream); });
     }
     catch (const Error& error)
     {

@@ -189,6 +189,12 @@ public:
     VovizUrozez::CommentManager* GetComments() const { return m_comments.get(); }
     VovizUrozez::RapidClickManager* GetRapidClicks() const { return m_rapidClicks.get(); }
     VovizUrozez::WrongClickCrosses* GetCrosses() const { return m_crosses.get(); }
+    ScoreManager* GetScore() const { return m_score.get(); }
+    BonusPlateQueue* GetPlates() const { return m_plates.get(); }
+    ExtrasPuzzleCollector* GetCollector() const { return m_collector.get(); }
+    VideoManager* GetVideo() const { return m_video.get(); }
+    // The running flight of a found puzzle piece, or null.
+    CollectionPieceFly* GetPieceFly() const { return m_pieceFly.get(); }
     const VovizUrozez::LocationInfo& GetLocationInfo() const { return *m_locationInfo; }
     SceneTools::SceneCameraAnimation* GetCameraAnimation() const { return m_cameraAnimation.get(); }
     ZephraEngine::Camera* GetCamera() const { return m_camera.get(); }
@@ -274,6 +280,8 @@ private:
     void UpdateInterface();
     void UpdateDiaryButton();
     void UpdateMap();
+    void UpdatePieceFlight();
+    void EndPieceFlight();
     void UpdatePanels();
     void PublishItemInHand();
     // The bar's flags from this frame's state, then its own frame.

@@ -17,9 +17,11 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
 #include "engine/resources/AnimationControl.h"
+#include "game/logic/CollectionPieceFly.h"
 #include "game/logic/Dialog.h"
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/MiniGameDescription.h"
+#include "game/logic/ExtrasPuzzleCollector.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/Inventory.h"
@@ -564,9 +566,12 @@ void GameLogic::UpdateInterface()
     const bool listShown = m_isHiddenObjectLocation ? true : minigameActive;
     UpdateDiaryButton();
     RunHook(Hook::PieceFlight);
+    UpdatePieceFlight();
     RunHook(Hook::ScoreAndPlates);
     UpdateMap();
     RunHook(Hook::PuzzleCollector);
+    if (m_collector != nullptr)
+        m_collector->Update();
     RunHook(Hook::MiniGameDescription);
     if (m_ui != nullptr)
     {
@@ -638,6 +643,37 @@ void GameLogic::UpdateMap()
             m_variables->SetVar("_map_go_to_place", "");
     }
     m_mapOpen = m_map->IsOpen();
+}
+
+void GameLogic::UpdatePieceFlight()
+{
+    if (m_pieceFly == nullptr)
+    {
+        std::string& layerName = Command(Vars::COLLECT_COLLECTION_PIECE_LAYER_NAME);
+        if (layerName.empty())
+            return;
+        SceneTools::SceneLayer* layer = m_currentScene->GetLayer(layerName);
+        if (layer == nullptr)
+            MessageManager::instance->Abort(L"Collecting collection piece: Cannot find layer " +
+                                            NarrowToWide(layerName));
+        m_pieceFly = std::make_unique<CollectionPieceFly>();
+        m_pieceFly->Start(*m_dataKeeper, m_currentScene->GetLayers().GetLayersWindow(), *layer);
+        layerName.clear();
+        return;
+    }
+    m_pieceFly->Update();
+    if (m_pieceFly->IsFinished())
+        EndPieceFlight();
+}
+
+// The piece lands where it goes, and the scripts hear which one it was.
+void GameLogic::EndPieceFlight()
+{
+    m_pieceFly->Destroy();
+    m_pieceFly.reset();
+    std::string& index = Command(Vars::COLLECT_COLLECTION_PIECE_INDEX);
+    Command(Vars::COLLECTION_NEW_PIECE_FOUND) = index;
+    index.clear();
 }
 
 void GameLogic::UpdatePanels()

@@ -384,11 +384,9 @@ TEST_F(GameLogicTest, ASecondVisitFindsTheFirstAsItWasLeft)
         Variables().SetVar("probe", "kept");
         m_harness.Clock().AdvanceMilliseconds(5000);
     }
-    for (const char* file :
-         {"harbour.scf", "crate.scf", "lid.scf", "_map.scf", "harbour_animation.caf"})
+    for (const char* file : {"harbour.scf", "crate.scf", "lid.scf", "_map.scf",
+                             "harbour_animation.caf", "full_screen_video_state_harbour.fvs"})
         EXPECT_TRUE(std::filesystem::exists(m_harness.GameplayFolder() / file)) << file;
-    EXPECT_FALSE(std::filesystem::exists(m_harness.GameplayFolder() /
-                                         "full_screen_video_state_harbour.fvs"));
     m_harness.Restart();
     EXPECT_LE(5.0f, m_harness.Profile().GetCurrentGameplay().playTime);
     std::unique_ptr<GameLogic> logic = Visit("harbour");
@@ -448,9 +446,11 @@ TEST_F(GameLogicTest, AFailedCameraFileIsLoggedAndTheVisitLandsNothing)
         if (line.level == ZephraEngine::MESSAGE_ERROR)
             errors.push_back(line.text);
     }
-    ASSERT_EQ(2u, errors.size());
+    ASSERT_EQ(3u, errors.size());
     EXPECT_NE(std::wstring::npos, errors[0].find(L"harbour_animation.caf")) << errors[0];
-    EXPECT_NE(std::wstring::npos, errors[1].find(L"Location 'harbour' is not saved")) << errors[1];
+    EXPECT_NE(std::wstring::npos, errors[1].find(L"full_screen_video_state_harbour.fvs"))
+        << errors[1];
+    EXPECT_NE(std::wstring::npos, errors[2].find(L"Location 'harbour' is not saved")) << errors[2];
 }
 
 TEST_F(GameLogicTest, DamagedSavedFilesAreLoggedAndTheLoadGoesOn)
@@ -500,8 +500,6 @@ TEST_F(GameLogicTest, AbsentPartsLeaveTheirRecordsAsLoaded)
     EXPECT_TRUE(gameplay.GetDialogState().running);
     EXPECT_EQ("welcome", gameplay.GetDialogState().dialogName);
     EXPECT_EQ(2, gameplay.GetDialogState().phraseIndex);
-    EXPECT_FALSE(
-        std::filesystem::exists(m_harness.GameplayFolder() / "full_screen_video_state_study.fvs"));
 }
 
 } // namespace

@@ -1,0 +1,89 @@
+#include "sample/SampleScoreContent.h"
+
+#include "sample/SampleFiles.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/video/TheoraVideoWriter.h"
+
+namespace SampleContent
+{
+
+namespace
+{
+
+// Two seconds of dusk over the harbour: the horizon sinks while the sky
+// darkens.
+TestSupport::GeneratedVideo StoryVideo()
+{
+    TestSupport::VideoSpec spec;
+    spec.width = 256;
+    spec.height = 128;
+    spec.fps = 15;
+    spec.frames = 30;
+    spec.keyInterval = 15;
+    spec.content = [](std::uint32_t frame, TestSupport::YuvFrame& picture)
+    {
+        picture.Fill(static_cast<std::uint8_t>(150 - frame * 3), 150, 120);
+        const std::uint32_t horizon = 64 + frame;
+        picture.FillRows(horizon, picture.height, 60);
+    };
+    return TestSupport::MakeTheoraVideo(spec);
+}
+
+} // namespace
+
+std::string PuzzlePieceLayers()
+{
+    return "<puzzle_piece shader=\"location/lid\" position=\"40 640\" size=\"40 30\" "
+           "color=\"1 1 1 1\" cursor=\"finger\"/>"
+           "<story_stone shader=\"location/door\" position=\"100 640\" size=\"30 30\" "
+           "color=\"1 1 1 1\" cursor=\"finger\"/>";
+}
+
+std::string PuzzlePieceScript()
+{
+    return R"(local harbour_update = update
+function update(p)
+  harbour_update(p)
+  if p:get_var('sample_piece_taken') == '' and p:is_clicked_on_layer('puzzle_piece') then
+    p:set_var('sample_piece_taken', '1')
+    p:set_var('_collect_collection_piece_layer_name', 'puzzle_piece')
+    p:set_var('_collect_collection_piece_index', '7')
+    p:set_var('_add_bonus_0', 'found_piece')
+    p:set_var('_add_bonus_0_id', 'harbour_piece')
+    p:set_var('_add_plate_bonus_0', 'harbour_explorer')
+    p:set_var('_add_plate_bonus_0_id', 'harbour_explorer')
+  end
+  local found = p:get_var('_collection_new_piece_found')
+  if found ~= '' then
+    p:set_var('_extras_puzzle_piece_collected', found)
+    p:set_var('_collection_new_piece_found', '')
+  end
+  if p:is_clicked_on_layer('story_stone') and p:get_var('_fullscreen_video_state') ~= 'playing' then
+    p:set_var('_full_screen_video_file_name', 'data\\video\\story.ogv')
+    p:set_var('_fullscreen_video_state', 'start fade')
+  end
+end
+)";
+}
+
+void WriteScoreContent(const std::filesystem::path& folder)
+{
+    const std::filesystem::path score = folder / "data" / "score_system";
+    WriteText(score / "score.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<score>
+  <bonus name="found_piece" points="50"/>
+  <plate name="harbour_explorer" points="200" icon_name="plate_icon" add_score="1"/>
+</score>
+)");
+    WriteText(score / "score_settings.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<settings>
+  <popup_displacement value="20 -30"/>
+</settings>
+)");
+    const TestSupport::GeneratedVideo video = StoryVideo();
+    WriteBytes(folder / "data" / "video" / "story.ogv", video.file);
+    WriteBytes(folder / "data" / "video" / "story.vkf",
+               TestSupport::MakeVideoIndex(video.keyFrames));
+}
+
+} // namespace SampleContent
