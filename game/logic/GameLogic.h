@@ -180,6 +180,7 @@ public:
     Inventory* GetInventory() const { return m_inventory.get(); }
     VovizUrozez::SubscreenManager* GetSubscreens() const { return m_subscreens.get(); }
     VovizUrozez::Diary* GetDiary() const { return m_diary.get(); }
+    HintArrowsManager* GetHintArrows() const { return m_hintArrows.get(); }
     VovizUrozez::Map* GetMap() const { return m_map.get(); }
     VovizUrozez::HiddenObjectsHintManager* GetHiddenObjectHints() const
     {

@@ -5,6 +5,7 @@
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/GiveItemPopUpWindow.h"
+#include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
 #include "quests/MiniGameBase.h"
 
@@ -26,7 +27,8 @@ void GameLogic::UpdateInventoryPanel()
     const bool barInUse = !m_isHiddenObjectLocation || m_hiddenObjectsDone;
     if (barInUse)
     {
-        if (dialog || stripes || diaryOpen || !inventory.IsVisible())
+        const bool arrow = m_hintArrows != nullptr && m_hintArrows->IsShowing();
+        if (dialog || stripes || diaryOpen || arrow || !inventory.IsVisible())
             inventory.Close();
         else if (openAsked)
             inventory.Open();

@@ -12,6 +12,7 @@
 #include "engine/gui/GUICheckBox.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
+#include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
 #include "game/shell/Profile.h"
 #include "quests/Diary.h"
@@ -143,6 +144,11 @@ TEST_F(InventoryVisitTest, TheFrameSetsTheBarFromTheVisit)
     EXPECT_TRUE(inventory.IsOpen());
     EXPECT_FALSE(inventory.IsAutoOpen());
     variables.SetVar("_open_inventory", "");
+    // A hint arrow on the scene folds the bar away (unless it is locked open).
+    inventory.GetLock().SetChecked(false);
+    ASSERT_NE(nullptr, logic->GetHintArrows()->ShowArrow("arrow_left", {500.0f, 400.0f}));
+    Play(*logic);
+    EXPECT_FALSE(inventory.IsOpen());
 
     variables.SetVar("_lock_scene", "1");
     variables.SetVar("_hide_ui", "1");
