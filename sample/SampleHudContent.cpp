@@ -253,8 +253,14 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
             "</hint></ui></gameplay>\n  <hud>" +
             Shaders("pictures\\hud\\", std::begin(kPanelPictures), std::end(kPanelPictures)) +
             "</hud>\n</resources>\n");
-    WriteBytes(ui / "video" / "rapid_click_penalty.ogv", PenaltyClip(false).file);
-    WriteBytes(ui / "video" / "rapid_click_penalty_alpha.ogv", PenaltyClip(true).file);
+    // Each clip with its key-frame index, which the player seeks by.
+    for (const bool alpha : {false, true})
+    {
+        const TestSupport::GeneratedVideo clip = PenaltyClip(alpha);
+        const std::string stem = alpha ? "rapid_click_penalty_alpha" : "rapid_click_penalty";
+        WriteBytes(ui / "video" / (stem + ".ogv"), clip.file);
+        WriteBytes(ui / "video" / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
+    }
     WriteFont(folder, "comment_box", fontFace, 24);
     WriteFont(folder, "mini_game_description", fontFace, 22);
     WriteFont(folder, "dialog_text", fontFace, 22);

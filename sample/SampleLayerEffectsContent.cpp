@@ -105,8 +105,10 @@ void WriteLayerEffectsContent(const std::filesystem::path& folder)
   <shader name="rain_drops" texture_name="rain_drops" alpha_blend="1"/>
 </common_rain>
 )");
+    // The rain falls over the sky only: as the topmost layer it would
+    // otherwise take the hover and clicks of the door, chest and well.
     InsertBefore(harbour / "harbour.xml", "</layers>",
-                 "<rain effect=\"rain\" position=\"0 0\" size=\"1024 768\" rain_density=\"4\" "
+                 "<rain effect=\"rain\" position=\"0 300\" size=\"1024 468\" rain_density=\"4\" "
                  "rain_deviation=\"40\" rain_shift=\"-60\" rain_color=\"0.8 0.85 1\"/>"
                  "<eye effect=\"eye\" image=\"data\\scenes\\harbour\\pupil.png\" radius=\"6\" "
                  "position=\"470 170\" size=\"1 1\"/>"

@@ -119,7 +119,8 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
     EXPECT_EQ(1u, Resources()->GetStep());
     EXPECT_FLOAT_EQ(0.25f, Resources()->GetStepBudget());
     EXPECT_TRUE(Resources()->GetContinueWithinFrame());
-    EXPECT_EQ(3u, Resources()->GetQueue().size());
+    // The harbour's sky, sea and pier, and its rain.
+    EXPECT_EQ(4u, Resources()->GetQueue().size());
     for (int frame = 0; frame < 10 && Var("_engine_loading_game_logic_data_state") != "loaded";
          ++frame)
         Frames(1);
@@ -174,7 +175,7 @@ TEST_F(GameLogicLoadingTest, APositionNamingNoStageStartsAtTheStartPlace)
                   Errors());
         ASSERT_NE(nullptr, Resources());
         // The harbour's own list.
-        EXPECT_EQ(3u, Resources()->GetQueue().size());
+        EXPECT_EQ(4u, Resources()->GetQueue().size());
         while (Var("_engine_loading_game_logic_data_state") != "loaded")
             Frames(1);
         Set("_engine_create_game_logic", "1");
