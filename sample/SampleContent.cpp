@@ -11,8 +11,8 @@
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleHudContent.h"
 #include "sample/SampleInterfaceContent.h"
-#include "sample/SampleLayerEffectsContent.h"
 #include "sample/SampleInventoryContent.h"
+#include "sample/SampleLayerEffectsContent.h"
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
 #include "sample/SampleScoreContent.h"
@@ -149,7 +149,8 @@ std::string TextsXml()
     <mini_games>
       <lock t="The harbour lock"/>
     </mini_games>
-)" + InventoryTexts() + HudTexts() +
+)" + InventoryTexts() +
+           HudTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
