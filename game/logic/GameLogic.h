@@ -52,9 +52,11 @@ class EffectsManager;
 class GlintManager;
 class GroupManager;
 class HiddenObjectsHintManager;
+class Group;
 class HintSystem;
 class HoAlternativeMinigame;
 class InventoryState;
+class Item;
 class Diary;
 class Map;
 class MiniGameBase;
@@ -74,6 +76,7 @@ class CollectionPieceFly;
 class Dialog;
 class ExtrasPuzzleCollector;
 class GameLogicVariableManager;
+class GroupTitle;
 class HintArrowsManager;
 class HoItemFly;
 class Inventory;
@@ -81,6 +84,7 @@ class MiniGamesFactory;
 class ScoreManager;
 class UI;
 class VideoManager;
+struct HoAlternativeContext;
 
 // prefix + path with every "/" as "___": the name a script gives the
 // function for a layer path.
@@ -150,6 +154,16 @@ public:
         m_hookObserver = std::move(observer);
     }
 
+    // Makes the game a location may offer instead of its search; the
+    // program sets it once. Without one no such game starts.
+    using CardPairsMaker = std::function<std::unique_ptr<VovizUrozez::HoAlternativeMinigame>(
+        const HoAlternativeContext& context)>;
+    static void SetCardPairsMaker(CardPairsMaker maker);
+    static const CardPairsMaker& GetCardPairsMaker();
+    // The program's card-pairs game.
+    static std::unique_ptr<VovizUrozez::HoAlternativeMinigame>
+    MakeCardPairs(const HoAlternativeContext& context);
+
     // <gameplay folder>\<place>_animation.caf
     std::wstring CameraStatePath();
     // <gameplay folder>\full_screen_video_state_<place>.fvs
@@ -202,6 +216,9 @@ public:
     BonusPlateQueue* GetPlates() const { return m_plates.get(); }
     ExtrasPuzzleCollector* GetCollector() const { return m_collector.get(); }
     VideoManager* GetVideo() const { return m_video.get(); }
+    UI* GetUI() const { return m_ui.get(); }
+    // The running card-pairs game, or null.
+    VovizUrozez::HoAlternativeMinigame* GetCardPairs() const { return m_cardPairs.get(); }
     // The running flight of a found puzzle piece, or null.
     CollectionPieceFly* GetPieceFly() const { return m_pieceFly.get(); }
     const VovizUrozez::LocationInfo& GetLocationInfo() const { return *m_locationInfo; }
@@ -330,6 +347,32 @@ private:
     void SaveSubscreens();
     void ReleaseParts();
 
+    // The search around the clicks.
+    struct ItemLayer
+    {
+        SceneTools::ScenePlayer* scene = nullptr;
+        SceneTools::SceneLayer* layer = nullptr;
+    };
+    // The first scene holding the item's layer.
+    ItemLayer FindItemLayer(const VovizUrozez::Item& item) const;
+    GroupTitle* FindGroupTitle(const VovizUrozez::Group& group) const;
+    // A mark a script set already is kept.
+    void SetCollectedMark(const std::string& sceneName, const std::string& path);
+    void GiveItemWithPopUp(const std::string& name);
+    void UpdateItemFlies();
+    void CollectHiddenObjectByName(const std::string& name);
+    void CheckHiddenObjectsDone();
+    void GiveScriptItems();
+    void UpdateCardPairs();
+    void StartCardPairs();
+    // The units a new game starts with, from the groups still open.
+    std::int32_t CardPairsUnits() const;
+    // A full panel takes one item or a whole group.
+    void FeedCardPairs();
+    void CollectForCardPairs(VovizUrozez::Item& item);
+    // Saved in a batch of its own, then deleted.
+    void EndCardPairs();
+
     GameTools::XMLNode<char>* m_entry;
     GUIGameUI* m_gameUI;
     LevelManager* m_levelManager;
@@ -399,6 +442,8 @@ private:
     std::vector<std::unique_ptr<HoItemFly>> m_itemFlies;
     std::unique_ptr<CollectionPieceFly> m_pieceFly;
     std::unique_ptr<VovizUrozez::HoAlternativeMinigame> m_cardPairs;
+    // A missing card-pairs maker is reported once per visit.
+    bool m_cardPairsMissingLogged = false;
 
     // Visit state.
     std::int32_t m_stage = 0;

@@ -153,19 +153,24 @@ void GameLogic::Update()
     RunHook(Hook::ItemInHand);
     UpdateInventoryPanel();
     RunHook(Hook::CardPairs);
+    UpdateCardPairs();
     UpdateInterface();
     UpdatePanels();
     PublishItemInHand();
     RunHook(Hook::ScriptItems);
+    GiveScriptItems();
     RunHook(Hook::HiddenObjectsDone);
+    CheckHiddenObjectsDone();
     RunHook(Hook::Comments);
     UpdateGlints();
     if (m_crosses != nullptr)
         m_crosses->Update();
     RunHook(Hook::ItemFlies);
+    UpdateItemFlies();
     if (std::string& item = Command(Vars::COLLECT_HO_ITEM); !item.empty())
     {
         RunHook(Hook::CollectHiddenObject);
+        CollectHiddenObjectByName(std::string(item));
         item.clear();
     }
     RunHook(Hook::Achievements);

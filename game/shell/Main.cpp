@@ -6,11 +6,14 @@
 #include <string>
 
 #include "compat/win32/Win32Window.h"
+#include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
+#include "game/logic/HoAlternativeContext.h"
 #include "game/logic/effects/EffectsFactory.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
+#include "quests/HoAlternativeMinigame.h"
 
 namespace
 {
@@ -42,6 +45,7 @@ int main(int argc, char** argv)
     }
     TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
     TheGame::GameMainMenu::SetEffectsFactoryMaker(&TheGame::EffectsFactory::Make);
+    TheGame::GameLogic::SetCardPairsMaker(&TheGame::GameLogic::MakeCardPairs);
     auto* loader = new TheGame::GameLoader(commandLine, nullptr, nullptr, SW_SHOWNORMAL);
     const int status = loader->Run();
     delete loader;
