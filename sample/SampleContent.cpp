@@ -16,6 +16,7 @@
 #include "sample/SampleMenuContent.h"
 #include "sample/SampleOptionsContent.h"
 #include "sample/SampleScoreContent.h"
+#include "sample/SampleSearchContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -150,7 +151,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() +
+           HudTexts() + SearchTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -233,6 +234,8 @@ std::string LevelsXml()
     </stage>
     <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
            playlist="lighthouse_playlist"/>
+    )" + SearchStage() +
+           R"(
   </level>
   <level start_place="garden">
     <stage place="garden" scene_folder="garden" playlist="harbour_playlist"/>
@@ -375,7 +378,7 @@ void WriteLocation(const std::filesystem::path& data)
             FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
             FlatLayer("chest", "location/crate", "420 110", "120 80", " cursor=\"loupe\"") +
             FlatLayer("well", "location/lid", "600 80", "80 80", " cursor=\"finger\"") +
-            PuzzlePieceLayers() +
+            PuzzlePieceLayers() + SearchDoorLayer() +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
     // The stage's own list: what Play loads before the game logic starts.
@@ -400,7 +403,8 @@ function update(p)
     p:set_var('_game_is_over', '1')
   end
 end
-)" + PuzzlePieceScript());
+)" + PuzzlePieceScript() +
+                   SearchDoorScript());
     WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
                "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
                    FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
@@ -530,7 +534,7 @@ void WriteQuests(const std::filesystem::path& data)
     WriteBytes(hints / "navigation_se.xml", R"(<navigation>
   <harbour map_location="harbour"><lighthouse layer="to_lighthouse" condition="solve_lock"/></harbour>
   <lighthouse map_location="lighthouse"><harbour layer="to_harbour"/></lighthouse>
-</navigation>
+)" + SearchNavigation() + R"(</navigation>
 )");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
   <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
@@ -588,6 +592,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     // After the menu content, which leaves an empty item catalogue.
     WriteInventoryContent(folder, fontFace);
     WriteHudContent(folder, fontFace);
+    WriteSearchContent(folder);
     WriteScoreContent(folder);
 }
 
