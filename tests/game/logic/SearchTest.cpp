@@ -379,6 +379,17 @@ TEST_F(SearchTest, ScriptsGiveAndRemoveItems)
     m_logic.reset();
 }
 
+TEST_F(SearchTest, TheSampleShopIsASearchForItsShell)
+{
+    Visit("shop");
+    EXPECT_TRUE(m_logic->IsHiddenObjectLocation());
+    EXPECT_EQ("shell", m_logic->GetHiddenItemReward());
+    EXPECT_EQ(2u, m_logic->GetGroups()->CountUnfinishedGroups());
+    Collect({"cup_a"});
+    EXPECT_EQ(1u, m_logic->GetItemFlies().size());
+    EXPECT_EQ("1", Var("_collected-shop-shelf/cup_a"));
+}
+
 // The card-pairs game, with the scripted double.
 class CardPairsTest : public SearchTest
 {
