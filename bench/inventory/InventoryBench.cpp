@@ -15,7 +15,6 @@
 #include "fuzz/HeadlessInventoryBar.h"
 #include "game/logic/Inventory.h"
 #include "game/logic/InventorySlot.h"
-#include "quests/InventoryItemManager.h"
 #include "scenes/ScenePlayer.h"
 
 namespace
