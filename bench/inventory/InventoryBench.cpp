@@ -1,7 +1,8 @@
 // The inventory bar's frame with 64 items and a page turn always running,
 // against what that frame must call anyway (its scene's update and the 64
-// item managers' updates), in the same run: the bar may cost at most 1.3
-// times that. Headless: no device, no shaders.
+// slots' own updates, each of which updates its item's manager), in the same
+// run: the bar may cost at most 1.3 times that. Headless: no device, no
+// shaders.
 
 #include <cstdio>
 #include <memory>
@@ -13,7 +14,7 @@
 #include "engine/gui/GUIButton.h"
 #include "fuzz/HeadlessInventoryBar.h"
 #include "game/logic/Inventory.h"
-#include "quests/InventoryItemManager.h"
+#include "game/logic/InventorySlot.h"
 #include "scenes/ScenePlayer.h"
 
 namespace
@@ -79,6 +80,10 @@ void InventoryFrames(benchmark::State& state)
             bench.bar.Advance(kFrameMilliseconds);
             KeepTurning(bench);
             bench.inventory->Update(false);
+            // A click lasts one frame: the GUI's next update of the button
+            // clears it, and the headless bar has no GUI update.
+            bench.inventory->GetScrollLeftButton().SetClicked(false);
+            bench.inventory->GetScrollRightButton().SetClicked(false);
             if (bench.inventory->GetScrollX() !=
                 -TheGame::Inventory::kPageWidth * static_cast<float>(bench.inventory->GetPage()))
                 ++turning;
@@ -98,8 +103,10 @@ void SceneAndItemsAlone(benchmark::State& state)
         {
             bench.bar.Advance(kFrameMilliseconds);
             bench.inventory->GetScene().Update();
-            for (const auto& item : bench.inventory->GetItems())
-                item->Update();
+            // A slot's update is its item manager's plus its own name and
+            // flash, which every slot needs each frame whatever the bar does.
+            for (std::size_t slot = 0; slot < bench.inventory->GetSlots().size(); ++slot)
+                bench.inventory->GetSlot(slot).Update(false);
         }
     }
 }
@@ -117,7 +124,7 @@ int main(int argc, char** argv)
         return 1;
     const BenchSupport::RatioCheck checks[] = {
         {"InventoryFrames", "SceneAndItemsAlone",
-         "inventory bar frame / its scene and item updates alone", 1.3},
+         "inventory bar frame / its scene and slot updates alone", 1.3},
     };
     const bool passed = BenchSupport::CheckRatios(reporter, checks);
     Shared().inventory.reset();

@@ -98,7 +98,7 @@ public:
     int Draw(PyroGraphics::IVertexBuffer& buffer, std::uint32_t first, std::uint32_t count) override
     {
         auto& ours = static_cast<TheGame::PyroVertexBuffer&>(buffer);
-        TheGame::PyroDevice::ConvertVertices(ours, 1.0f);
+        TheGame::PyroDevice::ConvertVertices(ours, 1.0f, first, count);
         benchmark::DoNotOptimize(ours.GetVertices().GetData()[first * 4]);
         quads += count;
         return 0;

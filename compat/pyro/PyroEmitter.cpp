@@ -2,8 +2,10 @@
 // Pyro.h).
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -23,6 +25,8 @@ constexpr int kAdditiveSource = 4;
 constexpr int kAdditiveDestination = 1;
 constexpr int kBlendSource = 4;
 constexpr int kBlendDestination = 5;
+// Particles drawn per run of curve lookups: small enough to stay in the cache.
+constexpr std::size_t kRenderRun = 256;
 
 struct Vertex
 {
@@ -83,6 +87,37 @@ public:
                                                   : m_keys[i + 1].value;
         }
         return std::isfinite(value) ? value : m_fallback;
+    }
+
+    // At for each of count times. A constant or a single ramp, by far the
+    // usual curves, runs without branches on keys held in registers.
+    void Fill(const float* times, float* values, std::size_t count) const
+    {
+        if (m_keys.size() < 2)
+        {
+            std::fill_n(values, count, At(0.0f));
+            return;
+        }
+        if (m_keys.size() > 2)
+        {
+            for (std::size_t i = 0; i < count; ++i)
+                values[i] = At(times[i]);
+            return;
+        }
+        // The same choices as At: before the first key, from the last key on,
+        // else along the ramp (a zero-length ramp has no inside).
+        const Key first = m_keys[0];
+        const Key last = m_keys[1];
+        const float fallback = m_fallback;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const float t = times[i];
+            float value = first.value + first.slope * (t - first.time);
+            value = t < last.time ? value : last.value;
+            value = t > first.time ? value : first.value;
+            // Not finite (NaN compares false): the default.
+            values[i] = std::fabs(value) <= std::numeric_limits<float>::max() ? value : fallback;
+        }
     }
 
 private:
@@ -362,6 +397,12 @@ void PyroEmitter::Render()
     if (m_target->device == nullptr || !m_target->staging)
         return;
     Batcher batcher(*m_target->device, *m_target->staging);
+    // Life fractions, sizes and colours of a run of particles, worked out a
+    // curve at a time before any vertex is written.
+    std::array<float, kRenderRun> fractions;
+    std::array<float, kRenderRun> scales;
+    std::array<float, kRenderRun> values;
+    std::array<std::uint32_t, kRenderRun> colours;
     for (const LayerState& layer : m_layers)
     {
         if (layer.shapeIndex < 0 || std::size_t(layer.shapeIndex) >= m_textures->shapes.size())
@@ -371,30 +412,54 @@ void PyroEmitter::Render()
         const std::size_t frames = std::min(shape.frames.size(), textures.size());
         if (frames == 0)
             continue;
-        for (const Particle& particle : layer.particles)
+        const std::vector<Particle>& particles = layer.particles;
+        for (std::size_t run = 0; run < particles.size(); run += kRenderRun)
         {
-            const float a = layer.immortal ? 0.0f : Clamp01(particle.age / particle.life);
-            const std::size_t index =
-                frames == 1 ? 0 : std::min(std::size_t(a * float(frames)), frames - 1);
-            const FrameTexture& texture = textures[index];
-            if (!texture.texture)
-                continue;
-            const Frame& frame = shape.frames[index];
-            const float scale = std::max(layer.size.At(a), 0.0f) * 0.5f;
-            const float halfWidth = scale * frame.width;
-            const float halfHeight = scale * frame.height;
-            const std::uint32_t colour = Byte(layer.alpha.At(a)) << 24 |
-                                         Byte(layer.red.At(a)) << 16 |
-                                         Byte(layer.green.At(a)) << 8 | Byte(layer.blue.At(a));
-            const float left = particle.x - halfWidth;
-            const float right = particle.x + halfWidth;
-            const float top = particle.y - halfHeight;
-            const float bottom = particle.y + halfHeight;
-            Vertex* quad = batcher.Next(texture.texture.get(), layer.additive, texture.name);
-            quad[0] = {left, top, 0, 1, colour, 0, 0};
-            quad[1] = {right, top, 0, 1, colour, texture.uMax, 0};
-            quad[2] = {right, bottom, 0, 1, colour, texture.uMax, texture.vMax};
-            quad[3] = {left, bottom, 0, 1, colour, 0, texture.vMax};
+            const Particle* first = particles.data() + run;
+            const std::size_t count = std::min(kRenderRun, particles.size() - run);
+            if (layer.immortal)
+                std::fill_n(fractions.begin(), count, 0.0f);
+            else
+                for (std::size_t i = 0; i < count; ++i)
+                    fractions[i] = Clamp01(first[i].age / first[i].life);
+            layer.size.Fill(fractions.data(), scales.data(), count);
+            for (std::size_t i = 0; i < count; ++i)
+                scales[i] = std::max(scales[i], 0.0f) * 0.5f;
+            layer.alpha.Fill(fractions.data(), values.data(), count);
+            for (std::size_t i = 0; i < count; ++i)
+                colours[i] = Byte(values[i]) << 24;
+            layer.red.Fill(fractions.data(), values.data(), count);
+            for (std::size_t i = 0; i < count; ++i)
+                colours[i] |= Byte(values[i]) << 16;
+            layer.green.Fill(fractions.data(), values.data(), count);
+            for (std::size_t i = 0; i < count; ++i)
+                colours[i] |= Byte(values[i]) << 8;
+            layer.blue.Fill(fractions.data(), values.data(), count);
+            for (std::size_t i = 0; i < count; ++i)
+                colours[i] |= Byte(values[i]);
+
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const std::size_t index =
+                    frames == 1 ? 0
+                                : std::min(std::size_t(fractions[i] * float(frames)), frames - 1);
+                const FrameTexture& texture = textures[index];
+                if (!texture.texture)
+                    continue;
+                const Frame& frame = shape.frames[index];
+                const float halfWidth = scales[i] * frame.width;
+                const float halfHeight = scales[i] * frame.height;
+                const std::uint32_t colour = colours[i];
+                const float left = first[i].x - halfWidth;
+                const float right = first[i].x + halfWidth;
+                const float top = first[i].y - halfHeight;
+                const float bottom = first[i].y + halfHeight;
+                Vertex* quad = batcher.Next(texture.texture.get(), layer.additive, texture.name);
+                quad[0] = {left, top, 0, 1, colour, 0, 0};
+                quad[1] = {right, top, 0, 1, colour, texture.uMax, 0};
+                quad[2] = {right, bottom, 0, 1, colour, texture.uMax, texture.vMax};
+                quad[3] = {left, bottom, 0, 1, colour, 0, texture.vMax};
+            }
         }
     }
     batcher.Flush();

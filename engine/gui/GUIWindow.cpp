@@ -301,12 +301,20 @@ void GUIWindow::UpdateVisibility()
 
 void GUIWindow::UpdateEnabled()
 {
+    // Disabled by its own flag and already so in effect: the subtree is
+    // disabled whatever the parent does, and already knows it.
+    if (!m_enabled && !m_effectiveEnabled)
+        return;
     const bool was = m_effectiveEnabled;
     m_effectiveEnabled = m_enabled && (m_parent == nullptr || m_parent->m_effectiveEnabled);
     if (!was && m_effectiveEnabled)
         m_hover = false;
     for (GUIWindow* child : m_children)
-        child->UpdateEnabled();
+    {
+        // The same test as at the top, without the call.
+        if (child->m_enabled || child->m_effectiveEnabled)
+            child->UpdateEnabled();
+    }
 }
 
 void GUIWindow::UpdateAlpha()

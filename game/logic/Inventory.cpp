@@ -53,6 +53,26 @@ constexpr float kOpenSpeed = 3.0f;
 // The strip clips a slot this far left of the page's origin.
 constexpr float kClipMargin = 32.0f;
 
+// A window's own flags are set only when they change: each set walks the
+// window's whole subtree, and the bar sets them every frame.
+void SetVisibleFlag(ZephraEngine::GUIWindow& window, bool visible)
+{
+    if (window.IsOwnVisible() != visible)
+        window.SetVisible(visible);
+}
+
+void SetEnabledFlag(ZephraEngine::GUIWindow& window, bool enabled)
+{
+    if (window.IsOwnEnabled() != enabled)
+        window.SetEnabled(enabled);
+}
+
+void SetEnabledFlag(const SceneTools::SceneLayer& layer, bool enabled)
+{
+    if (ZephraEngine::GUIWindow* control = layer.GetMouseControl())
+        SetEnabledFlag(*control, enabled);
+}
+
 float FrameTime()
 {
     return ZephraEngine::TimerManager::instance->GetFrameTime();
@@ -396,10 +416,10 @@ void Inventory::Update(bool paused)
     const float rest = 1.0f - m_showing;
     GetPanelWindow()->SetPosition({0.0f, -kHiddenDrop * rest * rest});
 
-    GetPanelWindow()->SetVisible(m_visible);
+    SetVisibleFlag(*GetPanelWindow(), m_visible);
     m_scene->Update();
-    m_slidePart->SetEnabled(m_visible);
-    m_scrollPart->SetEnabled(m_open);
+    SetEnabledFlag(*m_slidePart, m_visible);
+    SetEnabledFlag(*m_scrollPart, m_open);
 
     bool removed = false;
     for (std::size_t i = GetSlots().size(); i-- > 0;)
@@ -462,6 +482,9 @@ void Inventory::UpdateSlots(bool paused)
     const float left = m_stripOrigin.x - kClipMargin;
     const float right = m_stripOrigin.x + kPageWidth - kClipMargin;
     bool mustOpen = false;
+    // The slots share the strip as parent: its offset is summed once.
+    const ZephraEngine::GUIWindow* offsetParent = nullptr;
+    Vector2 parentOffset;
     for (std::size_t i = 0; i < slots.size(); ++i)
     {
         InventorySlotBase& slot = *slots[i];
@@ -475,15 +498,20 @@ void Inventory::UpdateSlots(bool paused)
         }
         const std::int64_t index = static_cast<std::int64_t>(i);
         const bool onPage = index >= first && index < first + kSlotsPerPage;
-        window->SetEnabled(onPage);
+        SetEnabledFlag(*window, onPage);
         if (onPage && window->IsHovered())
         {
             if (m_hoveredSlot != &slot)
                 m_hoveredName = item.GetInfo().GetDisplayName();
             m_hoveredSlot = &slot;
         }
-        const float x = window->GetAbsolutePosition().x;
-        window->SetVisible(x > left && x < right);
+        if (window->GetParent() != offsetParent || offsetParent == nullptr)
+        {
+            offsetParent = window->GetParent();
+            parentOffset = window->GetParentOffset();
+        }
+        const float x = (parentOffset + window->GetPosition()).x;
+        SetVisibleFlag(*window, x > left && x < right);
 
         if ((state == InventoryItemManager::STATE_RETURNING_WITH_FADE ||
              state == InventoryItemManager::STATE_RETURNING) &&
@@ -565,23 +593,23 @@ void Inventory::UpdatePaging()
     if (m_scrollRightCurve->IsPlaying())
     {
         m_scrollX = m_scrollFrom + m_scrollRightCurve->GetOffset().x;
-        m_scrollPart->SetEnabled(false);
+        SetEnabledFlag(*m_scrollPart, false);
     }
     else if (m_scrollLeftCurve->IsPlaying())
     {
         m_scrollX = m_scrollFrom + m_scrollLeftCurve->GetOffset().x;
-        m_scrollPart->SetEnabled(false);
+        SetEnabledFlag(*m_scrollPart, false);
     }
     else
     {
         m_scrollX = -(static_cast<float>(m_page) * kPageWidth);
-        m_scrollPart->SetEnabled(true);
+        SetEnabledFlag(*m_scrollPart, true);
     }
     PlaceStrip();
 
     const bool usable = !GetSlots().empty() && GetItemInHand() == nullptr && m_acceptsInput;
-    m_scrollLeft->SetEnabled(usable && m_page > 0);
-    m_scrollRight->SetEnabled(usable && m_page < m_lastPage);
+    SetEnabledFlag(*m_scrollLeft, usable && m_page > 0);
+    SetEnabledFlag(*m_scrollRight, usable && m_page < m_lastPage);
     if (m_scrollLeft->IsEnabled() && m_scrollLeft->IsClicked())
     {
         m_page -= 1;

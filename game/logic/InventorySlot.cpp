@@ -143,7 +143,10 @@ void InventorySlot::Update(bool paused)
         m_nameShown = show;
     }
     const ZephraEngine::AnimationControl* flash = m_flash->GetAnimation();
-    m_flash->GetControl()->SetVisible(flash != nullptr && flash->playing);
+    const bool flashing = flash != nullptr && flash->playing;
+    // Set on a change only: a set walks the control's subtree.
+    if (m_flash->GetControl()->IsOwnVisible() != flashing)
+        m_flash->GetControl()->SetVisible(flashing);
 }
 
 void InventorySlot::Flash()

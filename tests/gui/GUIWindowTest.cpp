@@ -158,6 +158,21 @@ TEST_F(GUIWindowTest, HidingAParentHidesDescendantsAndShowingClearsTheirHover)
     parent->SetEnabled(false);
     EXPECT_FALSE(grandchild->IsEnabled());
     EXPECT_TRUE(grandchild->IsOwnEnabled());
+
+    // A child disabled by its own flag keeps its subtree disabled through the
+    // parent's changes; enabled again, the whole subtree follows the parent.
+    parent->SetEnabled(true);
+    Test(*child, {15, 15});
+    ASSERT_TRUE(child->IsHovered());
+    child->SetEnabled(false);
+    parent->SetEnabled(false);
+    parent->SetEnabled(true);
+    EXPECT_FALSE(child->IsEnabled());
+    EXPECT_FALSE(grandchild->IsEnabled());
+    child->SetEnabled(true);
+    EXPECT_TRUE(child->IsEnabled());
+    EXPECT_TRUE(grandchild->IsEnabled());
+    EXPECT_FALSE(child->IsHovered());
 }
 
 TEST_F(GUIWindowTest, AlphaClampsAndMultipliesDownTheTree)

@@ -187,42 +187,60 @@ int PyroDevice::Draw(IVertexBuffer& buffer, std::uint32_t firstQuad, std::uint32
         shader.Apply();
     }
     ours->GetIndices().SetFirstIndex(firstQuad * kQuadIndices);
-    ConvertVertices(*ours, m_window.GetEffectiveAlpha());
+    ConvertVertices(*ours, m_window.GetEffectiveAlpha(), firstQuad, quadCount);
     render->DrawIndexedPrimitive(false, ours->GetIndices(), ours->GetVertices(), quadCount * 2);
     return 0;
 }
 
-void PyroDevice::ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha)
+void PyroDevice::ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha,
+                                 std::uint32_t firstQuad, std::uint32_t quadCount)
 {
     VertexBuffer& vertices = buffer.GetVertices();
     const std::uint32_t quads = std::min(buffer.GetCount(), vertices.GetCount()) / 4;
+    if (firstQuad >= quads)
+        return;
+    quadCount = std::min(quadCount, quads - firstQuad);
     const std::size_t stride = buffer.GetStride();
     // Each alpha byte scaled once per draw rather than once per vertex.
     std::uint32_t alphaBits[256];
     for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
         alphaBits[alpha] = std::min(static_cast<std::uint32_t>(float(alpha) * windowAlpha), 255u)
                            << 24;
-    const std::uint8_t* in = buffer.GetStaging();
-    // Field stores into the coloured vertices: a whole-record copy to a
+    const std::uint8_t* in = buffer.GetStaging() + std::size_t(firstQuad) * 4 * stride;
+    auto* out = static_cast<EngineVertex*>(vertices.Lock(firstQuad * 4, quadCount * 4));
+    // Field stores into slots known at compile time: a whole-record copy to a
     // computed slot ran several times slower.
-    auto* out = static_cast<EngineVertex*>(vertices.Lock(0, quads * 4));
-    for (std::uint32_t quad = 0; quad < quads; ++quad, out += 4)
+    const auto corner = [&alphaBits](const std::uint8_t* kitBytes, EngineVertex& vertex)
     {
-        for (std::uint32_t corner = 0; corner < 4; ++corner, in += stride)
-        {
-            KitVertex kit;
-            std::memcpy(&kit, in, sizeof kit);
-            EngineVertex& vertex = out[kSlotOfCorner[corner]];
-            vertex.x = kit.x;
-            vertex.y = -kit.y;
-            vertex.z = 0.0f;
-            vertex.nx = 0.0f;
-            vertex.ny = 0.0f;
-            vertex.nz = 0.0f;
-            vertex.colour = (kit.colour & 0x00FFFFFF) | alphaBits[kit.colour >> 24];
-            vertex.u = kit.u;
-            vertex.v = kit.v;
-        }
+        // Field by field: a whole kit record copied out first costs a trip
+        // through the stack.
+        const auto field = [kitBytes]<typename T>(T& value, std::size_t offset)
+        { std::memcpy(&value, kitBytes + offset, sizeof value); };
+        float x, y, u, v;
+        std::uint32_t colour;
+        field(x, offsetof(KitVertex, x));
+        field(y, offsetof(KitVertex, y));
+        field(colour, offsetof(KitVertex, colour));
+        field(u, offsetof(KitVertex, u));
+        field(v, offsetof(KitVertex, v));
+        vertex.x = x;
+        vertex.y = -y;
+        vertex.z = 0.0f;
+        vertex.nx = 0.0f;
+        vertex.ny = 0.0f;
+        vertex.nz = 0.0f;
+        vertex.colour = (colour & 0x00FFFFFF) | alphaBits[colour >> 24];
+        vertex.u = u;
+        vertex.v = v;
+    };
+    static_assert(kSlotOfCorner[0] == 0 && kSlotOfCorner[1] == 2 && kSlotOfCorner[2] == 3 &&
+                  kSlotOfCorner[3] == 1);
+    for (std::uint32_t quad = 0; quad < quadCount; ++quad, out += 4, in += 4 * stride)
+    {
+        corner(in, out[0]);
+        corner(in + stride, out[2]);
+        corner(in + 2 * stride, out[3]);
+        corner(in + 3 * stride, out[1]);
     }
     vertices.Unlock();
 }

@@ -69,7 +69,9 @@ public:
 
     // Engine vertices of the staging array: kit corners 0, 1, 2, 3 go to
     // slots 0, 2, 3, 1 of their quad, y negated, z 0, alpha x windowAlpha.
-    static void ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha);
+    // Only quads firstQuad.. (at most quadCount of them) are converted.
+    static void ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha,
+                                std::uint32_t firstQuad = 0, std::uint32_t quadCount = UINT32_MAX);
 
     ZephraEngine::Model& GetModel() const { return *m_model; }
     int GetSourceBlend() const { return m_source; }

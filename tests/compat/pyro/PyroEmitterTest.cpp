@@ -40,6 +40,16 @@ PyroFileSpec OneLayerSpec(PyroLayerSpec layer, std::uint32_t width = 5, std::uin
     return spec;
 }
 
+// 0 at 0, 1 at 0.25, 0.6 at 1: 0.8667 at 0.5.
+PyroCurve ThreeKeys()
+{
+    PyroCurve curve = PyroRamp(0, 0, 0.25f, 1);
+    curve.keys.push_back(curve.keys.back());
+    curve.keys.back().time = 1;
+    curve.keys.back().value = 0.6f;
+    return curve;
+}
+
 // One birth in the first step, none after.
 PyroCurve OneBirth()
 {
@@ -221,6 +231,9 @@ TEST(PyroEmitter, CurvesOverLifeAndOutsideTheirKeys)
         {"empty gives the default", {}, 255},
         {"not finite gives the default", PyroConstant(nan), 255},
         {"clamped", PyroConstant(7), 255},
+        {"three keys", ThreeKeys(), 221},
+        {"zero-length ramp holds the later key", PyroRamp(0.3f, 0, 0.3f, 0.4f), 102},
+        {"overflowing ramp gives the default", PyroRamp(0, -3e38f, 1, 3e38f), 255},
     };
     for (const Case& test : cases)
     {

@@ -401,6 +401,35 @@ TEST_F(PyroTest, ConversionRemapsNegatesAndFades)
     }
 }
 
+TEST_F(PyroTest, ConversionCoversOnlyTheDrawnQuads)
+{
+    Make("none.pyro");
+    PyroVertexBuffer buffer(12, 28, 1);
+    auto* kit = static_cast<std::uint8_t*>(buffer.GetMemory());
+    for (std::uint32_t vertex = 0; vertex < 12; ++vertex)
+    {
+        const float x = 1.0f + float(vertex);
+        std::memcpy(kit + vertex * 28, &x, sizeof x);
+    }
+    const auto xAt = [&buffer](std::uint32_t slot)
+    {
+        const ZephraEngine::VertexBuffer& vertices = buffer.GetVertices();
+        float x;
+        std::memcpy(&x, vertices.GetData() + std::size_t(slot) * vertices.GetStride(), sizeof x);
+        return x;
+    };
+    // Quad 1 only; a count past the end stops at the last quad.
+    PyroDevice::ConvertVertices(buffer, 1.0f, 1, 1);
+    EXPECT_EQ(0.0f, xAt(0));
+    EXPECT_EQ(5.0f, xAt(4));
+    EXPECT_EQ(0.0f, xAt(8));
+    PyroDevice::ConvertVertices(buffer, 1.0f, 2, 100);
+    EXPECT_EQ(0.0f, xAt(0));
+    EXPECT_EQ(9.0f, xAt(8));
+    PyroDevice::ConvertVertices(buffer, 1.0f, 3, 1);
+    EXPECT_EQ(0.0f, xAt(0));
+}
+
 TEST_F(PyroTest, DrawPastTheBufferDrawsNothing)
 {
     Make("none.pyro");
