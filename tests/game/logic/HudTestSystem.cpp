@@ -16,7 +16,6 @@ namespace
 {
 
 const char* const kFlatShaders[] = {
-    "gameplay/ui/comment_box",           "gameplay/ui/mini_game_description_back",
     "gameplay/ui/hint/arrow_left",       "gameplay/ui/hint/arrow_left_up",
     "gameplay/ui/hint/arrow_right_down", "gameplay/ui/hint/arrow_back",
     "gameplay/ui/hint/arrow_forward",    "gameplay/ui/hint/arrow_up",
@@ -32,6 +31,8 @@ HudTestSystem::HudTestSystem()
     SceneTestSystem& system = m_bar.System();
     for (const char* name : kFlatShaders)
         system.MakeFlatShader(name, 0x40A040);
+    system.MakeFlatShader("gameplay/ui/comment_box", kCommentColour);
+    system.MakeFlatShader("gameplay/ui/mini_game_description_back", kBannerColour);
     std::vector<std::uint32_t> colours;
     for (std::uint32_t i = 0; i < kRuneFrames; ++i)
         colours.push_back(0x202020 * (i + 1));
