@@ -5,6 +5,7 @@
 #include "compat/win32/FileSystem.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/RenderSystem.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/Controls.h"
 #include "engine/resources/GUIFont.h"
@@ -13,11 +14,14 @@
 #include "game/logic/CommentBox.h"
 #include "game/logic/Dialog.h"
 #include "game/logic/HintArrowsManager.h"
+#include "game/logic/Inventory.h"
 #include "game/logic/MiniGameDescription.h"
 #include "game/logic/UI.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
+#include "tools/XMLNode.h"
+#include "tools/XMLParser.h"
 
 using ZephraEngine::Vector2;
 
@@ -33,10 +37,8 @@ struct HudFont
     float pixels;
 };
 const HudFont kFonts[] = {
-    {"comment_box", 24.0f},
-    {"mini_game_description", 22.0f},
-    {"dialog_text", 22.0f},
-    {"popup_points", 20.0f},
+    {"comment_box", 24.0f},  {"mini_game_description", 22.0f}, {"dialog_text", 22.0f},
+    {"popup_points", 20.0f}, {"inventory_item_name", 18.0f},
 };
 const char* const kArrows[] = {"arrow_left",     "arrow_right",      "arrow_up",
                                "arrow_down",     "arrow_forward",    "arrow_back",
@@ -44,6 +46,9 @@ const char* const kArrows[] = {"arrow_left",     "arrow_right",      "arrow_up",
 constexpr const char* kDialog = "welcome";
 constexpr const char* kComment = "gameplay/hud_comments/crate";
 constexpr float kRuneSize = 100.0f;
+constexpr const char* kItemsFile = "data\\inventory\\inventory.xml";
+// The sample's items, given in turn.
+const char* const kItems[] = {"rope", "lantern", "shell", "chart"};
 
 void Log(const std::wstring& text)
 {
@@ -57,7 +62,7 @@ void DemoHud::InstallSample(const std::wstring& folder, const std::string& sampl
     namespace fs = std::filesystem;
     const fs::path from = fs::path(sampleFolder) / "data";
     const fs::path to = fs::path(compat::NativePath(folder)) / "data";
-    std::vector<std::string> folders = {"ingame_ui"};
+    std::vector<std::string> folders = {"ingame_ui", "inventory"};
     for (const HudFont& font : kFonts)
         folders.push_back(std::string("fonts/") + font.name);
     for (const std::string& name : folders)
@@ -83,6 +88,9 @@ DemoHud::DemoHud()
     }
     m_keeper = std::make_unique<GameTools::DataKeeper>();
     m_keeper->AddResourceFile("data\\ingame_ui\\resources.xml", true);
+    m_keeper->AddResourceFile("data\\inventory\\resources.xml", true);
+    // The slots' name papers.
+    m_keeper->AddResourceFile("data\\map\\resources.xml", true);
     m_texts = std::make_unique<GUITools::GUITextTool>();
     m_variables = std::make_unique<SceneTools::SceneVariableManager>();
     ZephraEngine::GUIWindow* root = ZephraEngine::GUIManager::instance->GetRootWindow();
@@ -92,12 +100,16 @@ DemoHud::DemoHud()
     m_arrows = std::make_unique<TheGame::HintArrowsManager>(*m_keeper, root);
     m_dialog =
         std::make_unique<TheGame::Dialog>(*m_texts, *m_variables, *m_keeper, m_ui->GetScene());
+    GameTools::XMLParser().ParseFile(kItemsFile, m_items);
+    m_inventory = std::make_unique<TheGame::Inventory>(nullptr, root, m_items.get(), *m_keeper,
+                                                       *m_variables, m_texts.get());
     Log(L"U slides the panel, K hint/skip, click a rune ring, A arrow, C comment, T dialog, "
-        L"B banner");
+        L"B banner, I gives an item");
 }
 
 DemoHud::~DemoHud()
 {
+    m_inventory.reset();
     // The dialog reads only its own fields once the panel is gone.
     m_ui.reset();
     m_dialog.reset();
@@ -121,9 +133,12 @@ void DemoHud::Update(bool keys)
             StartDialog();
         if (controls.IsKeyPressedOnce("B"))
             ToggleBanner();
+        if (controls.IsKeyPressedOnce("I"))
+            GiveItem();
     }
     // A click belongs to the comment or the dialog while they show.
-    if (controls.IsKeyPressedOnce("MOUSE1") && !m_ui->IsMouseOver() && !m_dialog->IsActive() &&
+    if (controls.IsKeyPressedOnce("MOUSE1") && !m_ui->IsMouseOver() &&
+        !m_inventory->IsMouseOver() && !m_dialog->IsActive() &&
         m_ui->GetCommentBox().GetAlpha() <= 0.0f)
     {
         const Vector2 cursor = ZephraEngine::GUIManager::instance->GetCursorPosition();
@@ -136,6 +151,7 @@ void DemoHud::Update(bool keys)
     m_ui->Update(false, false, false);
     m_arrows->Update();
     m_dialog->Update();
+    m_inventory->Update(false);
 }
 
 void DemoHud::TourStep(std::uint64_t frame)
@@ -169,8 +185,12 @@ void DemoHud::TourStep(std::uint64_t frame)
         ToggleBanner();
         TogglePanel();
         break;
+    case 105:
+        GiveItem();
+        break;
     case 120:
         ToggleBanner();
+        m_inventory->Open();
         break;
     default:
         break;
@@ -217,6 +237,15 @@ void DemoHud::ToggleBanner()
 {
     TheGame::MiniGameDescription& banner = m_ui->GetDescription();
     banner.SetShown(!banner.IsShown());
+}
+
+void DemoHud::GiveItem()
+{
+    if (m_nextItem >= std::size(kItems))
+        return;
+    const std::string name = kItems[m_nextItem++];
+    m_inventory->GiveItem(name);
+    Log(L"gave " + ZephraEngine::NarrowToWide(name));
 }
 
 } // namespace QuillmoraDemo

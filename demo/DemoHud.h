@@ -7,6 +7,9 @@
 // button and back, a click on the location starts a rune ring there, "A"
 // shows the next arrow, "C" a comment (a click cuts it short), "T" starts the
 // dialog (a click shows the next phrase), "B" raises and lowers the banner.
+// Below it the inventory bar, which rises with the cursor at the bottom
+// edge: "I" gives the next item (its pop-up, then its flight into a
+// flashing slot), a click on a slot picks the item up, another puts it back.
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +18,9 @@
 namespace GameTools
 {
 class DataKeeper;
-}
+template <typename T>
+class XMLNode;
+} // namespace GameTools
 
 namespace GUITools
 {
@@ -31,6 +36,7 @@ namespace TheGame
 {
 class Dialog;
 class HintArrowsManager;
+class Inventory;
 class UI;
 } // namespace TheGame
 
@@ -64,6 +70,7 @@ private:
     void ShowComment();
     void StartDialog();
     void ToggleBanner();
+    void GiveItem();
 
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
     std::unique_ptr<GUITools::GUITextTool> m_texts;
@@ -71,6 +78,9 @@ private:
     std::unique_ptr<TheGame::UI> m_ui;
     std::unique_ptr<TheGame::HintArrowsManager> m_arrows;
     std::unique_ptr<TheGame::Dialog> m_dialog;
+    std::unique_ptr<GameTools::XMLNode<char>> m_items;
+    std::unique_ptr<TheGame::Inventory> m_inventory;
+    std::size_t m_nextItem = 0;
     std::size_t m_nextArrow = 0;
 };
 
