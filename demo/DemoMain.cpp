@@ -26,6 +26,7 @@
 #include "demo/DemoDialog.h"
 #include "demo/DemoFont.h"
 #include "demo/DemoGlints.h"
+#include "demo/DemoHud.h"
 #include "demo/DemoInventory.h"
 #include "demo/DemoKitMiniGame.h"
 #include "demo/DemoLocation.h"
@@ -94,7 +95,7 @@ constexpr std::uint32_t kHeight = 768;
 constexpr auto kFramePeriod = std::chrono::microseconds(16667);
 
 const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
-                           "                      [--location [--tour]]\n"
+                           "                      [--location [--tour]] [--hud [--tour]]\n"
                            "                      [--minigame TYPE]\n"
                            "                      [--card-pairs] [--pyro FILE]\n"
                            "Shows the engine drawing into a window until Esc is pressed or\n"
@@ -116,6 +117,14 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              by itself in the first 90 frames; with\n"
                            "              --minigame: close and reopen the game, skip it,\n"
                            "              close and reopen it again in the first 110\n"
+                           "              frames\n"
+                           "  --hud       the harbour with the in-game panel over it: \"U\"\n"
+                           "              slides the panel away and back, \"K\" switches\n"
+                           "              the hint and skip buttons, a click starts a hint\n"
+                           "              rune ring, \"A\" shows an arrow, \"C\" a comment\n"
+                           "              (a click cuts it), \"T\" the dialog (a click the\n"
+                           "              next phrase), \"B\" the minigame banner; with\n"
+                           "              --tour each shows by itself in the first 120\n"
                            "              frames\n"
                            "  --minigame TYPE\n"
                            "              play the minigame of that type from its content\n"
@@ -146,6 +155,7 @@ struct Options
     std::uint64_t frames = 0;
     bool help = false;
     bool location = false;
+    bool hud = false;
     bool tour = false;
     // A video file on disk to loop; empty for none.
     std::string video;
@@ -182,6 +192,11 @@ bool ParseOptions(int argc, char** argv, Options& options)
         else if (argument == "--location")
         {
             options.location = true;
+        }
+        else if (argument == "--hud")
+        {
+            options.location = true;
+            options.hud = true;
         }
         else if (argument == "--tour")
         {
@@ -629,7 +644,8 @@ class Demo
 {
 public:
     Demo(const std::wstring& folder, const std::string& video, bool location,
-         const std::string& miniGame, bool cardPairs, const std::string& pyro = {})
+         const std::string& miniGame, bool cardPairs, const std::string& pyro = {},
+         bool hud = false)
         : m_engine((WriteEmptyTextureInfo(folder), DemoSettings(folder))),
           m_shaders(*ShaderManager::instance)
     {
@@ -668,6 +684,11 @@ public:
             DemoLocation::InstallSample(folder, QM_SAMPLE_FOLDER);
             RegisterFont(kMapTitleFontFolder, kMapTitleFont, kMapTitleFontPixels);
             m_location = std::make_unique<DemoLocation>(folder, m_shaders);
+            if (hud)
+            {
+                DemoHud::InstallSample(folder, QM_SAMPLE_FOLDER);
+                m_hud = std::make_unique<DemoHud>();
+            }
             return;
         }
 
@@ -707,6 +728,7 @@ public:
         if (m_location || m_miniGame || m_cardPairs || m_pyro)
         {
             m_pyro.reset();
+            m_hud.reset();
             m_location.reset();
             m_miniGame.reset();
             m_cardPairs.reset();
@@ -782,9 +804,15 @@ public:
                     m_location->ToggleMap();
                 if (keys && controls.IsKeyPressedOnce("D"))
                     m_location->ToggleDiary();
-                if (tour)
+                if (tour && !m_hud)
                     m_location->TourStep(frames);
                 m_location->Update();
+                if (m_hud)
+                {
+                    if (tour)
+                        m_hud->TourStep(frames);
+                    m_hud->Update(keys);
+                }
                 EndFrame(shownRate);
                 ++frames;
                 std::this_thread::sleep_until(frameStart + kFramePeriod);
@@ -880,6 +908,7 @@ private:
     Timer* m_clock = nullptr;
     std::unique_ptr<GameTools::VideoPlayer> m_video;
     std::unique_ptr<DemoLocation> m_location;
+    std::unique_ptr<DemoHud> m_hud;
     std::unique_ptr<DemoKitMiniGame> m_miniGame;
     std::unique_ptr<DemoCardPairs> m_cardPairs;
     std::unique_ptr<DemoPyro> m_pyro;
@@ -914,7 +943,7 @@ int main(int argc, char** argv)
     try
     {
         QuillmoraDemo::Demo demo(folder, options.video, options.location, options.miniGame,
-                                 options.cardPairs, options.pyro);
+                                 options.cardPairs, options.pyro, options.hud);
         if (demo.Run(options.frames, options.tour) != 0)
         {
             return 2;

@@ -63,6 +63,7 @@ public:
 
     ZephraEngine::MessageManager& Log() { return *m_log; }
     FakeClock& Clock() { return m_clock; }
+    CameraRenderSystem& Render() { return m_render; }
 
 private:
     FakeClock m_clock{1000000000ull};

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "engine/resources/Camera.h"
+#include "engine/resources/Image.h"
 #include "engine/resources/IndexBuffer.h"
+#include "engine/resources/Texture2D.h"
 #include "engine/resources/VertexBuffer.h"
 #include "tests/support/StubRenderSystem.h"
 
@@ -81,6 +85,16 @@ public:
     }
 };
 
+// A texture with no card side: its image stays in memory.
+class MemoryTexture : public ZephraEngine::Texture2D
+{
+public:
+    using Texture2D::Texture2D;
+
+    void Release() override {}
+    void Upload() override {}
+};
+
 // For the GUI, which also needs a camera; the plain one does all it asks.
 class CameraRenderSystem : public MemoryRenderSystem
 {
@@ -89,6 +103,25 @@ public:
     {
         return new ZephraEngine::Camera(orthographic);
     }
+
+    // Textures made from a caller's image (a video player's frame) are kept
+    // in memory once asked; by default none is made, as by the stub.
+    void KeepImageTextures(bool keep) { m_keepImageTextures = keep; }
+    ZephraEngine::Texture2D* CreateTexture(const std::string& name,
+                                           std::unique_ptr<ZephraEngine::Image>&& image,
+                                           std::unique_ptr<ZephraEngine::Image>&& alpha,
+                                           bool useMipLevels, bool deferred,
+                                           bool showMipLevels) override
+    {
+        if (!m_keepImageTextures)
+            return nullptr;
+        return new MemoryTexture(name, std::move(image), std::move(alpha), useMipLevels, deferred,
+                                 showMipLevels);
+    }
+    using MemoryRenderSystem::CreateTexture;
+
+private:
+    bool m_keepImageTextures = false;
 };
 
 } // namespace TestSupport

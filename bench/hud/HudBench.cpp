@@ -40,10 +40,14 @@ struct Hud
 {
     Hud()
     {
+        // The penalty video's player makes its texture at its first update.
+        gui.Render().KeepImageTextures(true);
         files.Write("data\\texts\\texts.xml", TestSupport::TextsXml(TestSupport::HudTexts()));
         files.Write(TheGame::UI::kSceneFile, TestSupport::HudSceneXml().Text());
         files.Write("data\\ingame_ui\\ui.lua", TestSupport::HudScript());
         files.Write("data\\scenes\\room\\items.xml", TestSupport::ItemsXml(12, 1));
+        for (const auto& [path, bytes] : TestSupport::HudPenaltyClips())
+            files.Write(path, bytes);
         texts = std::make_unique<GUITools::GUITextTool>();
         groups = std::make_unique<VovizUrozez::GroupManager>("data\\scenes\\room\\items.xml",
                                                              *texts, "room");

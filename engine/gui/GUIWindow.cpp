@@ -373,6 +373,9 @@ void GUIWindow::SetColor(const Color& color)
     {
         m_model->GetVertexBuffer().SetColor(color);
         m_model->alpha = color.a;
+        // The vertices hold this alpha now, so the next render writes the
+        // effective alpha over it again.
+        m_appliedAlpha = color.a;
     }
 }
 

@@ -271,6 +271,36 @@ TEST_F(GUIWindowTest, RenderPlacesTheModelAndWritesAlphaOnlyWhenItMoves)
     EXPECT_FALSE(window->Render());
 }
 
+TEST_F(GUIWindowTest, AColourWrittenIntoTheVerticesIsReplacedByTheEffectiveAlphaOnRender)
+{
+    const auto parent = Window(nullptr, {0, 0}, {0, 0});
+    const auto window = Window(parent.get(), {0, 0}, {30, 40}, nullptr, &m_description);
+    Model* model = window->GetModel();
+    window->Render();
+    struct Case
+    {
+        float colourAlpha;
+        float ownAlpha;
+        float parentAlpha;
+    };
+    // A transparent colour then shown; an opaque colour under a half-faded
+    // parent; a colour whose alpha is the effective one already.
+    for (const Case& c : {Case{0.0f, 1.0f, 1.0f}, Case{1.0f, 1.0f, 0.5f}, Case{0.0f, 0.0f, 1.0f}})
+    {
+        parent->SetAlpha(c.parentAlpha);
+        window->SetColor({1, 1, 1, c.colourAlpha});
+        window->SetAlpha(c.ownAlpha);
+        window->Render();
+        const float expected = c.ownAlpha * c.parentAlpha;
+        EXPECT_FLOAT_EQ(expected, model->alpha) << c.colourAlpha << " " << c.parentAlpha;
+        if (expected > 0.0001f)
+        {
+            EXPECT_NE(0u, model->GetFlags() & Model::kVisible);
+        }
+        EXPECT_FLOAT_EQ(expected, window->GetAppliedAlpha());
+    }
+}
+
 TEST_F(GUIWindowTest, FlipsAndTurnsOfTheQuadTexture)
 {
     const auto window = Quad({0, 0}, {10, 10});

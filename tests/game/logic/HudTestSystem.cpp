@@ -6,7 +6,6 @@
 #include "quests/GroupManager.h"
 #include "tests/support/HiddenObjectXml.h"
 #include "tests/support/resources/GuiPictures.h"
-#include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
 
@@ -17,23 +16,11 @@ namespace
 {
 
 const char* const kFlatShaders[] = {
-    "gameplay/ui/comment_box",           "gameplay/ui/mini_game_description_back",
     "gameplay/ui/hint/arrow_left",       "gameplay/ui/hint/arrow_left_up",
     "gameplay/ui/hint/arrow_right_down", "gameplay/ui/hint/arrow_back",
     "gameplay/ui/hint/arrow_forward",    "gameplay/ui/hint/arrow_up",
     "gameplay/ui/hint/arrow_down",
 };
-
-void WriteClip(const TempDir& folder, const std::string& path, std::uint8_t luma)
-{
-    VideoSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.frames = 2;
-    spec.content = [luma](std::uint32_t, YuvFrame& picture) { picture.Fill(luma); };
-    const GeneratedVideo video = MakeTheoraVideo(spec);
-    folder.WriteFile(path, std::string(video.file.begin(), video.file.end()));
-}
 
 } // namespace
 
@@ -44,6 +31,8 @@ HudTestSystem::HudTestSystem()
     SceneTestSystem& system = m_bar.System();
     for (const char* name : kFlatShaders)
         system.MakeFlatShader(name, 0x40A040);
+    system.MakeFlatShader("gameplay/ui/comment_box", kCommentColour);
+    system.MakeFlatShader("gameplay/ui/mini_game_description_back", kBannerColour);
     std::vector<std::uint32_t> colours;
     for (std::uint32_t i = 0; i < kRuneFrames; ++i)
         colours.push_back(0x202020 * (i + 1));
@@ -62,9 +51,8 @@ HudTestSystem::HudTestSystem()
     m_texts = std::make_unique<GUITools::GUITextTool>();
     m_bar.Write("data/ingame_ui/ui.lua", HudScript());
     WriteScene({});
-    const TempDir& folder = system.Gui().Gui().Resources().Folder();
-    WriteClip(folder, "data/ingame_ui/video/rapid_click_penalty.ogv", 180);
-    WriteClip(folder, "data/ingame_ui/video/rapid_click_penalty_alpha.ogv", 235);
+    for (const auto& [path, bytes] : HudPenaltyClips())
+        m_bar.Write(path, bytes);
     system.Log().Log().ClearFrameMessages();
 }
 

@@ -25,6 +25,10 @@ namespace TestSupport
 {
 
 inline constexpr std::uint32_t kRuneFrames = 4;
+// Flat pictures: the rune frames are grey 0x202020 times the frame plus one,
+// the scene's layers 0x808080.
+inline constexpr std::uint32_t kCommentColour = 0xA04040;
+inline constexpr std::uint32_t kBannerColour = 0x4060C0;
 
 class HudTestSystem
 {

@@ -1,6 +1,8 @@
 #include "game/logic/UI.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/resources/AnimationControl.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GroupsDisplayList.h"
 #include "game/logic/HintRune.h"
@@ -375,6 +378,75 @@ TEST_F(UITest, PopUpsTakeAFreeLayerOrTheMostFadedAndAreFreedOnceFaded)
     popups.HideAll();
     EXPECT_FALSE(first.inUse);
     EXPECT_FLOAT_EQ(0.0f, first.layer->GetSprite()->GetColor().a);
+}
+
+} // namespace
+
+namespace
+{
+
+// Each channel within two steps.
+bool NearColour(std::uint32_t expected, std::uint32_t actual)
+{
+    for (int shift = 0; shift < 24; shift += 8)
+    {
+        const int difference = static_cast<int>((expected >> shift) & 0xFF) -
+                               static_cast<int>((actual >> shift) & 0xFF);
+        if (difference > 2 || difference < -2)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(UITest, PixelsShowThePartsACommentTheBannerAndARuneRingThenThePartsSlidOut)
+{
+    constexpr std::uint32_t kLayer = 0x808080;
+    constexpr std::uint32_t kBlack = 0x000000;
+    Make();
+    // The game's 1024 x 768 on the 800 x 600 back buffer.
+    ZephraEngine::GUIManager::instance->SetVirtualScreen(1024.0f, 768.0f);
+    auto at = [this](float x, float y)
+    { return m_hud.System().At(x * 800.0f / 1024.0f, y * 600.0f / 768.0f); };
+    m_ui->GetCommentBox().Show(L"The door is locked", 5.0f, true);
+    m_ui->GetDescription().SetText(L"Turn the rings");
+    m_ui->GetDescription().SetShown(true);
+    // Wide enough that no rune's centre lies under its neighbour.
+    const Vector2 centre{400.0f, 260.0f};
+    HintRune& ring = m_ui->AddHintRune(centre, 130.0f, m_ui->GetRuneContainer());
+    for (int i = 0; i < 175; ++i)
+        Step();
+    ASSERT_EQ(HintRune::PHASE_HOLDING, ring.GetPhase());
+    ASSERT_FLOAT_EQ(1.0f, m_ui->GetCommentBox().GetAlpha());
+    m_hud.System().Draw();
+
+    // The parts clear of their buttons and of the banner.
+    EXPECT_EQ(kLayer, at(20.0f, 140.0f));
+    EXPECT_EQ(kLayer, at(630.0f, 190.0f));
+    // The comment strip left of its text, the banner right of its labels.
+    EXPECT_PRED2(NearColour, kCommentColour, at(10.0f, 710.0f));
+    EXPECT_PRED2(NearColour, kBannerColour, at(900.0f, 60.0f));
+    EXPECT_PRED2(NearColour, kBlack, at(900.0f, 160.0f));
+    // Each rune's centre shows its own frame.
+    for (std::size_t i = 0; i < HintRune::kRunes; ++i)
+    {
+        const double angle =
+            static_cast<double>(ring.GetAngle()) + 2.0 * std::numbers::pi / 20.0 * i;
+        const float x = centre.x + static_cast<float>(130.0 * std::cos(angle));
+        const float y = centre.y + static_cast<float>(130.0 * std::sin(angle));
+        const std::uint32_t frame = ring.GetRunes()[i]->GetAnimation()->currentFrame;
+        EXPECT_PRED2(NearColour, 0x202020u * (frame + 1), at(x, y)) << i;
+    }
+    EXPECT_EQ(kBlack, at(centre.x, centre.y));
+
+    m_ui->SetPanelShown(false);
+    for (int i = 0; i < 40; ++i)
+        Step();
+    ASSERT_FLOAT_EQ(0.0f, m_ui->GetSlide());
+    m_hud.System().Draw();
+    EXPECT_EQ(kBlack, at(20.0f, 140.0f));
+    EXPECT_EQ(kBlack, at(630.0f, 190.0f));
+    EXPECT_PRED2(NearColour, kCommentColour, at(10.0f, 710.0f));
+    EXPECT_PRED2(NearColour, kBannerColour, at(900.0f, 60.0f));
 }
 
 } // namespace

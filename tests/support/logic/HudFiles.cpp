@@ -1,5 +1,7 @@
 #include "tests/support/logic/HudFiles.h"
 
+#include "tests/support/video/TheoraVideoWriter.h"
+
 namespace TestSupport
 {
 
@@ -93,6 +95,27 @@ std::vector<std::pair<std::string, std::string>> HudTexts()
         {"gameplay/ui/popup_item_text", "+#SCORE# points"},
         {"gameplay/ui/items_list", "Find"},
     };
+}
+
+std::vector<std::pair<std::string, std::string>> HudPenaltyClips()
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    const std::pair<const char*, std::uint8_t> clips[] = {{"rapid_click_penalty", 180},
+                                                          {"rapid_click_penalty_alpha", 235}};
+    for (const auto& [stem, luma] : clips)
+    {
+        VideoSpec spec;
+        spec.width = 16;
+        spec.height = 16;
+        spec.frames = 2;
+        spec.content = [luma](std::uint32_t, YuvFrame& picture) { picture.Fill(luma); };
+        const GeneratedVideo video = MakeTheoraVideo(spec);
+        const Bytes index = MakeVideoIndex(video.keyFrames);
+        const std::string base = std::string("data/ingame_ui/video/") + stem;
+        files.emplace_back(base + ".ogv", std::string(video.file.begin(), video.file.end()));
+        files.emplace_back(base + ".vkf", std::string(index.begin(), index.end()));
+    }
+    return files;
 }
 
 } // namespace TestSupport

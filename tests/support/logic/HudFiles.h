@@ -1,8 +1,8 @@
 #pragma once
 
 // Content of the in-game interface panel for tests: the interface scene
-// "data\ingame_ui\ui.xml" (and its broken variants), its script, and the
-// texts of a dialog, the banner and the score pop-up.
+// "data\ingame_ui\ui.xml" (and its broken variants), its script, the
+// texts of a dialog, the banner and the score pop-up, and the penalty clips.
 
 #include <string>
 #include <utility>
@@ -38,5 +38,9 @@ std::string HudScript();
 // Dialog "talk": p1, p10, p2; "solo": one phrase; the banner title; the
 // pop-up text "+#SCORE# points".
 std::vector<std::pair<std::string, std::string>> HudTexts();
+// The rapid-click penalty clip and its alpha clip, 16 x 16 and two frames of
+// grey 180 and 235, each with its key-frame index: paths below the data root
+// ("/" separators) and bytes.
+std::vector<std::pair<std::string, std::string>> HudPenaltyClips();
 
 } // namespace TestSupport
