@@ -1,8 +1,8 @@
 #pragma once
 
 // A minigame that looks its layers up in its scene, on the headless GUI:
-// a scene of plain layers (every layer the gears, honeycomb and elements
-// barrier puzzles name) in a scratch folder that a file manager of its own is rooted at
+// a scene of plain layers (every layer the gears, honeycomb, elements
+// barrier and runes puzzles name) in a scratch folder that a file manager of its own is rooted at
 // while the host lives, and the game made by the game's factory with that
 // scene as its scene player. No pack is registered, so every frame falls
 // back to the keeper's default. Frames are 1/60 s.
@@ -29,6 +29,8 @@
 #include "game/minigames/HoneyComb.h"
 #include "game/minigames/HoneyCombState.h"
 #include "game/minigames/MiniGamesFactory.h"
+#include "game/minigames/RunesOnTheFloorMinigame.h"
+#include "game/minigames/RunesOnTheFloorState.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGameContext.h"
 #include "scenes/SceneLayer.h"
@@ -37,6 +39,7 @@
 #include "tests/support/SceneXml.h"
 #include "tests/support/minigames/ElementsBarrierContent.h"
 #include "tests/support/minigames/GearsContent.h"
+#include "tests/support/minigames/RunesContent.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 #include "tools/SpriteManager.h"
@@ -98,6 +101,13 @@ public:
             }
             for (const auto& [path, attributes] : ElementsBarrierContent::Layers())
                 scene.Layer(path, attributes);
+            // No shader is registered here: the dots go without theirs.
+            for (auto [path, attributes] : RunesContent::Layers())
+            {
+                std::erase_if(attributes,
+                              [](const auto& attribute) { return attribute.first == "shader"; });
+                scene.Layer(path, attributes);
+            }
             Write(std::string(pattern) + "/data/scenes/fuzz/fuzz.xml", scene.Text());
             return std::string(pattern);
         }();
@@ -289,6 +299,45 @@ inline void ElementsBarrierStateCase(const std::uint8_t* data, std::size_t size)
     again.Complete(true);
     host.Frames(60);
     if (again.GetPhase() != Barrier::Gameplay::kFinishing || !again.IsCompleted())
+        __builtin_trap();
+}
+
+// The input as "runes_on_the_floor.mgs", set on a game, which then runs:
+// a file read whole is a position of the board, what the game saves
+// restores to the same position, and a skip of that ends with the
+// reference chains drawn.
+inline void RunesStateCase(const std::uint8_t* data, std::size_t size)
+{
+    namespace Runes = TheGame::RunesOnTheFloorMinigame;
+    const char flags[] = {0, 1, 0};
+    HeadlessSceneMiniGame::WriteState("base_info.mgs", std::string(flags, sizeof flags));
+    HeadlessSceneMiniGame::WriteState(
+        ZephraEngine::WideToNarrow(Runes::RunesOnTheFloorState::kFileName),
+        std::string(reinterpret_cast<const char*>(data), size));
+    HeadlessSceneMiniGame host;
+    Runes::RunesOnTheFloorState state;
+    const bool loaded = state.Load(HeadlessSceneMiniGame::StateFolder());
+    if (!state.ribColours.empty() &&
+        (!loaded || size != Runes::RunesOnTheFloorState::kFileSize || !state.IsValid()))
+        __builtin_trap();
+    auto& game = dynamic_cast<Runes::Gameplay&>(host.Make("orsas_room", "orsas_room_minigame"));
+    game.SetState(state);
+    host.Frames(10);
+    Runes::RunesOnTheFloorState saved;
+    game.GetState(saved);
+    if (!saved.IsValid())
+        __builtin_trap();
+    // The next game replaces this one.
+    auto& again = dynamic_cast<Runes::Gameplay&>(host.Make("orsas_room", "orsas_room_minigame"));
+    again.SetState(saved);
+    Runes::RunesOnTheFloorState restored;
+    again.GetState(restored);
+    if (restored.ribColours != saved.ribColours || restored.mode != saved.mode ||
+        restored.selectedColour != saved.selectedColour || restored.runeInHand != saved.runeInHand)
+        __builtin_trap();
+    again.Complete(true);
+    host.Frames(400);
+    if (!again.IsCompleted() || again.GetMode() != Runes::Gameplay::kSkipDone)
         __builtin_trap();
 }
 

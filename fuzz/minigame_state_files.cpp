@@ -31,7 +31,6 @@
 #include "game/minigames/PlatformSwitcher.h"
 #include "game/minigames/RotationPuzzle.h"
 #include "game/minigames/RotationPuzzleState.h"
-#include "game/minigames/RunesOnTheFloorState.h"
 #include "game/minigames/Spiders.h"
 #include "game/minigames/SpidersChess.h"
 #include "game/minigames/SpidersChessState.h"
@@ -343,20 +342,6 @@ void RocksFile(const std::uint8_t* data, std::size_t size)
     }
 }
 
-// The runes game plays on its scene's layers too: its file is loaded alone,
-// and must come back empty or a position of the board.
-void RunesFile(const std::uint8_t* data, std::size_t size)
-{
-    using TheGame::RunesOnTheFloorMinigame::RunesOnTheFloorState;
-    WriteFile("runes_on_the_floor.mgs", data, size);
-    RunesOnTheFloorState state;
-    const bool loaded = state.Load(ZephraEngine::NarrowToWide(FuzzSavedGame::ScratchFolder()));
-    if (state.ribColours.empty())
-        return;
-    if (!loaded || size != RunesOnTheFloorState::kFileSize || !state.IsValid())
-        __builtin_trap();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -409,7 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SubDrawerFile(data + 1, size - 1);
         break;
     case 13:
-        RunesFile(data + 1, size - 1);
+        TestSupport::RunesStateCase(data + 1, size - 1);
         break;
     case 14:
         RocksFile(data + 1, size - 1);

@@ -348,7 +348,10 @@ end
 
 local function update_menu(p)
   if pushed(p, 'window_main_menu/controls/button_play') then
-    p:set_var('_engine_set_start_location_se', '1')
+    -- Play goes on where the player left; only a finished story starts anew.
+    if p:get_var('_is_game_completed_se') == '1' then
+      p:set_var('_engine_set_start_location_se', '1')
+    end
     p:set_var('_gameplay_type', 'se')
     p:play_animation_on_layer('started', 'window_main_menu/controls/started')
     -- The location's resources first; the game logic once they are in.

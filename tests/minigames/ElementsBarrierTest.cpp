@@ -1,5 +1,6 @@
 #include "game/minigames/ElementsBarrier.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -96,16 +97,38 @@ class ElementsBarrierTest : public testing::Test
 protected:
     void SetUp() override { Restart(); }
 
-    void Restart(bool sounds = false)
+    void Restart(bool sounds = false, bool drawn = false)
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
         ASSERT_TRUE(m_harness->Ok());
         if (sounds)
             m_harness->EnableSounds({Gameplay::kRotateSound, Gameplay::kCompleteSound});
-        for (const auto& [path, attributes] : ElementsBarrierContent::Layers())
+        for (auto [path, attributes] : ElementsBarrierContent::Layers())
+        {
+            // Drawn: each tile a flat colour, its parent at its home on the
+            // board (the game places the tile itself by its slot).
+            const auto tile = std::find(kTileLayers.begin(), kTileLayers.end(), path);
+            if (drawn && tile != kTileLayers.end())
+            {
+                const int t = static_cast<int>(tile - kTileLayers.begin());
+                m_harness->System().MakeFlatShader(path, TileColour(t));
+                attributes.push_back({"shader", path});
+                attributes.push_back({"color", "1 1 1 1"});
+                m_harness->AddLayer(path.substr(0, path.find('/')),
+                                    {{"position", std::to_string(kBoardX + 70 * (t % 4)) + " " +
+                                                      std::to_string(kBoardY + 83 * (t / 4))},
+                                     {"size", "70 83"}});
+            }
             m_harness->AddLayer(path, attributes);
+        }
         m_harness->Prepare(kName, kType);
+    }
+    static constexpr int kBoardX = 100;
+    static constexpr int kBoardY = 100;
+    static std::uint32_t TileColour(int tile)
+    {
+        return 0x204060u + static_cast<std::uint32_t>(tile) * 0x080808u;
     }
     void OpenPlaying()
     {
@@ -486,6 +509,30 @@ TEST_F(ElementsBarrierTest, ADamagedStateIsOneErrorAndTheStart)
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(ElementsBarrierTest, PixelsShowATileHalfWayOnItsBowOutOfTheBoard)
+{
+    Restart(false, true);
+    OpenPlaying();
+    const int topLeft = Game().GetBoard()[0];
+    const Vector2 start = Game().GetTile(topLeft).base->GetAbsolutePosition();
+    ASSERT_EQ(static_cast<float>(kBoardX), start.x);
+    // Left of the board, level with the tile's middle once it has gone half
+    // way down: the bow carries it 14.6 units out.
+    const float x = start.x - 10.0f;
+    const float y = start.y + 41.5f + 41.5f;
+    m_harness->System().Draw();
+    EXPECT_EQ(0x101010u, m_harness->System().At(x, y));
+    EXPECT_EQ(TileColour(topLeft), m_harness->System().At(start.x + 35.0f, start.y + 41.5f));
+
+    ClickButton(kAirButton);
+    m_harness->Step(14);
+    m_harness->System().Draw();
+    EXPECT_EQ(TileColour(topLeft), m_harness->System().At(x, y));
+    m_harness->Step(20);
+    m_harness->System().Draw();
+    EXPECT_EQ(0x101010u, m_harness->System().At(x, y));
 }
 
 } // namespace

@@ -106,14 +106,19 @@ TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStands
     EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetActive());
     EXPECT_TRUE(StandsAt("lighthouse"));
 
-    // Quit, as the quit buttons ask for it, ends the game after its frame.
-    m_game->GetVariables().SetVar("_engine_game_exit", "1");
+    // The interface's Quit button ends the game after its frame.
+    Click(872.0f + 70.0f, 12.0f + 22.0f);
     Frames(1);
     EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
     Restart();
     Frames(1);
     ASSERT_NE(nullptr, m_game->GetProfileManager()->GetCurrent());
     EXPECT_EQ(L"Ann", Current().GetName());
+    EXPECT_TRUE(StandsAt("lighthouse"));
+    // Play goes on where the player left.
+    ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+    Click(512.0f, 450.0f);
+    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
     EXPECT_TRUE(StandsAt("lighthouse"));
 }
 
@@ -139,4 +144,11 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     EXPECT_EQ("", Var("_show_congrats_window"));
     EXPECT_EQ(nullptr, m_game->GetGameLogicHandler()->GetCreated());
     EXPECT_EQ(L"", text->GetText());
+
+    // The story is over: Play starts it anew at the harbour.
+    ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+    Click(512.0f, 450.0f);
+    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+    EXPECT_TRUE(StandsAt("harbour"));
+    EXPECT_FALSE(Current().GetCurrentGameplay().finished);
 }
