@@ -370,7 +370,11 @@ void GUIWindow::SetColor(const Color& color)
 
 void GUIWindow::SetAlpha(float alpha)
 {
-    m_alpha = Clamp01(alpha);
+    // Fades set their alpha every frame; the tree below only changes with it.
+    const float clamped = Clamp01(alpha);
+    if (clamped == m_alpha)
+        return;
+    m_alpha = clamped;
     UpdateAlpha();
 }
 
@@ -389,6 +393,10 @@ void GUIWindow::SetVisible(bool visible)
 
 void GUIWindow::SetEnabled(bool enabled)
 {
+    // The effective flags below are kept current on every change, so an
+    // unchanged flag changes nothing there.
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     UpdateEnabled();
 }
