@@ -387,6 +387,11 @@ float GUIWindow::ChangeAlpha(float delta)
 
 void GUIWindow::SetVisible(bool visible)
 {
+    // Panels set their flag every frame; the windows below only change with
+    // it. (A model a fade hid stays hidden rather than being shown at no
+    // alpha.)
+    if (visible == m_visible)
+        return;
     m_visible = visible;
     UpdateVisibility();
 }
