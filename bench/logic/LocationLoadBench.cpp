@@ -17,8 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/LocationBenchGame.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/logic/LocationBenchGame.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/Inventory.h"
 #include "game/logic/UI.h"

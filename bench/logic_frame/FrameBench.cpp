@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/support/LocationBenchGame.h"
 #include "bench/support/RatioReporter.h"
+#include "bench/support/logic/LocationBenchGame.h"
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "game/logic/GameLogic.h"

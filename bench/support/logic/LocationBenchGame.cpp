@@ -1,4 +1,4 @@
-#include "bench/support/LocationBenchGame.h"
+#include "bench/support/logic/LocationBenchGame.h"
 
 #include <cstdlib>
 #include <fstream>
