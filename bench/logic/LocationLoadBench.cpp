@@ -230,11 +230,8 @@ int main(int argc, char** argv)
         {"GameLogicLoad", "ScenesAlone", "location load / its scenes alone", 1.2},
     };
     const bool passed = ran && BenchSupport::CheckRatios(reporter, checks);
-    const auto load = reporter.times.find("GameLogicLoad");
-    const auto own = reporter.times.find("LocationScenesAlone");
-    if (load != reporter.times.end() && own != reporter.times.end())
-        std::printf("location load / the location's own scenes alone: %.2f\n",
-                    load->second / own->second);
+    BenchSupport::PrintRatio(reporter, "GameLogicLoad", "LocationScenesAlone",
+                             "location load / the location's own scenes alone");
     // The game goes before the statics it needs.
     SharedSlot().reset();
     return passed ? 0 : 1;

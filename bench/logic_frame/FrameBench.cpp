@@ -153,11 +153,8 @@ int main(int argc, char** argv)
         {"GameLogicFrames", "ScenesAlone", "frame of play / its scene updates alone", 1.15},
     };
     const bool passed = ran && BenchSupport::CheckRatios(reporter, checks);
-    const auto frames = reporter.times.find("GameLogicFrames");
-    const auto group = reporter.times.find("LocationScenesAlone");
-    if (frames != reporter.times.end() && group != reporter.times.end())
-        std::printf("frame of play / the location's scene group alone: %.2f\n",
-                    frames->second / group->second);
+    BenchSupport::PrintRatio(reporter, "GameLogicFrames", "LocationScenesAlone",
+                             "frame of play / the location's scene group alone");
     // The game goes before the statics it needs.
     Shared().logic.reset();
     Shared().game.reset();
