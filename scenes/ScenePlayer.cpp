@@ -397,7 +397,8 @@ bool ScenePlayer::IsMouseOnLayer(const std::string& path) const
 bool ScenePlayer::IsMouseClickedOnLayer(const std::string& path) const
 {
     const Controls* input = InputOf(*m_layers);
-    return input != nullptr && input->IsKeyPressedOnce("MOUSE1") && IsMouseOnLayer(path);
+    // The layer first: asked every frame, and the key's look-up costs more.
+    return IsMouseOnLayer(path) && input != nullptr && input->IsKeyPressedOnce("MOUSE1");
 }
 
 bool ScenePlayer::IsButtonPushed(const std::string& path) const

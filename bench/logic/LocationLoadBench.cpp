@@ -2,33 +2,33 @@
 // through the game logic (construction and every load call, the setup of
 // each scene included), against adding, restoring and starting the same
 // scenes alone, in the same run: the game logic may cost at most 1.2 times
-// the scenes. Leaving the location (its save) is not timed. The game runs
-// over a copy of the build's sample content, headless when SDL_VIDEODRIVER
-// says so.
+// the scenes. The scenes a location loads are its own and its close-ups,
+// and the fixed ones of every location: the interface, the inventory bar,
+// the diary and the map; the ratio over the location's own scenes alone is
+// printed beside it. Leaving the location (its save) is not timed. The game
+// runs over a copy of the build's sample content, headless when
+// SDL_VIDEODRIVER says so.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RatioReporter.h"
-#include "compat/win32/FileSystem.h"
-#include "compat/win32/Unicode.h"
-#include "framework/GameIdentity.h"
-#include "framework/ProfileManagerBase.h"
+#include "bench/support/logic/LocationBenchGame.h"
 #include "game/logic/GameLogic.h"
+#include "game/logic/Inventory.h"
+#include "game/logic/UI.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameData.h"
-#include "game/shell/GameLoader.h"
 #include "game/shell/GameLogicData.h"
-#include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
+#include "quests/Map.h"
 #include "scenes/SceneEventManager.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
@@ -40,12 +40,6 @@ namespace
 constexpr int kLayers = 2000;
 constexpr int kCloseUps = 5;
 constexpr int kItems = 300;
-
-void WriteText(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // Every fifth of the first 1,500 layers is an inventory item; a few more
 // carry attributes the setup acts on.
@@ -70,39 +64,29 @@ std::string LayerName(int i)
 }
 
 // The sample content with the big location "hall" in its first level.
-std::wstring BenchInstall()
+std::filesystem::path BenchInstall()
 {
-    const std::filesystem::path install =
-        std::filesystem::temp_directory_path() / "quillmora_location_bench";
-    std::filesystem::remove_all(install);
-    const std::filesystem::path sample(QM_SAMPLE_FOLDER);
-    std::filesystem::create_directories(install);
-    for (const char* part : {"data", "logos"})
-        std::filesystem::copy(sample / part, install / part,
-                              std::filesystem::copy_options::recursive);
-    const std::filesystem::path data = install / "data";
-
+    using BenchSupport::LocationBenchGame;
+    const std::filesystem::path data = LocationBenchGame::CopySample("quillmora_location_bench");
     std::string layers;
     for (int i = 0; i < kLayers; ++i)
         layers += "<" + LayerName(i) + " position=\"" + std::to_string(i % 1000) + " " +
                   std::to_string(i % 700) + "\" size=\"13 11\" shader=\"location/crate\"" +
                   Attribute(i) + "/>";
-    WriteText(data / "scenes" / "hall" / "hall.xml",
-              "<scene><layers>" + layers + "</layers><maps/><scripts/></scene>");
     std::string items;
     for (int i = 0; i < kItems; ++i)
         items += "<item_" + std::to_string(i) + "/>";
-    WriteText(data / "inventory" / "inventory.xml", "<inventory>" + items + "</inventory>");
+    LocationBenchGame::WriteText(data / "inventory" / "inventory.xml",
+                                 "<inventory>" + items + "</inventory>");
 
     // A close-up's scene is listed under its root's name, which the glints
     // look its subscreen up by.
-    std::string subscreens;
+    std::vector<std::string> closeUps;
     for (int i = 0; i < kCloseUps; ++i)
     {
         const std::string name = CloseUpName(i);
-        subscreens +=
-            "<" + name + " scene_folder=\"" + name + "\" scene_file=\"" + name + ".xml\"/>";
-        WriteText(
+        closeUps.push_back(name);
+        LocationBenchGame::WriteText(
             data / "scenes" / name / (name + ".xml"),
             "<" + name + "><layers>" +
                 "<vorlenik position=\"0 0\" size=\"1024 768\" shader=\"location/darkening\"/>" +
@@ -111,91 +95,36 @@ std::wstring BenchInstall()
                 "type=\"button\"/></layers><maps/><scripts/></" +
                 name + ">");
     }
-    const std::filesystem::path levels = data / "levels" / "levels.xml";
-    std::ifstream in(levels, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    text.insert(text.find("<stage place=\"lighthouse\""),
-                "<stage place=\"hall\" scene_folder=\"hall\" scene_file=\"hall.xml\"><subscreens>" +
-                    subscreens + "</subscreens></stage>");
-    WriteText(levels, text);
-    const std::filesystem::path navigation = data / "hint_system" / "navigation_se.xml";
-    std::ifstream navigationIn(navigation, std::ios::binary);
-    std::string graph((std::istreambuf_iterator<char>(navigationIn)),
-                      std::istreambuf_iterator<char>());
-    graph.insert(graph.rfind("</navigation>"), "<hall map_location=\"hall\"/>");
-    WriteText(navigation, graph);
-    return compat::Utf8ToWide(install.string());
+    LocationBenchGame::AddStage(
+        data, "hall", "<scene><layers>" + layers + "</layers><maps/><scripts/></scene>", closeUps);
+    return data;
 }
 
-struct Bench
+std::unique_ptr<BenchSupport::LocationBenchGame>& SharedSlot()
 {
-    std::unique_ptr<TheGame::Game> game;
-    // The location's resources, loaded once: both sides draw on them.
-    std::unique_ptr<TheGame::GameLogicData> data;
-    TheGame::Profile* profile = nullptr;
-    GameFramework::StageInfo* stage = nullptr;
-    GameFramework::LevelInfo* level = nullptr;
-};
-
-std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench);
-
-Bench& Shared()
-{
-    static Bench bench = []
-    {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Bench made;
-        GameFramework::GameIdentity identity;
-        identity.maker = L"Quillmora location bench";
-        identity.title = TheGame::GameLoader::kTitle;
-        identity.installFolder = BenchInstall();
-        made.game = std::make_unique<TheGame::Game>(identity);
-        GameFramework::ProfileManagerBase& profiles = *made.game->GetProfileManager();
-        profiles.SetCurrent(profiles.AddProfile(L"Bench"));
-        made.profile = static_cast<TheGame::Profile*>(profiles.GetCurrent());
-        auto& levels = static_cast<TheGame::LevelManager&>(*made.game->GetLevelManager());
-        const TheGame::LevelPosition position = levels.FindLevelByPlace("hall");
-        made.stage = levels.GetStages()[position.level][position.stage].get();
-        made.level = levels.GetLevels()[position.level].get();
-        made.data = std::make_unique<TheGame::GameLogicData>();
-        made.data->SetContinueWithinFrame(false);
-        made.data->AddResourceFile("data\\scenes\\common\\resources.xml", false);
-        made.data->LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
-        made.data->FinishLoading(GameTools::DataKeeper::kAllSteps);
-        // One visit first: both sides then restore the same saved states.
-        std::unique_ptr<TheGame::GameLogic> visit = MakeLocation(made);
-        while (!visit->Load())
-        {
-        }
-        visit.reset();
-        return made;
-    }();
+    static std::unique_ptr<BenchSupport::LocationBenchGame> bench;
     return bench;
 }
 
-std::unique_ptr<TheGame::GameLogic> MakeLocation(Bench& bench)
+BenchSupport::LocationBenchGame& Shared()
 {
-    TheGame::GameLogicContext context;
-    context.gameUI = bench.game->GetGameUI();
-    context.levelManager = static_cast<TheGame::LevelManager*>(bench.game->GetLevelManager());
-    context.soundCatalogue = bench.game->GetSoundCatalogue();
-    context.musicManager = bench.game->GetMusicManager();
-    context.profile = bench.profile;
-    context.cursor = bench.game->GetCursor();
-    context.dataKeeper = bench.game->GetGameData();
-    context.levelDataKeeper = bench.data.get();
-    context.textTool = bench.game->GetTextTool();
-    context.scenesWindow = context.gameUI->GetGameLogicBottom();
-    context.parentWindow = context.gameUI->GetGameLogicUpper();
-    return std::make_unique<TheGame::GameLogic>(*bench.stage, *bench.level, context);
+    std::unique_ptr<BenchSupport::LocationBenchGame>& bench = SharedSlot();
+    if (bench == nullptr)
+    {
+        bench = std::make_unique<BenchSupport::LocationBenchGame>(
+            BenchInstall(), L"Quillmora location bench", "hall");
+        // One visit first: both sides then restore the same saved states.
+        bench->LoadLocation().reset();
+    }
+    return *bench;
 }
 
 void GameLogicLoad(benchmark::State& state)
 {
-    Bench& bench = Shared();
+    BenchSupport::LocationBenchGame& bench = Shared();
     for (auto _ : state)
     {
-        std::unique_ptr<TheGame::GameLogic> logic = MakeLocation(bench);
+        std::unique_ptr<TheGame::GameLogic> logic = bench.MakeLocation();
         int calls = 1;
         while (!logic->Load())
             ++calls;
@@ -207,51 +136,103 @@ void GameLogicLoad(benchmark::State& state)
     }
 }
 
-// The same scenes in a group of their own: added, their saved states
-// restored and started.
-void ScenesAlone(benchmark::State& state)
+// The location's own scenes in a group of their own: added, their saved
+// states restored and started.
+struct LocationScenes
 {
-    Bench& bench = Shared();
+    std::unique_ptr<SceneTools::SceneEventManager> events;
+    std::unique_ptr<SceneTools::ScenePlayersGroup> group;
+};
+
+LocationScenes AddLocationScenes(BenchSupport::LocationBenchGame& bench)
+{
+    TheGame::Game& game = bench.GetGame();
+    TheGame::Profile& profile = bench.GetProfile();
+    LocationScenes scenes;
+    scenes.events = std::make_unique<SceneTools::SceneEventManager>();
+    scenes.group = std::make_unique<SceneTools::ScenePlayersGroup>(
+        bench.GetData(), game.GetTextTool(), game.GetSoundCatalogue(),
+        profile.GetCurrentGameplay().GetVariables(), *scenes.events);
+    SceneTools::ScenePlayer& hall = scenes.group->AddScene(
+        "data\\scenes\\hall\\hall.xml", game.GetGameUI()->GetGameLogicBottom(), "hall");
+    profile.LoadScene(hall, "hall");
+    hall.Play();
+    for (int i = 0; i < kCloseUps; ++i)
+    {
+        const std::string name = CloseUpName(i);
+        SceneTools::ScenePlayer& closeUp =
+            scenes.group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml",
+                                   hall.GetLayers().GetLayersWindow(), name);
+        profile.LoadScene(closeUp, name);
+        closeUp.Play();
+    }
+    return scenes;
+}
+
+void LocationScenesAlone(benchmark::State& state)
+{
+    BenchSupport::LocationBenchGame& bench = Shared();
     for (auto _ : state)
     {
-        SceneTools::SceneVariableManager& variables =
-            bench.profile->GetCurrentGameplay().GetVariables();
-        auto events = std::make_unique<SceneTools::SceneEventManager>();
-        auto group = std::make_unique<SceneTools::ScenePlayersGroup>(
-            *bench.data, bench.game->GetTextTool(), bench.game->GetSoundCatalogue(), variables,
-            *events);
-        SceneTools::ScenePlayer& hall = group->AddScene(
-            "data\\scenes\\hall\\hall.xml", bench.game->GetGameUI()->GetGameLogicBottom(), "hall");
-        bench.profile->LoadScene(hall, "hall");
-        hall.Play();
-        for (int i = 0; i < kCloseUps; ++i)
-        {
-            const std::string name = CloseUpName(i);
-            SceneTools::ScenePlayer& closeUp =
-                group->AddScene("data\\scenes\\" + name + "\\" + name + ".xml",
-                                hall.GetLayers().GetLayersWindow(), name);
-            bench.profile->LoadScene(closeUp, name);
-            closeUp.Play();
-        }
+        LocationScenes scenes = AddLocationScenes(bench);
         state.PauseTiming();
-        group.reset();
-        events.reset();
+        scenes.group.reset();
+        scenes.events.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The location's scenes and the fixed ones every location loads (interface,
+// inventory bar, diary, map), each made, restored where a visit restores it,
+// and started, as the game logic does.
+void ScenesAlone(benchmark::State& state)
+{
+    BenchSupport::LocationBenchGame& bench = Shared();
+    TheGame::Game& game = bench.GetGame();
+    TheGame::Profile& profile = bench.GetProfile();
+    ZephraEngine::GUIWindow* parent = game.GetGameUI()->GetGameLogicUpper();
+    for (auto _ : state)
+    {
+        LocationScenes scenes = AddLocationScenes(bench);
+        VovizUrozez::GameplayProgress& gameplay = profile.GetCurrentGameplay();
+        std::vector<std::unique_ptr<SceneTools::ScenePlayer>> fixed;
+        for (const std::string& file :
+             {std::string("data\\diary\\scene.xml"),
+              VovizUrozez::Map::SceneFile(gameplay.GetName()), std::string(TheGame::UI::kSceneFile),
+              std::string(TheGame::Inventory::kSceneFile)})
+        {
+            fixed.push_back(std::make_unique<SceneTools::ScenePlayer>(
+                file, *game.GetGameData(), parent, game.GetTextTool(), game.GetSoundCatalogue(),
+                &gameplay.GetVariables(), nullptr, false));
+            fixed.back()->Play();
+        }
+        profile.LoadScene(*fixed[1], "_map");
+        profile.LoadUIScene(*fixed[2]);
+        state.PauseTiming();
+        fixed.clear();
+        scenes.group.reset();
+        scenes.events.reset();
         state.ResumeTiming();
     }
 }
 
 } // namespace
 
+BENCHMARK(LocationScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(ScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 BENCHMARK(GameLogicLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
     BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
+    const bool ran = BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter);
     const BenchSupport::RatioCheck checks[] = {
         {"GameLogicLoad", "ScenesAlone", "location load / its scenes alone", 1.2},
     };
-    return BenchSupport::CheckRatios(reporter, checks) ? 0 : 1;
+    const bool passed = ran && BenchSupport::CheckRatios(reporter, checks);
+    BenchSupport::PrintRatio(reporter, "GameLogicLoad", "LocationScenesAlone",
+                             "location load / the location's own scenes alone");
+    // The game goes before the statics it needs.
+    SharedSlot().reset();
+    return passed ? 0 : 1;
 }

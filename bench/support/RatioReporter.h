@@ -94,4 +94,15 @@ inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioChec
     return within;
 }
 
+// Prints a ratio beside the checked ones, for information, when both
+// benchmarks ran.
+inline void PrintRatio(const RatioReporter& reporter, const char* ours, const char* plain,
+                       const char* text)
+{
+    const auto oursTime = reporter.times.find(ours);
+    const auto plainTime = reporter.times.find(plain);
+    if (oursTime != reporter.times.end() && plainTime != reporter.times.end())
+        std::printf("%s: %.2f\n", text, oursTime->second / plainTime->second);
+}
+
 } // namespace BenchSupport

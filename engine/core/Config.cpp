@@ -1,5 +1,6 @@
 #include "engine/core/Config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -79,7 +80,16 @@ Config::~Config() = default;
 
 ConfigVariable* Config::Find(const std::string& name) const
 {
-    const auto found = m_variables.find(LowerCase(name));
+    // Scenes ask every frame with lower-case names: look those up as they
+    // are rather than copying them. Lower-case letters, digits and
+    // punctuation keep their bytes under every locale's tolower.
+    const bool lower = std::none_of(name.begin(), name.end(),
+                                    [](char c)
+                                    {
+                                        const auto byte = static_cast<unsigned char>(c);
+                                        return byte >= 0x80 || (byte >= 'A' && byte <= 'Z');
+                                    });
+    const auto found = lower ? m_variables.find(name) : m_variables.find(LowerCase(name));
     return found == m_variables.end() ? nullptr : found->second.get();
 }
 

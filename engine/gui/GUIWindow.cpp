@@ -381,7 +381,11 @@ void GUIWindow::SetColor(const Color& color)
 
 void GUIWindow::SetAlpha(float alpha)
 {
-    m_alpha = Clamp01(alpha);
+    // Fades set their alpha every frame; the tree below only changes with it.
+    const float clamped = Clamp01(alpha);
+    if (clamped == m_alpha)
+        return;
+    m_alpha = clamped;
     UpdateAlpha();
 }
 
@@ -394,12 +398,21 @@ float GUIWindow::ChangeAlpha(float delta)
 
 void GUIWindow::SetVisible(bool visible)
 {
+    // Panels set their flag every frame; the windows below only change with
+    // it. (A model a fade hid stays hidden rather than being shown at no
+    // alpha.)
+    if (visible == m_visible)
+        return;
     m_visible = visible;
     UpdateVisibility();
 }
 
 void GUIWindow::SetEnabled(bool enabled)
 {
+    // The effective flags below are kept current on every change, so an
+    // unchanged flag changes nothing there.
+    if (enabled == m_enabled)
+        return;
     m_enabled = enabled;
     UpdateEnabled();
 }

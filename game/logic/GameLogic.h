@@ -200,6 +200,7 @@ public:
     VovizUrozez::GroupManager* GetGroups() const { return m_groups.get(); }
     VovizUrozez::SceneProgress* GetSceneProgress() const { return m_sceneProgress; }
     Inventory* GetInventory() const { return m_inventory.get(); }
+    UI* GetUI() const { return m_ui.get(); }
     VovizUrozez::SubscreenManager* GetSubscreens() const { return m_subscreens.get(); }
     VovizUrozez::Diary* GetDiary() const { return m_diary.get(); }
     HintArrowsManager* GetHintArrows() const { return m_hintArrows.get(); }

@@ -71,7 +71,7 @@ UI::UI(GameTools::DataKeeper& keeper, GUITools::GUITextTool& textTool,
     // a fatal one leaves nothing behind.
     m_leftPart = SpriteWindow(RequireLayer(*m_scene, kLeftPart));
     m_rightPart = SpriteWindow(RequireLayer(*m_scene, kRightPart));
-    RequireLayer(*m_scene, kDiaryButton);
+    m_diaryButton = &RequireLayer(*m_scene, kDiaryButton);
     std::vector<SceneTools::SceneLayer*> popupLayers;
     for (const char* path : kPopupPaths)
         popupLayers.push_back(&RequireLayer(*m_scene, path));
@@ -259,18 +259,17 @@ HintRune& UI::AddHintRune(const Vector2& point, float size, GUIWindow* parent)
 
 void UI::SetDiaryButtonEnabled(bool enabled)
 {
-    SceneTools::SceneLayer* layer = m_scene->GetLayer(kDiaryButton);
-    if (layer == nullptr)
-        return;
-    GUIWindow* control =
-        layer->GetControl() != nullptr ? layer->GetControl() : SpriteWindow(*layer);
+    SceneTools::SceneLayer& layer = *m_diaryButton;
+    GUIWindow* control = layer.GetControl() != nullptr ? layer.GetControl() : SpriteWindow(layer);
     if (control != nullptr)
         control->SetEnabled(enabled);
 }
 
 bool UI::IsDiaryButtonClicked() const
 {
-    return m_scene->IsMouseClickedOnLayer(kDiaryButton);
+    // Asked every frame: the path is made once.
+    static const std::string path = kDiaryButton;
+    return m_scene->IsMouseClickedOnLayer(path);
 }
 
 } // namespace TheGame

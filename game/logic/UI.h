@@ -32,6 +32,7 @@ class GUITextTool;
 
 namespace SceneTools
 {
+class SceneLayer;
 class ScenePlayer;
 class SceneVariableManager;
 } // namespace SceneTools
@@ -141,6 +142,8 @@ private:
     std::unique_ptr<SceneTools::ScenePlayer> m_scene;
     ZephraEngine::GUIWindow* m_leftPart = nullptr;
     ZephraEngine::GUIWindow* m_rightPart = nullptr;
+    // The scene's layers live as long as the scene.
+    SceneTools::SceneLayer* m_diaryButton = nullptr;
     // Where the scene file puts the parts; the slide offsets them.
     ZephraEngine::Vector2 m_leftPlace;
     ZephraEngine::Vector2 m_rightPlace;

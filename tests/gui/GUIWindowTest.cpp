@@ -175,6 +175,37 @@ TEST_F(GUIWindowTest, HidingAParentHidesDescendantsAndShowingClearsTheirHover)
     EXPECT_FALSE(child->IsHovered());
 }
 
+// Panels set their flags every frame: the same flag again leaves the tree
+// below as it is (hover kept, a faded model left hidden), a change still
+// reaches it.
+TEST_F(GUIWindowTest, TheSameFlagAgainLeavesTheTreeBelowAsItIs)
+{
+    const auto parent = Window(nullptr, {0, 0}, {100, 100});
+    const auto child = Window(parent.get(), {10, 10}, {20, 20}, nullptr, &m_description);
+    const auto faded = Window(parent.get(), {50, 50}, {20, 20}, nullptr, &m_description);
+    faded->SetAlpha(0.0f);
+    EXPECT_TRUE(faded->Render());
+    ASSERT_EQ(0u, faded->GetModel()->GetFlags() & Model::kVisible);
+    Test(*child, {15, 15});
+    ASSERT_TRUE(child->IsHovered());
+
+    parent->SetVisible(true);
+    parent->SetEnabled(true);
+    parent->SetAlpha(1.0f);
+    EXPECT_TRUE(child->IsHovered());
+    EXPECT_EQ(0u, faded->GetModel()->GetFlags() & Model::kVisible);
+    EXPECT_EQ(1.0f, child->GetEffectiveAlpha());
+
+    parent->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(0.5f, child->GetEffectiveAlpha());
+    parent->SetEnabled(false);
+    EXPECT_FALSE(child->IsEnabled());
+    parent->SetVisible(false);
+    parent->SetVisible(true);
+    EXPECT_FALSE(child->IsHovered());
+    EXPECT_NE(0u, child->GetModel()->GetFlags() & Model::kVisible);
+}
+
 TEST_F(GUIWindowTest, AlphaClampsAndMultipliesDownTheTree)
 {
     const auto parent = Window(nullptr, {0, 0}, {1, 1});
