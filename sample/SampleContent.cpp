@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
@@ -150,7 +151,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() +
+           HudTexts() + DialogsTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -400,7 +401,7 @@ function update(p)
     p:set_var('_game_is_over', '1')
   end
 end
-)" + PuzzlePieceScript());
+)" + PuzzlePieceScript() + HarbourDialogsScript());
     WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
                "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
                    FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +

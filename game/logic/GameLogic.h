@@ -290,6 +290,20 @@ private:
     void UpdateGlints();
     void TravelOnCommand();
     void TrackImpNameWindow();
+    // Dialogs, comments, rapid clicks and the full-screen video.
+    void UpdateDialogs();
+    void UpdateFullScreenVideo();
+    void UpdateRapidClicks();
+    void ShowComments();
+    // Achievements and score as the scripts report them.
+    void BindRewardVariables();
+    void CheckAllAchievements();
+    void ReceiveAchievements();
+    void PublishAchievementStates();
+    void UpdateScore();
+    void UpdatePlates();
+    void AddToTotalScore(std::uint32_t points);
+    void PublishTotalScore();
     // An empty step for another part; it only tells the observer.
     void RunHook(Hook hook);
 
@@ -406,6 +420,14 @@ private:
     std::string m_cursorName = "default";
     bool m_cursorShown = true;
     std::function<void(Hook)> m_hookObserver;
+    // The reward variables the frame reads, bound in the first frame: each
+    // reported achievement number's value and key.
+    std::array<std::string*, 10> m_achievementReports = {};
+    std::array<std::string*, 10> m_achievementKeys = {};
+    std::string* m_morphingKey = nullptr;
+    std::string* m_allAchievementsReceived = nullptr;
+    std::string* m_newAchievementsState = nullptr;
+    std::string* m_totalScore = nullptr;
 };
 
 } // namespace TheGame
