@@ -191,6 +191,10 @@ public:
     VovizUrozez::RapidClickManager* GetRapidClicks() const { return m_rapidClicks.get(); }
     VovizUrozez::WrongClickCrosses* GetCrosses() const { return m_crosses.get(); }
     ScoreManager* GetScore() const { return m_score.get(); }
+    UI* GetUI() const { return m_ui.get(); }
+    Dialog* GetDialog() const { return m_dialog.get(); }
+    // A dialog this visit started (or restored) has not yet been seen to end.
+    bool IsDialogRunning() const { return m_dialogRunning; }
     BonusPlateQueue* GetPlates() const { return m_plates.get(); }
     ExtrasPuzzleCollector* GetCollector() const { return m_collector.get(); }
     VideoManager* GetVideo() const { return m_video.get(); }
