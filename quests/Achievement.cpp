@@ -24,6 +24,15 @@ bool Achievement::AddProgress(const std::string& key)
     return true;
 }
 
+bool Achievement::Receive(const std::string& key)
+{
+    if (std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end())
+        return false;
+    m_keys.push_back(key);
+    m_received = true;
+    return true;
+}
+
 std::string Achievement::GetStateText() const
 {
     if (m_target < 0)

@@ -22,6 +22,10 @@ public:
     // is kept, and reaching the target receives the achievement. False for a
     // key counted before.
     bool AddProgress(const std::string& key);
+    // Received at once, whatever the target: a key not kept before (an
+    // empty one too) is kept and receives the achievement. False for a key
+    // kept before, which changes nothing.
+    bool Receive(const std::string& key);
     // "unlocked", "locked" or "<current>/<target>".
     std::string GetStateText() const;
     // A saved record; empty keys keep the keys held.

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
@@ -151,7 +152,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() + SearchTexts() +
+           HudTexts() + SearchTexts() + DialogsTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -403,8 +404,7 @@ function update(p)
     p:set_var('_game_is_over', '1')
   end
 end
-)" + PuzzlePieceScript() +
-                   SearchDoorScript());
+)" + PuzzlePieceScript() + SearchDoorScript() + HarbourDialogsScript());
     WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
                "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
                    FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +

@@ -1,5 +1,6 @@
 #include "sample/SampleScoreContent.h"
 
+#include "sample/SampleDialogsContent.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/video/TheoraVideoWriter.h"
@@ -73,7 +74,7 @@ void WriteScoreContent(const std::filesystem::path& folder)
 <score>
   <bonus name="found_piece" points="50"/>
   <plate name="harbour_explorer" points="200" icon_name="plate_icon" add_score="1"/>
-</score>
+)" + DialogsScoreEntries() + R"(</score>
 )");
     WriteText(score / "score_settings.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <settings>

@@ -214,6 +214,10 @@ public:
     VovizUrozez::RapidClickManager* GetRapidClicks() const { return m_rapidClicks.get(); }
     VovizUrozez::WrongClickCrosses* GetCrosses() const { return m_crosses.get(); }
     ScoreManager* GetScore() const { return m_score.get(); }
+    UI* GetUI() const { return m_ui.get(); }
+    Dialog* GetDialog() const { return m_dialog.get(); }
+    // A dialog this visit started (or restored) has not yet been seen to end.
+    bool IsDialogRunning() const { return m_dialogRunning; }
     BonusPlateQueue* GetPlates() const { return m_plates.get(); }
     ExtrasPuzzleCollector* GetCollector() const { return m_collector.get(); }
     VideoManager* GetVideo() const { return m_video.get(); }
@@ -317,6 +321,20 @@ private:
     void UpdateGlints();
     void TravelOnCommand();
     void TrackImpNameWindow();
+    // Dialogs, comments, rapid clicks and the full-screen video.
+    void UpdateDialogs();
+    void UpdateFullScreenVideo();
+    void UpdateRapidClicks();
+    void ShowComments();
+    // Achievements and score as the scripts report them.
+    void BindRewardVariables();
+    void CheckAllAchievements();
+    void ReceiveAchievements();
+    void PublishAchievementStates();
+    void UpdateScore();
+    void UpdatePlates();
+    void AddToTotalScore(std::uint32_t points);
+    void PublishTotalScore();
     // An empty step for another part; it only tells the observer.
     void RunHook(Hook hook);
 
@@ -468,6 +486,14 @@ private:
     std::string m_cursorName = "default";
     bool m_cursorShown = true;
     std::function<void(Hook)> m_hookObserver;
+    // The reward variables the frame reads, bound in the first frame: each
+    // reported achievement number's value and key.
+    std::array<std::string*, 10> m_achievementReports = {};
+    std::array<std::string*, 10> m_achievementKeys = {};
+    std::string* m_morphingKey = nullptr;
+    std::string* m_allAchievementsReceived = nullptr;
+    std::string* m_newAchievementsState = nullptr;
+    std::string* m_totalScore = nullptr;
 };
 
 } // namespace TheGame

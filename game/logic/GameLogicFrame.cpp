@@ -123,6 +123,7 @@ void GameLogic::Update()
     }
     m_paused = m_status != kRunning;
     RunHook(Hook::AllAchievements);
+    CheckAllAchievements();
     UpdateEffects();
     UpdatePlayTime();
     UpdateVeil();
@@ -131,9 +132,12 @@ void GameLogic::Update()
     PublishDifficulty();
     UpdateMusic();
     RunHook(Hook::Dialogs);
+    UpdateDialogs();
     RunHook(Hook::FullScreenVideo);
+    UpdateFullScreenVideo();
     UpdateMenuButton();
     RunHook(Hook::RapidClicks);
+    UpdateRapidClicks();
     m_currentMinigame = m_minigames->GetMiniGame();
     ChooseCurrentScene();
     ChooseClickFlags();
@@ -162,6 +166,7 @@ void GameLogic::Update()
     RunHook(Hook::HiddenObjectsDone);
     CheckHiddenObjectsDone();
     RunHook(Hook::Comments);
+    ShowComments();
     UpdateGlints();
     if (m_crosses != nullptr)
         m_crosses->Update();
@@ -174,9 +179,11 @@ void GameLogic::Update()
         item.clear();
     }
     RunHook(Hook::Achievements);
+    ReceiveAchievements();
     Command(Vars::SCENE_STARTUP).clear();
     TravelOnCommand();
     RunHook(Hook::AchievementStates);
+    PublishAchievementStates();
     TrackImpNameWindow();
 }
 
@@ -573,6 +580,8 @@ void GameLogic::UpdateInterface()
     RunHook(Hook::PieceFlight);
     UpdatePieceFlight();
     RunHook(Hook::ScoreAndPlates);
+    UpdateScore();
+    UpdatePlates();
     UpdateMap();
     RunHook(Hook::PuzzleCollector);
     if (m_collector != nullptr)

@@ -39,6 +39,7 @@
 #include "tests/support/ModelFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
 #include "tests/support/platform/SdlEvents.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/GUITextTool.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
@@ -606,12 +607,17 @@ TEST_F(GameLogicFrameTest, TheNameEntryTakesTheBoxTextOnOk)
 TEST_F(GameLogicFrameTest, TheMenuButtonFollowsHideUiOnlyOnAChange)
 {
     TheGame::GUIGameUI& ui = *m_harness.Game().GetGameUI();
+    // The video state reads "playing" only while a video plays.
+    TestSupport::VideoSpec spec;
+    const TestSupport::GeneratedVideo video = TestSupport::MakeTheoraVideo(spec);
+    m_harness.Write("data/video/clip.ogv", std::string(video.file.begin(), video.file.end()));
+    Vars().SetVar("_full_screen_video_file_name", "data\\video\\clip.ogv");
     Frame();
     EXPECT_TRUE(ui.IsMenuEnabled());
     for (const char* state : {"_hide_ui", "_fullscreen_video_state"})
     {
         SCOPED_TRACE(state);
-        Vars().SetVar(state, std::string(state) == "_hide_ui" ? "1" : "playing");
+        Vars().SetVar(state, std::string(state) == "_hide_ui" ? "1" : "start");
         Frame();
         EXPECT_FALSE(ui.IsMenuEnabled());
         Vars().SetVar(state, "");

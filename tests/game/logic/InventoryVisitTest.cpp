@@ -54,6 +54,8 @@ protected:
     {
         std::unique_ptr<GameLogic> logic = m_harness.Make(place);
         EXPECT_LT(0, m_harness.LoadFully(*logic)) << place;
+        // Seen already: the harbour's intro dialog would hold the scene's input.
+        Gameplay().GetVariables().SetVar("sample_intro_seen", "1");
         return logic;
     }
     // Frames of the game with this visit's frame in each.

@@ -7,6 +7,7 @@
 #include "engine/core/Config.h"
 #include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
@@ -75,6 +76,18 @@ protected:
         Click(512.0f, 450.0f);
         ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
         Frames(5);
+        // The harbour opens with its intro dialog, clicked through on the sky.
+        for (int i = 0; i < 30 && IsDialogRunning(); ++i)
+            Click(512.0f, 600.0f);
+        ASSERT_FALSE(IsDialogRunning());
+        Frames(5);
+    }
+
+    bool IsDialogRunning() const
+    {
+        const auto* logic =
+            dynamic_cast<const TheGame::GameLogic*>(m_game->GetGameLogicHandler()->GetActive());
+        return logic != nullptr && logic->IsDialogRunning();
     }
 
     // The mouse rests on a point for a few frames (origin lower left).

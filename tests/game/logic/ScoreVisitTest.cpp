@@ -16,6 +16,8 @@
 #include "game/logic/ScoreManager.h"
 #include "game/logic/VideoManager.h"
 #include "game/shell/Profile.h"
+#include "quests/Achievement.h"
+#include "quests/AchievementManager.h"
 #include "quests/GameplayProgress.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
@@ -109,8 +111,12 @@ TEST_F(ScoreVisitTest, AFoundPieceFliesToTheCornerAndCounts)
     Vars().SetVar("_extras_puzzle_piece_collected", "12");
     m_harness.RunFrames(1);
     EXPECT_EQ("", Vars().GetVar("_extras_puzzle_piece_collected"));
-    EXPECT_EQ("1", Vars().GetVar("_achievment_07"));
+    // The achievements step takes the report later in the same frame.
+    EXPECT_EQ("", Vars().GetVar("_achievment_07"));
     EXPECT_EQ("12", Vars().GetVar("_achievment_07_id"));
+    const VovizUrozez::Achievement& found =
+        *m_harness.Profile().GetAchievements().FindAchievement("achievment_07");
+    EXPECT_EQ((std::vector<std::string>{"12"}), found.GetKeys());
     EXPECT_EQ((std::set<std::uint32_t>{11}), logic->GetCollector()->GetFound());
     logic.reset();
 }
