@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/logic/GameLogicVariableManager.h"
@@ -81,6 +82,10 @@ class ScoreManager;
 class UI;
 class VideoManager;
 
+// prefix + path with every "/" as "___": the name a script gives the
+// function for a layer path.
+std::string ScriptFunctionName(std::string_view prefix, std::string_view path);
+
 class GameLogic : public PlayableGameLogic
 {
 public:
@@ -111,6 +116,9 @@ public:
     // Closes the close-ups and ends this visit for the stage of that place
     // (unknown: fatal); the handler makes the next game logic.
     void TravelTo(const std::string& place);
+    // A found hidden object leaves the scene: it flies to its list entry
+    // (or, without one, vanishes at once), is marked collected and sounds.
+    void CollectHiddenObjectItem(SceneTools::SceneLayer& layer, SceneTools::ScenePlayer& scene);
 
     // The steps other parts fill, in frame order.
     enum class Hook
@@ -217,6 +225,7 @@ public:
     {
         return m_noRapidClickLayers;
     }
+    const std::vector<std::unique_ptr<HoItemFly>>& GetItemFlies() const { return m_itemFlies; }
 
 private:
     struct WindowRelease
@@ -292,6 +301,13 @@ private:
     void TrackImpNameWindow();
     // An empty step for another part; it only tells the observer.
     void RunHook(Hook hook);
+
+    // Clicks on scenes and the item in hand.
+    // A close-up's subscreen name, else the place.
+    std::string SceneNameOf(const SceneTools::ScenePlayer& scene) const;
+    void SetCollectedMark(const std::string& sceneName, const SceneTools::SceneLayer& layer);
+    void ClearRapidClicks();
+    void PlayClickSound(const std::string& name) const;
 
     // Absent parts answer as if idle.
     bool IsOverInterface() const;
