@@ -308,6 +308,16 @@ private:
     void SetCollectedMark(const std::string& sceneName, const SceneTools::SceneLayer& layer);
     void ClearRapidClicks();
     void PlayClickSound(const std::string& name) const;
+    // What a left click let through to the scene means.
+    void ClickOnScene(SceneTools::ScenePlayer& scene);
+    void ClickHiddenObject(SceneTools::ScenePlayer& scene, SceneTools::SceneLayer* layer);
+    void MissHiddenObject();
+    void ClickWithoutItem(SceneTools::SceneLayer& layer);
+    void ClickWithItem(SceneTools::ScenePlayer& scene);
+    // The layer's travel, or its script function and click quest.
+    void RunLayerAction(SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
+    // The inventory's follow-up to this frame's click, and the right button.
+    void FollowUpItemInHand();
 
     // Absent parts answer as if idle.
     bool IsOverInterface() const;

@@ -151,6 +151,7 @@ void GameLogic::Update()
     if (!m_paused)
         RunHook(Hook::HintAndSkip);
     RunHook(Hook::ItemInHand);
+    FollowUpItemInHand();
     UpdateInventoryPanel();
     RunHook(Hook::CardPairs);
     UpdateInterface();
@@ -439,7 +440,10 @@ void GameLogic::ClickScene()
         !IsInventoryMovingItem() && Command(Vars::LOCK_SCENE).empty() && !IsPenaltyVideoPlaying() &&
         !IsOverInterface() && !IsDialogActive() && !IsMapOpen() && !IsCardPairsRunning() &&
         !IsDiaryOpen())
+    {
         RunHook(Hook::Click);
+        ClickOnScene(*m_currentScene);
+    }
 }
 
 void GameLogic::UpdateSubscreens()
