@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "sample/SampleClicksContent.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
@@ -150,7 +151,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() +
+           HudTexts() + ClicksTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -255,7 +256,7 @@ std::string AudioXml()
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
 )" + PreviewSoundsXml() +
-           InventorySoundsXml() +
+           InventorySoundsXml() + ClicksSoundsXml() +
            R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
@@ -370,11 +371,13 @@ void WriteLocation(const std::filesystem::path& data)
             FlatLayer("crate", "location/crate", "150 120", "200 150", " subscreen=\"crate\"") +
             FlatLayer("lock", "location/lock", "700 300", "120 120",
                       " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
-                      "enabled=\"0\"") +
+                      "enabled=\"0\" accepts_items=\"key\"") +
             FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
             FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
-            FlatLayer("chest", "location/crate", "420 110", "120 80", " cursor=\"loupe\"") +
-            FlatLayer("well", "location/lid", "600 80", "80 80", " cursor=\"finger\"") +
+            FlatLayer("chest", "location/crate", "420 110", "120 80",
+                      " cursor=\"loupe\" accepts_items=\"\"") +
+            FlatLayer("well", "location/lid", "600 80", "80 80",
+                      " cursor=\"finger\" accepts_items=\"\"") +
             PuzzlePieceLayers() +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
@@ -391,6 +394,7 @@ void WriteLocation(const std::filesystem::path& data)
     // The location plays through the play commands alone.
     WriteBytes(scenes / "harbour" / "harbour.lua",
                R"(function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end
+function ON_USE_key_ON_lock(p) p:dbg_write('key used on the lock') end
 function update(p)
   if p:is_clicked_on_layer('door') then
     p:set_var('_go_to_place', 'lighthouse')
@@ -412,7 +416,9 @@ end
 )");
     WriteBytes(scenes / "crate" / "crate.xml",
                SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
-                                                    " subscreen=\"lid\"")));
+                                                    " subscreen=\"lid\"") +
+                                              FlatLayer("key", "inventory/key", "300 300", "64 64",
+                                                        " cursor=\"finger\"")));
     WriteBytes(scenes / "crate" / "crate.lua", RecordingLua("crate"));
     WriteBytes(scenes / "lid" / "lid.xml", SubscreenSceneXml("lid", ""));
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
@@ -589,6 +595,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteInventoryContent(folder, fontFace);
     WriteHudContent(folder, fontFace);
     WriteScoreContent(folder);
+    WriteClicksContent(folder);
 }
 
 } // namespace SampleContent

@@ -226,6 +226,11 @@ public:
         return m_noRapidClickLayers;
     }
     const std::vector<std::unique_ptr<HoItemFly>>& GetItemFlies() const { return m_itemFlies; }
+    UI* GetUI() const { return m_ui.get(); }
+    // This frame's click: 0 none, 1 the item in hand not used, 2 used, 3 no
+    // item in hand.
+    std::int32_t GetClickResult() const { return m_clickResult; }
+    bool IsItemAnimatedUse() const { return m_itemAnimatedUse; }
 
 private:
     struct WindowRelease
