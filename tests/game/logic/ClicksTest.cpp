@@ -17,7 +17,6 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
-#include "engine/resources/ModelManager.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/HoItemFly.h"
@@ -398,18 +397,18 @@ TEST_P(DropZoneTableTest, TheKeyTriesTheZonesUnderItFromTheTopDown)
 
 const DropCase kDropCases[] = {
     // Lock_b over the shed: tried first and used.
-    {"UsedOnTheLockInsideTheShed", 110, 110, false, 2, "lock_b", "sounds/key_turn", true, L""},
+    {"UsedOnTheLockInsideTheShed", 100, 280, false, 2, "lock_b", "sounds/key_turn", true, L""},
     // The hay on top refuses without comments; the lock below takes the key.
-    {"AUseNeverComments", 140, 140, false, 2, "lock_b", "sounds/key_turn", true, L""},
+    {"AUseNeverComments", 140, 340, false, 2, "lock_b", "sounds/key_turn", true, L""},
     // The shed refuses while shut, with its own comment.
-    {"ShutShedComments", 300, 330, false, 1, "", "", false, L"The shed is shut tight"},
+    {"ShutShedComments", 300, 440, false, 1, "", "", false, L"The shed is shut tight"},
     // Open, it takes the key with the key's own sound.
-    {"OpenShedTakesTheKey", 300, 330, true, 2, "shed", "sounds/ui/book_open", false, L""},
+    {"OpenShedTakesTheKey", 300, 440, true, 2, "shed", "sounds/ui/book_open", false, L""},
     // The pump, registered after the trough, comments and ends the walk.
-    {"LaterZoneCommentsFirst", 800, 210, false, 1, "", "", false, L"Not a pump key"},
-    {"TroughAloneComments", 690, 50, false, 1, "", "", false, L"The trough has no lock"},
+    {"LaterZoneCommentsFirst", 800, 340, false, 1, "", "", false, L"Not a pump key"},
+    {"TroughAloneComments", 690, 230, false, 1, "", "", false, L"The trough has no lock"},
     // The hay alone has no comments for the key: a default one.
-    {"DefaultComment", 500, 150, false, 1, "", "", false, L"default"},
+    {"DefaultComment", 500, 350, false, 1, "", "", false, L"default"},
     // Over no zone: the key goes back without a comment.
     {"NoZone", kYardEmptyX, kYardEmptyY, false, 1, "", "", false, L""},
 };
@@ -447,7 +446,7 @@ TEST_F(ClicksTest, TheItemInHandFollowsTheClick)
          InventoryItemManager::STATE_IN_HAND},
         {"script drop returns", kYardEmptyX, kYardEmptyY, "drop",
          InventoryItemManager::STATE_RETURNING},
-        {"use applies", 110, 110, "after_use", InventoryItemManager::STATE_APPLYING},
+        {"use applies", 100, 280, "after_use", InventoryItemManager::STATE_APPLYING},
     };
     for (const Case& row : cases)
     {
@@ -481,24 +480,23 @@ TEST_F(ClicksTest, TheItemInHandFollowsTheClick)
     }
 }
 
-// The colour the screen shows at a GUI point, as 0xRRGGBB.
+// The colour the last frame put on the screen at a GUI point, as 0xRRGGBB.
 std::uint32_t ScreenAt(int x, int y)
 {
-    ZephraEngine::GUIManager::instance->Render();
-    ZephraEngine::ModelManager::instance->BuildRenderLists();
-    ZephraEngine::ModelManager::instance->Render();
     auto* render =
         static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
     std::vector<BYTE> pixels;
     UINT width = 0;
     UINT height = 0;
-    if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
-        width != 1024 || height != 768)
+    if (compat::ReadD3D8WindowPixels(render->GetDevice(), pixels, width, height) != S_OK ||
+        width == 0 || height == 0)
     {
-        ADD_FAILURE() << "no 1024 x 768 back buffer";
+        ADD_FAILURE() << "no window pixels";
         return 0;
     }
-    const BYTE* pixel = &pixels[(std::size_t(767 - y) * width + std::size_t(x)) * 4];
+    const std::size_t column = std::size_t(x) * width / 1024;
+    const std::size_t row = std::size_t(767 - y) * height / 768;
+    const BYTE* pixel = &pixels[(row * width + column) * 4];
     return std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[1]) << 8 | pixel[0];
 }
 

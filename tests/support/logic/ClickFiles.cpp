@@ -56,11 +56,11 @@ std::string YardXml()
            NestedSpot("a/b") + SpotLayer("bell", "always_allow_clicks=\"1\"") +
            SpotLayer("bench", "do_not_discard_item=\"1\"") +
            // The drop zones, each registered after the one before.
-           Layer("shed", "0 0", "400 400", "accepts_items=\"key|rope\"", "location/lid") +
-           Layer("lock_b", "60 60", "100 100", "accepts_items=\"key\"") +
-           Layer("hay", "120 120", "420 60", "accepts_items=\"rope\"", "location/lid") +
-           Layer("trough", "650 0", "200 260", "accepts_items=\"lantern\"", "location/lid") +
-           Layer("pump", "760 160", "264 300", "accepts_items=\"rope\"") +
+           Layer("shed", "0 200", "400 300", "accepts_items=\"key|rope\"", "location/lid") +
+           Layer("lock_b", "60 260", "100 100", "accepts_items=\"key\"") +
+           Layer("hay", "120 320", "420 60", "accepts_items=\"rope\"", "location/lid") +
+           Layer("trough", "650 200", "200 180", "accepts_items=\"lantern\"", "location/lid") +
+           Layer("pump", "760 300", "264 200", "accepts_items=\"rope\"") +
            "</layers><maps/><scripts><script file_name=\"yard.lua\"/></scripts></scene>";
 }
 
@@ -74,10 +74,11 @@ std::string LoftXml()
 std::string ShopXml()
 {
     return "<scene><layers>" + SpotLayer("g0_0") + SpotLayer("g0_1") + SpotLayer("g1_0") +
-           Layer("g0_2", "100 300", "60 60") + Layer("g2_0", "200 300", "60 60") +
+           Layer("g0_2", "100 600", "60 60") + Layer("g2_0", "200 600", "60 60") +
            NestedSpot("frame/vorlenik") + NestedSpot("close_button/selection") +
            SpotLayer("shelf", "no_rapid_clicks=\"1\"") + SpotLayer("hand", "cursor=\"finger\"") +
-           "</layers><maps/><scripts/></scene>";
+           "</layers><animations><collect_item_ho_0/><collect_item_ho_1/></animations>"
+           "<maps/><scripts/></scene>";
 }
 
 std::string ItemsXml(bool singleGroup)

@@ -35,18 +35,18 @@ struct ClickSpot
 
 // Middles of the top row of the yard and of the shop's layers (GUI units).
 inline constexpr ClickSpot kYardSpots[] = {
-    {"rope", 50, 560},  {"sack", 130, 560},      {"barrel", 210, 560}, {"ghost", 290, 560},
-    {"sign", 370, 560}, {"shed_door", 450, 560}, {"gate", 530, 560},   {"a/b", 610, 560},
-    {"bell", 690, 560}, {"bench", 770, 560},
+    {"rope", 50, 600},  {"sack", 130, 600},      {"barrel", 210, 600}, {"ghost", 290, 600},
+    {"sign", 370, 600}, {"shed_door", 450, 600}, {"gate", 530, 600},   {"a/b", 610, 600},
+    {"bell", 690, 600}, {"bench", 770, 600},
 };
 inline constexpr ClickSpot kShopSpots[] = {
-    {"g0_0", 130, 130},
-    {"g0_1", 230, 130},
-    {"g1_0", 330, 130},
-    {"frame/vorlenik", 430, 130},
-    {"close_button/selection", 530, 130},
-    {"shelf", 630, 130},
-    {"hand", 730, 130},
+    {"g0_0", 400, 450},
+    {"g0_1", 500, 450},
+    {"g1_0", 600, 450},
+    {"frame/vorlenik", 400, 300},
+    {"close_button/selection", 500, 300},
+    {"shelf", 600, 300},
+    {"hand", 700, 300},
 };
 
 inline constexpr const char* kSignText = "An old sign";
