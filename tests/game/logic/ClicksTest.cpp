@@ -9,13 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/WindowSystem.h"
 #include "engine/core/Error.h"
-#include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GameLogic.h"
@@ -276,6 +273,31 @@ TEST_F(ClicksTest, AHiddenObjectFlysOffOnceAndASecondClickIsNoMiss)
     EXPECT_EQ(0u, Misses());
 }
 
+class ClicksSingleGroupTest : public ClicksTest
+{
+protected:
+    void SetUp() override { Prepare(true); }
+};
+
+// The list shows only the first group: an item of another has no entry to
+// fly to and leaves the scene at once.
+TEST_F(ClicksSingleGroupTest, AFindWithoutAListEntryVanishesWithoutAFly)
+{
+    Visit("shop");
+    SceneTools::SceneLayer& layer = *m_logic->GetLocationScene()->GetLayer("g1_0");
+    const std::vector<std::uint64_t> before = SoundStarts();
+    Click("g1_0");
+    EXPECT_TRUE(m_logic->GetItemFlies().empty());
+    EXPECT_TRUE(m_logic->GetGroups()->FindItem("g1_0")->IsFound());
+    EXPECT_EQ("1", Var("_collected-shop-g1_0"));
+    EXPECT_EQ(std::vector<std::string>{"sounds/ho_good_click"}, Started(before));
+    EXPECT_EQ(0.0f, layer.GetSprite()->AddAlpha(0.0f));
+    EXPECT_EQ(0.0f, layer.GetControl()->GetOwnAlpha());
+    // An item of the listed group still flies.
+    Click("g0_0");
+    EXPECT_EQ(1u, m_logic->GetItemFlies().size());
+}
+
 TEST_F(ClicksTest, RapidClickHistoryIsClearedByAFind)
 {
     Visit("shop");
@@ -480,41 +502,33 @@ TEST_F(ClicksTest, TheItemInHandFollowsTheClick)
     }
 }
 
-// The colour the last frame put on the screen at a GUI point, as 0xRRGGBB.
-std::uint32_t ScreenAt(int x, int y)
+// What the renderer reads of a layer: its sprite's alpha and its window.
+TEST_F(ClicksTest, APickedUpLayerIsGoneNextFrameAndAfterReEntering)
 {
-    auto* render =
-        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
-    if (compat::ReadD3D8WindowPixels(render->GetDevice(), pixels, width, height) != S_OK ||
-        width == 0 || height == 0)
+    const auto shown = [this](const std::string& name)
     {
-        ADD_FAILURE() << "no window pixels";
-        return 0;
-    }
-    const std::size_t column = std::size_t(x) * width / 1024;
-    const std::size_t row = std::size_t(767 - y) * height / 768;
-    const BYTE* pixel = &pixels[(row * width + column) * 4];
-    return std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[1]) << 8 | pixel[0];
-}
-
-TEST_F(ClicksTest, PixelsAPickedUpLayerIsGoneNextFrameAndAfterReEntering)
-{
-    // The sample's flat pictures: the crate on the back.
-    constexpr std::uint32_t kCrate = 0x966432;
-    constexpr std::uint32_t kBack = 0x28466e;
-    const TestSupport::ClickSpot rope = Spot("rope");
+        SceneTools::SceneLayer& layer = *m_logic->GetLocationScene()->GetLayer(name);
+        return layer.GetSprite()->AddAlpha(0.0f) > 0.0f && layer.GetControl()->IsVisible();
+    };
     Visit("yard");
-    EXPECT_EQ(kCrate, ScreenAt(rope.x + 20, rope.y - 20));
+    EXPECT_TRUE(shown("rope"));
+    EXPECT_TRUE(shown("sack"));
     Click("rope");
     Frame();
-    EXPECT_EQ(kBack, ScreenAt(rope.x + 20, rope.y - 20));
-    m_logic.reset();
+    EXPECT_FALSE(shown("rope"));
+    // The pop-up closed and the rope flown in, the scene takes clicks again.
+    Vars().SetVar("_is_give_item_popup_window_close", "1");
+    m_harness.RunFrames(60);
+    Click("sack");
+    Frame();
+    EXPECT_FALSE(shown("rope"));
+    EXPECT_FALSE(shown("sack"));
+    // The sack gives a shell: its mark, not its name, keeps it away.
     Visit("yard");
-    EXPECT_EQ(kBack, ScreenAt(rope.x + 20, rope.y - 20));
-    EXPECT_EQ(std::vector<std::string>{"rope"}, Items());
+    EXPECT_FALSE(shown("rope"));
+    EXPECT_FALSE(shown("sack"));
+    EXPECT_TRUE(shown("barrel"));
+    EXPECT_EQ((std::vector<std::string>{"rope", "shell"}), Items());
 }
 
 } // namespace
