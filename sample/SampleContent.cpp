@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sample/SampleDialogsContent.h"
+#include "sample/SampleClicksContent.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
@@ -152,7 +153,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() +
+           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -259,7 +260,7 @@ std::string AudioXml()
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
 )" + PreviewSoundsXml() +
-           InventorySoundsXml() +
+           InventorySoundsXml() + ClicksSoundsXml() +
            R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
@@ -374,11 +375,13 @@ void WriteLocation(const std::filesystem::path& data)
             FlatLayer("crate", "location/crate", "150 120", "200 150", " subscreen=\"crate\"") +
             FlatLayer("lock", "location/lock", "700 300", "120 120",
                       " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
-                      "enabled=\"0\"") +
+                      "enabled=\"0\" accepts_items=\"key\"") +
             FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
             FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
-            FlatLayer("chest", "location/crate", "420 110", "120 80", " cursor=\"loupe\"") +
-            FlatLayer("well", "location/lid", "600 80", "80 80", " cursor=\"finger\"") +
+            FlatLayer("chest", "location/crate", "420 110", "120 80",
+                      " cursor=\"loupe\" accepts_items=\"\"") +
+            FlatLayer("well", "location/lid", "600 80", "80 80",
+                      " cursor=\"finger\" accepts_items=\"\"") +
             PuzzlePieceLayers() + SearchDoorLayer() +
             "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
             "</scene>");
@@ -395,6 +398,7 @@ void WriteLocation(const std::filesystem::path& data)
     // The location plays through the play commands alone.
     WriteBytes(scenes / "harbour" / "harbour.lua",
                R"(function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end
+function ON_USE_key_ON_lock(p) p:dbg_write('key used on the lock') end
 function update(p)
   if p:is_clicked_on_layer('door') then
     p:set_var('_go_to_place', 'lighthouse')
@@ -416,7 +420,9 @@ end
 )");
     WriteBytes(scenes / "crate" / "crate.xml",
                SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
-                                                    " subscreen=\"lid\"")));
+                                                    " subscreen=\"lid\"") +
+                                              FlatLayer("key", "inventory/key", "300 300", "64 64",
+                                                        " cursor=\"finger\"")));
     WriteBytes(scenes / "crate" / "crate.lua", RecordingLua("crate"));
     WriteBytes(scenes / "lid" / "lid.xml", SubscreenSceneXml("lid", ""));
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
@@ -594,6 +600,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteHudContent(folder, fontFace);
     WriteSearchContent(folder);
     WriteScoreContent(folder);
+    WriteClicksContent(folder);
 }
 
 } // namespace SampleContent

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/InventoryFiles.h"
@@ -42,6 +43,8 @@ constexpr Item kItems[] = {
     {"lantern", "Lantern", {240, 200, 70, 255}},
     {"shell", "Shell", {235, 160, 170, 255}},
     {"chart", "Sea chart", {120, 180, 220, 255}},
+    // Lies in the crate close-up and opens the lock.
+    {"key", "Key", {200, 170, 60, 255}},
 };
 
 TestSupport::Picture Paint(std::uint32_t width, std::uint32_t height,
@@ -207,6 +210,8 @@ std::string CatalogueXml()
         if (name == "chart")
             text += "><parts><chart_a shader=\"inventory/chart\"/><chart_b "
                     "shader=\"inventory/chart\"/></parts></chart>\n";
+        else if (name == "key")
+            text += ">" + KeyDropZones() + "</key>\n";
         else
             text += "/>\n";
     }

@@ -441,7 +441,8 @@ void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& s
     {
         const bool isItem = m_inventory->FindItemNode(layer->GetName()) != nullptr;
         SetUpLayer(player, *layer, isItem);
-        if (isItem)
+        // A layer may give an item of another name.
+        if (isItem || layer->GetNode().HasAttribute("inventory_item"))
             itemLayers.push_back(layer.get());
     }
     m_profile->LoadScene(player, sceneName);

@@ -214,14 +214,12 @@ public:
     VovizUrozez::RapidClickManager* GetRapidClicks() const { return m_rapidClicks.get(); }
     VovizUrozez::WrongClickCrosses* GetCrosses() const { return m_crosses.get(); }
     ScoreManager* GetScore() const { return m_score.get(); }
-    UI* GetUI() const { return m_ui.get(); }
     Dialog* GetDialog() const { return m_dialog.get(); }
     // A dialog this visit started (or restored) has not yet been seen to end.
     bool IsDialogRunning() const { return m_dialogRunning; }
     BonusPlateQueue* GetPlates() const { return m_plates.get(); }
     ExtrasPuzzleCollector* GetCollector() const { return m_collector.get(); }
     VideoManager* GetVideo() const { return m_video.get(); }
-    UI* GetUI() const { return m_ui.get(); }
     // The running card-pairs game, or null.
     VovizUrozez::HoAlternativeMinigame* GetCardPairs() const { return m_cardPairs.get(); }
     // The running flight of a found puzzle piece, or null.
@@ -248,6 +246,10 @@ public:
         return m_noRapidClickLayers;
     }
     const std::vector<std::unique_ptr<HoItemFly>>& GetItemFlies() const { return m_itemFlies; }
+    // This frame's click: 0 none, 1 the item in hand not used, 2 used, 3 no
+    // item in hand.
+    std::int32_t GetClickResult() const { return m_clickResult; }
+    bool IsItemAnimatedUse() const { return m_itemAnimatedUse; }
 
 private:
     struct WindowRelease
@@ -344,6 +346,16 @@ private:
     void SetCollectedMark(const std::string& sceneName, const SceneTools::SceneLayer& layer);
     void ClearRapidClicks();
     void PlayClickSound(const std::string& name) const;
+    // What a left click let through to the scene means.
+    void ClickOnScene(SceneTools::ScenePlayer& scene);
+    void ClickHiddenObject(SceneTools::ScenePlayer& scene, SceneTools::SceneLayer* layer);
+    void MissHiddenObject();
+    void ClickWithoutItem(SceneTools::SceneLayer& layer);
+    void ClickWithItem(SceneTools::ScenePlayer& scene);
+    // The layer's travel, or its script function and click quest.
+    void RunLayerAction(SceneTools::ScenePlayer& scene, SceneTools::SceneLayer& layer);
+    // The inventory's follow-up to this frame's click, and the right button.
+    void FollowUpItemInHand();
 
     // Absent parts answer as if idle.
     bool IsOverInterface() const;

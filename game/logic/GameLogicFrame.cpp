@@ -155,6 +155,7 @@ void GameLogic::Update()
     if (!m_paused)
         RunHook(Hook::HintAndSkip);
     RunHook(Hook::ItemInHand);
+    FollowUpItemInHand();
     UpdateInventoryPanel();
     RunHook(Hook::CardPairs);
     UpdateCardPairs();
@@ -451,7 +452,10 @@ void GameLogic::ClickScene()
         !IsInventoryMovingItem() && Command(Vars::LOCK_SCENE).empty() && !IsPenaltyVideoPlaying() &&
         !IsOverInterface() && !IsDialogActive() && !IsMapOpen() && !IsCardPairsRunning() &&
         !IsDiaryOpen())
+    {
         RunHook(Hook::Click);
+        ClickOnScene(*m_currentScene);
+    }
 }
 
 void GameLogic::UpdateSubscreens()
