@@ -60,8 +60,8 @@ void DemoLocation::InstallSample(const std::wstring& folder, const std::string& 
     namespace fs = std::filesystem;
     const fs::path from = sampleFolder;
     const fs::path to = compat::NativePath(folder);
-    for (const char* folder : {"levels", "scenes", "map", "diary", "hint_system", "audio", "texts",
-                               "fonts/map_location_title"})
+    for (const char* folder : {"levels", "scenes", "map", "diary", "inventory", "hint_system",
+                               "audio", "texts", "fonts/map_location_title"})
     {
         const fs::path target = to / "data" / folder;
         fs::create_directories(target);
@@ -136,6 +136,8 @@ DemoLocation::DemoLocation(const std::wstring& folder, ShaderManager& shaders) :
     m_keeper = std::make_unique<GameTools::DataKeeper>();
     m_keeper->AddResourceFile("data\\scenes\\common\\resources.xml", true);
     m_keeper->AddResourceFile("data\\diary\\resources.xml", true);
+    // Items lying in the scenes are drawn with the bar's pictures.
+    m_keeper->AddResourceFile("data\\inventory\\resources.xml", true);
     AddMapResources();
     m_texts = std::make_unique<GUITools::GUITextTool>();
 

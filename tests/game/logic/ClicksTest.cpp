@@ -232,18 +232,18 @@ TEST_P(ClickTableTest, AClickMeansWhatTheLayerUnderItSays)
 }
 
 const ClickCase kClickCases[] = {
-    {"HiddenObjectFound", "shop", "g0_0", 0, 0, "", 0, "_collected-shop-g0_0", "1",
+    {"HiddenObjectFound", "stall", "g0_0", 0, 0, "", 0, "_collected-stall-g0_0", "1",
      "sounds/ho_good_click", 0, 0},
-    {"EmptySpaceIsAMiss", "shop", "", 500, 500, "", 0, "_missclicked_on-shop", "1",
+    {"EmptySpaceIsAMiss", "stall", "", 500, 500, "", 0, "_missclicked_on-stall", "1",
      "sounds/ho_bad_click", 1, 1},
-    {"OwnCursorIsNoMiss", "shop", "hand", 0, 0, "", 0, "_missclicked_on-shop", "", "", 0, 0},
-    {"BlackStripesAreNoMiss", "shop", "", 500, 500, "_show_black_stripes", 0,
-     "_missclicked_on-shop", "", "", 0, 0},
-    {"NoRapidClickLayerOnlyCrosses", "shop", "shelf", 0, 0, "", 0, "_missclicked_on-shop", "1", "",
+    {"OwnCursorIsNoMiss", "stall", "hand", 0, 0, "", 0, "_missclicked_on-stall", "", "", 0, 0},
+    {"BlackStripesAreNoMiss", "stall", "", 500, 500, "_show_black_stripes", 0,
+     "_missclicked_on-stall", "", "", 0, 0},
+    {"NoRapidClickLayerOnlyCrosses", "stall", "shelf", 0, 0, "", 0, "_missclicked_on-stall", "1", "",
      1, 0},
-    {"ListCloseButtonIsNoMiss", "shop", "close_button/selection", 0, 0, "", 0,
-     "_missclicked_on-shop", "", "", 0, 0},
-    {"FrameIsNoMiss", "shop", "frame/vorlenik", 0, 0, "", 0, "_missclicked_on-shop", "", "", 0, 0},
+    {"ListCloseButtonIsNoMiss", "stall", "close_button/selection", 0, 0, "", 0,
+     "_missclicked_on-stall", "", "", 0, 0},
+    {"FrameIsNoMiss", "stall", "frame/vorlenik", 0, 0, "", 0, "_missclicked_on-stall", "", "", 0, 0},
     {"PickUpByName", "yard", "rope", 0, 0, "", 3, "_collected-yard-rope", "1",
      "sounds/inventory/show_give_item_pop_up", 0, 0},
     {"PickUpByAttribute", "yard", "sack", 0, 0, "", 3, "_collected-yard-sack", "1",
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ClickTableTest, ::testing::ValuesIn(kClickCases
 
 TEST_F(ClicksTest, AHiddenObjectFlysOffOnceAndASecondClickIsNoMiss)
 {
-    Visit("shop");
+    Visit("stall");
     Click("g0_0");
     ASSERT_EQ(1u, m_logic->GetItemFlies().size());
     EXPECT_TRUE(m_logic->GetGroups()->FindItem("g0_0")->IsFound());
@@ -283,13 +283,13 @@ protected:
 // fly to and leaves the scene at once.
 TEST_F(ClicksSingleGroupTest, AFindWithoutAListEntryVanishesWithoutAFly)
 {
-    Visit("shop");
+    Visit("stall");
     SceneTools::SceneLayer& layer = *m_logic->GetLocationScene()->GetLayer("g1_0");
     const std::vector<std::uint64_t> before = SoundStarts();
     Click("g1_0");
     EXPECT_TRUE(m_logic->GetItemFlies().empty());
     EXPECT_TRUE(m_logic->GetGroups()->FindItem("g1_0")->IsFound());
-    EXPECT_EQ("1", Var("_collected-shop-g1_0"));
+    EXPECT_EQ("1", Var("_collected-stall-g1_0"));
     EXPECT_EQ(std::vector<std::string>{"sounds/ho_good_click"}, Started(before));
     EXPECT_EQ(0.0f, layer.GetSprite()->AddAlpha(0.0f));
     EXPECT_EQ(0.0f, layer.GetControl()->GetOwnAlpha());
@@ -300,7 +300,7 @@ TEST_F(ClicksSingleGroupTest, AFindWithoutAListEntryVanishesWithoutAFly)
 
 TEST_F(ClicksTest, RapidClickHistoryIsClearedByAFind)
 {
-    Visit("shop");
+    Visit("stall");
     ClickAt(500, 500);
     ClickAt(520, 500);
     EXPECT_EQ(2u, Misses());

@@ -147,7 +147,7 @@ void WriteClickPlaces(const GameLogicHarness& harness, bool singleGroup)
         R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml">
              <subscreens><loft scene_folder="loft" scene_file="loft.xml"/></subscreens>
            </stage>)",
-        R"(<stage place="shop" scene_folder="shop" scene_file="shop.xml" items_file="items.xml"
+        R"(<stage place="stall" scene_folder="stall" scene_file="stall.xml" items_file="items.xml"
                   hints_file="hints.xml"/>)",
         R"(<stage place="pier" scene_folder="pier" scene_file="pier.xml"/>)",
     });
@@ -158,9 +158,9 @@ void WriteClickPlaces(const GameLogicHarness& harness, bool singleGroup)
                       Counter("ON_USE_key_ON_lock_b", "used_key_yard"));
     harness.Write("data/scenes/loft/loft.xml", LoftXml());
     harness.Write("data/scenes/loft/loft.lua", Counter("ON_USE_key_ON_lock_b", "used_key_loft"));
-    harness.Write("data/scenes/shop/shop.xml", ShopXml());
-    harness.Write("data/scenes/shop/items.xml", ItemsXml(singleGroup));
-    harness.Write("data/scenes/shop/hints.xml", "<hints/>");
+    harness.Write("data/scenes/stall/stall.xml", ShopXml());
+    harness.Write("data/scenes/stall/items.xml", ItemsXml(singleGroup));
+    harness.Write("data/scenes/stall/hints.xml", "<hints/>");
     harness.Write("data/scenes/pier/pier.xml",
                   "<scene><layers>" + Layer("back", "0 0", "1024 768", "", "location/back") +
                       "</layers><maps/><scripts/></scene>");

@@ -10,7 +10,7 @@
 //   "ON_CLICK_a___b", "ON_CLICK_bell" and "ON_USE_key_ON_lock_b" in the
 //   variables "clicks_a_b", "clicks_bell", "used_key_yard" and
 //   "used_key_loft" (one "x" per call).
-// - "shop": a search of three groups ("g0" of three items, "g1", "g2"), its
+// - "stall": a search of three groups ("g0" of three items, "g1", "g2"), its
 //   items where kShopItems places them, "frame/vorlenik",
 //   "close_button/selection", the no-rapid-click "shelf" and "hand" with
 //   its own cursor; single-group mode on request.
@@ -33,7 +33,7 @@ struct ClickSpot
     int x, y;
 };
 
-// Middles of the top row of the yard and of the shop's layers (GUI units).
+// Middles of the top row of the yard and of the stall's layers (GUI units).
 inline constexpr ClickSpot kYardSpots[] = {
     {"rope", 50, 600},  {"sack", 130, 600},      {"barrel", 210, 600}, {"ghost", 290, 600},
     {"sign", 370, 600}, {"shed_door", 450, 600}, {"gate", 530, 600},   {"a/b", 610, 600},
