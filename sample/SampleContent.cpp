@@ -6,8 +6,8 @@
 #include <numbers>
 #include <vector>
 
-#include "sample/SampleDialogsContent.h"
 #include "sample/SampleClicksContent.h"
+#include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
@@ -408,7 +408,8 @@ function update(p)
     p:set_var('_game_is_over', '1')
   end
 end
-)" + PuzzlePieceScript() + SearchDoorScript() + HarbourDialogsScript());
+)" + PuzzlePieceScript() +
+                   SearchDoorScript() + HarbourDialogsScript());
     WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
                "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
                    FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
