@@ -123,9 +123,14 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              the hint and skip buttons, a click starts a hint\n"
                            "              rune ring, \"A\" shows an arrow, \"C\" a comment\n"
                            "              (a click cuts it), \"T\" the dialog (a click the\n"
-                           "              next phrase), \"B\" the minigame banner; with\n"
-                           "              --tour each shows by itself in the first 120\n"
-                           "              frames\n"
+                           "              next phrase), \"B\" the minigame banner; the\n"
+                           "              bar rises at the bottom edge, \"I\" gives an item,\n"
+                           "              \"S\" opens the shop's search (a click or \"F\"\n"
+                           "              finds an object); with --tour each shows by\n"
+                           "              itself, the bar's pages, an item picked up and\n"
+                           "              put back and the search after frame 120; with\n"
+                           "              --frames the tour's end ends the run, a limit\n"
+                           "              reached first is an error\n"
                            "  --minigame TYPE\n"
                            "              play the minigame of that type from its content\n"
                            "              kit instead (the log says how); \"S\" skips and\n"
@@ -812,6 +817,9 @@ public:
                     if (tour)
                         m_hud->TourStep(frames);
                     m_hud->Update(keys);
+                    // A counted run has shown what it came for.
+                    if (tour && frameLimit != 0 && m_hud->IsTourOver())
+                        m_engine.RequestExit();
                 }
                 EndFrame(shownRate);
                 ++frames;
@@ -861,6 +869,13 @@ public:
                                         NarrowToWide(std::to_string(frames)) + L" frames");
         // The console has gathered every line of the run; errors are red.
         std::size_t errors = 0;
+        // Written after the last frame, so counted here.
+        if (tour && m_hud && !m_hud->IsTourOver())
+        {
+            MessageManager::instance->Error(L"HUD: the tour ended before its last step");
+            std::fprintf(stderr, "quillmora_demo: the HUD tour ended before its last step\n");
+            ++errors;
+        }
         for (const auto& line : Console::instance->GetLines())
         {
             if (line->color.r == 1.0f && line->color.g == 0.0f && line->color.b == 0.0f)

@@ -8,6 +8,7 @@
 
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
+#include "sample/SampleItemsListContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/InventoryFiles.h"
 #include "tests/support/ModelFiles.h"
@@ -235,7 +236,9 @@ std::string ResourcesXml()
         text += "    <model name=\"" + std::string(name) + "\" file_name=\"models\\" + name +
                 ".zml\"/>\n";
     text += R"(    <particles name="item_fly" file_name="particles\item_fly.psf"/>
-  </inventory></ui></gameplay>
+  </inventory>
+)" + ItemsListResourcesXml() +
+            R"(  </ui></gameplay>
   <inventory>
     <models><model name="default_animation" file_name="models\default_animation.zml"/></models>
 )";
@@ -270,7 +273,7 @@ std::string InventoryTexts()
 )";
     for (const Item& item : kItems)
         text += "      <" + std::string(item.name) + " t=\"" + item.title + "\"/>\n";
-    return text + "    </inventory_items>\n";
+    return text + "    </inventory_items>\n" + ItemsListTexts();
 }
 
 std::string InventorySoundsXml()
@@ -339,6 +342,7 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     TestSupport::WriteFontFolder(TestSupport::MakeFont(options),
                                  data / "fonts" / "inventory_item_name",
                                  "data\\fonts\\inventory_item_name\\font");
+    WriteItemsListContent(folder, fontFace);
 }
 
 } // namespace SampleContent
