@@ -419,7 +419,16 @@ void Inventory::Update(bool paused)
     SetVisibleFlag(*GetPanelWindow(), m_visible);
     m_scene->Update();
     SetEnabledFlag(*m_slidePart, m_visible);
-    SetEnabledFlag(*m_scrollPart, m_open);
+    // The strip is enabled while open, until paging decides; mostly paging
+    // sets it straight back, and each set walks the page's slot windows. So
+    // when the slots hang right under the strip's window its flag waits for
+    // paging and the slots are told the state instead.
+    const ZephraEngine::GUIWindow* strip = ScrollWindow();
+    m_stripDeferred = strip != nullptr && strip == m_scrollPart->GetMouseControl();
+    if (!m_stripDeferred)
+        SetEnabledFlag(*m_scrollPart, m_open);
+    m_stripEnabled = m_open && (strip == nullptr || strip->GetParent() == nullptr ||
+                                strip->GetParent()->IsEnabled());
 
     bool removed = false;
     for (std::size_t i = GetSlots().size(); i-- > 0;)
@@ -482,6 +491,8 @@ void Inventory::UpdateSlots(bool paused)
     const float left = m_stripOrigin.x - kClipMargin;
     const float right = m_stripOrigin.x + kPageWidth - kClipMargin;
     bool mustOpen = false;
+    // Slots under the strip whose flag waits for paging.
+    const ZephraEngine::GUIWindow* strip = m_stripDeferred ? ScrollWindow() : nullptr;
     // The slots share the strip as parent: its offset is summed once.
     const ZephraEngine::GUIWindow* offsetParent = nullptr;
     Vector2 parentOffset;
@@ -510,7 +521,7 @@ void Inventory::UpdateSlots(bool paused)
             offsetParent = window->GetParent();
             parentOffset = window->GetParentOffset();
         }
-        const float x = (parentOffset + window->GetPosition()).x;
+        const float x = parentOffset.x + window->GetPosition().x;
         SetVisibleFlag(*window, x > left && x < right);
 
         if ((state == InventoryItemManager::STATE_RETURNING_WITH_FADE ||
@@ -527,7 +538,10 @@ void Inventory::UpdateSlots(bool paused)
         }
         if (state == InventoryItemManager::STATE_APPLYING)
             m_applying = true;
-        slot.Update(paused);
+        if (strip != nullptr && window->GetParent() == strip)
+            static_cast<InventorySlot&>(slot).Update(paused, m_stripEnabled);
+        else
+            slot.Update(paused);
     }
     if (mustOpen)
         MustOpen();

@@ -171,6 +171,10 @@ private:
     bool m_itemAdded = false;
     bool m_applying = false;
     bool m_partsFlying = false;
+    // The strip's window is the slots' parent, so its flag can wait for
+    // paging; what the slots see meanwhile.
+    bool m_stripDeferred = false;
+    bool m_stripEnabled = false;
 };
 
 } // namespace TheGame

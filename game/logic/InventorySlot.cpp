@@ -131,11 +131,21 @@ void InventorySlot::SetItemManager(VovizUrozez::InventoryItemManager* item)
 
 void InventorySlot::Update(bool paused)
 {
+    Refresh(paused, GetWindow()->IsEnabled());
+}
+
+void InventorySlot::Update(bool paused, bool stripEnabled)
+{
+    Refresh(paused, stripEnabled && GetWindow()->IsOwnEnabled());
+}
+
+void InventorySlot::Refresh(bool paused, bool enabled)
+{
     InventorySlotBase::Update(paused);
     const ZephraEngine::GUIWindow* window = GetWindow();
     const bool show =
         GetItemManager()->GetState() == VovizUrozez::InventoryItemManager::STATE_IN_SLOT &&
-        window->IsEnabled() && window->IsHovered() && !paused;
+        enabled && window->IsHovered() && !paused;
     if (show != m_nameShown)
     {
         m_scroll->GetControl()->SetVisible(show);

@@ -37,6 +37,9 @@ public:
     ~InventorySlot() override;
 
     void Update(bool paused) override;
+    // As Update, with the strip's enabled state given rather than read: the
+    // bar sets the strip's flag only once the frame's paging is known.
+    void Update(bool paused, bool stripEnabled);
     void SetItemManager(VovizUrozez::InventoryItemManager* item) override;
     // Restarts the flash from its first frame.
     void Flash();
@@ -49,6 +52,7 @@ public:
 private:
     // Sizes the label to its text and stops the paper where the name ends.
     void LayOutName();
+    void Refresh(bool paused, bool enabled);
 
     ZephraEngine::Vector2 m_size;
     std::unique_ptr<GameTools::Sprite2D> m_flash;
