@@ -337,10 +337,9 @@ void DemoHud::RunTourStage(std::size_t stage)
         ClosePopUp();
         break;
     case 5:
-        TurnPage(false);
-        break;
     case 6:
-        TurnPage(true);
+        m_tourPage = m_inventory->GetPage();
+        TurnPage(stage == 6);
         break;
     case 7:
         PickUpItem();
@@ -387,7 +386,7 @@ bool DemoHud::IsTourStageDone(std::size_t stage) const
                m_inventory->GetItemInHand() == nullptr && IsBarAtRest();
     case 5:
     case 6:
-        return IsBarAtRest();
+        return m_inventory->GetPage() != m_tourPage && IsBarAtRest();
     case 7:
         return m_inventory->GetItemInHand() != nullptr;
     case 9:
@@ -480,6 +479,7 @@ void DemoHud::ClosePopUp()
 
 void DemoHud::TurnPage(bool right)
 {
+    Log(right ? L"page to the right" : L"page to the left");
     // As the GUI reports a click on the arrow; the bar reads it this frame.
     (right ? m_inventory->GetScrollRightButton() : m_inventory->GetScrollLeftButton())
         .SetClicked(true);

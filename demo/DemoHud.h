@@ -132,6 +132,8 @@ private:
 
     std::size_t m_tourStage = 0;
     std::uint64_t m_tourStageFrames = 0;
+    // The page before the tour turns it.
+    std::int32_t m_tourPage = 0;
 };
 
 } // namespace QuillmoraDemo
