@@ -563,6 +563,25 @@ TEST_F(InventoryTest, DamagedSavedRecordsAreMended)
     }
 }
 
+// The strip is disabled while the bar is closed and enabled again by paging
+// at rest, so it ends each frame enabled; a hovered slot's name still hides.
+TEST_F(InventoryTest, ClosedBarHidesTheNameThoughTheStripEndsTheFrameEnabled)
+{
+    m_inventory->AddItem("item0");
+    TheGame::InventorySlot& slot = m_inventory->GetSlot(0);
+    Open();
+    Hover(0);
+    Step();
+    ASSERT_TRUE(slot.IsNameShown());
+    m_inventory->Close();
+    Step();
+    EXPECT_FALSE(slot.IsNameShown());
+    EXPECT_TRUE(m_inventory->GetScrollPart().GetMouseControl()->IsOwnEnabled());
+    m_inventory->Open();
+    Steps(3);
+    EXPECT_TRUE(slot.IsNameShown());
+}
+
 TEST_F(InventoryTest, SlotShowsItsNameOnlyWhileResting)
 {
     m_inventory->AddItem("item0");
