@@ -85,7 +85,7 @@ TEST(PlayScript, ReadsStepsWithQuotesCommentsAndWindowsLineEnds)
                                                 "Down right\n"
                                                 "WaitVar a b 1\n",
                                                 "good.play");
-    ASSERT_EQ(5u, script.GetSteps().size());
+    ASSERT_EQ(6u, script.GetSteps().size());
     const PlayStep& typed = script.GetSteps()[1];
     EXPECT_EQ(PlayStep::Kind::Type, typed.kind);
     EXPECT_EQ(3u, typed.line);

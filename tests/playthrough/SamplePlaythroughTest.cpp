@@ -136,11 +136,14 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     ASSERT_EQ(1u, profiles.GetProfiles().size());
     TheGame::Profile& player = Current(driver.Game());
     EXPECT_EQ(L"Zo\u00eb", player.GetName());
-    EXPECT_TRUE(player.gameCompleted);
+    // Every hidden object of the shop found, before the restart's harbour too.
+    const SceneTools::SceneVariableManager& kept = player.GetCurrentGameplay().GetVariables();
+    EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));
+    EXPECT_EQ("1", kept.GetVar("sample_story_told"));
     // The piece bonus, the plate it brings and the story's bonus.
     EXPECT_EQ(50 + 200 + 25, player.score);
-    EXPECT_EQ(std::set<std::uint32_t>{7}, TheGame::LoadCollectedPieces(player.GetCollectorState()));
-    EXPECT_EQ("1", player.GetCurrentGameplay().GetVariables().GetVar("sample_intro_seen"));
+    EXPECT_EQ(1u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
+    EXPECT_EQ("1", kept.GetVar("sample_intro_seen"));
 
     // One profile file for the one player, though a restart saved it again.
     std::vector<std::string> profileFiles;

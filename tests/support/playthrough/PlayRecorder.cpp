@@ -143,7 +143,7 @@ std::optional<PlayRecorder::Hit> PlayRecorder::HitUnderMouse() const
     // The most specific layer hovered in any scene: the smallest.
     std::optional<Hit> best;
     float bestArea = 0.0f;
-    for (SceneTools::ScenePlayer* scene : m_driver.Scenes())
+    for (const auto& [name, scene] : m_driver.Scenes())
     {
         const SceneTools::SceneLayerContainer& layers = scene->GetLayers();
         if (!layers.IsHovered() || layers.GetHoveredPath().empty())
@@ -155,7 +155,7 @@ std::optional<PlayRecorder::Hit> PlayRecorder::HitUnderMouse() const
         const float area = std::abs(size.x * size.y);
         if (!best || area < bestArea)
         {
-            best = Hit{scene->GetName(), layers.GetHoveredPath(), area < kSmallLayerArea};
+            best = Hit{name, layers.GetHoveredPath(), area < kSmallLayerArea};
             bestArea = area;
         }
     }

@@ -1,6 +1,8 @@
 #include "tests/support/playthrough/PlaythroughDriver.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "compat/win32/FileSystem.h"
@@ -28,6 +30,7 @@
 #include "quests/GameplayProgress.h"
 #include "quests/HoAlternativeMinigame.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneVariableManager.h"
@@ -46,6 +49,7 @@ constexpr const char* kSettingsFile = "data/Ternwick Games/Quillmora Vostrand Ma
 const std::vector<std::string> kShellPrograms = {"xdg-open", "gsettings",
                                                  "plasma-apply-wallpaperimage", "xfconf-query"};
 constexpr std::uint64_t kReadStepNanoseconds = 20000;
+constexpr int kSettleMoves = 8;
 
 Uint8 ButtonOf(const std::string& name)
 {
@@ -71,6 +75,8 @@ PlaythroughDriver::PlaythroughDriver(const Options& options)
 {
     if (m_clock != nullptr)
         m_clock->SetStepNanoseconds(kReadStepNanoseconds);
+    const char* trace = std::getenv("QM_PLAYTHROUGH_TRACE");
+    m_trace = trace != nullptr && std::string(trace) == "1";
     if (options.headless)
     {
         m_desktop.width = 1920;
@@ -170,6 +176,21 @@ void PlaythroughDriver::Tick()
     {
         Rethrow(error);
     }
+    if (m_trace)
+        TraceChanges();
+}
+
+void PlaythroughDriver::TraceChanges()
+{
+    std::map<std::string, std::string> now = Variables();
+    for (const auto& [name, value] : now)
+    {
+        const auto before = m_traced.find(name);
+        if (before == m_traced.end() || before->second != value)
+            std::fprintf(stderr, "frame %llu: %s = \"%s\"\n",
+                         static_cast<unsigned long long>(m_frames), name.c_str(), value.c_str());
+    }
+    m_traced = std::move(now);
 }
 
 void PlaythroughDriver::WaitVar(const std::string& name, const std::string& value,
@@ -210,33 +231,38 @@ std::map<std::string, std::string> PlaythroughDriver::Variables() const
     return all;
 }
 
-std::vector<SceneTools::ScenePlayer*> PlaythroughDriver::Scenes() const
+std::vector<PlaythroughDriver::NamedScene> PlaythroughDriver::Scenes() const
 {
-    std::vector<SceneTools::ScenePlayer*> scenes;
+    std::vector<NamedScene> scenes;
     const auto* logic =
         dynamic_cast<const TheGame::GameLogic*>(m_game->GetGameLogicHandler()->GetActive());
     if (logic != nullptr)
     {
+        // The location's own scene goes by its place; close-ups by name.
         if (logic->GetScenes() != nullptr)
             for (const auto& player : logic->GetScenes()->GetPlayers())
-                scenes.push_back(player.get());
+                scenes.push_back({player.get() == logic->GetLocationScene() ? logic->GetPlace()
+                                                                            : player->GetName(),
+                                  player.get()});
         if (logic->GetUI() != nullptr)
-            scenes.push_back(&logic->GetUI()->GetScene());
+            scenes.push_back({logic->GetUI()->GetScene().GetName(), &logic->GetUI()->GetScene()});
         if (logic->GetInventory() != nullptr)
-            scenes.push_back(&logic->GetInventory()->GetScene());
+            scenes.push_back({"inventory", &logic->GetInventory()->GetScene()});
     }
     if (m_game->GetGameUI() != nullptr && m_game->GetGameUI()->GetScenePlayer() != nullptr)
-        scenes.push_back(m_game->GetGameUI()->GetScenePlayer());
+        scenes.push_back({m_game->GetGameUI()->GetScenePlayer()->GetName(),
+                          m_game->GetGameUI()->GetScenePlayer()});
     if (m_game->GetMainMenu() != nullptr && m_game->GetMainMenu()->GetScenePlayer() != nullptr)
-        scenes.push_back(m_game->GetMainMenu()->GetScenePlayer());
+        scenes.push_back({m_game->GetMainMenu()->GetScenePlayer()->GetName(),
+                          m_game->GetMainMenu()->GetScenePlayer()});
     return scenes;
 }
 
 SceneTools::ScenePlayer* PlaythroughDriver::FindScene(const std::string& name) const
 {
-    for (SceneTools::ScenePlayer* scene : Scenes())
-        if (scene->GetName() == name)
-            return scene;
+    for (const NamedScene& scene : Scenes())
+        if (scene.name == name)
+            return scene.player;
     return nullptr;
 }
 
@@ -280,20 +306,49 @@ void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::stri
     if (scene == nullptr)
     {
         std::string names;
-        for (SceneTools::ScenePlayer* each : Scenes())
-            names += (names.empty() ? "" : ", ") + each->GetName();
+        for (const NamedScene& each : Scenes())
+            names += (names.empty() ? "" : ", ") + each.name;
         throw std::runtime_error("no scene \"" + sceneName + "\" (there are: " + names + ")");
     }
     SceneTools::SceneLayer* layer = scene->GetLayer(path);
     if (layer == nullptr)
         throw std::runtime_error("no layer \"" + path + "\" in scene \"" + sceneName + "\"");
     const ZephraEngine::GUIWindow* control = layer->GetMouseControl();
-    if (control == nullptr || !control->IsVisible() || !control->IsEnabled())
+    // A selection control may be hidden until hovered: the hover test below
+    // says whether the layer takes the mouse.
+    if (control == nullptr)
         throw std::runtime_error("layer \"" + path + "\" of scene \"" + sceneName +
-                                 "\" is hidden or disabled");
-    const ZephraEngine::Vector2 corner = control->GetAbsolutePosition();
-    const ZephraEngine::Vector2& size = control->GetSize();
-    Move(corner.x + size.x * 0.5f, corner.y + size.y * 0.5f);
+                                 "\" has no control");
+    // A layer still moving in (a pop-up's show animation) is followed until
+    // it rests.
+    float x = -1.0f;
+    float y = -1.0f;
+    for (int attempt = 0; attempt < kSettleMoves; ++attempt)
+    {
+        const ZephraEngine::Vector2 corner = control->GetAbsolutePosition();
+        const ZephraEngine::Vector2& size = control->GetSize();
+        const float centreX = corner.x + size.x * 0.5f;
+        const float centreY = corner.y + size.y * 0.5f;
+        if (centreX == x && centreY == y)
+            break;
+        x = centreX;
+        y = centreY;
+        Move(x, y);
+    }
+    std::string hovered;
+    for (const NamedScene& each : Scenes())
+        if (each.player->GetLayers().IsHovered())
+            hovered += " " + each.name + ":" + each.player->GetLayers().GetHoveredPath();
+    if (m_trace)
+        std::fprintf(stderr, "frame %llu: hovered%s\n", static_cast<unsigned long long>(m_frames),
+                     hovered.c_str());
+    // A layer under another (or off the screen) would take no click.
+    if (!layer->IsMouseOver())
+    {
+        throw std::runtime_error("the mouse on layer \"" + path + "\" of scene \"" + sceneName +
+                                 "\" is not over it (hovered:" +
+                                 (hovered.empty() ? std::string(" nothing") : hovered) + ")");
+    }
     Down("left");
     Up("left");
 }
@@ -336,6 +391,7 @@ void PlaythroughDriver::Up(const std::string& button)
 
 Picture PlaythroughDriver::Screenshot()
 {
+    // The frame drawn again and read before it is presented.
     ZephraEngine::GUIManager::instance->Render();
     ZephraEngine::ModelManager::instance->BuildRenderLists();
     ZephraEngine::ModelManager::instance->Render();
@@ -346,16 +402,31 @@ Picture PlaythroughDriver::Screenshot()
     UINT height = 0;
     if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK)
         throw std::runtime_error("the back buffer cannot be read");
+    if (pixels.size() < std::size_t(width) * height * 4)
+        throw std::runtime_error("the back buffer read short");
+    // Half size, each pixel the mean of four: goldens stay small, and a
+    // one-pixel shift of an edge moves only half a shade.
     Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.resize(std::size_t(width) * height * 4);
-    for (std::size_t i = 0; i + 3 < picture.rgba.size() && i + 3 < pixels.size(); i += 4)
+    picture.width = width / 2;
+    picture.height = height / 2;
+    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
     {
-        picture.rgba[i] = pixels[i + 2];
-        picture.rgba[i + 1] = pixels[i + 1];
-        picture.rgba[i + 2] = pixels[i];
-        picture.rgba[i + 3] = 255;
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+        {
+            std::uint8_t* to = picture.At(x, y);
+            for (std::size_t channel = 0; channel < 3; ++channel)
+            {
+                // Blue, green, red in the buffer; red, green, blue out.
+                const std::size_t from = 2 - channel;
+                unsigned sum = 0;
+                for (std::uint32_t dy = 0; dy < 2; ++dy)
+                    for (std::uint32_t dx = 0; dx < 2; ++dx)
+                        sum += pixels[(std::size_t(2 * y + dy) * width + 2 * x + dx) * 4 + from];
+                to[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+            to[3] = 255;
+        }
     }
     return picture;
 }

@@ -6,6 +6,8 @@
 // waits end and loading still runs in stages. The user folder is a fresh
 // temporary XDG tree with a windowed settings file; the programs the game
 // starts are fakes that write down their arguments.
+// QM_PLAYTHROUGH_TRACE=1 prints each variable's change and its frame, the
+// way to find the gates of a new playthrough.
 
 #include <cstdint>
 #include <filesystem>
@@ -70,8 +72,8 @@ public:
     void WaitVar(const std::string& name, const std::string& value, std::uint64_t maxFrames);
 
     // A left click at the centre of the layer's rectangle, through the
-    // letterbox to window pixels. Throws when the scene or layer is missing,
-    // hidden or disabled.
+    // letterbox to window pixels. Throws when the scene or layer is missing
+    // or another layer (or none) takes the mouse there.
     void ClickLayer(const std::string& scene, const std::string& path);
     void Type(const std::string& utf8);
     void Key(const std::string& name);
@@ -79,8 +81,8 @@ public:
     void Move(float x, float y);
     void Down(const std::string& button = "left");
     void Up(const std::string& button = "left");
-    // The frame drawn again and read back: RGBA rows from the top, at the
-    // window's size.
+    // The frame drawn again and read back at half the back buffer's size:
+    // RGBA rows from the top.
     Picture Screenshot();
 
     // Runs every step; a failing step throws PlayScriptError naming its line.
@@ -98,9 +100,14 @@ public:
     // Every variable of the game and the current gameplay ("name" -> value;
     // the gameplay's win).
     std::map<std::string, std::string> Variables() const;
-    // Every scene a step may name: the menu, the interface, the location's
-    // scenes and close-ups, its HUD and inventory.
-    std::vector<SceneTools::ScenePlayer*> Scenes() const;
+    // Every scene a step may name: the location (by its place), its
+    // close-ups, HUD and inventory ("inventory"), the interface, the menu.
+    struct NamedScene
+    {
+        std::string name;
+        SceneTools::ScenePlayer* player;
+    };
+    std::vector<NamedScene> Scenes() const;
     SceneTools::ScenePlayer* FindScene(const std::string& name) const;
 
     // The window pixel of a point of the GUI's screen (origin lower left).
@@ -114,6 +121,7 @@ public:
 
 private:
     std::uint32_t WindowId() const;
+    void TraceChanges();
 
     Options m_options;
     TempDir m_folder;
@@ -128,6 +136,8 @@ private:
     std::uint64_t m_frames = 0;
     int m_mouseX = 0;
     int m_mouseY = 0;
+    bool m_trace = false;
+    std::map<std::string, std::string> m_traced;
 };
 
 } // namespace TestSupport
