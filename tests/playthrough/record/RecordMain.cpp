@@ -35,10 +35,10 @@ int main(int argc, char** argv)
         driver.Start();
         TestSupport::PlayRecorder recorder(driver);
         // The engine's "exit" setting stays on while the game runs.
+        driver.AfterEachFrame([&recorder] { recorder.AfterFrame(); });
         do
         {
             driver.Tick();
-            recorder.AfterFrame();
         } while (ZephraEngine::Config::instance != nullptr &&
                  ZephraEngine::Config::instance->GetBool("exit"));
         recorder.Finish();

@@ -178,6 +178,8 @@ void PlaythroughDriver::Tick()
     }
     if (m_trace)
         TraceChanges();
+    if (m_afterFrame)
+        m_afterFrame();
 }
 
 void PlaythroughDriver::TraceChanges()

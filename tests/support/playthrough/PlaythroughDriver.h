@@ -68,6 +68,8 @@ public:
 
     // One frame: the clock moves, then the game ticks.
     void Tick();
+    // Runs after every later frame (a recorder watching the play).
+    void AfterEachFrame(std::function<void()> step) { m_afterFrame = std::move(step); }
     // Frames until the variable holds value; throws after maxFrames.
     void WaitVar(const std::string& name, const std::string& value, std::uint64_t maxFrames);
 
@@ -136,6 +138,7 @@ private:
     std::uint64_t m_frames = 0;
     int m_mouseX = 0;
     int m_mouseY = 0;
+    std::function<void()> m_afterFrame;
     bool m_trace = false;
     std::map<std::string, std::string> m_traced;
 };
