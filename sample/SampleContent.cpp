@@ -137,7 +137,7 @@ std::string TextsXml()
 {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <texts language="C.UTF-8">
-  <input_letters letters="abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 "/>
+  <input_letters letters="abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 àáâäçèéêëìíîïñòóôöùúûüÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ"/>
   <game_title t="Quillmora">
     <mn_full t="Quillmora Vostrand Marnith Edition"/>
   </game_title>

@@ -106,8 +106,9 @@ void WriteLayerEffectsContent(const std::filesystem::path& folder)
 </common_rain>
 )");
     // The rain falls over the sky only: as the topmost layer it would
-    // otherwise take the hover and clicks of the door, chest and well.
-    InsertBefore(harbour / "harbour.xml", "</layers>",
+    // otherwise take the hover and clicks of the door, chest and well. The
+    // piece, the stone and the shop's door in the sky stay above it.
+    InsertBefore(harbour / "harbour.xml", "<puzzle_piece ",
                  "<rain effect=\"rain\" position=\"0 300\" size=\"1024 468\" rain_density=\"4\" "
                  "rain_deviation=\"40\" rain_shift=\"-60\" rain_color=\"0.8 0.85 1\"/>"
                  "<eye effect=\"eye\" image=\"data\\scenes\\harbour\\pupil.png\" radius=\"6\" "

@@ -1,0 +1,174 @@
+// The sample game played from its recorded playthrough, as a player would,
+// then read back by the game's own readers: the profile, its score, flags
+// and puzzle pieces, and the screens against half-size goldens.
+// QM_REGENERATE_GOLDENS=1 writes the goldens anew into the source tree.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/resources/Image.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/shell/CollectedPieces.h"
+#include "game/shell/Game.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/playthrough/PlayScript.h"
+#include "tests/support/playthrough/PlaythroughDriver.h"
+
+using TestSupport::Picture;
+
+namespace
+{
+
+const std::filesystem::path kFolder = QM_PLAYTHROUGH_FOLDER;
+
+// A pixel differs when a channel is off by more than this; a screen matches
+// while at most kMaxDifferentShare of its pixels differ.
+constexpr int kChannelTolerance = 8;
+constexpr double kMaxDifferentShare = 0.005;
+
+bool Regenerating()
+{
+    const char* value = std::getenv("QM_REGENERATE_GOLDENS");
+    return value != nullptr && std::string(value) == "1";
+}
+
+void WritePicture(const std::filesystem::path& path, const Picture& picture)
+{
+    const TestSupport::Bytes png = TestSupport::MakePng(picture, 6);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// The share of pixels off by more than the tolerance; 1 for another size.
+double DifferentShare(const Picture& expected, const Picture& actual)
+{
+    if (expected.width != actual.width || expected.height != actual.height ||
+        expected.rgba.size() != actual.rgba.size() || expected.rgba.empty())
+        return 1.0;
+    std::size_t different = 0;
+    for (std::size_t i = 0; i < expected.rgba.size(); i += 4)
+    {
+        for (std::size_t channel = 0; channel < 3; ++channel)
+        {
+            if (std::abs(int(expected.rgba[i + channel]) - int(actual.rgba[i + channel])) >
+                kChannelTolerance)
+            {
+                ++different;
+                break;
+            }
+        }
+    }
+    return double(different) / double(expected.rgba.size() / 4);
+}
+
+// The sum of a screen's channels: zero for a black read-back.
+std::uint64_t Brightness(const Picture& picture)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        sum += picture.rgba[i] + picture.rgba[i + 1] + picture.rgba[i + 2];
+    return sum;
+}
+
+// A picture the engine read (rows from the bottom) as rows from the top.
+Picture PictureOf(ZephraEngine::Image& image)
+{
+    image.ConvertTo(32);
+    const bool blueFirst = image.GetFormatCode() == 5;
+    Picture picture;
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    for (std::uint32_t row = 0; row < picture.height; ++row)
+    {
+        const std::uint8_t* from = image.GetRow(picture.height - 1 - row);
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+        {
+            std::uint8_t* to = picture.At(x, row);
+            to[0] = from[x * 4 + (blueFirst ? 2 : 0)];
+            to[1] = from[x * 4 + 1];
+            to[2] = from[x * 4 + (blueFirst ? 0 : 2)];
+            to[3] = from[x * 4 + 3];
+        }
+    }
+    return picture;
+}
+
+TheGame::Profile& Current(TheGame::Game& game)
+{
+    return static_cast<TheGame::Profile&>(*game.GetProfileManager()->GetCurrent());
+}
+
+} // namespace
+
+TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
+{
+    TestSupport::PlaythroughDriver driver({});
+    driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
+    driver.Start();
+    std::map<std::string, Picture> screens;
+    const TestSupport::PlayScript script = TestSupport::PlayScript::Read(kFolder / "sample.play");
+    try
+    {
+        driver.Play(script, [&screens](const std::string& name, const Picture& picture)
+                    { screens[name] = picture; });
+    }
+    catch (const TestSupport::PlayScriptError& error)
+    {
+        FAIL() << error.what();
+    }
+    RecordProperty("frames", std::to_string(driver.GetFrameCount()));
+
+    // Read back by a game built anew over the user folder.
+    driver.Restart();
+    GameFramework::ProfileManagerBase& profiles = *driver.Game().GetProfileManager();
+    ASSERT_EQ(1u, profiles.GetProfiles().size());
+    TheGame::Profile& player = Current(driver.Game());
+    EXPECT_EQ(L"Zo\u00eb", player.GetName());
+    // Every hidden object of the shop found, before the restart's harbour too.
+    const SceneTools::SceneVariableManager& kept = player.GetCurrentGameplay().GetVariables();
+    EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));
+    EXPECT_EQ("1", kept.GetVar("sample_story_told"));
+    // The piece bonus, the plate it brings and the story's bonus.
+    EXPECT_EQ(50 + 200 + 25, player.score);
+    EXPECT_EQ(1u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
+    EXPECT_EQ("1", kept.GetVar("sample_intro_seen"));
+
+    // One profile file for the one player, though a restart saved it again.
+    std::vector<std::string> profileFiles;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(driver.UserFolder()))
+        if (entry.path().extension() == ".upf")
+            profileFiles.push_back(entry.path().filename().string());
+    EXPECT_EQ(1u, profileFiles.size()) << ::testing::PrintToString(profileFiles);
+
+    for (const auto& [name, picture] : screens)
+    {
+        SCOPED_TRACE(name);
+        const std::filesystem::path golden = kFolder / "goldens" / (name + ".png");
+        if (Regenerating())
+        {
+            std::filesystem::create_directories(golden.parent_path());
+            WritePicture(golden, picture);
+            continue;
+        }
+        EXPECT_LT(0u, Brightness(picture)) << "the screen read back black";
+        ZephraEngine::Image expected;
+        ASSERT_TRUE(expected.LoadFile(golden.wstring())) << golden;
+        const double share = DifferentShare(PictureOf(expected), picture);
+        if (share > kMaxDifferentShare)
+            WritePicture(std::filesystem::current_path() / ("playthrough_" + name + ".png"),
+                         picture);
+        EXPECT_GE(kMaxDifferentShare, share) << "actual written to playthrough_" << name << ".png";
+    }
+}

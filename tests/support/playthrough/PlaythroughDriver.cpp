@@ -1,0 +1,498 @@
+#include "tests/support/playthrough/PlaythroughDriver.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "compat/win32/FileSystem.h"
+#include "compat/win32/Unicode.h"
+#include "engine/core/Error.h"
+#include "engine/gui/GUIManager.h"
+#include "engine/gui/GUIWindow.h"
+#include "engine/platform/RenderSystem_D3D8.h"
+#include "engine/platform/Window.h"
+#include "engine/resources/ModelManager.h"
+#include "framework/GameIdentity.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicFactory.h"
+#include "game/logic/HoAlternativeContext.h"
+#include "game/logic/Inventory.h"
+#include "game/logic/UI.h"
+#include "game/logic/effects/EffectsFactory.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameHandlerGameLogic.h"
+#include "game/shell/GameLoader.h"
+#include "game/shell/GameMainMenu.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "quests/HoAlternativeMinigame.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/ScenePlayersGroup.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/support/platform/SdlEventTap.h"
+#include "tests/support/platform/SdlEvents.h"
+
+namespace TestSupport
+{
+
+namespace
+{
+
+constexpr const char* kSettingsFile = "data/Ternwick Games/Quillmora Vostrand Marnith Edition/"
+                                      "Quillmora Vostrand Marnith Edition.ini";
+// The programs the game may start: the shell's opener and the wallpaper setters.
+const std::vector<std::string> kShellPrograms = {"xdg-open", "gsettings",
+                                                 "plasma-apply-wallpaperimage", "xfconf-query"};
+constexpr std::uint64_t kReadStepNanoseconds = 20000;
+constexpr int kSettleMoves = 8;
+
+Uint8 ButtonOf(const std::string& name)
+{
+    if (name == "right")
+        return SDL_BUTTON_RIGHT;
+    return name == "middle" ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+}
+
+// The engine's errors carry wide text, which gtest and what() do not show.
+[[noreturn]] void Rethrow(const ZephraEngine::Error& error)
+{
+    throw std::runtime_error(compat::WideToUtf8(error.GetMessageText()));
+}
+
+} // namespace
+
+PlaythroughDriver::PlaythroughDriver(const Options& options)
+    : m_options(options),
+      m_clock(options.fakeClock ? std::make_unique<FakeClock>(1000000000ull) : nullptr),
+      m_data("XDG_DATA_HOME", (m_folder.Path() / "data").string()),
+      m_config("XDG_CONFIG_HOME", (m_folder.Path() / "config").string()),
+      m_programs(m_folder.Path(), kShellPrograms), m_install(m_folder.Path() / "install")
+{
+    if (m_clock != nullptr)
+        m_clock->SetStepNanoseconds(kReadStepNanoseconds);
+    const char* trace = std::getenv("QM_PLAYTHROUGH_TRACE");
+    m_trace = trace != nullptr && std::string(trace) == "1";
+    if (options.headless)
+    {
+        m_desktop.width = 1920;
+        m_desktop.height = 1080;
+        m_desktop.workArea = RECT{0, 0, 1920, 1040};
+        compat::SetDisplayDescription(&m_desktop);
+        m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        m_adapter.modes = {{options.width, options.height, 60, D3DFMT_X8R8G8B8},
+                           {1024, 768, 60, D3DFMT_X8R8G8B8}};
+        compat::SetD3D8DisplayDescription(&m_adapter);
+        UseHeadlessVideo();
+    }
+    // A windowed start at the chosen size, as a player's settings file.
+    m_folder.WriteFile(kSettingsFile, "v_fullscreen 0\nv_widescreen 0\nv_mode " +
+                                          std::to_string(options.width) + "x" +
+                                          std::to_string(options.height) + "x32\n");
+    // The program's own makers, as its main installs them.
+    TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
+    TheGame::GameMainMenu::SetEffectsFactoryMaker(&TheGame::EffectsFactory::Make);
+    TheGame::GameLogic::SetCardPairsMaker(&TheGame::GameLogic::MakeCardPairs);
+    compat::InvalidatePathCache();
+}
+
+PlaythroughDriver::~PlaythroughDriver()
+{
+    Stop();
+    TheGame::GameLogic::SetCardPairsMaker(nullptr);
+    TheGame::GameMainMenu::SetEffectsFactoryMaker(nullptr);
+    TheGame::GameLogicFactoryBase::SetCurrent(nullptr);
+    if (m_options.headless)
+    {
+        compat::SetD3D8DisplayDescription(nullptr);
+        compat::SetDisplayDescription(nullptr);
+    }
+}
+
+void PlaythroughDriver::Install(const std::filesystem::path& content, bool copy)
+{
+    if (!copy)
+    {
+        m_install = content;
+        return;
+    }
+    std::filesystem::create_directories(m_install);
+    for (const char* part : {"data", "logos"})
+        std::filesystem::copy(content / part, m_install / part,
+                              std::filesystem::copy_options::recursive);
+    compat::InvalidatePathCache();
+}
+
+void PlaythroughDriver::Start()
+{
+    GameFramework::GameIdentity identity;
+    identity.maker = TheGame::GameLoader::kMaker;
+    identity.title = TheGame::GameLoader::kTitle;
+    identity.installFolder = m_install.wstring();
+    compat::InvalidatePathCache();
+    try
+    {
+        m_game = std::make_unique<TheGame::Game>(identity);
+    }
+    catch (const ZephraEngine::Error& error)
+    {
+        Rethrow(error);
+    }
+    if (m_options.headless)
+        FlushSdlEvents();
+}
+
+void PlaythroughDriver::Restart()
+{
+    Stop();
+    Start();
+}
+
+void PlaythroughDriver::Stop()
+{
+    m_game.reset();
+}
+
+void PlaythroughDriver::Tick()
+{
+    if (m_clock != nullptr)
+    {
+        // Whole frames of 1/60 s from the start, so no rounding drifts.
+        const std::uint64_t before = m_frames * 1000000000ull / 60;
+        const std::uint64_t after = (m_frames + 1) * 1000000000ull / 60;
+        m_clock->AdvanceNanoseconds(after - before);
+        m_clock->ResetReadCount();
+    }
+    ++m_frames;
+    try
+    {
+        m_game->Tick();
+    }
+    catch (const ZephraEngine::Error& error)
+    {
+        Rethrow(error);
+    }
+    if (m_trace)
+        TraceChanges();
+    if (m_afterFrame)
+        m_afterFrame();
+}
+
+void PlaythroughDriver::TraceChanges()
+{
+    std::map<std::string, std::string> now = Variables();
+    for (const auto& [name, value] : now)
+    {
+        const auto before = m_traced.find(name);
+        if (before == m_traced.end() || before->second != value)
+            std::fprintf(stderr, "frame %llu: %s = \"%s\"\n",
+                         static_cast<unsigned long long>(m_frames), name.c_str(), value.c_str());
+    }
+    m_traced = std::move(now);
+}
+
+void PlaythroughDriver::WaitVar(const std::string& name, const std::string& value,
+                                std::uint64_t maxFrames)
+{
+    for (std::uint64_t frame = 0; frame < maxFrames && Var(name) != value; ++frame)
+        Tick();
+    if (Var(name) != value)
+        throw std::runtime_error(name + " holds \"" + Var(name) + "\", not \"" + value +
+                                 "\", after " + std::to_string(maxFrames) + " frames");
+}
+
+std::string PlaythroughDriver::Var(const std::string& name) const
+{
+    const auto& own = m_game->GetVariables().GetVariables();
+    if (const auto found = own.find(name); found != own.end())
+        return found->second;
+    GameFramework::ProfileBase* profile = m_game->GetProfileManager()->GetCurrent();
+    if (profile == nullptr)
+        return {};
+    return static_cast<TheGame::Profile&>(*profile).GetCurrentGameplay().GetVariables().GetVar(
+        name);
+}
+
+std::map<std::string, std::string> PlaythroughDriver::Variables() const
+{
+    std::map<std::string, std::string> all;
+    for (const auto& [name, value] : m_game->GetVariables().GetVariables())
+        all[name] = value;
+    if (GameFramework::ProfileBase* profile = m_game->GetProfileManager()->GetCurrent())
+    {
+        for (const auto& [name, value] : static_cast<TheGame::Profile&>(*profile)
+                                             .GetCurrentGameplay()
+                                             .GetVariables()
+                                             .GetVariables())
+            all[name] = value;
+    }
+    return all;
+}
+
+std::vector<PlaythroughDriver::NamedScene> PlaythroughDriver::Scenes() const
+{
+    std::vector<NamedScene> scenes;
+    const auto* logic =
+        dynamic_cast<const TheGame::GameLogic*>(m_game->GetGameLogicHandler()->GetActive());
+    if (logic != nullptr)
+    {
+        // The location's own scene goes by its place; close-ups by name.
+        if (logic->GetScenes() != nullptr)
+            for (const auto& player : logic->GetScenes()->GetPlayers())
+                scenes.push_back({player.get() == logic->GetLocationScene() ? logic->GetPlace()
+                                                                            : player->GetName(),
+                                  player.get()});
+        if (logic->GetUI() != nullptr)
+            scenes.push_back({logic->GetUI()->GetScene().GetName(), &logic->GetUI()->GetScene()});
+        if (logic->GetInventory() != nullptr)
+            scenes.push_back({"inventory", &logic->GetInventory()->GetScene()});
+    }
+    if (m_game->GetGameUI() != nullptr && m_game->GetGameUI()->GetScenePlayer() != nullptr)
+        scenes.push_back({m_game->GetGameUI()->GetScenePlayer()->GetName(),
+                          m_game->GetGameUI()->GetScenePlayer()});
+    if (m_game->GetMainMenu() != nullptr && m_game->GetMainMenu()->GetScenePlayer() != nullptr)
+        scenes.push_back({m_game->GetMainMenu()->GetScenePlayer()->GetName(),
+                          m_game->GetMainMenu()->GetScenePlayer()});
+    return scenes;
+}
+
+SceneTools::ScenePlayer* PlaythroughDriver::FindScene(const std::string& name) const
+{
+    for (const NamedScene& scene : Scenes())
+        if (scene.name == name)
+            return scene.player;
+    return nullptr;
+}
+
+void PlaythroughDriver::ToWindow(float x, float y, int& windowX, int& windowY) const
+{
+    // As the GUI moves the system cursor: the virtual screen to the client
+    // area, then through the letterbox of a full screen of another shape.
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    const auto width = static_cast<float>(window.GetWidth());
+    const auto height = static_cast<float>(window.GetHeight());
+    const auto& gui = *ZephraEngine::GUIManager::instance;
+    float px = x / gui.GetVirtualWidth() * width;
+    float py = height - y / gui.GetVirtualHeight() * height - 1.0f;
+    if (window.IsFullScreen() && (window.IsDesktopWider() || window.IsDesktopNarrower()))
+    {
+        const float aspect = window.GetDesktopAspect();
+        const float d =
+            aspect / (window.IsWideScreen() ? aspect : ZephraEngine::Window::kPictureAspect);
+        if (window.IsDesktopWider())
+            px = (px + width * (d - 1.0f) * 0.5f) / d;
+        else
+            py = d * (py + height * (1.0f / d - 1.0f) * 0.5f);
+    }
+    windowX = static_cast<int>(std::lround(px));
+    windowY = static_cast<int>(std::lround(py));
+}
+
+void PlaythroughDriver::FromWindow(int windowX, int windowY, float& x, float& y) const
+{
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    const auto width = static_cast<float>(window.GetWidth());
+    const auto height = static_cast<float>(window.GetHeight());
+    const auto& gui = *ZephraEngine::GUIManager::instance;
+    x = static_cast<float>(windowX) / width * gui.GetVirtualWidth();
+    y = (height - static_cast<float>(windowY) - 1.0f) / height * gui.GetVirtualHeight();
+}
+
+void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::string& path)
+{
+    SceneTools::ScenePlayer* scene = FindScene(sceneName);
+    if (scene == nullptr)
+    {
+        std::string names;
+        for (const NamedScene& each : Scenes())
+            names += (names.empty() ? "" : ", ") + each.name;
+        throw std::runtime_error("no scene \"" + sceneName + "\" (there are: " + names + ")");
+    }
+    SceneTools::SceneLayer* layer = scene->GetLayer(path);
+    if (layer == nullptr)
+        throw std::runtime_error("no layer \"" + path + "\" in scene \"" + sceneName + "\"");
+    const ZephraEngine::GUIWindow* control = layer->GetMouseControl();
+    // A selection control may be hidden until hovered: the hover test below
+    // says whether the layer takes the mouse.
+    if (control == nullptr)
+        throw std::runtime_error("layer \"" + path + "\" of scene \"" + sceneName +
+                                 "\" has no control");
+    // A layer still moving in (a pop-up's show animation) is followed until
+    // it rests.
+    float x = -1.0f;
+    float y = -1.0f;
+    for (int attempt = 0; attempt < kSettleMoves; ++attempt)
+    {
+        const ZephraEngine::Vector2 corner = control->GetAbsolutePosition();
+        const ZephraEngine::Vector2& size = control->GetSize();
+        const float centreX = corner.x + size.x * 0.5f;
+        const float centreY = corner.y + size.y * 0.5f;
+        if (centreX == x && centreY == y)
+            break;
+        x = centreX;
+        y = centreY;
+        Move(x, y);
+    }
+    std::string hovered;
+    for (const NamedScene& each : Scenes())
+        if (each.player->GetLayers().IsHovered())
+            hovered += " " + each.name + ":" + each.player->GetLayers().GetHoveredPath();
+    if (m_trace)
+        std::fprintf(stderr, "frame %llu: hovered%s\n", static_cast<unsigned long long>(m_frames),
+                     hovered.c_str());
+    // A layer under another (or off the screen) would take no click.
+    if (!layer->IsMouseOver())
+    {
+        throw std::runtime_error("the mouse on layer \"" + path + "\" of scene \"" + sceneName +
+                                 "\" is not over it (hovered:" +
+                                 (hovered.empty() ? std::string(" nothing") : hovered) + ")");
+    }
+    Down("left");
+    Up("left");
+}
+
+void PlaythroughDriver::Type(const std::string& utf8)
+{
+    PushText(WindowId(), utf8.c_str());
+    Tick();
+}
+
+void PlaythroughDriver::Key(const std::string& name)
+{
+    if (!PushNamedKey(WindowId(), name, true))
+        throw std::runtime_error("SDL knows no key \"" + name + "\"");
+    Tick();
+    PushNamedKey(WindowId(), name, false);
+    Tick();
+}
+
+void PlaythroughDriver::Move(float x, float y)
+{
+    ToWindow(x, y, m_mouseX, m_mouseY);
+    PushMotion(WindowId(), m_mouseX, m_mouseY, 0, 0);
+    // The scene notes the layer under the mouse a frame before a press.
+    Tick();
+    Tick();
+}
+
+void PlaythroughDriver::Down(const std::string& button)
+{
+    PushButton(WindowId(), ButtonOf(button), true, m_mouseX, m_mouseY);
+    Tick();
+}
+
+void PlaythroughDriver::Up(const std::string& button)
+{
+    PushButton(WindowId(), ButtonOf(button), false, m_mouseX, m_mouseY);
+    Tick();
+}
+
+Picture PlaythroughDriver::Screenshot()
+{
+    // The frame drawn again and read before it is presented.
+    ZephraEngine::GUIManager::instance->Render();
+    ZephraEngine::ModelManager::instance->BuildRenderLists();
+    ZephraEngine::ModelManager::instance->Render();
+    auto* render =
+        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK)
+        throw std::runtime_error("the back buffer cannot be read");
+    if (pixels.size() < std::size_t(width) * height * 4)
+        throw std::runtime_error("the back buffer read short");
+    // Half size, each pixel the mean of four: goldens stay small, and a
+    // one-pixel shift of an edge moves only half a shade.
+    Picture picture;
+    picture.width = width / 2;
+    picture.height = height / 2;
+    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    for (std::uint32_t y = 0; y < picture.height; ++y)
+    {
+        for (std::uint32_t x = 0; x < picture.width; ++x)
+        {
+            std::uint8_t* to = picture.At(x, y);
+            for (std::size_t channel = 0; channel < 3; ++channel)
+            {
+                // Blue, green, red in the buffer; red, green, blue out.
+                const std::size_t from = 2 - channel;
+                unsigned sum = 0;
+                for (std::uint32_t dy = 0; dy < 2; ++dy)
+                    for (std::uint32_t dx = 0; dx < 2; ++dx)
+                        sum += pixels[(std::size_t(2 * y + dy) * width + 2 * x + dx) * 4 + from];
+                to[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+            to[3] = 255;
+        }
+    }
+    return picture;
+}
+
+void PlaythroughDriver::Play(
+    const PlayScript& script,
+    const std::function<void(const std::string&, const Picture&)>& onScreenshot)
+{
+    for (const PlayStep& step : script.GetSteps())
+    {
+        const std::vector<std::string>& words = step.arguments;
+        try
+        {
+            switch (step.kind)
+            {
+            case PlayStep::Kind::ClickLayer:
+                ClickLayer(words[0], words[1]);
+                break;
+            case PlayStep::Kind::Type:
+                Type(words[0]);
+                break;
+            case PlayStep::Kind::Key:
+                Key(words[0]);
+                break;
+            case PlayStep::Kind::Move:
+                Move(std::stof(words[0]), std::stof(words[1]));
+                break;
+            case PlayStep::Kind::Down:
+                Down(words.empty() ? "left" : words[0]);
+                break;
+            case PlayStep::Kind::Up:
+                Up(words.empty() ? "left" : words[0]);
+                break;
+            case PlayStep::Kind::Restart:
+                Restart();
+                break;
+            case PlayStep::Kind::WaitVar:
+                WaitVar(words[0], words[1], std::stoull(words[2]));
+                break;
+            case PlayStep::Kind::Screenshot:
+                onScreenshot(words[0], Screenshot());
+                break;
+            }
+        }
+        catch (const PlayScriptError&)
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            throw PlayScriptError(script.Where(step) + ": " + PlayScript::Format(step) + ": " +
+                                  error.what());
+        }
+    }
+}
+
+std::filesystem::path PlaythroughDriver::UserFolder() const
+{
+    return m_folder.Path() / "data";
+}
+
+std::uint32_t PlaythroughDriver::WindowId() const
+{
+    return compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle());
+}
+
+} // namespace TestSupport
