@@ -275,6 +275,7 @@ private:
         if (element == "shader")
         {
             m_shaders.insert(name);
+            m_listShaders[Lower(file)].insert(name);
             const std::string texture = node.attribute("texture_name").value();
             if (!texture.empty())
                 RequireTexture(file, node, texture);
@@ -375,8 +376,11 @@ private:
             scene.open = root.attribute("include") || layers.attribute("include");
             ForEachElement(layers, [&](pugi::xml_node node)
                            { scene.layers.insert(ElementPath(node, layers)); });
-            for (pugi::xml_node script : root.child("scripts").children("script"))
+            // Any element of the list names a script.
+            for (pugi::xml_node script : root.child("scripts").children())
             {
+                if (script.type() != pugi::node_element)
+                    continue;
                 const std::string name = script.attribute("file_name").value();
                 const std::string checked = Checked(file, name);
                 if (checked.empty())
@@ -400,7 +404,11 @@ private:
             Miss(levels, name, std::string(kind) + " has no scene_folder or scene_file");
             return {};
         }
-        RequireSafeName(levels, folder, "scene folder");
+        if (!ZephraEngine::IsSafeFileName(ZephraEngine::NarrowToWide(folder)))
+        {
+            Miss(levels, folder, "scene folder is not a safe file name");
+            return {};
+        }
         const std::string checked = Checked(levels, file);
         if (checked.empty())
             return {};
@@ -461,15 +469,26 @@ private:
                         m_sideFiles.emplace_back(Lower("data\\scenes\\" + folder + "\\" + file),
                                                  place.scene);
                 }
+                // A location's scenes draw with its stage's lists alone.
+                std::set<std::string> shaders;
                 for (pugi::xml_node list : stage.child("resources").children("list"))
                 {
                     const std::string file = list.attribute("file_name").value();
                     RequireFile(levels, file, "no such resource list");
+                    const std::string checked = Checked(levels, file);
+                    const auto found = m_listShaders.find(Lower(
+                        !checked.empty() && checked[0] == '\\' ? checked.substr(1) : checked));
+                    if (found != m_listShaders.end())
+                        shaders.insert(found->second.begin(), found->second.end());
                 }
                 if (const char* playlist = stage.attribute("playlist").value();
                     playlist[0] != '\0' && m_playlists.count(playlist) == 0)
                     Miss(levels, playlist, "no such playlist");
                 ReadSubscreens(levels, stage.child("subscreens"), place);
+                if (!place.scene.empty())
+                    m_stageShaders[place.scene].insert(shaders.begin(), shaders.end());
+                for (const std::string& scene : place.subscenes)
+                    m_stageShaders[scene].insert(shaders.begin(), shaders.end());
                 for (pugi::xml_node game : stage.child("mini_games").children())
                 {
                     RequireSafeName(levels, game.name(), "mini-game");
@@ -537,7 +556,12 @@ private:
                 Miss(file, value, what);
         };
         if (name == "shader" && !resources)
-            require(m_shaders, "no such shader");
+        {
+            const auto stage = m_stageShaders.find(file);
+            require(stage != m_stageShaders.end() ? stage->second : m_shaders,
+                    stage != m_stageShaders.end() ? "no such shader in the stage's lists"
+                                                  : "no such shader");
+        }
         else if (name == "model" && !resources)
             require(m_models, "no such model");
         else if (name == "font")
@@ -831,6 +855,8 @@ private:
     std::set<std::string> m_items;
     std::set<std::string> m_subscreens;
     std::set<std::string> m_miniGames;
+    std::map<std::string, std::set<std::string>> m_listShaders;  // by lower-cased list
+    std::map<std::string, std::set<std::string>> m_stageShaders; // by location scene
     std::map<std::string, Scene> m_scenes;
     std::map<std::string, std::vector<std::string>> m_scriptScenes;
     std::map<std::string, Place> m_places;

@@ -224,6 +224,8 @@ std::string LevelsXml()
            playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
+        <list file_name="data\scenes\common\resources.xml"/>
+        <list file_name="data\inventory\resources.xml"/>
       </resources>
       <subscreens>
         <crate scene_folder="crate" scene_file="crate.xml">
@@ -235,13 +237,17 @@ std::string LevelsXml()
       </mini_games>
     </stage>
     <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
-           playlist="lighthouse_playlist"/>
+           playlist="lighthouse_playlist">
+      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+    </stage>
     )" + SearchStage() +
            R"(
   </level>
   <level start_place="garden">
     <stage place="garden" scene_folder="garden" scene_file="garden.xml"
-           playlist="harbour_playlist"/>
+           playlist="harbour_playlist">
+      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+    </stage>
   </level>
 </levels>
 )";
