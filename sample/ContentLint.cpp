@@ -507,8 +507,11 @@ private:
         static const char* const kPaths[] = {"file_name",  "texture_name", "image",
                                              "src",        "effect_file",  "scene_file",
                                              "items_file", "hints_file",   "glints_file"};
-        for (const auto& [file, document] : m_xml)
+        // Named, not bound: the lambdas below capture them.
+        for (const auto& entry : m_xml)
         {
+            const std::string& file = entry.first;
+            const pugi::xml_document* document = entry.second.get();
             const bool resources =
                 std::strcmp(document->document_element().name(), "resources") == 0;
             const bool texts = Lower(file) == "data\\texts\\texts.xml";
@@ -602,8 +605,10 @@ private:
     // Layer attributes that name another layer of the same scene.
     void CheckScenes()
     {
-        for (const auto& [file, scene] : m_scenes)
+        for (const auto& entry : m_scenes)
         {
+            const std::string& file = entry.first;
+            const Scene& scene = entry.second;
             if (scene.open)
                 continue;
             const pugi::xml_node layers = Root(file).child("layers");
@@ -639,7 +644,13 @@ private:
         const auto found = m_scriptScenes.find(Lower(script));
         if (found == m_scriptScenes.end())
             return false;
-        for (const std::string& file : found->second)
+        return LayersOfScenes(found->second, layers);
+    }
+
+    // The layers of all the scenes; false when one of them is open.
+    bool LayersOfScenes(const std::vector<std::string>& files, std::set<std::string>& layers) const
+    {
+        for (const std::string& file : files)
         {
             const Scene& scene = m_scenes.at(file);
             if (scene.open)
@@ -731,14 +742,7 @@ private:
             return false;
         std::vector<std::string> scenes = found->second.subscenes;
         scenes.push_back(found->second.scene);
-        for (const std::string& file : scenes)
-        {
-            const Scene& scene = m_scenes.at(file);
-            if (scene.open)
-                return false;
-            layers.insert(scene.layers.begin(), scene.layers.end());
-        }
-        return true;
+        return LayersOfScenes(scenes, layers);
     }
 
     void CheckHintSystem()

@@ -12,7 +12,10 @@
 // XML files whose root is "resources", scenes are XML files with a "layers"
 // section (layer paths join element names with "/"), a scene's scripts are
 // matched against its layers through their literal string arguments, and the
-// levels list ties places to scenes, quests and navigation.
+// levels list ties places to scenes, quests and navigation. A location's
+// scenes draw only from the lists its stage names. A path is held to the
+// folder it is read from as written: content has no need to climb out of it.
+// Scenes that include other files are not checked for layers.
 
 #include <filesystem>
 #include <string>
