@@ -1,6 +1,7 @@
-// make_sample_content [--skip-menus] <folder> [font face]: writes the sample
-// game content into folder (the game's install folder); --skip-menus starts
-// the game at the menu, without logos.
+// make_sample_content [--skip-menus] [--pack] <folder> [font face]: writes
+// the sample game content into folder (the game's install folder); --skip-menus
+// starts the game at the menu, without logos; --pack packs the data. The
+// content is checked before it replaces the folder's: a miss writes nothing.
 // make_sample_content --saver-pack <file> [font face]: writes the screen
 // saver's pack with its trailer into file, to be appended to the saver.
 
@@ -9,7 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "sample/ContentLint.h"
+#include "sample/ContentPack.h"
+#include "sample/ContentStage.h"
 #include "sample/SampleContent.h"
 #include "sample/SampleEffects.h"
 #include "sample/SaverPack.h"
@@ -36,6 +41,26 @@ int WriteSaverPack(const std::filesystem::path& output, const std::string& fontF
     return 0;
 }
 
+// The content into a stage, checked, then put in place.
+int WriteContent(const std::filesystem::path& folder, const std::string& fontFace, bool skipMenus,
+                 bool pack)
+{
+    SampleContent::ContentStage stage(folder);
+    SampleContent::WriteSampleContent(stage.Path(), fontFace, skipMenus);
+    SampleContent::WriteSampleEffects(stage.Path());
+    const std::vector<SampleContent::ContentMiss> misses =
+        SampleContent::ContentLint(stage.Path()).Check();
+    for (const SampleContent::ContentMiss& miss : misses)
+        std::fprintf(stderr, "make_sample_content: %s\n",
+                     SampleContent::ContentLint::Describe(miss).c_str());
+    if (!misses.empty())
+        return 1;
+    if (pack)
+        SampleContent::PackData(stage.Path());
+    stage.Commit();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,25 +77,35 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    const bool skipMenus = argc > 1 && std::string(argv[1]) == "--skip-menus";
-    const int first = skipMenus ? 2 : 1;
+    bool skipMenus = false;
+    bool pack = false;
+    int first = 1;
+    for (; first < argc; ++first)
+    {
+        const std::string option = argv[first];
+        if (option == "--skip-menus")
+            skipMenus = true;
+        else if (option == "--pack")
+            pack = true;
+        else
+            break;
+    }
     if (argc - first < 1 || argc - first > 2)
     {
-        std::fprintf(stderr, "Usage: make_sample_content [--skip-menus] <folder> [font face]\n"
-                             "       make_sample_content --saver-pack <file> [font face]\n");
+        std::fprintf(stderr,
+                     "Usage: make_sample_content [--skip-menus] [--pack] <folder> [font face]\n"
+                     "       make_sample_content --saver-pack <file> [font face]\n");
         return 1;
     }
     try
     {
-        SampleContent::WriteSampleContent(
-            argv[first], argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
-            skipMenus);
-        SampleContent::WriteSampleEffects(argv[first]);
+        return WriteContent(argv[first],
+                            argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
+                            skipMenus, pack);
     }
     catch (const std::exception& error)
     {
         std::fprintf(stderr, "make_sample_content: %s\n", error.what());
         return 1;
     }
-    return 0;
 }

@@ -224,6 +224,8 @@ std::string LevelsXml()
            playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
+        <list file_name="data\scenes\common\resources.xml"/>
+        <list file_name="data\inventory\resources.xml"/>
       </resources>
       <subscreens>
         <crate scene_folder="crate" scene_file="crate.xml">
@@ -235,12 +237,17 @@ std::string LevelsXml()
       </mini_games>
     </stage>
     <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
-           playlist="lighthouse_playlist"/>
+           playlist="lighthouse_playlist">
+      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+    </stage>
     )" + SearchStage() +
            R"(
   </level>
   <level start_place="garden">
-    <stage place="garden" scene_folder="garden" playlist="harbour_playlist"/>
+    <stage place="garden" scene_folder="garden" scene_file="garden.xml"
+           playlist="harbour_playlist">
+      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+    </stage>
   </level>
 </levels>
 )";
@@ -419,6 +426,10 @@ end
   if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
 end
 )");
+    // The bonus story's placeholder stage.
+    WriteBytes(scenes / "garden" / "garden.xml",
+               "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
+                   "</layers><maps/><scripts/></scene>");
     WriteBytes(scenes / "crate" / "crate.xml",
                SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
                                                     " subscreen=\"lid\"") +
@@ -539,8 +550,8 @@ void WriteQuests(const std::filesystem::path& data)
 </quests>
 )");
     WriteBytes(hints / "navigation_se.xml", R"(<navigation>
-  <harbour map_location="harbour"><lighthouse layer="to_lighthouse" condition="solve_lock"/></harbour>
-  <lighthouse map_location="lighthouse"><harbour layer="to_harbour"/></lighthouse>
+  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/></harbour>
+  <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
 )" + SearchNavigation() + R"(</navigation>
 )");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -119,8 +120,9 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
     EXPECT_EQ(1u, Resources()->GetStep());
     EXPECT_FLOAT_EQ(0.25f, Resources()->GetStepBudget());
     EXPECT_TRUE(Resources()->GetContinueWithinFrame());
-    // The harbour's sky, sea and pier, and its rain.
-    EXPECT_EQ(4u, Resources()->GetQueue().size());
+    // The harbour's sky, sea, pier and rain, the common list its scenes
+    // draw from and the inventory list for the crate's key.
+    EXPECT_EQ(34u, Resources()->GetQueue().size());
     for (int frame = 0; frame < 10 && Var("_engine_loading_game_logic_data_state") != "loaded";
          ++frame)
         Frames(1);
@@ -135,6 +137,14 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
 
 TEST_F(GameLogicLoadingTest, AStageWithoutListsStillGoesThroughItsSteps)
 {
+    // The lighthouse without its list.
+    const std::filesystem::path levels = OwnInstall() / "data/levels/levels.xml";
+    std::string text = TestSupport::ReadWholeFile(levels);
+    const std::size_t open = text.find("<resources>", text.find("\"lighthouse_playlist\""));
+    const std::size_t close = text.find("</resources>", open);
+    ASSERT_NE(std::string::npos, close);
+    text.erase(open, close + std::string("</resources>").size() - open);
+    std::ofstream(levels, std::ios::trunc) << text;
     StartWithProfile(0, 1);
     Set("_engine_loading_game_logic_data_state", "can_load");
     Frames(1);
@@ -174,8 +184,8 @@ TEST_F(GameLogicLoadingTest, APositionNamingNoStageStartsAtTheStartPlace)
                                              L"start place 0-0!"}),
                   Errors());
         ASSERT_NE(nullptr, Resources());
-        // The harbour's own list.
-        EXPECT_EQ(4u, Resources()->GetQueue().size());
+        // The harbour's lists.
+        EXPECT_EQ(34u, Resources()->GetQueue().size());
         while (Var("_engine_loading_game_logic_data_state") != "loaded")
             Frames(1);
         Set("_engine_create_game_logic", "1");

@@ -1,0 +1,52 @@
+#pragma once
+
+// Checks a written content tree before it is put in place: every shader,
+// model, font, sound, text key, cursor, layer path, place, quest, subscreen,
+// mini-game and item that the content names must resolve, every path it
+// reads must stay under the base folder, and every name that becomes a file
+// or folder name must be one safe component. The game aborts or logs "There
+// is no ..." at the first miss while playing; the lint finds them all at
+// build time.
+//
+// The checks read the files the way the game does: resource lists are
+// XML files whose root is "resources", scenes are XML files with a "layers"
+// section (layer paths join element names with "/"), a scene's scripts are
+// matched against its layers through their literal string arguments, and the
+// levels list ties places to scenes, quests and navigation. A location's
+// scenes draw only from the lists its stage names. A path is held to the
+// folder it is read from as written: content has no need to climb out of it.
+// Scenes that include other files are not checked for layers.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace SampleContent
+{
+
+struct ContentMiss
+{
+    std::string file; // relative to the tree, "/"-separated
+    std::string name; // the name or path that does not resolve
+    std::string what; // what it should have been, e.g. "no such shader"
+
+    bool operator==(const ContentMiss&) const = default;
+};
+
+class ContentLint
+{
+public:
+    // root is the install folder: it holds "data".
+    explicit ContentLint(std::filesystem::path root);
+
+    // Every miss, sorted by file then name; empty when the content resolves.
+    std::vector<ContentMiss> Check() const;
+
+    // "file: what 'name'", one line.
+    static std::string Describe(const ContentMiss& miss);
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace SampleContent
