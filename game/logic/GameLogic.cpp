@@ -1,5 +1,9 @@
 #include "game/logic/GameLogic.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/ContentPath.h"
@@ -83,6 +87,40 @@ constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
 constexpr float kCameraNear = 500.0f;
 constexpr float kCameraFar = -500.0f;
+
+// The layer attributes the setup acts on, one bit each in this order.
+constexpr std::array<const char*, 8> kSetupAttributes = {
+    "accepts_items",       "effect",          "sparkles",
+    "mini_game_name",      "no_rapid_clicks", "always_allow_clicks",
+    "do_not_discard_item", "inventory_item"};
+enum SetupAttribute : std::uint32_t
+{
+    kAcceptsItems = 1u << 0,
+    kEffect = 1u << 1,
+    kSparkles = 1u << 2,
+    kMiniGameName = 1u << 3,
+    kNoRapidClicks = 1u << 4,
+    kAlwaysAllowClicks = 1u << 5,
+    kDoNotDiscardItem = 1u << 6,
+    kInventoryItem = 1u << 7,
+};
+
+// Which setup attributes the node holds: one walk over its few attributes
+// instead of a lookup per name, as most of a location's layers hold none.
+std::uint32_t SetupAttributesOf(const GameTools::XMLNode<char>& node)
+{
+    std::uint32_t present = 0;
+    for (const auto* record : node.GetAttributes())
+    {
+        for (std::size_t i = 0; i < kSetupAttributes.size(); ++i)
+        {
+            if (record->name[0] == kSetupAttributes[i][0] &&
+                std::strcmp(record->name, kSetupAttributes[i]) == 0)
+                present |= 1u << i;
+        }
+    }
+    return present;
+}
 
 void LogError(const std::wstring& text)
 {
@@ -442,7 +480,7 @@ void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& s
         const bool isItem = m_inventory->FindItemNode(layer->GetName()) != nullptr;
         SetUpLayer(player, *layer, isItem);
         // A layer may give an item of another name.
-        if (isItem || layer->GetNode().HasAttribute("inventory_item"))
+        if (isItem || (SetupAttributesOf(layer->GetNode()) & kInventoryItem) != 0)
             itemLayers.push_back(layer.get());
     }
     m_profile->LoadScene(player, sceneName);
@@ -452,10 +490,13 @@ void GameLogic::SetUpScene(SceneTools::ScenePlayer& player, const std::string& s
         ReadCameraState();
         ReadVideoState();
     }
+    const std::string collectedPrefix = "_collected-" + sceneName + "-";
+    std::string collected;
     for (SceneTools::SceneLayer* layer : itemLayers)
     {
         // An item picked up on an earlier visit stays gone.
-        if (player.GetVar("_collected-" + sceneName + "-" + layer->GetPath()).empty())
+        collected.assign(collectedPrefix).append(layer->GetPath());
+        if (player.GetVar(collected).empty())
             continue;
         if (GameTools::Sprite2D* sprite = layer->GetSprite(); sprite != nullptr)
             sprite->SetAlpha(0.0f);
@@ -470,17 +511,17 @@ void GameLogic::SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLay
                            bool isItem)
 {
     GameTools::XMLNode<char>& node = layer.GetNode();
-    if (node.HasAttribute("accepts_items"))
+    const std::uint32_t present = SetupAttributesOf(node);
+    if ((present & kAcceptsItems) != 0)
         m_dropZones.push_back(std::make_unique<VovizUrozez::DropZone>(layer));
     if (m_groups != nullptr && isItem)
     {
         if (const VovizUrozez::Item* item = m_groups->FindItem(layer.GetName()); item != nullptr)
             m_hiddenItemReward = item->GetName();
     }
-    if (node.HasAttribute("effect") ||
-        (node.HasAttribute("sparkles") && m_timings.sparklesHiddenObjects))
+    if ((present & kEffect) != 0 || ((present & kSparkles) != 0 && m_timings.sparklesHiddenObjects))
         MakeEffects(layer);
-    if (node.HasAttribute("mini_game_name"))
+    if ((present & kMiniGameName) != 0)
     {
         std::string name;
         node.ReadStringAttribute("mini_game_name", name);
@@ -491,15 +532,16 @@ void GameLogic::SetUpLayer(SceneTools::ScenePlayer& player, SceneTools::SceneLay
         m_minigames->RegisterMiniGame(layer, clickArea != nullptr ? *clickArea : layer, player,
                                       name);
     }
-    const std::pair<const char*, std::vector<SceneTools::SceneLayer*>*> lists[] = {
-        {"no_rapid_clicks", &m_noRapidClickLayers},
-        {"always_allow_clicks", &m_alwaysAllowClickLayers},
-        {"do_not_discard_item", &m_keepItemLayers},
+    const std::tuple<std::uint32_t, const char*, std::vector<SceneTools::SceneLayer*>*> lists[] = {
+        {kNoRapidClicks, "no_rapid_clicks", &m_noRapidClickLayers},
+        {kAlwaysAllowClicks, "always_allow_clicks", &m_alwaysAllowClickLayers},
+        {kDoNotDiscardItem, "do_not_discard_item", &m_keepItemLayers},
     };
-    for (const auto& [attribute, list] : lists)
+    for (const auto& [bit, attribute, list] : lists)
     {
         bool set = false;
-        node.ReadBoolAttribute(attribute, set);
+        if ((present & bit) != 0)
+            node.ReadBoolAttribute(attribute, set);
         if (set)
             list->push_back(&layer);
     }

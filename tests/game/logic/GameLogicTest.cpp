@@ -95,7 +95,8 @@ protected:
                               Layer("fast", "no_rapid_clicks=\"1\"") +
                               Layer("always", "always_allow_clicks=\"1\"") +
                               Layer("never", "always_allow_clicks=\"0\"") +
-                              Layer("keep", "do_not_discard_item=\"2\"")));
+                              Layer("keep", "do_not_discard_item=\"2\"") +
+                              Layer("hook", "inventory_item=\"key\"")));
         m_harness.Write("data/scenes/study/items.xml",
                         R"(<items default_color="0.5 0.5 0.5 1">
   <key group="tools" hint_position="1 1" color="1 0 0 1"/>
@@ -364,11 +365,17 @@ TEST_F(GameLogicTest, ACollectedItemIsHiddenAgain)
     std::unique_ptr<GameLogic> logic = m_harness.Make("study");
     // Set once the visit has read the saved variables.
     Variables().SetVar("_collected-study-key", "1");
+    Variables().SetVar("_collected-study-hook", "1");
     ASSERT_LT(0, m_harness.LoadFully(*logic));
     SceneTools::ScenePlayer& scene = *logic->GetLocationScene();
-    const SceneTools::SceneLayer& key = *scene.GetLayer("key");
-    EXPECT_FALSE(key.GetControl()->IsVisible());
-    EXPECT_FLOAT_EQ(0.0f, key.GetSprite()->GetColor().a);
+    // "hook" gives the key under a name of its own.
+    for (const char* name : {"key", "hook"})
+    {
+        SCOPED_TRACE(name);
+        const SceneTools::SceneLayer& layer = *scene.GetLayer(name);
+        EXPECT_FALSE(layer.GetControl()->IsVisible());
+        EXPECT_FLOAT_EQ(0.0f, layer.GetSprite()->GetColor().a);
+    }
     // Not an inventory item: left alone whatever the variable says.
     Variables().SetVar("_collected-study-zone", "1");
     EXPECT_TRUE(scene.GetLayer("zone")->GetControl()->IsVisible());
