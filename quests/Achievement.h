@@ -37,6 +37,9 @@ public:
     bool IsReceived() const { return m_received; }
     std::int32_t GetTarget() const { return m_target; }
     std::int32_t GetCurrent() const { return m_current; }
+    // Grows with every change of state, so a reader can tell its copy of
+    // the state text is still current.
+    std::uint32_t GetRevision() const { return m_revision; }
 
 private:
     std::string m_name;
@@ -44,6 +47,7 @@ private:
     bool m_received = false;
     std::int32_t m_target = 0;
     std::int32_t m_current = 0;
+    std::uint32_t m_revision = 0;
 };
 
 } // namespace VovizUrozez

@@ -81,6 +81,16 @@ std::string AchievementManager::GetStatesString() const
     return text;
 }
 
+std::uint64_t AchievementManager::GetRevision() const
+{
+    // Each achievement counts one for being there and one per change, so
+    // the sum only grows.
+    std::uint64_t revision = 0;
+    for (const auto& achievement : m_achievements)
+        revision += std::uint64_t{achievement->GetRevision()} + 1;
+    return revision;
+}
+
 Achievement* AchievementManager::FindAchievement(const std::string& name) const
 {
     const auto found = m_byName.find(name);

@@ -43,6 +43,9 @@ public:
     void SetProgress(const std::string& name, const std::string& key);
     // The states in order joined by "|"; empty without achievements.
     std::string GetStatesString() const;
+    // Changes whenever an achievement is added or changes state: the states
+    // string is the same while it stays.
+    std::uint64_t GetRevision() const;
     Achievement* FindAchievement(const std::string& name) const;
 
     // Every record in order. Throws FileError (a long text or a failed write).
