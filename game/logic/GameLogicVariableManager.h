@@ -116,7 +116,8 @@ public:
     std::string& Get(Variable variable, std::int32_t index = 0) const
     {
         const std::int32_t row = variable + index;
-        assert(index >= 0 && index < kFamilySize && row < VARIABLE_COUNT && m_values[row] != nullptr);
+        assert(index >= 0 && index < kFamilySize && row < VARIABLE_COUNT &&
+               m_values[row] != nullptr);
         return *m_values[row];
     }
 
