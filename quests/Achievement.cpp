@@ -21,7 +21,7 @@ bool Achievement::AddProgress(const std::string& key)
     m_keys.push_back(key);
     if (m_current == m_target)
         m_received = true;
-    ++m_revision;
+    Changed();
     return true;
 }
 
@@ -31,7 +31,7 @@ bool Achievement::Receive(const std::string& key)
         return false;
     m_keys.push_back(key);
     m_received = true;
-    ++m_revision;
+    Changed();
     return true;
 }
 
@@ -54,7 +54,7 @@ void Achievement::Restore(bool received, std::int32_t current, std::int32_t targ
     m_target = target;
     if (!keys.empty())
         m_keys = std::move(keys);
-    ++m_revision;
+    Changed();
 }
 
 } // namespace VovizUrozez

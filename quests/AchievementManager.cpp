@@ -45,6 +45,8 @@ Achievement& AchievementManager::AddAchievement(const std::string& name, std::in
     }
     m_achievements.push_back(std::make_unique<Achievement>(name, target));
     Achievement& achievement = *m_achievements.back();
+    achievement.CountChangesIn(&m_revision);
+    ++m_revision;
     m_byName.emplace(name, &achievement);
     return achievement;
 }
@@ -79,16 +81,6 @@ std::string AchievementManager::GetStatesString() const
         text += achievement->GetStateText();
     }
     return text;
-}
-
-std::uint64_t AchievementManager::GetRevision() const
-{
-    // Each achievement counts one for being there and one per change, so
-    // the sum only grows.
-    std::uint64_t revision = 0;
-    for (const auto& achievement : m_achievements)
-        revision += std::uint64_t{achievement->GetRevision()} + 1;
-    return revision;
 }
 
 Achievement* AchievementManager::FindAchievement(const std::string& name) const

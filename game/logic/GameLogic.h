@@ -512,6 +512,7 @@ private:
     std::string* m_newAchievementsState = nullptr;
     std::string* m_totalScore = nullptr;
     const VovizUrozez::Achievement* m_allAchievements = nullptr;
+    std::uint64_t m_countedRevision = std::numeric_limits<std::uint64_t>::max();
     // The states text as last published, and the achievements' revision it
     // was built at: built again only when an achievement changed.
     std::string m_publishedStates;

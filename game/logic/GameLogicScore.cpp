@@ -96,12 +96,18 @@ void GameLogic::CheckAllAchievements()
 {
     if (m_totalScore == nullptr)
         BindRewardVariables();
-    const auto& achievements = m_achievements->GetAchievements();
-    const auto received =
-        std::count_if(achievements.begin(), achievements.end(),
-                      [](const auto& achievement) { return achievement->IsReceived(); });
-    if (!achievements.empty() && static_cast<std::size_t>(received) == achievements.size() - 1)
-        m_achievements->SetProgress(kAllAchievements, "");
+    // With no change since the last count, the count and its step would
+    // come out the same.
+    if (m_allAchievements == nullptr || m_achievements->GetRevision() != m_countedRevision)
+    {
+        const auto& achievements = m_achievements->GetAchievements();
+        const auto received =
+            std::count_if(achievements.begin(), achievements.end(),
+                          [](const auto& achievement) { return achievement->IsReceived(); });
+        if (!achievements.empty() && static_cast<std::size_t>(received) == achievements.size() - 1)
+            m_achievements->SetProgress(kAllAchievements, "");
+        m_countedRevision = m_achievements->GetRevision();
+    }
     if (m_allAchievements != nullptr && m_allAchievements->IsReceived())
         *m_allAchievementsReceived = "1";
 }
