@@ -21,6 +21,7 @@ bool Achievement::AddProgress(const std::string& key)
     m_keys.push_back(key);
     if (m_current == m_target)
         m_received = true;
+    Changed();
     return true;
 }
 
@@ -30,6 +31,7 @@ bool Achievement::Receive(const std::string& key)
         return false;
     m_keys.push_back(key);
     m_received = true;
+    Changed();
     return true;
 }
 
@@ -52,6 +54,7 @@ void Achievement::Restore(bool received, std::int32_t current, std::int32_t targ
     m_target = target;
     if (!keys.empty())
         m_keys = std::move(keys);
+    Changed();
 }
 
 } // namespace VovizUrozez

@@ -37,6 +37,9 @@ public:
     bool IsReceived() const { return m_received; }
     std::int32_t GetTarget() const { return m_target; }
     std::int32_t GetCurrent() const { return m_current; }
+    // Every later change of state adds one to *changes (its manager's
+    // revision).
+    void CountChangesIn(std::uint64_t* changes) { m_changes = changes; }
 
 private:
     std::string m_name;
@@ -44,6 +47,13 @@ private:
     bool m_received = false;
     std::int32_t m_target = 0;
     std::int32_t m_current = 0;
+    std::uint64_t* m_changes = nullptr;
+
+    void Changed()
+    {
+        if (m_changes != nullptr)
+            ++*m_changes;
+    }
 };
 
 } // namespace VovizUrozez

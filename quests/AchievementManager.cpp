@@ -45,6 +45,8 @@ Achievement& AchievementManager::AddAchievement(const std::string& name, std::in
     }
     m_achievements.push_back(std::make_unique<Achievement>(name, target));
     Achievement& achievement = *m_achievements.back();
+    achievement.CountChangesIn(&m_revision);
+    ++m_revision;
     m_byName.emplace(name, &achievement);
     return achievement;
 }

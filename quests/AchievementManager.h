@@ -43,6 +43,9 @@ public:
     void SetProgress(const std::string& name, const std::string& key);
     // The states in order joined by "|"; empty without achievements.
     std::string GetStatesString() const;
+    // Grows whenever an achievement is added or changes state: the states
+    // string is the same while it stays.
+    std::uint64_t GetRevision() const { return m_revision; }
     Achievement* FindAchievement(const std::string& name) const;
 
     // Every record in order. Throws FileError (a long text or a failed write).
@@ -68,6 +71,7 @@ public:
 private:
     std::map<std::string, Achievement*, std::less<>> m_byName;
     std::vector<std::unique_ptr<Achievement>> m_achievements;
+    std::uint64_t m_revision = 0;
 };
 
 } // namespace VovizUrozez

@@ -65,6 +65,9 @@ void Subscreen::SetOpen(bool open)
 void Subscreen::UpdateFade()
 {
     ZephraEngine::GUIWindow& window = *m_player->GetSceneWindow();
+    // A finished fade stays where it is: nothing to do every frame.
+    if (window.GetOwnAlpha() == (m_open ? 1.0f : 0.0f) && window.IsOwnEnabled() == m_open)
+        return;
     const float direction = m_open ? 1.0f : -1.0f;
     const float alpha = std::clamp(
         window.GetOwnAlpha() + direction * SceneTools::SceneFrameTime() * kFadeSpeed, 0.0f, 1.0f);

@@ -99,6 +99,7 @@ Controls::Controls()
     {
         m_buttonNames[i] = kNames[i];
     }
+    m_mouse1PressedOnce = &m_pressedOnce.at("MOUSE1");
 }
 
 Controls::~Controls()

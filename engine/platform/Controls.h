@@ -43,6 +43,9 @@ public:
     // and so does everything while input is ignored.
     bool IsKeyPressed(const std::string& name) const;
     bool IsKeyPressedOnce(const std::string& name) const;
+    // IsKeyPressedOnce("MOUSE1") without the look-up by name: the game asks
+    // it every frame.
+    bool IsMouse1PressedOnce() const { return !m_ignoreInput && *m_mouse1PressedOnce; }
     bool IsAnyKeyPressed() const;
     bool IsAnyKeyPressedOnce() const;
 
@@ -79,6 +82,9 @@ protected:
     bool m_showSystemCursor = true;
     std::map<std::string, bool> m_held;
     std::map<std::string, bool> m_pressedOnce;
+    // Its "MOUSE1" entry: every name is in the map from the start and none
+    // leaves it, so the entry stays put.
+    const bool* m_mouse1PressedOnce = nullptr;
     std::array<std::string, kButtonCount> m_buttonNames;
     std::int32_t m_wheel = 0;
     bool m_wheelHeld = false;

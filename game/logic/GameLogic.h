@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ class SceneVariableManager;
 
 namespace VovizUrozez
 {
+class Achievement;
 class AchievementManager;
 class CommentManager;
 class DropZone;
@@ -370,7 +372,10 @@ private:
     bool IsDiaryOpen() const;
     bool IsMapOpen() const;
     bool IsMouseDown() const;
-    std::string& Command(GameLogicVariableManager::Variable variable) const;
+    std::string& Command(GameLogicVariableManager::Variable variable) const
+    {
+        return m_playCommands->Get(variable);
+    }
 
     void SaveVisit();
     void WriteCameraState();
@@ -506,6 +511,15 @@ private:
     std::string* m_allAchievementsReceived = nullptr;
     std::string* m_newAchievementsState = nullptr;
     std::string* m_totalScore = nullptr;
+    const VovizUrozez::Achievement* m_allAchievements = nullptr;
+    std::uint64_t m_countedRevision = std::numeric_limits<std::uint64_t>::max();
+    // The states text as last published, and the achievements' revision it
+    // was built at: built again only when an achievement changed.
+    std::string m_publishedStates;
+    std::uint64_t m_publishedRevision = std::numeric_limits<std::uint64_t>::max();
+    // Outside a search, the reward a finished search left; bound there in
+    // the first frame.
+    std::string* m_pendingReward = nullptr;
 };
 
 } // namespace TheGame

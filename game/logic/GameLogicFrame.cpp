@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -91,11 +92,14 @@ void SetWholeNumber(std::string& variable, float value)
 }
 
 // The cursor a scene asks for over its first hovered layer; the scene has
-// no cursor of its own, so "default" otherwise.
-std::string SceneCursor(const SceneTools::ScenePlayer& scene)
+// no cursor of its own, so "default" otherwise. Read in place: asked every
+// frame.
+std::string_view SceneCursor(const SceneTools::ScenePlayer& scene)
 {
-    std::string name = scene.GetHoveredLayerCursor();
-    return name.empty() ? kDefaultCursor : name;
+    const auto& under = scene.GetLayers().GetUnderCursor();
+    if (under.empty() || under.front()->GetCursor().empty())
+        return kDefaultCursor;
+    return under.front()->GetCursor();
 }
 
 bool Contains(const std::vector<SceneTools::SceneLayer*>& layers,
@@ -105,11 +109,6 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers,
 }
 
 } // namespace
-
-std::string& GameLogic::Command(GameLogicVariableManager::Variable variable) const
-{
-    return m_playCommands->Get(variable);
-}
 
 void GameLogic::Update()
 {
@@ -251,8 +250,7 @@ bool GameLogic::IsMapOpen() const
 
 bool GameLogic::IsMouseDown() const
 {
-    static const std::string kMouse1 = "MOUSE1";
-    return Controls::instance != nullptr && Controls::instance->IsKeyPressedOnce(kMouse1);
+    return Controls::instance != nullptr && Controls::instance->IsMouse1PressedOnce();
 }
 
 void GameLogic::UpdateEffects()

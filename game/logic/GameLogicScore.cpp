@@ -89,20 +89,26 @@ void GameLogic::BindRewardVariables()
     m_allAchievementsReceived = &m_variables->GetOrCreateVar("_all_achievements_received");
     m_newAchievementsState = &m_variables->GetOrCreateVar("_new_achievements_state");
     m_totalScore = &m_variables->GetOrCreateVar("TOTAL_SCORE");
+    m_allAchievements = m_achievements->FindAchievement(kAllAchievements);
 }
 
 void GameLogic::CheckAllAchievements()
 {
     if (m_totalScore == nullptr)
         BindRewardVariables();
-    const auto& achievements = m_achievements->GetAchievements();
-    const auto received =
-        std::count_if(achievements.begin(), achievements.end(),
-                      [](const auto& achievement) { return achievement->IsReceived(); });
-    if (!achievements.empty() && static_cast<std::size_t>(received) == achievements.size() - 1)
-        m_achievements->SetProgress(kAllAchievements, "");
-    const VovizUrozez::Achievement* all = m_achievements->FindAchievement(kAllAchievements);
-    if (all != nullptr && all->IsReceived())
+    // With no change since the last count, the count and its step would
+    // come out the same.
+    if (m_allAchievements == nullptr || m_achievements->GetRevision() != m_countedRevision)
+    {
+        const auto& achievements = m_achievements->GetAchievements();
+        const auto received =
+            std::count_if(achievements.begin(), achievements.end(),
+                          [](const auto& achievement) { return achievement->IsReceived(); });
+        if (!achievements.empty() && static_cast<std::size_t>(received) == achievements.size() - 1)
+            m_achievements->SetProgress(kAllAchievements, "");
+        m_countedRevision = m_achievements->GetRevision();
+    }
+    if (m_allAchievements != nullptr && m_allAchievements->IsReceived())
         *m_allAchievementsReceived = "1";
 }
 
@@ -140,7 +146,14 @@ void GameLogic::ReceiveAchievements()
 
 void GameLogic::PublishAchievementStates()
 {
-    *m_newAchievementsState = m_achievements->GetStatesString();
+    const std::uint64_t revision = m_achievements->GetRevision();
+    if (revision != m_publishedRevision)
+    {
+        m_publishedStates = m_achievements->GetStatesString();
+        m_publishedRevision = revision;
+    }
+    // Copied each frame, as a script may have written the variable since.
+    *m_newAchievementsState = m_publishedStates;
 }
 
 void GameLogic::AddToTotalScore(std::uint32_t points)
@@ -168,9 +181,13 @@ void GameLogic::UpdateScore()
     std::vector<SceneTools::SceneLayer*> layers;
     for (std::int32_t k = 0; k < GameLogicVariableManager::kFamilySize; ++k)
     {
+        std::string& layerName = m_playCommands->Get(Vars::ADD_BONUS_LAYER_0, k);
+        std::string& positionText = m_playCommands->Get(Vars::ADD_BONUS_POS_0, k);
+        std::string& bonus = m_playCommands->Get(Vars::ADD_BONUS_0, k);
+        if (layerName.empty() && positionText.empty() && bonus.empty())
+            continue;
         Vector2 position = cursor + score.GetPopupDisplacement();
-        if (std::string& layerName = m_playCommands->Get(Vars::ADD_BONUS_LAYER_0, k);
-            !layerName.empty())
+        if (!layerName.empty())
         {
             if (m_currentScene->GetLayers().FindLayersByName(layerName, layers) == 0)
                 MessageManager::instance->Abort(L"Score popup layer not found:" +
@@ -189,12 +206,11 @@ void GameLogic::UpdateScore()
             }
             layerName.clear();
         }
-        if (std::string& text = m_playCommands->Get(Vars::ADD_BONUS_POS_0, k); !text.empty())
+        if (!positionText.empty())
         {
-            position = ReadBonusPosition(text);
-            text.clear();
+            position = ReadBonusPosition(positionText);
+            positionText.clear();
         }
-        std::string& bonus = m_playCommands->Get(Vars::ADD_BONUS_0, k);
         if (bonus.empty())
             continue;
         const std::string& id = m_playCommands->Get(Vars::ADD_BONUS_ID_0, k);

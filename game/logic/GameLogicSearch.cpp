@@ -155,7 +155,9 @@ void GameLogic::CheckHiddenObjectsDone()
         return;
     }
     // The reward waits for the first location without a search.
-    std::string& reward = m_variables->GetOrCreateVar("_item_name_after_hidden_completed");
+    if (m_pendingReward == nullptr)
+        m_pendingReward = &m_variables->GetOrCreateVar("_item_name_after_hidden_completed");
+    std::string& reward = *m_pendingReward;
     if (reward.empty())
         return;
     const std::string item = std::move(reward);

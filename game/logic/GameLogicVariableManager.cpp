@@ -148,13 +148,6 @@ void GameLogicVariableManager::Bind(SceneTools::SceneVariableManager& variables)
     }
 }
 
-std::string& GameLogicVariableManager::Get(Variable variable, std::int32_t index) const
-{
-    const std::int32_t row = variable + index;
-    assert(index >= 0 && index < kFamilySize && row < VARIABLE_COUNT && m_values[row] != nullptr);
-    return *m_values[row];
-}
-
 std::string_view GameLogicVariableManager::Name(Variable variable)
 {
     assert(variable >= 0 && variable < VARIABLE_COUNT);

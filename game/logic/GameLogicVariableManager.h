@@ -5,6 +5,7 @@
 // and states the game logic publishes. They are bound once per visit, so a
 // frame reads them through references instead of by name.
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -110,8 +111,15 @@ public:
     void Bind(SceneTools::SceneVariableManager& variables);
     bool IsBound() const { return m_values[0] != nullptr; }
 
-    // The value of a row; index picks a family member (0 to 4).
-    std::string& Get(Variable variable, std::int32_t index = 0) const;
+    // The value of a row; index picks a family member (0 to 4). Inline: the
+    // frame reads dozens of them.
+    std::string& Get(Variable variable, std::int32_t index = 0) const
+    {
+        const std::int32_t row = variable + index;
+        assert(index >= 0 && index < kFamilySize && row < VARIABLE_COUNT &&
+               m_values[row] != nullptr);
+        return *m_values[row];
+    }
 
     static std::string_view Name(Variable variable);
 

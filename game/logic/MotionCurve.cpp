@@ -38,7 +38,8 @@ void MotionCurve::Restart()
 
 void MotionCurve::Advance()
 {
-    if (m_model != nullptr)
+    // Stopped, the step would only work out the same frame again.
+    if (IsPlaying())
         m_model->GetAnimation().Update();
 }
 
@@ -47,6 +48,10 @@ void MotionCurve::SetFrame(float frame)
     if (m_model == nullptr)
         return;
     ZephraEngine::AnimationControl& animation = m_model->GetAnimation();
+    // Every change ends in an update, so a stopped curve at that time is
+    // already there.
+    if (!animation.playing && animation.time == frame)
+        return;
     animation.playing = false;
     animation.time = frame;
     animation.Update();

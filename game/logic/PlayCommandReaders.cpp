@@ -1,6 +1,7 @@
 #include "game/logic/PlayCommandReaders.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/StringUtils.h"
 
@@ -12,7 +13,8 @@ namespace TheGame
 namespace
 {
 
-constexpr const char* kStoppedState = "stopped";
+constexpr std::string_view kStoppedState = "stopped";
+constexpr std::string_view kPlayingState = "playing";
 
 bool Has(const std::string& text, const char* word)
 {
@@ -24,6 +26,9 @@ bool Has(const std::string& text, const char* word)
 VideoCommand ReadVideoCommand(const std::string& text)
 {
     VideoCommand command;
+    // The states the frame itself writes back, read every frame.
+    if (text.empty() || text == kStoppedState || text == kPlayingState)
+        return command;
     command.start = Has(text, "start");
     command.stop = Has(text, "stop") && text != kStoppedState;
     command.loop = Has(text, "loop");

@@ -162,9 +162,16 @@ const GUIGameCursor::CursorInfo* GUIGameCursor::GetCursorInfo(const std::string&
 
 void GUIGameCursor::SetCursor(const std::string& name)
 {
-    m_current = name.empty() ? std::string(kDefault) : name;
-    if (const CursorInfo* info = GetCursorInfo(m_current))
-        GUIGameCursorBase::SetCursor(static_cast<std::int32_t>(info->id));
+    // The game logic sets its cursor every frame: the same known name needs
+    // no look-up (an unknown one is looked up, and logged, each time).
+    const bool same = name.empty() ? m_current == kDefault : name == m_current;
+    if (!same || m_currentInfo == nullptr)
+    {
+        m_current = name.empty() ? std::string(kDefault) : name;
+        m_currentInfo = GetCursorInfo(m_current);
+    }
+    if (m_currentInfo != nullptr)
+        GUIGameCursorBase::SetCursor(static_cast<std::int32_t>(m_currentInfo->id));
 }
 
 void GUIGameCursor::Register(const std::string& name)

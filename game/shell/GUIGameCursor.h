@@ -70,6 +70,8 @@ private:
     GameTools::DataKeeper& m_keeper;
     std::map<std::string, CursorInfo> m_infos;
     std::string m_current = "default";
+    // m_current's entry, or null when the file lacks it.
+    const CursorInfo* m_currentInfo = nullptr;
 };
 
 } // namespace TheGame

@@ -68,6 +68,21 @@ TEST(Controls, KeyQueriesIgnoreCaseAndAnswerFalseWhileInputIsIgnored)
     EXPECT_FALSE(controls.IsAnyKeyPressed());
 }
 
+TEST(Controls, ThePrimaryButtonAnswersAsByItsName)
+{
+    ControlsFixture fixture;
+    Controls_DI8& controls = fixture.controls;
+    EXPECT_FALSE(controls.IsMouse1PressedOnce());
+    controls.SetKeyState("MOUSE1", true);
+    EXPECT_TRUE(controls.IsMouse1PressedOnce());
+    controls.SetIgnoreInput(true);
+    EXPECT_FALSE(controls.IsMouse1PressedOnce());
+    controls.SetIgnoreInput(false);
+    controls.EndFrame();
+    EXPECT_EQ(controls.IsKeyPressedOnce("MOUSE1"), controls.IsMouse1PressedOnce());
+    EXPECT_FALSE(controls.IsMouse1PressedOnce());
+}
+
 TEST(Controls, ClickNeedsTheReleaseWithin40Pixels)
 {
     for (int distance : {0, 40, 41})

@@ -1,7 +1,9 @@
 #include "quests/AchievementManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,6 +135,36 @@ TEST_F(AchievementManagerTest, StatesAreJoinedInRegistrationOrder)
     manager.SetProgress("half", "x");
     manager.SetProgress("half", "y");
     EXPECT_EQ("unlocked|2/4|locked", manager.GetStatesString());
+}
+
+// The game logic rebuilds the states text only when the revision moves.
+TEST_F(AchievementManagerTest, TheRevisionMovesWithEveryChangeOfState)
+{
+    AchievementManager manager;
+    std::uint64_t last = manager.GetRevision();
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"added", [&] { manager.AddAchievement("steps", 2); }, true},
+        {"added too", [&] { manager.AddAchievement("once", -1); }, true},
+        {"a step", [&] { manager.SetProgress("steps", "a"); }, true},
+        {"the same step", [&] { manager.SetProgress("steps", "a"); }, false},
+        {"received", [&] { manager.FindAchievement("once")->Receive("k"); }, true},
+        {"received again", [&] { manager.FindAchievement("once")->Receive("k"); }, false},
+        {"restored", [&] { manager.FindAchievement("steps")->Restore(false, 0, 2, {}); }, true},
+        {"a state read", [&] { manager.GetStatesString(); }, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(step.moves, manager.GetRevision() != last);
+        last = manager.GetRevision();
+    }
 }
 
 TEST_F(AchievementManagerTest, RegistrationAndProgressErrorsAreLogged)

@@ -113,6 +113,12 @@ TEST_F(RewardStepsTest, ReportedAchievementsCountTheirKeysOnce)
     EXPECT_EQ(1, Achievement("achievment_12").GetCurrent());
     EXPECT_EQ(Achievements().GetStatesString(), Var("_new_achievements_state"));
     EXPECT_NE(std::string::npos, Var("_new_achievements_state").find("2/29"));
+    // The states follow a change made outside the frame, and win over a
+    // script's own value, from the next frame on.
+    Achievements().FindAchievement("achievment_07")->Receive("elsewhere");
+    Vars().SetVar("_new_achievements_state", "scribbled");
+    Frames();
+    EXPECT_EQ(Achievements().GetStatesString(), Var("_new_achievements_state"));
 
     // Morphing objects count under number 04.
     Vars().SetVar("_achievment_04_id", "vase");
