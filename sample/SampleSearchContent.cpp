@@ -20,7 +20,9 @@ std::string Layer(const std::string& name, const std::string& shader, const std:
 std::string SearchStage()
 {
     return R"(<stage place="shop" scene_folder="shop" scene_file="shop.xml" items_file="items.xml"
-           hints_file="hints.xml" playlist="harbour_playlist"/>
+           hints_file="hints.xml" playlist="harbour_playlist">
+      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+    </stage>
     )";
 }
 
