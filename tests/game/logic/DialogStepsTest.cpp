@@ -400,10 +400,8 @@ class DialogStepsPixelsTest : public DialogStepsTest
 protected:
     void SetUp() override
     {
-        m_harness.AddStages({R"(<stage place="quay" scene_folder="quay" scene_file="quay.xml">
-                                  <resources><list file_name="data\scenes\common\resources.xml"/>
-                                  </resources>
-                                </stage>)"});
+        m_harness.AddStages({TestSupport::GameLogicHarness::PlainStage(
+            "quay", "data\\scenes\\common\\resources.xml")});
         m_harness.Write("data/scenes/quay/quay.xml",
                         "<scene><layers>"
                         "<back position=\"0 0\" size=\"1024 768\" shader=\"location/back\" "

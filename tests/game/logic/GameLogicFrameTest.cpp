@@ -713,10 +713,8 @@ class GameLogicFramePixelsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_harness.AddStages({R"(<stage place="lawn" scene_folder="lawn" scene_file="lawn.xml">
-                                  <resources><list file_name="data\scenes\lawn\resources.xml"/>
-                                  </resources>
-                                </stage>)"});
+        m_harness.AddStages({TestSupport::GameLogicHarness::PlainStage(
+            "lawn", "data\\scenes\\lawn\\resources.xml")});
         TestSupport::Picture white;
         white.width = 16;
         white.height = 16;

@@ -161,6 +161,12 @@ void GameLogicHarness::SkipMenus()
     m_skipMenus = true;
 }
 
+std::string GameLogicHarness::PlainStage(const std::string& place, const std::string& resourceList)
+{
+    return "<stage place=\"" + place + "\" scene_folder=\"" + place + "\" scene_file=\"" + place +
+           ".xml\"><resources><list file_name=\"" + resourceList + "\"/></resources></stage>";
+}
+
 void GameLogicHarness::Start()
 {
     GameFramework::GameIdentity identity;

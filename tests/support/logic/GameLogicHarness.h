@@ -58,6 +58,9 @@ public:
     // The sample's first level with these stages added to it (each a whole
     // stage element).
     void AddStages(const std::vector<std::string>& stages) const;
+    // A stage element of the place (scene "<place>/<place>.xml") loading one
+    // resource list ("\" separators).
+    static std::string PlainStage(const std::string& place, const std::string& resourceList);
 
     // Before Start: no logos and no menus, and the main menu taken down once
     // started, as Play leaves the screen: only the interface lies over a
