@@ -351,6 +351,35 @@ std::string RecordingLua(const std::string& name)
            name + " closed') end\n";
 }
 
+// A full-screen layer out of sight above the screen, and back.
+std::string ShowHideAnimations()
+{
+    return "<animations><show><window position=\"0 0\"/></show>"
+           "<hide><window position=\"0 2000\"/></hide></animations>";
+}
+
+// show(p) and hide(p) move the layer; each update follows the state
+// variable too, so a book or map restored open or closed shows as it is.
+std::string ShowWhileOpenScript(const std::string& layer, const std::string& stateVariable)
+{
+    return "local shown = nil\n"
+           "function show(p)\n"
+           "  if shown ~= true then shown = true p:play_animation_on_layer('show', '" +
+           layer +
+           "') end\n"
+           "end\n"
+           "function hide(p)\n"
+           "  if shown ~= false then shown = false p:play_animation_on_layer('hide', '" +
+           layer +
+           "') end\n"
+           "end\n"
+           "function update(p)\n"
+           "  if p:get_var('" +
+           stateVariable +
+           "') == 'opened' then show(p) else hide(p) end\n"
+           "end\n";
+}
+
 // The harbour of the first level: a crate that opens a close-up holding a
 // second close-up, and a lock that opens a minigame while its layer is
 // enabled. The close-ups are darkened around, and close on that darkness or
@@ -487,7 +516,7 @@ void WriteMap(const std::filesystem::path& data)
 )");
     const auto scene = [](const std::vector<std::string>& keys)
     {
-        std::string layers = "<root_container position=\"0 0\" size=\"1024 768\">";
+        std::string layers = "<root_container position=\"0 2000\" size=\"1024 768\">";
         for (std::size_t i = 0; i < keys.size(); ++i)
         {
             const std::string x = std::to_string(200 + 260 * i);
@@ -496,9 +525,8 @@ void WriteMap(const std::filesystem::path& data)
                       "<scene_name_label position=\"" + x + " 330\" size=\"160 20\"/></slot></" +
                       keys[i] + ">";
         }
-        return "<scene><layers>" + layers +
-               "</root_container></layers><maps/><scripts><script file_name=\"map.lua\"/>"
-               "</scripts></scene>";
+        return "<scene><layers>" + layers + "</root_container></layers>" + ShowHideAnimations() +
+               "<maps/><scripts><script file_name=\"map.lua\"/></scripts></scene>";
     };
     WriteBytes(map / "scene.xml", scene({"harbour", "lighthouse"}));
     WriteBytes(map / "scene_mn.xml", scene({"garden"}));
@@ -506,11 +534,13 @@ void WriteMap(const std::filesystem::path& data)
                "<map><harbour name=\"harbour\"/><lighthouse name=\"lighthouse\"/></map>");
     WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
     // A place not reachable now is dimmed.
-    WriteBytes(map / "map.lua", R"(function ON_OPEN(p)
+    WriteBytes(map / "map.lua", ShowWhileOpenScript("root_container", "_map_state") +
+                                    R"(function ON_OPEN(p)
+  show(p)
   local marks = p:get_var('_engine_map_per_scene_enter_availabled_scenes')
   p:dbg_write('map open: ' .. marks .. ' quests ' .. p:get_var('_engine_map_active_quests'))
 end
-function ON_CLOSE(p) p:dbg_write('map closed') end
+function ON_CLOSE(p) hide(p) p:dbg_write('map closed') end
 )");
 }
 
@@ -523,13 +553,15 @@ void WriteDiary(const std::filesystem::path& data)
                R"(<resources><diary><shader name="page" texture_name="page"/></diary></resources>
 )");
     WriteBytes(diary / "scene.xml",
-               "<scene><layers><book position=\"0 0\" size=\"1024 768\">" +
+               "<scene><layers><book position=\"0 2000\" size=\"1024 768\">" +
                    FlatLayer("left_page", "diary/page", "112 100", "390 560") +
                    FlatLayer("right_page", "diary/page", "522 100", "390 560") +
-                   "</book></layers><maps/><scripts><script file_name=\"diary.lua\"/></scripts>"
-                   "</scene>");
-    WriteBytes(diary / "diary.lua", R"(function ON_OPEN(p) p:dbg_write('diary open') end
-function ON_CLOSE(p) p:dbg_write('diary closed') end
+                   "</book></layers>" + ShowHideAnimations() +
+                   "<maps/><scripts><script file_name=\"diary.lua\"/></scripts></scene>");
+    // The code only opens and closes the book: the scene shows it while open.
+    WriteBytes(diary / "diary.lua", ShowWhileOpenScript("book", "_diary_state-diary") +
+                                        R"(function ON_OPEN(p) show(p) p:dbg_write('diary open') end
+function ON_CLOSE(p) hide(p) p:dbg_write('diary closed') end
 function ON_CLICK_book___left_page(p) p:dbg_write('left page') end
 function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 )");

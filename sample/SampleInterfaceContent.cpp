@@ -105,7 +105,10 @@ std::string CornerButton(const std::string& name, const std::string& x, const st
 } // namespace
 
 // The containers of the game logic and the main menu come first, so every
-// window of the interface lies above them; the cursor's comes last.
+// window of the interface lies above them; the cursor's comes last. The game
+// logic's upper container leaves room in depth for the location's layers
+// below it, so its windows (the diary's veil) lie over them; the room stays
+// short of the logos' depth, which lie over the whole interface.
 std::string InterfaceSceneXml(const std::vector<std::string>& windows)
 {
     std::string text = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -113,7 +116,7 @@ std::string InterfaceSceneXml(const std::vector<std::string>& windows)
   <layers>
     <window_game_logic_bottom position="0 0" size="0 0"/>
     <window_main_menu_bottom position="0 0" size="0 0"/>
-    <window_game_logic_upper position="0 0" size="0 0"/>
+    <window_game_logic_upper position="0 0" size="0 0" extra_height="60"/>
     <menu_button position="0 0" size="0 0" maps="menu_button"/>
     <window_credits position="0 2000" size="1024 768" enabled="0">
       <panel shader="game_ui/panel" position="312 20" size="400 600" color="1 1 1 1"/>

@@ -12,6 +12,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/RenderSystem.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
@@ -19,6 +20,9 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
+#include "engine/resources/Shader.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderManager.h"
 #include "framework/LevelManagerBase.h"
 #include "game/logic/BonusPlateQueue.h"
 #include "game/logic/CollectionPieceFly.h"
@@ -190,8 +194,16 @@ GameLogic::GameLogic(GameFramework::StageInfo& levelEntry, GameFramework::LevelI
         m_layerWindows[i].reset(GUIManager::instance->CreateEmptyGUIWindow(m_parentWindow));
         m_layerWindows[i]->SetLayer(kLayerWindowLayers[i]);
     }
+    // Without a picture the window would get no quad and the veil would
+    // never darken the scene: a plain shader, blended by its alpha, gives it
+    // one (the window keeps its own copy).
+    ShaderDescriptor plain;
+    plain.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    Shader* veilShader =
+        ShaderManager::instance->CreateShader(plain, ShaderManager::kPrivate, false, true);
     m_veil = std::make_unique<GameTools::Sprite2D>(
-        nullptr, Vector2{0.0f, 0.0f}, Vector2{kScreenWidth, kScreenHeight}, Vector2{1.0f, 1.0f});
+        veilShader, Vector2{0.0f, 0.0f}, Vector2{kScreenWidth, kScreenHeight}, Vector2{1.0f, 1.0f});
+    ShaderManager::instance->ReleaseShader(veilShader);
     m_veil->GetControl()->SetParent(m_parentWindow);
     m_veil->GetControl()->SetLayer(0);
     m_veil->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});

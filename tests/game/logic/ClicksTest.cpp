@@ -36,6 +36,7 @@
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/logic/ClickFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/logic/PixelColours.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
@@ -530,6 +531,43 @@ TEST_F(ClicksTest, APickedUpLayerIsGoneNextFrameAndAfterReEntering)
     EXPECT_FALSE(shown("sack"));
     EXPECT_TRUE(shown("barrel"));
     EXPECT_EQ((std::vector<std::string>{"rope", "shell"}), Items());
+}
+
+} // namespace
+
+namespace
+{
+
+// The yard with nothing over it but the interface, read back from the frame.
+class ClicksPixelsTest : public ClicksTest
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.SkipMenus();
+        Prepare(false);
+    }
+    // Inside the spot's layer, up and left of the mouse's point.
+    std::uint32_t At(const std::string& spot) const
+    {
+        return m_harness.PixelAt(Spot(spot).x - 20, Spot(spot).y + 20);
+    }
+};
+
+TEST_F(ClicksPixelsTest, APickedUpLayerIsGoneFromThePictureNextFrameAndAfterReEntering)
+{
+    Visit("yard");
+    ASSERT_EQ(TestSupport::kLocationCrate, At("rope"));
+    ASSERT_EQ(TestSupport::kLocationCrate, At("sack"));
+    Click("rope");
+    Frame();
+    EXPECT_EQ(TestSupport::kLocationBack, At("rope"));
+    EXPECT_EQ(TestSupport::kLocationCrate, At("sack"));
+    Vars().SetVar("_is_give_item_popup_window_close", "1");
+    m_harness.RunFrames(60);
+    Visit("yard");
+    EXPECT_EQ(TestSupport::kLocationBack, At("rope"));
+    EXPECT_EQ(TestSupport::kLocationCrate, At("sack"));
 }
 
 } // namespace

@@ -32,6 +32,8 @@
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/logic/DialogStepFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/logic/PixelColours.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/SoundCatalogue.h"
 #include "tools/VideoPlayer.h"
 
@@ -384,6 +386,78 @@ TEST(PlayCommandReadersTest, BonusPositionsReadTwoNumbersAndZeroForTheRest)
         EXPECT_EQ(row.x, point.x) << row.text;
         EXPECT_EQ(row.y, point.y) << row.text;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A quay of the sample's pictures with nothing over it but the interface,
+// and a clip of one flat grey, read back from the frame.
+class DialogStepsPixelsTest : public DialogStepsTest
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.AddStages({TestSupport::GameLogicHarness::PlainStage(
+            "quay", "data\\scenes\\common\\resources.xml")});
+        m_harness.Write("data/scenes/quay/quay.xml",
+                        "<scene><layers>"
+                        "<back position=\"0 0\" size=\"1024 768\" shader=\"location/back\" "
+                        "color=\"1 1 1 1\"/>"
+                        "<crate position=\"300 300\" size=\"200 100\" shader=\"location/crate\" "
+                        "color=\"1 1 1 1\"/>"
+                        "</layers><maps/><scripts/></scene>");
+        TestSupport::VideoSpec spec;
+        spec.width = 16;
+        spec.height = 16;
+        spec.frames = 40;
+        spec.content = [](std::uint32_t, TestSupport::YuvFrame& frame) { frame.Fill(180); };
+        const TestSupport::GeneratedVideo video = TestSupport::MakeTheoraVideo(spec);
+        m_harness.Write("data/video/grey.ogv", std::string(video.file.begin(), video.file.end()));
+        m_harness.SkipMenus();
+        DialogStepsTest::SetUp();
+    }
+};
+
+TEST_F(DialogStepsPixelsTest, AnOpaqueVideoHidesTheSceneAndHalfFadedTheSceneShowsThrough)
+{
+    // Inside the video's band (y 160 to 688): the back and the crate.
+    constexpr int kBackX = 600;
+    constexpr int kCrateX = 400;
+    constexpr int kY = 350;
+    Visit("quay");
+    Frames();
+    ASSERT_EQ(TestSupport::kLocationBack, m_harness.PixelAt(kBackX, kY));
+    ASSERT_EQ(TestSupport::kLocationCrate, m_harness.PixelAt(kCrateX, kY));
+
+    const TheGame::VideoManager& video = *m_logic->GetVideo();
+    Vars().SetVar("_full_screen_video_file_name", "data\\video\\grey.ogv");
+    Vars().SetVar("_full_screen_video_sound_name", "");
+    Vars().SetVar("_fullscreen_video_state", "start");
+    Frames(2);
+    ASSERT_EQ(1.0f, video.GetAlpha());
+    // Both points show the same grey: nothing of the scene.
+    const std::uint32_t grey = m_harness.PixelAt(kBackX, kY);
+    EXPECT_EQ(grey, m_harness.PixelAt(kCrateX, kY));
+    EXPECT_EQ(grey & 0xFF, grey >> 16);
+    EXPECT_FALSE(TestSupport::ColourNear(TestSupport::kLocationBack, grey, 20));
+
+    Vars().SetVar("_fullscreen_video_state", "stop");
+    Frames();
+    Vars().SetVar("_fullscreen_video_state", "start fade");
+    for (int i = 0; i < 100 && video.GetAlpha() < 0.5f; ++i)
+        Frames();
+    const float alpha = video.GetAlpha();
+    ASSERT_LT(0.4f, alpha);
+    ASSERT_GT(0.6f, alpha);
+    EXPECT_PRED3(TestSupport::ColourNear,
+                 TestSupport::Blend(grey, TestSupport::kLocationBack, alpha),
+                 m_harness.PixelAt(kBackX, kY), 3);
+    EXPECT_PRED3(TestSupport::ColourNear,
+                 TestSupport::Blend(grey, TestSupport::kLocationCrate, alpha),
+                 m_harness.PixelAt(kCrateX, kY), 3);
 }
 
 } // namespace

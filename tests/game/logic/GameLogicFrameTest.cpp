@@ -35,9 +35,11 @@
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneSoundManager.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/LocationXml.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/logic/PixelColours.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/GUITextTool.h"
@@ -697,6 +699,63 @@ TEST_F(GameLogicFrameTest, TheCameraTakesBoneTenOfAModelWithEnoughBones)
     EXPECT_FLOAT_EQ(5.0f, camera.GetExtraView().m[11]);
     for (const auto& player : m_logic->GetScenes()->GetPlayers())
         EXPECT_EQ(&camera, player->GetLayers().GetCamera()) << player->GetName();
+}
+
+} // namespace
+
+namespace
+{
+
+// A lawn of one white picture with nothing over it but the interface, read
+// back from the frame.
+class GameLogicFramePixelsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.AddStages({TestSupport::GameLogicHarness::PlainStage(
+            "lawn", "data\\scenes\\lawn\\resources.xml")});
+        TestSupport::Picture white;
+        white.width = 16;
+        white.height = 16;
+        white.rgba.assign(std::size_t(16) * 16 * 4, 255);
+        const TestSupport::Bytes png = TestSupport::MakePng(white, 6);
+        m_harness.Write("data/scenes/lawn/white.png", std::string(png.begin(), png.end()));
+        m_harness.Write("data/scenes/lawn/resources.xml",
+                        "<resources><lawn><shader name=\"white\" texture_name=\"white\"/></lawn>"
+                        "</resources>");
+        m_harness.Write("data/scenes/lawn/lawn.xml",
+                        "<scene><layers><back position=\"0 0\" size=\"1024 768\" "
+                        "shader=\"lawn/white\" color=\"1 1 1 1\"/></layers><maps/><scripts/>"
+                        "</scene>");
+        m_harness.SkipMenus();
+        m_harness.Start();
+        m_logic = m_harness.Make("lawn");
+        ASSERT_LT(0, m_harness.LoadFully(*m_logic));
+        m_harness.RunEachFrame([this] { m_logic->Update(); });
+    }
+
+    TestSupport::GameLogicHarness m_harness;
+    std::unique_ptr<GameLogic> m_logic;
+};
+
+TEST_F(GameLogicFramePixelsTest, TheVeilBesideTheOpenDiaryLeavesThreeTenthsOfTheLocation)
+{
+    // Left of the book, above the interface's corner.
+    constexpr int kBesideX = 40;
+    constexpr int kBesideY = 380;
+    m_harness.RunFrames(1);
+    ASSERT_EQ(0xFFFFFFu, m_harness.PixelAt(kBesideX, kBesideY));
+    m_logic->GetDiary()->Open();
+    m_harness.RunFrames(2);
+    EXPECT_PRED3(TestSupport::ColourNear, TestSupport::Blend(0xFFFFFF, 0x000000, 0.3f),
+                 m_harness.PixelAt(kBesideX, kBesideY), 2);
+    // The book's page lies over the veil.
+    EXPECT_EQ(0xEBE1C8u, m_harness.PixelAt(300, 380));
+    m_logic->GetDiary()->Close();
+    m_harness.RunFrames(2);
+    EXPECT_EQ(0xFFFFFFu, m_harness.PixelAt(kBesideX, kBesideY));
+    EXPECT_EQ(0xFFFFFFu, m_harness.PixelAt(300, 380));
 }
 
 } // namespace

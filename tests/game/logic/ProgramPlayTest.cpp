@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/logic/PixelColours.h"
 
 namespace
 {
@@ -164,4 +166,22 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
     EXPECT_TRUE(StandsAt("harbour"));
     EXPECT_FALSE(Current().GetCurrentGameplay().finished);
+}
+
+TEST_F(ProgramPlayTest, AfterPlayTheFrameShowsTheHarboursPictures)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<BYTE> pixels = Screen();
+    const auto at = [&pixels](int x, int y)
+    {
+        const BYTE* pixel = &pixels[(std::size_t(767 - y) * 1024 + std::size_t(x)) * 4];
+        return static_cast<std::uint32_t>(pixel[2] << 16 | pixel[1] << 8 | pixel[0]);
+    };
+    // The water, the crate, the door and the lock, none under the book or
+    // the map, which stay away while closed.
+    EXPECT_EQ(TestSupport::kLocationBack, at(500, 400));
+    EXPECT_EQ(TestSupport::kLocationCrate, at(250, 190));
+    EXPECT_EQ(TestSupport::kLocationDoor, at(930, 300));
+    EXPECT_EQ(0xC8C83Cu, at(760, 380));
 }

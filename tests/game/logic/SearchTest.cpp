@@ -36,6 +36,7 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/logic/PixelColours.h"
 #include "tests/support/logic/ScriptedCardPairs.h"
 #include "tests/support/logic/SearchFiles.h"
 #include "tests/support/platform/SdlEvents.h"
@@ -616,6 +617,44 @@ TEST_F(CardPairsTest, AFinishedOrLeftGameKeepsItsStateForTheNextStart)
     m_record->calls.clear();
     StartGame();
     EXPECT_EQ((std::vector<std::string>{"SetState 9", "Start 3"}), m_record->calls);
+}
+
+} // namespace
+
+namespace
+{
+
+// The market with nothing over it but the interface, read back from the
+// frame.
+class SearchPixelsTest : public SearchTest
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.SkipMenus();
+        SearchTest::SetUp();
+    }
+    // Inside the item's place, clear of its edges.
+    std::uint32_t AtItem(const std::string& name) const
+    {
+        const ZephraEngine::Vector2 centre = Centre(SearchItem(name));
+        return m_harness.PixelAt(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    }
+};
+
+TEST_F(SearchPixelsTest, AFoundItemLeavesTheSceneOnItsFly)
+{
+    Visit("market");
+    Frame();
+    ASSERT_EQ(TestSupport::kLocationDoor, AtItem("bell"));
+    Collect({"bell"});
+    ASSERT_EQ(1u, m_logic->GetItemFlies().size());
+    const TheGame::HoItemFly& fly = *m_logic->GetItemFlies().front();
+    // Half way along its path the item is away from its place.
+    while (fly.GetTime() < TheGame::HoItemFly::kLiftOff + fly.GetFlightTime() / 2.0f)
+        Frame();
+    EXPECT_EQ(TestSupport::kLocationBack, AtItem("bell"));
+    EXPECT_EQ(TestSupport::kLocationCrate, AtItem("shell"));
 }
 
 } // namespace

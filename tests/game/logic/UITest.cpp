@@ -23,6 +23,7 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/logic/HudTestSystem.h"
+#include "tests/support/logic/PixelColours.h"
 #include "tools/Sprite2D.h"
 #include "tools/VideoPlayer.h"
 
@@ -388,14 +389,7 @@ namespace
 // Each channel within two steps.
 bool NearColour(std::uint32_t expected, std::uint32_t actual)
 {
-    for (int shift = 0; shift < 24; shift += 8)
-    {
-        const int difference = static_cast<int>((expected >> shift) & 0xFF) -
-                               static_cast<int>((actual >> shift) & 0xFF);
-        if (difference > 2 || difference < -2)
-            return false;
-    }
-    return true;
+    return ColourNear(expected, actual, 2);
 }
 
 TEST_F(UITest, PixelsShowThePartsACommentTheBannerAndARuneRingThenThePartsSlidOut)

@@ -145,10 +145,13 @@ void WriteClickPlaces(const GameLogicHarness& harness, bool singleGroup)
 {
     harness.AddStages({
         R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml">
+             <resources><list file_name="data\scenes\common\resources.xml"/></resources>
              <subscreens><loft scene_folder="loft" scene_file="loft.xml"/></subscreens>
            </stage>)",
         R"(<stage place="stall" scene_folder="stall" scene_file="stall.xml" items_file="items.xml"
-                  hints_file="hints.xml"/>)",
+                  hints_file="hints.xml">
+             <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+           </stage>)",
         R"(<stage place="pier" scene_folder="pier" scene_file="pier.xml"/>)",
     });
     harness.Write("data/scenes/yard/yard.xml", YardXml());

@@ -15,6 +15,7 @@
 //   "close_button/selection", the no-rapid-click "shelf" and "hand" with
 //   its own cursor; single-group mode on request.
 // - "pier": an empty place to go to.
+// The yard and the stall list the sample's common pictures ("location/...").
 // The catalogue adds "key": own sound "sounds/ui/book_open"; zone "lock_b"
 // (sound "sounds/key_turn", animated) and "shed" (only while "shed_open" is
 // "1"). Misuse comments exist for the key on "shed", "pump" and "trough";

@@ -5,8 +5,10 @@
 #include <regex>
 #include <stdexcept>
 
+#include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
+#include "engine/platform/RenderSystem_D3D8.h"
 #include "framework/GameHandlerBase.h"
 #include "framework/GameIdentity.h"
 #include "framework/ProfileManagerBase.h"
@@ -23,6 +25,7 @@
 #include "quests/EffectBase.h"
 #include "quests/EffectsFactoryBase.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneVariableManager.h"
 #include "tests/support/SaveCrashes.h"
 #include "tests/support/platform/SdlEvents.h"
 
@@ -152,6 +155,18 @@ void GameLogicHarness::AddStages(const std::vector<std::string>& stages) const
     Write("data/hint_system/navigation_se.xml", graph);
 }
 
+void GameLogicHarness::SkipMenus()
+{
+    Write("data/ui/skip_menus.txt", "skip\n");
+    m_skipMenus = true;
+}
+
+std::string GameLogicHarness::PlainStage(const std::string& place, const std::string& resourceList)
+{
+    return "<stage place=\"" + place + "\" scene_folder=\"" + place + "\" scene_file=\"" + place +
+           ".xml\"><resources><list file_name=\"" + resourceList + "\"/></resources></stage>";
+}
+
 void GameLogicHarness::Start()
 {
     GameFramework::GameIdentity identity;
@@ -172,6 +187,8 @@ void GameLogicHarness::Start()
     FlushSdlEvents();
     GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
     profiles.SetCurrent(profiles.AddProfile(L"Ann"));
+    if (m_skipMenus)
+        m_game->GetVariables().SetVar("_engine_destroy_main_menu", "1");
 }
 
 void GameLogicHarness::Restart()
@@ -195,6 +212,12 @@ std::unique_ptr<TheGame::GameLogic> GameLogicHarness::Make(const std::string& pl
     m_locationData.push_back(std::make_unique<TheGame::GameLogicData>());
     m_locationData.back()->SetStepBudget(0.25f);
     m_locationData.back()->SetContinueWithinFrame(true);
+    // The stage's own lists, as the loading handler gives them; loaded at
+    // once, so the pictures are on the device before the first frame.
+    std::vector<std::string> files;
+    levels.GetResourceFiles(stage, files);
+    for (const std::string& file : files)
+        m_locationData.back()->AddResourceFile(file, true);
 
     TheGame::GameLogicContext context;
     context.gameUI = m_game->GetGameUI();
@@ -247,6 +270,24 @@ void GameLogicHarness::RunEachFrame(std::function<void()> step)
 {
     // The game deletes its handlers.
     m_game->GetHandlers().push_back(new StepHandler(std::move(step)));
+}
+
+std::uint32_t GameLogicHarness::PixelAt(int x, int y) const
+{
+    auto* render =
+        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    if (render == nullptr ||
+        compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK || x < 0 ||
+        y < 0 || x >= static_cast<int>(width) || y >= static_cast<int>(height))
+        throw std::runtime_error("no back buffer to read at that point");
+    // Rows from the top, blue first.
+    const BYTE* pixel =
+        &pixels[(std::size_t(height - 1 - static_cast<UINT>(y)) * width + std::size_t(x)) * 4];
+    return static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 |
+           pixel[0];
 }
 
 std::filesystem::path GameLogicHarness::UserFolder() const

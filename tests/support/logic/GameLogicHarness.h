@@ -58,7 +58,14 @@ public:
     // The sample's first level with these stages added to it (each a whole
     // stage element).
     void AddStages(const std::vector<std::string>& stages) const;
+    // A stage element of the place (scene "<place>/<place>.xml") loading one
+    // resource list ("\" separators).
+    static std::string PlainStage(const std::string& place, const std::string& resourceList);
 
+    // Before Start: no logos and no menus, and the main menu taken down once
+    // started, as Play leaves the screen: only the interface lies over a
+    // location made here (for reading its pixels).
+    void SkipMenus();
     // The game, with profile kProfileName current (made when missing).
     void Start();
     // The game ends and starts again over the same folders.
@@ -74,6 +81,10 @@ public:
     // Runs step in every later game frame after the game's handlers, while
     // the frame's input still stands (as the game-logic handler runs it).
     void RunEachFrame(std::function<void()> step);
+
+    // 0xRRGGBB at a point of the GUI's screen (origin lower left) as the
+    // last game frame drew it; throws when there is no back buffer there.
+    std::uint32_t PixelAt(int x, int y) const;
 
     TheGame::Game& Game() const { return *m_game; }
     TheGame::Profile& Profile() const;
@@ -114,6 +125,7 @@ private:
     std::filesystem::path m_install;
     std::shared_ptr<std::vector<std::string>> m_effectLayers;
     std::shared_ptr<std::vector<EffectsMakerCall>> m_effectsMade;
+    bool m_skipMenus = false;
     std::unique_ptr<TheGame::Game> m_game;
     // Kept until the game goes: a game logic may outlive the next Make.
     std::vector<std::unique_ptr<TheGame::GameLogicData>> m_locationData;

@@ -60,7 +60,8 @@ std::string SearchHintsXml()
 std::string SearchStage(const std::string& place)
 {
     return "<stage place=\"" + place + "\" scene_folder=\"" + place + "\" scene_file=\"" + place +
-           ".xml\" items_file=\"items.xml\" hints_file=\"hints.xml\"/>";
+           ".xml\" items_file=\"items.xml\" hints_file=\"hints.xml\"><resources><list "
+           "file_name=\"data\\scenes\\common\\resources.xml\"/></resources></stage>";
 }
 
 void WriteSearchLocation(GameLogicHarness& harness, const std::string& place, bool singleGroup)

@@ -39,7 +39,8 @@ std::string SearchSceneXml();
 // Items with "layer_full_name" "shelf/<name>", the groups in that order.
 std::string SearchItemsXml(bool singleGroup);
 std::string SearchHintsXml();
-// The stage element of the place, in folder "<place>".
+// The stage element of the place, in folder "<place>", listing the
+// sample's common pictures.
 std::string SearchStage(const std::string& place);
 // Scene, items and hints of the place into the harness's copy.
 void WriteSearchLocation(GameLogicHarness& harness, const std::string& place,
