@@ -22,7 +22,6 @@
 #include "quests/HintResult.h"
 #include "quests/HintSystem.h"
 #include "quests/HoAlternativeMinigame.h"
-#include "quests/InventorySlotBase.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGamesManager.h"
 #include "quests/Subscreen.h"

@@ -524,4 +524,37 @@ TEST_F(HintStepsTest, ASearchHintRingsItsPointsOrTheCardPairsAreas)
     }
 }
 
+// The sample's own hints: the crate, inside it the key, and in the shop
+// something still on the shelves.
+TEST_F(HintStepsTest, TheSampleHintsTheCrateThenTheKeyInsideAndTheShopsShelves)
+{
+    Visit("harbour");
+    // The buttons wait for the opening dialog.
+    Vars().SetVar("_stop_dialog", "1");
+    for (int frame = 0; frame < 200 && m_logic->IsDialogRunning(); ++frame)
+        Frame();
+    ClearHintMarks();
+    PressButton();
+    ASSERT_EQ(1u, Runes().size());
+    EXPECT_FLOAT_EQ(250.0f, Runes().front()->GetCentre().x);
+    EXPECT_FLOAT_EQ(195.0f, Runes().front()->GetCentre().y);
+
+    Vars().SetVar("_open_subscreen", "crate");
+    Frame(2);
+    VovizUrozez::Subscreen* crate = m_logic->GetSubscreens()->GetCurrent();
+    ASSERT_NE(nullptr, crate);
+    PressButton();
+    ASSERT_EQ(2u, Runes().size());
+    EXPECT_FLOAT_EQ(332.0f, Runes().back()->GetCentre().x);
+    EXPECT_FLOAT_EQ(332.0f, Runes().back()->GetCentre().y);
+    EXPECT_EQ(crate->GetPlayer().GetSceneWindow(), Runes().back()->GetWindow()->GetParent());
+
+    Visit("shop");
+    ClearHintMarks();
+    Vars().SetVar("_hint_used_on-shop", "");
+    PressButton();
+    EXPECT_EQ(1u, Runes().size());
+    EXPECT_EQ("1", Var("_hint_used_on-shop"));
+}
+
 } // namespace
