@@ -61,6 +61,13 @@ float HalfLength(const Vector2& size)
     return std::sqrt(size.x * size.x + size.y * size.y) * 0.5f;
 }
 
+// A button the difficulty switched off says so instead.
+void ShowUnavailable(UI& ui, const GUITools::GUITextTool* texts, const char* key)
+{
+    if (texts != nullptr)
+        ui.GetCommentBox().Show(texts->GetText(key), kCommentSeconds, true);
+}
+
 } // namespace
 
 void GameLogic::HintAndSkip()
@@ -75,9 +82,7 @@ void GameLogic::HintAndSkip()
             return;
         if (!m_timings.skipEnabled)
         {
-            if (m_textTool != nullptr)
-                m_ui->GetCommentBox().Show(m_textTool->GetText(kSkipUnavailable), kCommentSeconds,
-                                           true);
+            ShowUnavailable(*m_ui, m_textTool, kSkipUnavailable);
             return;
         }
         // The completion may run scripts: the name is kept apart.
@@ -96,9 +101,7 @@ void GameLogic::HintAndSkip()
         return;
     if (!m_timings.hintEnabled)
     {
-        if (m_textTool != nullptr)
-            m_ui->GetCommentBox().Show(m_textTool->GetText(kHintUnavailable), kCommentSeconds,
-                                       true);
+        ShowUnavailable(*m_ui, m_textTool, kHintUnavailable);
         return;
     }
     if (!m_isHiddenObjectLocation)
