@@ -556,6 +556,14 @@ Seeds PlayCommandSeeds()
                    "_hide_glint=y\n_hide_glints=1\n"},
         {"name", "_engine_track_imp_name_window=ok\n\n_engine_track_imp_name_window=no\n"},
         {"startup", "_scene_startup=1\n_collect_ho_item=key\n_hide_ui=1\n\n_hide_ui=\n"},
+        {"hint", "!hint\n\n\n!hint\n\n_disable_hint=1\n!hint\n"},
+        {"crate_hint", "!move 250 195\n\n!click 250 195\n\n\n!hint\n\n!click 300 300\n"},
+        {"key_on_lock", "!hold key\n\n!move 760 360\n\n!click 760 360\n\n!hold rope\n!right\n"},
+        {"skip", "@porch\n!skip\n\n\n\n!skip\n\n\n!hint\n"},
+        {"porch_clicks", "@porch\n!move 930 630\n\n!click 930 630\n\n\n!hint\n"},
+        {"search_hint", "@attic\nattic_hint=1\n!hint\n\n!click 130 130\n\n!click 5 700\n"},
+        {"card_pairs", "@attic\n_ho_alternative_minigame_active=1\n\n!hint\n"},
+        {"shop", "@shop\n!move 205 445\n\n!click 205 445\n\n!hint\n\n!click 10 10\n"},
     };
 }
 

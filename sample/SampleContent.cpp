@@ -11,6 +11,7 @@
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
+#include "sample/SampleHintsContent.h"
 #include "sample/SampleHudContent.h"
 #include "sample/SampleInterfaceContent.h"
 #include "sample/SampleInventoryContent.h"
@@ -153,7 +154,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() +
+           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -575,16 +576,17 @@ void WriteQuests(const std::filesystem::path& data)
     WriteBytes(hints / "quest_se.xml", R"(<quests final_quest="solve_lock">
   <harbour>
     <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
-    <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock">
-      <dependency><open_crate/></dependency>
+    <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
+                highlight_inventory_item="key">
+      <dependency><open_crate/><take_key/></dependency>
     </solve_lock>
   </harbour>
-</quests>
+)" + HintQuests() + R"(</quests>
 )");
     WriteBytes(hints / "navigation_se.xml", R"(<navigation>
-  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/></harbour>
+  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
   <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)" + SearchNavigation() + R"(</navigation>
+)" + SearchNavigation() + HintNavigation() + R"(</navigation>
 )");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
   <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
@@ -645,6 +647,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteSearchContent(folder);
     WriteScoreContent(folder);
     WriteClicksContent(folder);
+    WriteHintsContent(folder);
 }
 
 } // namespace SampleContent

@@ -83,7 +83,7 @@ end
   <shell group="shell" layer_full_name="shelf/shell" hint_position="370 320"/>
 </items>
 )");
-    WriteText(shop / "hints.xml", "<hints/>\n");
+    // Its hints file comes with the sample's hints.
 }
 
 } // namespace SampleContent

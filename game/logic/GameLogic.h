@@ -330,6 +330,10 @@ private:
     void UpdateFullScreenVideo();
     void UpdateRapidClicks();
     void ShowComments();
+    // The hint and skip buttons.
+    void HintAndSkip();
+    void ShowQuestHint();
+    void ShowHiddenObjectHint();
     // Achievements and score as the scripts report them.
     void BindRewardVariables();
     void CheckAllAchievements();

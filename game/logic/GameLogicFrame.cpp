@@ -152,7 +152,10 @@ void GameLogic::Update()
     UpdateCameraAnimation();
     RunSubscreenCommands();
     if (!m_paused)
+    {
         RunHook(Hook::HintAndSkip);
+        HintAndSkip();
+    }
     RunHook(Hook::ItemInHand);
     FollowUpItemInHand();
     UpdateInventoryPanel();

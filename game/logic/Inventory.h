@@ -98,6 +98,7 @@ public:
     bool IsApplying() const { return m_applying; }
     bool ArePartsFlying() const { return m_partsFlying; }
     bool IsOpen() const { return m_open; }
+    float GetCloseDelay() const { return m_closeDelay; }
     bool IsVisible() const { return m_visible; }
     bool IsAcceptingInput() const { return m_acceptsInput; }
     bool IsShown() const { return m_shown; }

@@ -23,10 +23,13 @@
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
 #include "quests/GroupManager.h"
+#include "quests/HintSystem.h"
 #include "quests/InventoryItemInfo.h"
 #include "quests/InventoryItemManager.h"
 #include "quests/InventorySlotBase.h"
 #include "quests/InventoryState.h"
+#include "quests/QuestGraph.h"
+#include "quests/QuestItem.h"
 #include "quests/RapidClickManager.h"
 #include "quests/Subscreen.h"
 #include "quests/SubscreenManager.h"
@@ -36,6 +39,7 @@
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/logic/ClickFiles.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/logic/HintStepFiles.h"
 #include "tests/support/logic/PixelColours.h"
 #include "tests/support/platform/SdlEvents.h"
 #include "tools/SoundCatalogue.h"
@@ -531,6 +535,35 @@ TEST_F(ClicksTest, APickedUpLayerIsGoneNextFrameAndAfterReEntering)
     EXPECT_FALSE(shown("sack"));
     EXPECT_TRUE(shown("barrel"));
     EXPECT_EQ((std::vector<std::string>{"rope", "shell"}), Items());
+}
+
+// Click quests of the yard and of its close-up, each on a layer path.
+class ClickQuestTest : public ClicksTest
+{
+protected:
+    void SetUp() override
+    {
+        TestSupport::AddQuests(m_harness,
+                               "  <yard><ring_ab type=\"click\" click_layer=\"a/b\"/></yard>\n"
+                               "  <loft><ring_bell type=\"click\" click_layer=\"bell\"/></loft>\n");
+        Prepare(false);
+    }
+};
+
+TEST_F(ClickQuestTest, AClickOnTheQuestsLayerInItsSceneSolvesIt)
+{
+    Visit("yard");
+    VovizUrozez::QuestGraph& quests =
+        m_harness.Profile().GetCurrentGameplay().GetHintSystem()->GetQuestGraph();
+    const std::uint32_t solved = quests.GetSolvedCounted();
+    // The same path in another scene is not the quest's layer.
+    Click("bell");
+    EXPECT_FALSE(quests.GetQuest("ring_bell")->IsSolved());
+    EXPECT_EQ(solved, quests.GetSolvedCounted());
+    Click("a/b");
+    EXPECT_EQ("x", Var("clicks_a_b"));
+    EXPECT_TRUE(quests.GetQuest("ring_ab")->IsSolved());
+    EXPECT_EQ(solved + 1, quests.GetSolvedCounted());
 }
 
 } // namespace

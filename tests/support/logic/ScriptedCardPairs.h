@@ -38,6 +38,8 @@ public:
         std::int32_t blockedUpdates = 0;
         std::int32_t made = 0;
         std::int32_t deleted = 0;
+        // What the hint button is shown.
+        std::vector<HintArea> hintAreas;
     };
 
     // The maker to hand the game logic: each game records into record.
@@ -53,6 +55,7 @@ public:
     std::int32_t& Value() { return m_value; }
 
     void Update(bool inputBlocked) override;
+    void GetHintAreas(std::vector<HintArea>& areas) override { areas = m_record->hintAreas; }
     bool IsFinished() override { return m_finished; }
     bool IsItemEarned() override { return m_earned; }
     void OnItemCollected(const ZephraEngine::Vector2& position) override;

@@ -1,0 +1,46 @@
+#include "sample/SampleHintsContent.h"
+
+#include "sample/SampleFiles.h"
+
+namespace SampleContent
+{
+
+std::string HintTexts()
+{
+    return R"(    <ui>
+      <hint_unavailable t="Hints are switched off"/>
+      <skip_unavailable t="This puzzle cannot be skipped"/>
+    </ui>
+)";
+}
+
+std::string HintQuests()
+{
+    return R"(  <crate>
+    <take_key type="inventory_item" inventory_item="key" highlight_layer="key"/>
+  </crate>
+)";
+}
+
+std::string HintNavigation()
+{
+    // The map shows the close-ups as the harbour.
+    return R"(  <crate map_location="harbour"><harbour layer="close_button"/><lid layer="lid_spot"/></crate>
+  <lid map_location="harbour"><crate layer="close_button"/></lid>
+)";
+}
+
+void WriteHintsContent(const std::filesystem::path& folder)
+{
+    // Each thing on the shelves is hinted until it is found.
+    std::string hints = "<hints>\n";
+    for (const char* item : {"cup_a", "cup_b", "cup_c", "shell"})
+    {
+        const std::string path = std::string("shelf/") + item;
+        hints += "  <" + std::string(item) + " condition=\"_collected-shop-" + path +
+                 "=''\"><layer name=\"" + path + "\"/></" + item + ">\n";
+    }
+    WriteText(folder / "data" / "scenes" / "shop" / "hints.xml", hints + "</hints>\n");
+}
+
+} // namespace SampleContent
