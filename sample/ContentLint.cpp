@@ -602,6 +602,14 @@ private:
             Miss(file, place, "no such place");
     }
 
+    // The hint system's quests and navigation also know the close-ups, so a
+    // hint asked inside one finds its way.
+    void RequirePlaceOrCloseUp(const std::string& file, const std::string& place)
+    {
+        if (m_places.count(place) == 0 && m_subscreens.count(place) == 0)
+            Miss(file, place, "no such place");
+    }
+
     // Layer attributes that name another layer of the same scene.
     void CheckScenes()
     {
@@ -774,7 +782,7 @@ private:
             };
             for (pugi::xml_node group : questRoot.children())
             {
-                RequirePlace(questFile, group.name());
+                RequirePlaceOrCloseUp(questFile, group.name());
                 std::set<std::string> layers;
                 const bool known = LayersOfPlace(group.name(), layers);
                 for (pugi::xml_node quest : group.children())
@@ -798,12 +806,12 @@ private:
                 Miss(navigationFile, navigationFile, "no navigation list");
             for (pugi::xml_node location : navigation.children())
             {
-                RequirePlace(navigationFile, location.name());
+                RequirePlaceOrCloseUp(navigationFile, location.name());
                 std::set<std::string> layers;
                 const bool known = LayersOfPlace(location.name(), layers);
                 for (pugi::xml_node transition : location.children())
                 {
-                    RequirePlace(navigationFile, transition.name());
+                    RequirePlaceOrCloseUp(navigationFile, transition.name());
                     const std::string layer = transition.attribute("layer").value();
                     if (known && !layer.empty() && layers.count(layer) == 0)
                         Miss(navigationFile, layer, "no such layer");

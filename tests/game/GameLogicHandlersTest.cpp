@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +83,26 @@ protected:
         return *m_stub.factory.GetLast();
     }
 
+    // Entries in the harbour's three lists (the harbour's sky, sea, pier and
+    // rain, the common list its scenes draw from and the inventory list for the
+    // crate's key): each entry is one self-closing element.
+    static std::size_t HarbourListEntries()
+    {
+        const std::filesystem::path data = std::filesystem::path(QM_SAMPLE_FOLDER) / "data";
+        const std::regex entry(R"(<[A-Za-z_]+\s[^>]*/>)");
+        std::size_t count = 0;
+        for (const char* list : {"scenes/harbour/resources.xml", "scenes/common/resources.xml",
+                                 "inventory/resources.xml"})
+        {
+            std::ifstream in(data / list);
+            const std::string text((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+            count += static_cast<std::size_t>(std::distance(
+                std::sregex_iterator(text.begin(), text.end(), entry), std::sregex_iterator()));
+        }
+        return count;
+    }
+
     // The error lines of the last frame, without the log's decoration.
     static std::vector<std::wstring> Errors()
     {
@@ -120,9 +142,7 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
     EXPECT_EQ(1u, Resources()->GetStep());
     EXPECT_FLOAT_EQ(0.25f, Resources()->GetStepBudget());
     EXPECT_TRUE(Resources()->GetContinueWithinFrame());
-    // The harbour's sky, sea, pier and rain, the common list its scenes
-    // draw from and the inventory list for the crate's key.
-    EXPECT_EQ(34u, Resources()->GetQueue().size());
+    EXPECT_EQ(HarbourListEntries(), Resources()->GetQueue().size());
     for (int frame = 0; frame < 10 && Var("_engine_loading_game_logic_data_state") != "loaded";
          ++frame)
         Frames(1);
@@ -184,8 +204,7 @@ TEST_F(GameLogicLoadingTest, APositionNamingNoStageStartsAtTheStartPlace)
                                              L"start place 0-0!"}),
                   Errors());
         ASSERT_NE(nullptr, Resources());
-        // The harbour's lists.
-        EXPECT_EQ(34u, Resources()->GetQueue().size());
+        EXPECT_EQ(HarbourListEntries(), Resources()->GetQueue().size());
         while (Var("_engine_loading_game_logic_data_state") != "loaded")
             Frames(1);
         Set("_engine_create_game_logic", "1");
