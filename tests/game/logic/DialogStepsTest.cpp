@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/dsound/DirectSoundControl.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/platform/SoundBuffer_DS8.h"
+#include "engine/platform/Sound_DS8.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/Dialog.h"
 #include "game/logic/GameLogic.h"
@@ -316,6 +319,43 @@ TEST_F(DialogStepsTest, VideoCommandsStartAndStopTheStoryVideo)
     EXPECT_EQ("stopped", Var("_fullscreen_video_state"));
     EXPECT_EQ(0.0f, video.GetAlpha());
     EXPECT_NE(GameTools::VideoPlayer::STATE_PLAYING, video.GetPlayer()->GetState());
+}
+
+// The video's sound track is a catalogue sound: a stop must reach the mixer's
+// buffer, or a looping track would play on unseen.
+TEST_F(DialogStepsTest, AStoppedVideoSilencesItsSoundTrack)
+{
+    Visit("pier");
+    GameTools::SoundCatalogue& sounds = *m_harness.Game().GetSoundCatalogue();
+    const auto trackPlays = [&sounds]
+    {
+        bool playing = false;
+        for (const auto& entry : sounds.GetEntries())
+        {
+            if (entry->name != "music/dusk" || entry->sound == nullptr)
+                continue;
+            const auto* sound = dynamic_cast<const ZephraEngine::Sound_DS8*>(entry->sound);
+            compat::DirectSoundBufferState state;
+            if (sound != nullptr && sound->GetBufferDS8() != nullptr &&
+                compat::InspectDirectSoundBuffer(sound->GetBufferDS8()->GetSecondaryBuffer(),
+                                                 state))
+                playing = playing || state.playing;
+        }
+        return playing;
+    };
+    ASSERT_FALSE(trackPlays());
+    for (const char* stop : {" stop", "stop fade"})
+    {
+        Vars().SetVar("_full_screen_video_file_name", "data\\video\\clip.ogv");
+        Vars().SetVar("_full_screen_video_sound_name", "music/dusk");
+        Vars().SetVar("_fullscreen_video_state", "start loop");
+        Frames(20);
+        ASSERT_TRUE(trackPlays()) << stop;
+        Vars().SetVar("_fullscreen_video_state", stop);
+        // The track fades out over half a second.
+        Frames(40);
+        EXPECT_FALSE(trackPlays()) << stop;
+    }
 }
 
 TEST_F(DialogStepsTest, AVideoThatCannotPlayReadsStoppedInItsFrame)
