@@ -18,6 +18,8 @@
 #include "engine/core/ContentPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/ByteReader.h"
+#include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/TextureInfoBox.h"
 
 namespace SampleContent
@@ -350,22 +352,107 @@ private:
         const std::string found =
             value[0] != '\0' ? RequireFile(file, value, ("no such " + element + " file").c_str())
                              : std::string();
-        if (element == "texture_pack" && !found.empty())
-            RequirePackShader(file, value, found);
+        if (found.empty())
+            return;
+        // Models, particle systems and texture packs draw with the shader
+        // described beside their file; a texture pack cannot do without it.
+        const std::size_t dot = found.rfind('.');
+        const std::size_t separator = found.rfind('\\');
+        const std::string description =
+            (dot != std::string::npos && (separator == std::string::npos || dot > separator)
+                 ? found.substr(0, dot)
+                 : found) +
+            ".srf";
+        if (Exists(description))
+            RequireShaderTextures(file, value, description);
+        else if (element == "texture_pack")
+            Miss(file, value, "no shader description beside the texture pack");
     }
 
-    // A texture pack draws with the shader described beside it.
-    void RequirePackShader(const std::string& file, const std::string& value,
-                           const std::string& pack)
+    // Every texture a shader description (ZESRF) names; value is the entry
+    // whose file it describes.
+    void RequireShaderTextures(const std::string& file, const std::string& value,
+                               const std::string& description)
     {
-        const std::size_t dot = pack.rfind('.');
-        const std::size_t separator = pack.rfind('\\');
-        const std::string stem =
-            dot != std::string::npos && (separator == std::string::npos || dot > separator)
-                ? pack.substr(0, dot)
-                : pack;
-        if (!Exists(stem + ".srf"))
-            Miss(file, value, "no shader description beside the texture pack");
+        const std::vector<std::uint8_t> bytes = ReadBytes(description);
+        ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
+        std::uint32_t length = 0;
+        char magic[5] = {};
+        std::uint32_t version = 0;
+        std::uint32_t count = 0;
+        bool read = reader.ReadU32(length) && reader.ReadBytes(magic, 5) &&
+                    std::memcmp(magic, "ZESRF", 5) == 0 && length == bytes.size() &&
+                    reader.ReadU32(version) &&
+                    version == ZephraEngine::ShaderDescriptor::kVersion && reader.Skip(10) &&
+                    reader.ReadU32(count);
+        ZephraEngine::ShaderDescriptor shader;
+        for (std::uint32_t i = 0; read && i < count; ++i)
+        {
+            std::uint8_t mipMaps = 0;
+            std::uint32_t kind = 0;
+            std::uint16_t frames = 0;
+            std::uint8_t size = 0;
+            read = reader.ReadU8(mipMaps) && reader.ReadU32(kind) && reader.Skip(8) &&
+                   reader.ReadU16(frames) && reader.Skip(8) && reader.ReadU8(size) &&
+                   size <= reader.GetRemaining();
+            if (!read)
+                break;
+            std::string name(reinterpret_cast<const char*>(reader.GetCurrent()), size);
+            name = name.substr(0, name.find('\0'));
+            reader.Skip(size);
+            name = DescribedTexture(name, description);
+            if (kind == ZephraEngine::TEXTURE_LAYER_FRAMES)
+                shader.AddFrameTextures(name, std::max<std::uint16_t>(frames, 1), 0.0f, false,
+                                        false);
+            else
+                shader.AddTexture(name, false, false);
+        }
+        if (!read)
+        {
+            Miss(file, value, "shader description does not read");
+            return;
+        }
+        for (std::uint32_t layer = 0; layer < shader.GetLayers().size(); ++layer)
+        {
+            for (std::uint32_t frame = 0; frame < shader.GetLayers()[layer].frameCount; ++frame)
+            {
+                const std::string texture = shader.GetTextureName(layer, frame);
+                if (!texture.empty() && !TextureExists(texture))
+                    Miss(file, Shown(texture), "no such texture");
+            }
+        }
+    }
+
+    // As the description reader takes a name: one without a folder (none,
+    // or only a leading "\") lies beside the description.
+    static std::string DescribedTexture(const std::string& name, const std::string& description)
+    {
+        const std::size_t slash = name.rfind('\\');
+        if (name.empty() || (slash != std::string::npos && slash != 0))
+            return name;
+        return Join(FolderOf(description), slash == 0 ? name.substr(1) : name);
+    }
+
+    bool TextureExists(const std::string& base) const
+    {
+        for (const char* extension : {".dds", ".jpg", ".tga", ".png", ".bmp"})
+        {
+            if (Exists(base + extension))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::uint8_t> ReadBytes(const std::string& path) const
+    {
+        for (const std::string& file : m_files)
+        {
+            if (Lower(file) != Lower(path))
+                continue;
+            std::ifstream in(m_root / Shown(file), std::ios::binary);
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+        return {};
     }
 
     // A texture is any picture the engine reads under the name; frames
@@ -380,12 +467,8 @@ private:
                             std::string(node.attribute("net_size").as_string("1 1")) == "1 1";
         if (frames)
             base += "0";
-        for (const char* extension : {".dds", ".jpg", ".tga", ".png", ".bmp"})
-        {
-            if (Exists(base + extension))
-                return;
-        }
-        Miss(file, texture, "no such texture");
+        if (!TextureExists(base))
+            Miss(file, texture, "no such texture");
     }
 
     // Texts, sounds, cursors, fonts, playlists and items: the names other
@@ -953,10 +1036,7 @@ private:
         const std::string file = "data\\textures.tsf";
         if (!Exists(file))
             return;
-        std::ifstream in(m_root / Shown(file), std::ios::binary);
-        const std::vector<std::uint8_t> content((std::istreambuf_iterator<char>(in)),
-                                                std::istreambuf_iterator<char>());
-        const ZephraEngine::TextureInfoBox info(ZephraEngine::NarrowToWide(file), content);
+        const ZephraEngine::TextureInfoBox info(ZephraEngine::NarrowToWide(file), ReadBytes(file));
         for (const ZephraEngine::TextureInfoEntry& entry : info.GetEntries())
         {
             const std::string name = Checked(file, entry.name);

@@ -149,6 +149,16 @@ TEST_F(ContentLintTest, NamesATexturePackWithoutItsShader)
                                          "no shader description beside the texture pack"}));
 }
 
+// The description beside a pack (or a model or particle system) names its
+// textures from its own folder.
+TEST_F(ContentLintTest, NamesAMissingTextureOfAShaderDescription)
+{
+    std::filesystem::remove(m_folder.Path() / "data/extras_puzzle/mn_010.tga");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(ContentMiss{"data/extras_puzzle/resources.xml",
+                                                            "data/extras_puzzle/mn_010",
+                                                            "no such texture"}));
+}
+
 TEST_P(ContentLintFaultTest, NamesTheFileAndTheName)
 {
     const Fault& fault = GetParam();
