@@ -352,6 +352,8 @@ private:
         const std::string found =
             value[0] != '\0' ? RequireFile(file, value, ("no such " + element + " file").c_str())
                              : std::string();
+        if (element == "texture_pack")
+            m_packFiles[name] = found;
         if (found.empty())
             return;
         // Models, particle systems and texture packs draw with the shader
@@ -867,8 +869,60 @@ private:
                                    if (!Exists(Join(FolderOf(file), "screens\\" + source)))
                                        Miss(file, source, "no such picture");
                                }
+                               RequirePackLayer(file, node);
                            });
         }
+    }
+
+    // A sprite drawn from a texture pack shows the pack's layer its
+    // texture_name names.
+    void RequirePackLayer(const std::string& file, pugi::xml_node node)
+    {
+        const std::string layer = node.attribute("texture_name").value();
+        const auto pack = m_packFiles.find(node.attribute("texture_pack").value());
+        if (layer.empty() || pack == m_packFiles.end() || pack->second.empty())
+            return;
+        auto [layers, added] = m_packLayers.try_emplace(pack->second);
+        if (added)
+            layers->second = PackLayers(pack->second);
+        if (!layers->second.empty() && layers->second.count(layer) == 0)
+            Miss(file, layer, "no such layer in the texture pack");
+    }
+
+    // The layer names of a texture pack (GFTPF); empty when it does not read.
+    std::set<std::string> PackLayers(const std::string& path) const
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(path);
+        ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
+        std::uint32_t length = 0;
+        char magic[5] = {};
+        std::int32_t version = 0;
+        std::uint32_t count = 0;
+        if (!reader.ReadU32(length) || !reader.ReadBytes(magic, 5) ||
+            std::memcmp(magic, "GFTPF", 5) != 0 || !reader.ReadI32(version) ||
+            !reader.ReadU32(count))
+            return {};
+        std::set<std::string> names;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            std::uint8_t size = 0;
+            if (!reader.ReadU8(size) || size > reader.GetRemaining())
+                return {};
+            const std::string name(reinterpret_cast<const char*>(reader.GetCurrent()), size);
+            names.insert(name.substr(0, name.find('\0')));
+            std::uint32_t frames = 0;
+            if (!reader.Skip(size + (version >= 102 ? 4 : 0)) || !reader.ReadU32(frames))
+                return {};
+            for (std::uint32_t frame = 0; frame < frames; ++frame)
+            {
+                std::uint32_t mask = 0;
+                if (!reader.Skip(20 + (version >= 103 ? 1 : 0) + 8) ||
+                    (version >= 102 &&
+                     (!reader.Skip(8) || !reader.ReadU32(mask) || !reader.Skip(mask))))
+                    return {};
+            }
+        }
+        return names;
     }
 
     void CheckAttribute(const std::string& file, pugi::xml_attribute attribute, bool resources,
@@ -1320,6 +1374,8 @@ private:
     std::set<std::string> m_models;
     std::set<std::string> m_particles;
     std::set<std::string> m_texturePacks;
+    std::map<std::string, std::string> m_packFiles;            // pack name -> file
+    std::map<std::string, std::set<std::string>> m_packLayers; // by pack file
     std::set<std::string> m_texts;
     std::set<std::string> m_sounds;
     std::set<std::string> m_playlists;
