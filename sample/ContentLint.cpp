@@ -616,11 +616,16 @@ private:
             scene.open = true;
             return;
         }
+        // An alias keeps its first file; the loader stops at another one.
         for (pugi::xml_node entry : Elements(root))
         {
-            const std::string file = entry.attribute("file_name").value();
-            library.try_emplace(entry.name()).first->second.file =
-                file.empty() ? std::string() : PathFrom(path, file);
+            const std::string value = entry.attribute("file_name").value();
+            const std::string file = value.empty() ? value : PathFrom(path, value);
+            const auto [found, added] = library.try_emplace(entry.name());
+            if (added)
+                found->second.file = file;
+            else if (Lower(found->second.file) != Lower(file))
+                Miss(sceneFile, found->first, "include scene named for two files");
         }
     }
 
@@ -643,7 +648,8 @@ private:
             const pugi::xml_node root = XmlRoot(include.file);
             if (!root)
             {
-                Miss(sceneFile, Shown(include.file), "no such include scene file");
+                Miss(sceneFile, include.file.empty() ? alias : Shown(include.file),
+                     "no such include scene file");
                 scene.open = true;
                 return {};
             }
@@ -1035,11 +1041,10 @@ private:
                 layers,
                 [&, &file = file](pugi::xml_node node)
                 {
-                    const bool pyro = std::string(node.attribute("effect").value()) == "pyro" ||
-                                      node.attribute("sparkles");
-                    const std::string effect = node.attribute("effect_file").value();
-                    if (!pyro)
+                    if (std::string(node.attribute("effect").value()) != "pyro" &&
+                        !node.attribute("sparkles"))
                         return;
+                    const std::string effect = node.attribute("effect_file").value();
                     if (effect.empty())
                     {
                         Miss(file, ElementPath(node, layers), "pyro effect has no effect_file");
@@ -1083,8 +1088,8 @@ private:
         }
     }
 
-    // Every entry of the texture information names its picture and alpha
-    // picture outright: the engine no longer looks for them.
+    // An entry of the texture information names its picture and alpha
+    // picture outright: the texture loader takes them without looking.
     void CheckTextureInfo()
     {
         const std::string file = "data\\textures.tsf";
