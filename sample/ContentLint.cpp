@@ -653,6 +653,7 @@ private:
                 scene.open = true;
                 return {};
             }
+            m_includedFiles.insert(Lower(include.file));
             include.tree = std::make_unique<pugi::xml_document>();
             ExpandScene(sceneFile, include.tree->append_copy(root), include.file, library, scene);
         }
@@ -995,6 +996,21 @@ private:
             Miss(file, place, "no such place");
     }
 
+    // A scene that others include and the levels do not name is never
+    // played alone: its layers may lean on what its includers hold.
+    bool IsIncludeOnly(const std::string& file) const
+    {
+        if (m_includedFiles.count(Lower(file)) == 0)
+            return false;
+        for (const auto& [name, place] : m_places)
+        {
+            if (place.scene == file || std::find(place.subscenes.begin(), place.subscenes.end(),
+                                                 file) != place.subscenes.end())
+                return false;
+        }
+        return true;
+    }
+
     // Layer attributes that name another layer of the same scene.
     void CheckScenes()
     {
@@ -1002,7 +1018,7 @@ private:
         {
             const std::string& file = entry.first;
             const Scene& scene = entry.second;
-            if (scene.open)
+            if (scene.open || IsIncludeOnly(file))
                 continue;
             const pugi::xml_node layers = Root(file).child("layers");
             ForEachElement(
@@ -1063,7 +1079,7 @@ private:
     {
         for (const auto& [file, scene] : m_scenes)
         {
-            if (scene.open)
+            if (scene.open || IsIncludeOnly(file))
                 continue;
             const pugi::xml_node root = scene.expanded->document_element();
             const pugi::xml_node maps = root.child("maps");
@@ -1374,6 +1390,7 @@ private:
     std::vector<std::string> m_files;
     std::set<std::string> m_lowerFiles;
     std::set<std::string> m_lowerFolders;
+    std::set<std::string> m_includedFiles; // lower-cased
     std::map<std::string, std::unique_ptr<pugi::xml_document>> m_xml;
     std::set<std::string> m_shaders;
     std::set<std::string> m_models;

@@ -83,9 +83,10 @@ TEST_F(ContentLintTest, TheSampleResolves)
         ADD_FAILURE() << ContentLint::Describe(miss);
 }
 
-// The harbour takes a layer with a child, an animation and a map from an
-// include scene, and its back layer a copy of that child through a template;
-// the scripts name them.
+// The harbour takes a layer with a child and an animation from an include
+// scene, and its back layer a copy of that child through a template; its
+// scripts and map name them. The include scene's layers use the harbour's
+// map: it is not checked on its own.
 TEST_F(ContentLintTest, IncludedLayersCount)
 {
     m_folder.WriteFile("data/scenes/harbour/parts.xml",
@@ -94,13 +95,13 @@ TEST_F(ContentLintTest, IncludedLayersCount)
                        R"(<scene><layers><lantern position="0 0" size="8 8">)"
                        R"(<flame position="0 0" size="8 8" maps="flicker"/></lantern></layers>)"
                        R"(<animations><flicker_on><window alpha="1"/></flicker_on></animations>)"
-                       R"(<maps><flicker><s event="e" animation="flicker_on"/></flicker></maps>)"
                        R"(</scene>)");
     Edit("data/scenes/harbour/harbour.xml", "<scene><layers>",
          R"(<scene include="parts.xml"><layers include="yard_parts">)");
     Edit("data/scenes/harbour/harbour.xml", "<back ", R"(<back template="yard_parts:lantern" )");
     Edit("data/scenes/harbour/harbour.xml", "<maps/>",
-         R"(<animations include="yard_parts"/><maps include="yard_parts"/>)");
+         R"(<animations include="yard_parts"/>)"
+         R"(<maps><flicker><s event="e" animation="flicker_on"/></flicker></maps>)");
     Edit("data/scenes/harbour/harbour.lua", "function update(p)",
          "function ON_CLICK_lantern___flame(p) end\n"
          "function ON_CLICK_back___flame(p) p:play_animation_on_layer('flicker_on', 'back') end\n"
