@@ -128,6 +128,28 @@ struct IncludeScene
 };
 using IncludeLibrary = std::map<std::string, IncludeScene>;
 
+// The header of the engine's binary files: the whole length, the five-byte
+// magic and the version.
+bool ReadFileHeader(ZephraEngine::ByteReader& reader, const char* magic, std::int32_t& version)
+{
+    std::uint32_t length = 0;
+    char read[5] = {};
+    const std::size_t size = reader.GetRemaining();
+    return reader.ReadU32(length) && length == size && reader.ReadBytes(read, 5) &&
+           std::memcmp(read, magic, 5) == 0 && reader.ReadI32(version);
+}
+
+// A string of those files: a length byte, then the bytes up to a zero.
+bool ReadFileString(ZephraEngine::ByteReader& reader, std::string& text)
+{
+    std::uint8_t size = 0;
+    if (!reader.ReadU8(size) || size > reader.GetRemaining())
+        return false;
+    text.assign(reinterpret_cast<const char*>(reader.GetCurrent()), size);
+    text.resize(std::strlen(text.c_str()));
+    return reader.Skip(size);
+}
+
 // A list such as include="a;b" or maps="a|b", split the way the engine
 // does: non-graphic characters dropped, separators at both ends ignored.
 std::vector<std::string> SplitList(std::string text, char separator)
@@ -378,30 +400,21 @@ private:
     {
         const std::vector<std::uint8_t> bytes = ReadBytes(description);
         ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
-        std::uint32_t length = 0;
-        char magic[5] = {};
-        std::uint32_t version = 0;
+        std::int32_t version = 0;
         std::uint32_t count = 0;
-        bool read = reader.ReadU32(length) && reader.ReadBytes(magic, 5) &&
-                    std::memcmp(magic, "ZESRF", 5) == 0 && length == bytes.size() &&
-                    reader.ReadU32(version) &&
+        bool read = ReadFileHeader(reader, "ZESRF", version) &&
                     version == ZephraEngine::ShaderDescriptor::kVersion && reader.Skip(10) &&
                     reader.ReadU32(count);
         ZephraEngine::ShaderDescriptor shader;
         for (std::uint32_t i = 0; read && i < count; ++i)
         {
-            std::uint8_t mipMaps = 0;
             std::uint32_t kind = 0;
             std::uint16_t frames = 0;
-            std::uint8_t size = 0;
-            read = reader.ReadU8(mipMaps) && reader.ReadU32(kind) && reader.Skip(8) &&
-                   reader.ReadU16(frames) && reader.Skip(8) && reader.ReadU8(size) &&
-                   size <= reader.GetRemaining();
+            std::string name;
+            read = reader.Skip(1) && reader.ReadU32(kind) && reader.Skip(8) &&
+                   reader.ReadU16(frames) && reader.Skip(8) && ReadFileString(reader, name);
             if (!read)
                 break;
-            std::string name(reinterpret_cast<const char*>(reader.GetCurrent()), size);
-            name = name.substr(0, name.find('\0'));
-            reader.Skip(size);
             name = DescribedTexture(name, description);
             if (kind == ZephraEngine::TEXTURE_LAYER_FRAMES)
                 shader.AddFrameTextures(name, std::max<std::uint16_t>(frames, 1), 0.0f, false,
@@ -901,25 +914,19 @@ private:
     {
         const std::vector<std::uint8_t> bytes = ReadBytes(path);
         ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
-        std::uint32_t length = 0;
-        char magic[5] = {};
         std::int32_t version = 0;
         std::uint32_t count = 0;
-        if (!reader.ReadU32(length) || !reader.ReadBytes(magic, 5) ||
-            std::memcmp(magic, "GFTPF", 5) != 0 || !reader.ReadI32(version) ||
-            !reader.ReadU32(count))
+        if (!ReadFileHeader(reader, "GFTPF", version) || !reader.ReadU32(count))
             return {};
         std::set<std::string> names;
         for (std::uint32_t i = 0; i < count; ++i)
         {
-            std::uint8_t size = 0;
-            if (!reader.ReadU8(size) || size > reader.GetRemaining())
-                return {};
-            const std::string name(reinterpret_cast<const char*>(reader.GetCurrent()), size);
-            names.insert(name.substr(0, name.find('\0')));
+            std::string name;
             std::uint32_t frames = 0;
-            if (!reader.Skip(size + (version >= 102 ? 4 : 0)) || !reader.ReadU32(frames))
+            if (!ReadFileString(reader, name) || !reader.Skip(version >= 102 ? 4 : 0) ||
+                !reader.ReadU32(frames))
                 return {};
+            names.insert(name);
             for (std::uint32_t frame = 0; frame < frames; ++frame)
             {
                 std::uint32_t mask = 0;
