@@ -427,15 +427,8 @@ private:
             Miss(file, value, "shader description does not read");
             return;
         }
-        for (std::uint32_t layer = 0; layer < shader.GetLayers().size(); ++layer)
-        {
-            for (std::uint32_t frame = 0; frame < shader.GetLayers()[layer].frameCount; ++frame)
-            {
-                const std::string texture = shader.GetTextureName(layer, frame);
-                if (!texture.empty() && !TextureExists(texture))
-                    Miss(file, Shown(texture), "no such texture");
-            }
-        }
+        for (const std::string& texture : MissingTextures(shader))
+            Miss(file, Shown(texture), "no such texture");
     }
 
     // As the description reader takes a name: one without a folder (none,
@@ -470,20 +463,41 @@ private:
         return {};
     }
 
-    // A texture is any picture the engine reads under the name; frames
-    // count from 0.
+    // A texture is any picture the engine reads under the name; numbered
+    // frames are named as the engine numbers them, over the end of the
+    // frame-0 name.
     void RequireTexture(const std::string& file, pugi::xml_node node, const std::string& texture)
     {
         const std::string checked = Checked(file, texture);
         if (checked.empty())
             return;
-        std::string base = checked[0] == '\\' ? checked.substr(1) : Join(FolderOf(file), checked);
-        const bool frames = node.attribute("frame_count").as_uint(1) > 1 &&
-                            std::string(node.attribute("net_size").as_string("1 1")) == "1 1";
-        if (frames)
-            base += "0";
-        if (!TextureExists(base))
+        const std::string base =
+            checked[0] == '\\' ? checked.substr(1) : Join(FolderOf(file), checked);
+        const std::uint32_t frames = node.attribute("frame_count").as_uint(1);
+        ZephraEngine::ShaderDescriptor shader;
+        if (frames > 1 && std::string(node.attribute("net_size").as_string("1 1")) == "1 1")
+            shader.AddFrameTextures(base, static_cast<std::uint16_t>(frames), 0.0f, false, false);
+        else
+            shader.AddTexture(base, false, false);
+        if (!MissingTextures(shader).empty())
             Miss(file, texture, "no such texture");
+    }
+
+    // The textures of a shader's layers, every frame of them, that are not
+    // there.
+    std::vector<std::string> MissingTextures(const ZephraEngine::ShaderDescriptor& shader) const
+    {
+        std::vector<std::string> missing;
+        for (std::uint32_t layer = 0; layer < shader.GetLayers().size(); ++layer)
+        {
+            for (std::uint32_t frame = 0; frame < shader.GetLayers()[layer].frameCount; ++frame)
+            {
+                const std::string texture = shader.GetTextureName(layer, frame);
+                if (!texture.empty() && !TextureExists(texture))
+                    missing.push_back(texture);
+            }
+        }
+        return missing;
     }
 
     // Texts, sounds, cursors, fonts, playlists and items: the names other

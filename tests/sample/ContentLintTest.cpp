@@ -160,6 +160,23 @@ TEST_F(ContentLintTest, NamesAMissingTextureOfAShaderDescription)
                                                             "no such texture"}));
 }
 
+// A shader of numbered frames names frame 0; the others count over the end
+// of that name, and every one must be there.
+TEST_F(ContentLintTest, NumbersFramesOverTheEndOfTheName)
+{
+    const std::string picture = m_folder.ReadFile("data/map/place.png");
+    m_folder.WriteFile("data/map/glow0.png", picture);
+    m_folder.WriteFile("data/map/glow1.png", picture);
+    Edit("data/map/resources.xml", R"(<shader name="place")",
+         R"(<shader name="glow" texture_name="glow0" frame_count="2"/><shader name="place")");
+    for (const ContentMiss& miss : Check())
+        ADD_FAILURE() << ContentLint::Describe(miss);
+
+    Edit("data/map/resources.xml", R"(frame_count="2")", R"(frame_count="3")");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(
+                             ContentMiss{"data/map/resources.xml", "glow0", "no such texture"}));
+}
+
 TEST_P(ContentLintFaultTest, NamesTheFileAndTheName)
 {
     const Fault& fault = GetParam();
