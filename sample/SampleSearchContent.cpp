@@ -222,6 +222,7 @@ std::string ProgressScript()
     return "local shop_groups = {\n" + groups + R"(}
 local plate_showing = false
 local farewell = false
+local farewell_due = false
 local over = false
 
 local function group_done(p, group)
@@ -270,8 +271,10 @@ function update(p)
     farewell = true
     p:create_timer('shop_farewell', 8)
   end
+  -- A timer reads run out for one update only.
+  if p:is_timer('shop_farewell') then farewell_due = true end
   if farewell and not over and not plate_showing and
-     (p:get_var('shop_plate_seen') == '1' or p:is_timer('shop_farewell')) then
+     (p:get_var('shop_plate_seen') == '1' or farewell_due) then
     over = true
     p:set_var('_game_is_over', '1')
   end
