@@ -158,14 +158,16 @@ std::string ItemLayers()
     std::string layers;
     for (const ShopItem& item : kItems)
     {
-        // The bell sparkles until it is found (its layer goes transparent).
-        const std::string sparkles =
-            std::string(item.name) == "bell"
-                ? " sparkles=\"1\" effect_file=\"sparks.pyro\" manual_loop=\"1\""
-                : "";
-        layers +=
+        std::string layer =
             Layer(item.name, item.shader, std::to_string(item.x) + " " + std::to_string(item.y),
-                  std::to_string(item.width) + " " + std::to_string(item.height), sparkles);
+                  std::to_string(item.width) + " " + std::to_string(item.height));
+        // The bell sparkles near its top, off the centre a click aims at;
+        // the sparkles go with it when it is found.
+        if (std::string(item.name) == "bell")
+            layer.replace(layer.size() - 2, 2,
+                          "><sparkles sparkles=\"1\" effect_file=\"sparks.pyro\" "
+                          "manual_loop=\"1\" position=\"28 56\" size=\"1 1\"/></bell>");
+        layers += layer;
     }
     return layers;
 }

@@ -391,7 +391,7 @@ TEST_F(SearchTest, TheSampleShopIsASearchForFourGroupsWithASparklingBell)
     EXPECT_EQ(L"Coin x3", GroupOf("coin_1").UpdateLabel());
     EXPECT_EQ(L"Bell", GroupOf("bell").UpdateLabel());
     const std::vector<std::string>& effects = m_harness.EffectLayers();
-    EXPECT_NE(effects.end(), std::find(effects.begin(), effects.end(), "shelf/bell"));
+    EXPECT_NE(effects.end(), std::find(effects.begin(), effects.end(), "shelf/bell/sparkles"));
     Collect({"coin_2"});
     EXPECT_EQ(1u, m_logic->GetItemFlies().size());
     EXPECT_EQ("1", Var("_collected-shop-shelf/coin_2"));
