@@ -139,7 +139,7 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     EXPECT_EQ(L"Zo\u00eb", player.GetName());
     // The shop finished the story, the credits shown.
     EXPECT_TRUE(player.gameCompleted);
-    const VovizUrozez::GameplayProgress& gameplay = player.GetCurrentGameplay();
+    VovizUrozez::GameplayProgress& gameplay = player.GetCurrentGameplay();
     EXPECT_TRUE(gameplay.finished);
     const SceneTools::SceneVariableManager& kept = gameplay.GetVariables();
     EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));

@@ -53,6 +53,8 @@ protected:
                 if (m_logic != nullptr)
                     m_logic->Update();
             });
+        // The player chose the miss penalty; the visit reads it at load.
+        m_harness.Profile().GetDifficulty().hiddenObjectPenalty = true;
         m_logic = m_harness.Make("shop");
         ASSERT_LT(0, m_harness.LoadFully(*m_logic));
         Frames(5);
@@ -67,7 +69,8 @@ protected:
     std::string Var(const std::string& name) { return Vars().GetVar(name); }
     std::int32_t Score() const { return m_harness.Profile().score; }
 
-    // A click in the next frame, and that frame.
+    // The mouse rests on the spot for two frames (the scene notes the layer
+    // under it), then clicks in a third.
     void Click(const Spot& spot)
     {
         const std::uint32_t window =
@@ -75,6 +78,7 @@ protected:
         const int column = static_cast<int>(spot.x);
         const int row = 767 - static_cast<int>(spot.y);
         TestSupport::PushMotion(window, column, row, 0, 0);
+        Frames(2);
         TestSupport::PushButton(window, SDL_BUTTON_LEFT, true, column, row);
         TestSupport::PushButton(window, SDL_BUTTON_LEFT, false, column, row);
         Frames(1);
@@ -152,11 +156,12 @@ TEST_F(SampleShopTest, ThePieceByTheCounterFliesEarnsItsBonusOnceAndIsRecorded)
 
 TEST_F(SampleShopTest, FiveQuickMissesPlayThePenaltyVideoWithARapidClickComment)
 {
-    m_harness.Profile().GetDifficulty().hiddenObjectPenalty = true;
     for (int i = 0; i < 4; ++i)
         Click(kWall);
     EXPECT_FALSE(m_logic->GetUI()->IsPenaltyVideoPlaying());
     Click(kWall);
+    // A miss counts in the frame after its click.
+    Frames(1);
     EXPECT_TRUE(m_logic->GetUI()->IsPenaltyVideoPlaying());
     EXPECT_EQ("1", Var("_missclicked_on-shop"));
     const std::wstring comment = m_logic->GetUI()->GetCommentBox().GetLabel().GetText();
