@@ -8,7 +8,6 @@
 #include "sample/SampleFiles.h"
 #include "sample/SampleScoreContent.h"
 #include "tests/support/ImageFixtures.h"
-#include "tests/support/SoundFileWriter.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
@@ -16,8 +15,6 @@ namespace SampleContent
 
 namespace
 {
-
-constexpr std::uint32_t kRate = 22050;
 
 std::string Layer(const std::string& name, const std::string& shader, const std::string& position,
                   const std::string& size, const std::string& extra = "")
@@ -44,20 +41,13 @@ constexpr ShopItem kItems[] = {
     {"book", "book", "shop/book", 120, 560, 72, 48},
 };
 
-struct Tone
-{
-    const char* name;
-    double frequency;
-    std::uint32_t frames;
-};
-
 // An object lifts off high, lands lower; a finished group is struck
 // through; the penalty buzzes low for the length of its video.
-constexpr Tone kTones[] = {
-    {"ho_item_fly", 1046.5, kRate / 6},
-    {"ho_item_land", 523.25, kRate / 6},
-    {"ho_item_cross_out", 329.63, kRate / 4},
-    {"rapid_click_penalty", 110.0, kRate},
+constexpr SampleTone kTones[] = {
+    {"ho_item_fly", 1046.5, kToneRate / 6},
+    {"ho_item_land", 523.25, kToneRate / 6},
+    {"ho_item_cross_out", 329.63, kToneRate / 4},
+    {"rapid_click_penalty", 110.0, kToneRate},
 };
 
 using Shape = std::function<bool(float x, float y)>;
@@ -337,11 +327,7 @@ end
 
 std::string SearchSoundsXml()
 {
-    std::string text;
-    for (const Tone& tone : kTones)
-        text +=
-            "    <" + std::string(tone.name) + " file_name=\"sounds\\" + tone.name + ".ogg\"/>\n";
-    return text;
+    return ToneSoundsXml(kTones);
 }
 
 std::string SearchCommonResourcesXml()
@@ -392,11 +378,7 @@ end
         WriteBytes(video / (stem + ".ogv"), clip.file);
         WriteBytes(video / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
     }
-    const std::filesystem::path sounds = folder / "data" / "audio" / "sounds";
-    for (const Tone& tone : kTones)
-        WriteText(sounds / (std::string(tone.name) + ".ogg"),
-                  TestSupport::MakeOgg(
-                      2, kRate, TestSupport::SineSamples(2, kRate, tone.frames, tone.frequency)));
+    WriteTones(folder, kTones);
 }
 
 std::vector<std::string> SearchItemPaths()
