@@ -170,6 +170,7 @@ DemoHud::DemoHud()
     m_keeper->AddResourceFile("data\\map\\resources.xml", true);
     // The search's pictures.
     m_keeper->AddResourceFile("data\\scenes\\common\\resources.xml", true);
+    m_keeper->AddResourceFile("data\\scenes\\shop\\resources.xml", true);
     m_texts = std::make_unique<GUITools::GUITextTool>();
     m_variables = std::make_unique<SceneTools::SceneVariableManager>();
     ZephraEngine::GUIWindow* root = ZephraEngine::GUIManager::instance->GetRootWindow();
@@ -516,7 +517,7 @@ void DemoHud::ToggleSearch()
     m_variables->SetVar(kGoToPlace, "");
     m_list = std::make_unique<TheGame::GroupsDisplayList>(m_listWindow, nullptr, *m_keeper,
                                                           *m_texts, *m_groups, *m_variables);
-    Log(L"search open: click the cups and the shell, or F");
+    Log(L"search open: click the coins, the bell, the cup and the book, or F");
 }
 
 void DemoHud::FindNext()
@@ -562,7 +563,8 @@ void DemoHud::UpdateSearch()
     if (m_list == nullptr)
         return;
     m_search->Update();
-    if (m_variables->GetVar(kGoToPlace) == "harbour")
+    // The shop's door leads out, wherever to.
+    if (!m_variables->GetVar(kGoToPlace).empty())
     {
         ToggleSearch();
         return;

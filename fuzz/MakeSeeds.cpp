@@ -563,7 +563,7 @@ Seeds PlayCommandSeeds()
         {"porch_clicks", "@porch\n!move 930 630\n\n!click 930 630\n\n\n!hint\n"},
         {"search_hint", "@attic\nattic_hint=1\n!hint\n\n!click 130 130\n\n!click 5 700\n"},
         {"card_pairs", "@attic\n_ho_alternative_minigame_active=1\n\n!hint\n"},
-        {"shop", "@shop\n!move 205 445\n\n!click 205 445\n\n!hint\n\n!click 10 10\n"},
+        {"shop", "@shop\n!move 246 346\n\n!click 246 346\n\n!hint\n\n!click 10 10\n"},
     };
 }
 

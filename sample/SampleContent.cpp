@@ -268,7 +268,7 @@ std::string AudioXml()
       <book_close file_name="sounds\book_close.ogg"/>
     </ui>
 )" + PreviewSoundsXml() +
-           InventorySoundsXml() + ClicksSoundsXml() +
+           InventorySoundsXml() + ClicksSoundsXml() + SearchSoundsXml() +
            R"(  </sounds>
   <logos>
     <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
@@ -404,7 +404,7 @@ void WriteLocation(const std::filesystem::path& data)
   <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
   <shader name="close" texture_name="close"/>
   <shader name="door" texture_name="door"/>
-</location></resources>
+</location>)" + SearchCommonResourcesXml() + R"(</resources>
 )");
     WriteBytes(
         scenes / "harbour" / "harbour.xml",

@@ -1,6 +1,7 @@
 #include "sample/SampleHintsContent.h"
 
 #include "sample/SampleFiles.h"
+#include "sample/SampleSearchContent.h"
 
 namespace SampleContent
 {
@@ -34,11 +35,11 @@ void WriteHintsContent(const std::filesystem::path& folder)
 {
     // Each thing on the shelves is hinted until it is found.
     std::string hints = "<hints>\n";
-    for (const char* item : {"cup_a", "cup_b", "cup_c", "shell"})
+    for (const std::string& path : SearchItemPaths())
     {
-        const std::string path = std::string("shelf/") + item;
-        hints += "  <" + std::string(item) + " condition=\"_collected-shop-" + path +
-                 "=''\"><layer name=\"" + path + "\"/></" + item + ">\n";
+        const std::string name = path.substr(path.rfind('/') + 1);
+        hints += "  <" + name + " condition=\"_collected-shop-" + path + "=''\"><layer name=\"" +
+                 path + "\"/></" + name + ">\n";
     }
     WriteText(folder / "data" / "scenes" / "shop" / "hints.xml", hints + "</hints>\n");
 }

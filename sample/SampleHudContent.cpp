@@ -5,7 +5,6 @@
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
-#include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
 {
@@ -79,25 +78,6 @@ std::string PopupLayers()
                 "text_color=\"1 0.9 0.3 1\"/></bonus_" +
                 std::to_string(i) + ">";
     return text;
-}
-
-// A 16 x 16 clip of two frames, a red flash; the alpha clip keeps it half
-// transparent.
-TestSupport::GeneratedVideo PenaltyClip(bool alpha)
-{
-    TestSupport::VideoSpec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.fps = 4;
-    spec.frames = 2;
-    spec.content = [alpha](std::uint32_t frame, TestSupport::YuvFrame& picture)
-    {
-        if (alpha)
-            picture.Fill(128);
-        else
-            picture.Fill(frame == 0 ? 80 : 110, 90, 220);
-    };
-    return TestSupport::MakeTheoraVideo(spec);
 }
 
 void WriteFont(const std::filesystem::path& folder, const std::string& name,
@@ -253,14 +233,7 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
             "</hint></ui></gameplay>\n  <hud>" +
             Shaders("pictures\\hud\\", std::begin(kPanelPictures), std::end(kPanelPictures)) +
             "</hud>\n</resources>\n");
-    // Each clip with its key-frame index, which the player seeks by.
-    for (const bool alpha : {false, true})
-    {
-        const TestSupport::GeneratedVideo clip = PenaltyClip(alpha);
-        const std::string stem = alpha ? "rapid_click_penalty_alpha" : "rapid_click_penalty";
-        WriteBytes(ui / "video" / (stem + ".ogv"), clip.file);
-        WriteBytes(ui / "video" / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
-    }
+    // The penalty video comes with the search.
     WriteFont(folder, "comment_box", fontFace, 24);
     WriteFont(folder, "mini_game_description", fontFace, 22);
     WriteFont(folder, "dialog_text", fontFace, 22);

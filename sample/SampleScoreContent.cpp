@@ -30,6 +30,41 @@ TestSupport::GeneratedVideo StoryVideo()
     return TestSupport::MakeTheoraVideo(spec);
 }
 
+// The start of the piece's click: taken once, it flies to the corner with
+// its number and earns the piece bonus; the caller closes the "if".
+std::string CollectPieceLua(const std::string& takenVariable, const std::string& layer,
+                            const std::string& index, int bonus, const std::string& bonusId)
+{
+    const std::string slot = std::to_string(bonus);
+    return "  if p:get_var('" + takenVariable + "') == '' and p:is_clicked_on_layer('" + layer +
+           "') then\n"
+           "    p:set_var('" +
+           takenVariable +
+           "', '1')\n"
+           "    p:set_var('_collect_collection_piece_layer_name', '" +
+           layer +
+           "')\n"
+           "    p:set_var('_collect_collection_piece_index', '" +
+           index +
+           "')\n"
+           "    p:set_var('_add_bonus_" +
+           slot +
+           "', 'found_piece')\n"
+           "    p:set_var('_add_bonus_" +
+           slot + "_id', '" + bonusId + "')\n";
+}
+
+// A piece that has landed is recorded for the extras puzzle.
+std::string RecordPieceLua()
+{
+    return R"(  local found = p:get_var('_collection_new_piece_found')
+  if found ~= '' then
+    p:set_var('_extras_puzzle_piece_collected', found)
+    p:set_var('_collection_new_piece_found', '')
+  end
+)";
+}
+
 } // namespace
 
 std::string PuzzlePieceLayers()
@@ -45,26 +80,33 @@ std::string PuzzlePieceScript()
     return R"(local harbour_update = update
 function update(p)
   harbour_update(p)
-  if p:get_var('sample_piece_taken') == '' and p:is_clicked_on_layer('puzzle_piece') then
-    p:set_var('sample_piece_taken', '1')
-    p:set_var('_collect_collection_piece_layer_name', 'puzzle_piece')
-    p:set_var('_collect_collection_piece_index', '7')
-    p:set_var('_add_bonus_0', 'found_piece')
-    p:set_var('_add_bonus_0_id', 'harbour_piece')
-    p:set_var('_add_plate_bonus_0', 'harbour_explorer')
+)" + CollectPieceLua("sample_piece_taken", "puzzle_piece", "7", 0, "harbour_piece") +
+           R"(    p:set_var('_add_plate_bonus_0', 'harbour_explorer')
     p:set_var('_add_plate_bonus_0_id', 'harbour_explorer')
   end
-  local found = p:get_var('_collection_new_piece_found')
-  if found ~= '' then
-    p:set_var('_extras_puzzle_piece_collected', found)
-    p:set_var('_collection_new_piece_found', '')
-  end
-  if p:is_clicked_on_layer('story_stone') and p:get_var('_fullscreen_video_state') ~= 'playing' then
+)" + RecordPieceLua() +
+           R"(  if p:is_clicked_on_layer('story_stone') and p:get_var('_fullscreen_video_state') ~= 'playing' then
     p:set_var('_full_screen_video_file_name', 'data\\video\\story.ogv')
     p:set_var('_fullscreen_video_state', 'start fade')
   end
 end
 )";
+}
+
+std::string ShopPieceLayer()
+{
+    return "<shop_piece shader=\"shop/piece\" position=\"880 560\" size=\"40 30\" "
+           "color=\"1 1 1 1\" cursor=\"finger\"/>";
+}
+
+std::string ShopPieceScript()
+{
+    // The group bonuses use the first four pop-ups.
+    return R"(local shop_piece_update = update
+function update(p)
+  shop_piece_update(p)
+)" + CollectPieceLua("shop_piece_taken", "shop_piece", "12", 4, "shop_piece") +
+           "  end\n" + RecordPieceLua() + "end\n";
 }
 
 void WriteScoreContent(const std::filesystem::path& folder)
@@ -74,6 +116,8 @@ void WriteScoreContent(const std::filesystem::path& folder)
 <score>
   <bonus name="found_piece" points="50"/>
   <plate name="harbour_explorer" points="200" icon_name="plate_icon" add_score="1"/>
+  <bonus name="group_found" points="30"/>
+  <plate name="shop_keeper" points="150" icon_name="plate_icon" add_score="1"/>
 )" + DialogsScoreEntries() + R"(</score>
 )");
     WriteText(score / "score_settings.xml", R"(<?xml version="1.0" encoding="utf-8"?>

@@ -1,8 +1,9 @@
 #pragma once
 
-// The sample's score catalogue (a bonus and a plate, and where score pop-ups
-// appear beside the cursor), a story video, and an extras-puzzle piece in
-// the harbour that flies to the corner when clicked and earns the bonus.
+// The sample's score catalogue (the bonuses and plates, and where score
+// pop-ups appear beside the cursor), a story video, and the extras-puzzle
+// pieces in the harbour and the shop that fly to the corner when clicked and
+// earn the piece bonus.
 
 #include <filesystem>
 #include <string>
@@ -16,6 +17,10 @@ std::string PuzzlePieceLayers();
 // Lua appended to the harbour's script: its update wrapped so the piece is
 // collected and the stone starts the video.
 std::string PuzzlePieceScript();
+// The shop's piece by the counter, and the Lua appended to the shop's
+// script that collects it.
+std::string ShopPieceLayer();
+std::string ShopPieceScript();
 void WriteScoreContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

@@ -1,6 +1,14 @@
 #include "sample/SampleSearchContent.h"
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "sample/SampleFiles.h"
+#include "sample/SampleScoreContent.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
 {
@@ -15,13 +23,267 @@ std::string Layer(const std::string& name, const std::string& shader, const std:
            "\" color=\"1 1 1 1\"" + extra + "/>";
 }
 
+struct ShopItem
+{
+    const char* name;
+    const char* group;
+    const char* shader;
+    int x, y, width, height;
+};
+
+// In the order of the list: the coins first, so their entry is the first.
+constexpr ShopItem kItems[] = {
+    {"coin_1", "coins", "shop/coin", 230, 330, 32, 32},
+    {"coin_2", "coins", "shop/coin", 610, 530, 32, 32},
+    {"coin_3", "coins", "shop/coin", 470, 250, 32, 32},
+    {"bell", "bell", "shop/bell", 760, 420, 56, 64},
+    {"cup", "cup", "shop/cup", 330, 470, 56, 48},
+    {"book", "book", "shop/book", 120, 560, 72, 48},
+};
+
+// An object lifts off high, lands lower; a finished group is struck
+// through; the penalty buzzes low for the length of its video.
+constexpr SampleTone kTones[] = {
+    {"ho_item_fly", 1046.5, kToneRate / 6},
+    {"ho_item_land", 523.25, kToneRate / 6},
+    {"ho_item_cross_out", 329.63, kToneRate / 4},
+    {"rapid_click_penalty", 110.0, kToneRate},
+};
+
+using Shape = std::function<bool(float x, float y)>;
+
+// A picture of size x size: the shape in colour, clear around it. x and y
+// run from -1 to 1, y upwards.
+TestSupport::Picture Drawn(std::uint32_t size, std::uint8_t red, std::uint8_t green,
+                           std::uint8_t blue, const Shape& inside)
+{
+    TestSupport::Picture picture;
+    picture.width = picture.height = size;
+    picture.rgba.assign(std::size_t(size) * size * 4, 0);
+    for (std::uint32_t row = 0; row < size; ++row)
+        for (std::uint32_t column = 0; column < size; ++column)
+        {
+            const float x = (float(column) + 0.5f) / float(size) * 2.0f - 1.0f;
+            const float y = 1.0f - (float(row) + 0.5f) / float(size) * 2.0f;
+            if (!inside(x, y))
+                continue;
+            std::uint8_t* pixel = picture.At(column, row);
+            pixel[0] = red;
+            pixel[1] = green;
+            pixel[2] = blue;
+            pixel[3] = 255;
+        }
+    return picture;
+}
+
+void WritePictures(const std::filesystem::path& shop)
+{
+    const auto save = [&shop](const char* name, const TestSupport::Picture& picture)
+    { WriteBytes(shop / (std::string(name) + ".png"), TestSupport::MakePng(picture, 6)); };
+    save("wall", Drawn(16, 70, 95, 80, [](float, float) { return true; }));
+    save("counter", Drawn(16, 120, 80, 45, [](float, float) { return true; }));
+    // A dome over a flared rim, a clapper below.
+    save("bell", Drawn(32, 225, 185, 60,
+                       [](float x, float y)
+                       {
+                           const float half = 0.35f + 0.45f * (0.6f - y) / 1.2f;
+                           return (y > -0.6f && y < 0.6f && std::fabs(x) < half) ||
+                                  (x * x + (y + 0.75f) * (y + 0.75f) < 0.03f);
+                       }));
+    // A bowl with a handle ring to the right.
+    save("cup", Drawn(32, 235, 235, 225,
+                      [](float x, float y)
+                      {
+                          const float ring = (x - 0.6f) * (x - 0.6f) + y * y;
+                          return (std::fabs(x + 0.15f) < 0.55f && y > -0.6f && y < 0.5f) ||
+                                 (ring < 0.12f && ring > 0.04f);
+                      }));
+    // A red cover.
+    save("book",
+         Drawn(32, 170, 40, 40,
+               [](float x, float y) { return std::fabs(x) < 0.9f && std::fabs(y) < 0.6f; }));
+    save("coin", Drawn(32, 240, 200, 50, [](float x, float y) { return x * x + y * y < 0.9f; }));
+    save("piece", Drawn(32, 150, 120, 200,
+                        [](float x, float y)
+                        {
+                            return (std::fabs(x) < 0.6f && std::fabs(y) < 0.6f) ||
+                                   (x - 0.75f) * (x - 0.75f) + y * y < 0.06f;
+                        }));
+    save("plate", Drawn(16, 60, 40, 25, [](float, float) { return true; }));
+    // The miss cross: two red bars.
+    WriteBytes(shop.parent_path() / "common" / "wrong_click_cross.png",
+               TestSupport::MakePng(Drawn(32, 210, 40, 30,
+                                          [](float x, float y) {
+                                              return std::fabs(x - y) < 0.25f ||
+                                                     std::fabs(x + y) < 0.25f;
+                                          }),
+                                    6));
+}
+
+// One second of a red flash; the alpha clip fades it out over that second.
+TestSupport::GeneratedVideo PenaltyClip(bool alpha)
+{
+    TestSupport::VideoSpec spec;
+    spec.width = 128;
+    spec.height = 96;
+    spec.fps = 15;
+    spec.frames = 15;
+    spec.keyInterval = 15;
+    spec.content = [alpha](std::uint32_t frame, TestSupport::YuvFrame& picture)
+    {
+        if (alpha)
+        {
+            picture.Fill(static_cast<std::uint8_t>(210 - frame * 14));
+            return;
+        }
+        picture.Fill(static_cast<std::uint8_t>(70 + frame * 4), 100, 210);
+        const std::uint32_t band = frame * (picture.height - 16) / 15;
+        picture.FillRows(band, band + 16, 200);
+    };
+    return TestSupport::MakeTheoraVideo(spec);
+}
+
+std::string ItemLayers()
+{
+    std::string layers;
+    for (const ShopItem& item : kItems)
+    {
+        std::string layer =
+            Layer(item.name, item.shader, std::to_string(item.x) + " " + std::to_string(item.y),
+                  std::to_string(item.width) + " " + std::to_string(item.height));
+        // The bell sparkles near its top, off the centre a click aims at;
+        // the sparkles go with it when it is found.
+        if (std::string(item.name) == "bell")
+            layer.replace(layer.size() - 2, 2,
+                          "><sparkles sparkles=\"1\" effect_file=\"sparks.pyro\" "
+                          "manual_loop=\"1\" position=\"28 56\" size=\"1 1\"/></bell>");
+        layers += layer;
+    }
+    return layers;
+}
+
+std::string ItemsXml()
+{
+    std::string text = "<items default_color=\"0.2 0.15 0.1 1\">\n";
+    for (const ShopItem& item : kItems)
+        text += "  <" + std::string(item.name) + " group=\"" + item.group +
+                "\" layer_full_name=\"shelf/" + item.name + "\" hint_position=\"" +
+                std::to_string(item.x + item.width / 2) + " " +
+                std::to_string(item.y + item.height / 2) + "\"/>\n";
+    return text + "</items>\n";
+}
+
+// The plate waits above the screen until a plate is handed out.
+std::string PlateLayers()
+{
+    return "<plate shader=\"shop/plate\" position=\"312 2000\" size=\"400 110\" "
+           "color=\"1 1 1 0.9\"><text type=\"text_label\" font=\"popup_points\" "
+           "position=\"20 30\" size=\"360 50\" text=\"''\" alignment_h=\"center\" "
+           "alignment_v=\"center\" text_color=\"1 0.9 0.5 1\"/></plate>";
+}
+
+std::string ShopAnimations()
+{
+    return "<animations><collect_item_ho_0/><collect_item_ho_1/>"
+           "<plate_in><window position=\"312 330\"/></plate_in>"
+           "<plate_out><window position=\"312 2000\"/></plate_out>"
+           "<plate_text><text_label text=\"gameplay/shop/plate\"/></plate_text>"
+           "</animations>";
+}
+
+// Each group finished earns a bonus at the cursor; all of them the plate.
+// A plate handed out shows for a while and is put away, so the next one
+// can come; once the shop's own has been shown (or a while has passed) the
+// story ends.
+std::string ProgressScript()
+{
+    std::string groups;
+    std::string last;
+    for (const ShopItem& item : kItems)
+    {
+        if (last != item.group)
+        {
+            if (!last.empty())
+                groups += "} },\n";
+            groups += "  {name = '" + std::string(item.group) + "', items = {";
+            last = item.group;
+        }
+        groups += "'" + std::string(item.name) + "', ";
+    }
+    groups += "} },\n";
+    return "local shop_groups = {\n" + groups + R"(}
+local plate_showing = false
+local farewell = false
+local farewell_due = false
+local over = false
+
+local function group_done(p, group)
+  for _, item in ipairs(group.items) do
+    if p:get_var('_collected-shop-shelf/' .. item) == '' then return false end
+  end
+  return true
+end
+
+local function show_plates(p)
+  if not plate_showing and p:get_var('_bonus_plate_name') ~= '' then
+    plate_showing = true
+    p:play_animation_on_layer('plate_in', 'plate')
+    p:play_animation_on_layer('plate_text', 'plate/text')
+    p:create_timer('plate_shown', 2.5)
+  elseif plate_showing and p:is_timer('plate_shown') then
+    plate_showing = false
+    if p:get_var('_bonus_plate_name') == 'shop_keeper' then p:set_var('shop_plate_seen', '1') end
+    p:set_var('_bonus_plate_name', '')
+    p:play_animation_on_layer('plate_out', 'plate')
+  end
+end
+
+local shop_door_update = update
+function update(p)
+  shop_door_update(p)
+  local all = true
+  for k, group in ipairs(shop_groups) do
+    if group_done(p, group) then
+      if p:get_var('shop_bonus_' .. group.name) == '' then
+        p:set_var('shop_bonus_' .. group.name, '1')
+        p:set_var('_add_bonus_' .. (k - 1), 'group_found')
+        p:set_var('_add_bonus_' .. (k - 1) .. '_id', 'shop_' .. group.name)
+      end
+    else
+      all = false
+    end
+  end
+  if all and p:get_var('shop_plate') == '' then
+    p:set_var('shop_plate', '1')
+    p:set_var('_add_plate_bonus_0', 'shop_keeper')
+    p:set_var('_add_plate_bonus_0_id', 'shop_keeper')
+  end
+  show_plates(p)
+  if all and not farewell then
+    farewell = true
+    p:create_timer('shop_farewell', 8)
+  end
+  -- A timer reads run out for one update only.
+  if p:is_timer('shop_farewell') then farewell_due = true end
+  if farewell and not over and not plate_showing and
+     (p:get_var('shop_plate_seen') == '1' or farewell_due) then
+    over = true
+    p:set_var('_game_is_over', '1')
+  end
+end
+)";
+}
+
 } // namespace
 
 std::string SearchStage()
 {
     return R"(<stage place="shop" scene_folder="shop" scene_file="shop.xml" items_file="items.xml"
            hints_file="hints.xml" playlist="harbour_playlist">
-      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
+      <resources>
+        <list file_name="data\scenes\common\resources.xml"/>
+        <list file_name="data\scenes\shop\resources.xml"/>
+      </resources>
     </stage>
     )";
 }
@@ -36,10 +298,15 @@ std::string SearchTexts()
 {
     return R"(    <ho_items>
       <shop>
-        <cups><_1 t="Cup"/><_0 t="Cups found"/></cups>
-        <shell><_1 t="Shell"/><_0 t="Shell found"/></shell>
+        <coins><_1 t="Coin"/><_0 t="Coins found"/></coins>
+        <bell><_1 t="Bell"/><_0 t="Bell found"/></bell>
+        <cup><_1 t="Cup"/><_0 t="Cup found"/></cup>
+        <book><_1 t="Book"/><_0 t="Book found"/></book>
       </shop>
     </ho_items>
+    <shop>
+      <plate t="The shopkeeper's friend: +#_bonus_plate_score#"/>
+    </shop>
 )";
 }
 
@@ -58,32 +325,68 @@ end
 )";
 }
 
+std::string SearchSoundsXml()
+{
+    return ToneSoundsXml(kTones);
+}
+
+std::string SearchCommonResourcesXml()
+{
+    return "<gameplay><main><ui><ho>\n"
+           "  <shader name=\"wrong_click_cross\" texture_name=\"wrong_click_cross\" "
+           "alpha_blend=\"1\"/>\n"
+           "</ho></ui></main></gameplay>\n";
+}
+
 void WriteSearchContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path shop = folder / "data" / "scenes" / "shop";
-    // Three cups and a shell on the shelves; the door leads back.
+    WritePictures(shop);
+    WriteText(shop / "resources.xml", R"(<resources><shop>
+  <shader name="wall" texture_name="wall"/>
+  <shader name="counter" texture_name="counter"/>
+  <shader name="bell" texture_name="bell" alpha_blend="1"/>
+  <shader name="cup" texture_name="cup" alpha_blend="1"/>
+  <shader name="book" texture_name="book" alpha_blend="1"/>
+  <shader name="coin" texture_name="coin" alpha_blend="1"/>
+  <shader name="piece" texture_name="piece" alpha_blend="1"/>
+  <shader name="plate" texture_name="plate" alpha_blend="1"/>
+</shop></resources>
+)");
+    // The objects on the shelves, the piece by the counter; the door leads
+    // back.
     WriteText(shop / "shop.xml",
-              "<scene><layers>" + Layer("back", "location/back", "0 0", "1024 768") +
-                  "<shelf position=\"0 0\" size=\"0 0\">" +
-                  Layer("cup_a", "location/lock", "180 420", "50 50") +
-                  Layer("cup_b", "location/lock", "520 250", "50 50") +
-                  Layer("cup_c", "location/lock", "760 470", "50 50") +
-                  Layer("shell", "location/lid", "340 300", "60 40") + "</shelf>" +
+              "<scene><layers>" + Layer("back", "shop/wall", "0 0", "1024 768") +
+                  Layer("counter", "shop/counter", "0 160", "1024 60") +
+                  "<shelf position=\"0 0\" size=\"0 0\">" + ItemLayers() + "</shelf>" +
+                  ShopPieceLayer() +
                   Layer("door", "location/door", "900 200", "90 220", " cursor=\"finger\"") +
-                  "</layers><animations><collect_item_ho_0/><collect_item_ho_1/></animations>"
+                  PlateLayers() + "</layers>" + ShopAnimations() +
                   "<maps/><scripts><script file_name=\"shop.lua\"/></scripts></scene>");
     WriteText(shop / "shop.lua", R"(function update(p)
   if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
 end
-)");
-    WriteText(shop / "items.xml", R"(<items default_color="0.2 0.15 0.1 1">
-  <cup_a group="cups" layer_full_name="shelf/cup_a" hint_position="205 445"/>
-  <cup_b group="cups" layer_full_name="shelf/cup_b" hint_position="545 275"/>
-  <cup_c group="cups" layer_full_name="shelf/cup_c" hint_position="785 495"/>
-  <shell group="shell" layer_full_name="shelf/shell" hint_position="370 320"/>
-</items>
-)");
+)" + ProgressScript() + ShopPieceScript());
+    WriteText(shop / "items.xml", ItemsXml());
     // Its hints file comes with the sample's hints.
+
+    const std::filesystem::path video = folder / "data" / "ingame_ui" / "video";
+    for (const bool alpha : {false, true})
+    {
+        const TestSupport::GeneratedVideo clip = PenaltyClip(alpha);
+        const std::string stem = alpha ? "rapid_click_penalty_alpha" : "rapid_click_penalty";
+        WriteBytes(video / (stem + ".ogv"), clip.file);
+        WriteBytes(video / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
+    }
+    WriteTones(folder, kTones);
+}
+
+std::vector<std::string> SearchItemPaths()
+{
+    std::vector<std::string> paths;
+    for (const ShopItem& item : kItems)
+        paths.push_back(std::string("shelf/") + item.name);
+    return paths;
 }
 
 } // namespace SampleContent

@@ -1,11 +1,14 @@
 #pragma once
 
-// The sample's hidden-object search: a shop beside the harbour with a few
-// things to find in two groups. The shell it hides is handed out on the way
-// back to the harbour.
+// The sample's hidden-object search: the shop, where a bell, a cup, a book
+// and three coins wait on the shelves. Each finished group earns a bonus;
+// the whole search a plate, and then the story ends. A bell sparkles, rapid
+// misclicks play the penalty video, and an extras-puzzle piece lies by the
+// counter.
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace SampleContent
 {
@@ -14,12 +17,18 @@ namespace SampleContent
 std::string SearchStage();
 // The shop's node of the navigation graph.
 std::string SearchNavigation();
-// The shop's group titles and its map title, inside "gameplay".
+// The shop's group titles, its plate and its map title, inside "gameplay".
 std::string SearchTexts();
 // The harbour's door to the shop.
 std::string SearchDoorLayer();
 // Lua for the harbour's update: the door leads to the shop.
 std::string SearchDoorScript();
+// The search's sounds (flights, strokes, the penalty), inside "sounds".
+std::string SearchSoundsXml();
+// The miss cross, inside the common list's "resources".
+std::string SearchCommonResourcesXml();
+// The layer paths of the objects to find, in the list's order.
+std::vector<std::string> SearchItemPaths();
 void WriteSearchContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

@@ -15,6 +15,7 @@
 
 #include "engine/resources/Image.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/BonusPlateQueueState.h"
 #include "game/shell/CollectedPieces.h"
 #include "game/shell/Game.h"
 #include "game/shell/Profile.h"
@@ -136,13 +137,21 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     ASSERT_EQ(1u, profiles.GetProfiles().size());
     TheGame::Profile& player = Current(driver.Game());
     EXPECT_EQ(L"Zo\u00eb", player.GetName());
-    // Every hidden object of the shop found, before the restart's harbour too.
-    const SceneTools::SceneVariableManager& kept = player.GetCurrentGameplay().GetVariables();
+    // The shop finished the story, the credits shown.
+    EXPECT_TRUE(player.gameCompleted);
+    VovizUrozez::GameplayProgress& gameplay = player.GetCurrentGameplay();
+    EXPECT_TRUE(gameplay.finished);
+    const SceneTools::SceneVariableManager& kept = gameplay.GetVariables();
     EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));
     EXPECT_EQ("1", kept.GetVar("sample_story_told"));
-    // The piece bonus, the plate it brings and the story's bonus.
-    EXPECT_EQ(50 + 200 + 25, player.score);
-    EXPECT_EQ(1u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
+    // The harbour's piece bonus, the plate it brings and the story's bonus;
+    // in the shop its piece, a bonus for each of the four groups and the
+    // shop's plate.
+    EXPECT_EQ(50 + 200 + 25 + 50 + 4 * 30 + 150, player.score);
+    for (const char* id : {"shop_coins", "shop_bell", "shop_cup", "shop_book", "shop_piece"})
+        EXPECT_EQ(1u, player.GetPlates().givenBonusIds.count(id)) << id;
+    // Both pieces recorded: the harbour's and the shop's.
+    EXPECT_EQ(2u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
     EXPECT_EQ("1", kept.GetVar("sample_intro_seen"));
 
     // One profile file for the one player, though a restart saved it again.

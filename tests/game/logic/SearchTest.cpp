@@ -380,15 +380,22 @@ TEST_F(SearchTest, ScriptsGiveAndRemoveItems)
     m_logic.reset();
 }
 
-TEST_F(SearchTest, TheSampleShopIsASearchForItsShell)
+TEST_F(SearchTest, TheSampleShopIsASearchForFourGroupsWithASparklingBell)
 {
+    m_harness.ClearEffectLayers();
     Visit("shop");
     EXPECT_TRUE(m_logic->IsHiddenObjectLocation());
-    EXPECT_EQ("shell", m_logic->GetHiddenItemReward());
-    EXPECT_EQ(2u, m_logic->GetGroups()->CountUnfinishedGroups());
-    Collect({"cup_a"});
+    // Nothing on its shelves is an inventory item: the search gives nothing.
+    EXPECT_EQ("", m_logic->GetHiddenItemReward());
+    EXPECT_EQ(4u, m_logic->GetGroups()->CountUnfinishedGroups());
+    EXPECT_EQ(L"Coin x3", GroupOf("coin_1").UpdateLabel());
+    EXPECT_EQ(L"Bell", GroupOf("bell").UpdateLabel());
+    const std::vector<std::string>& effects = m_harness.EffectLayers();
+    EXPECT_NE(effects.end(), std::find(effects.begin(), effects.end(), "shelf/bell/sparkles"));
+    Collect({"coin_2"});
     EXPECT_EQ(1u, m_logic->GetItemFlies().size());
-    EXPECT_EQ("1", Var("_collected-shop-shelf/cup_a"));
+    EXPECT_EQ("1", Var("_collected-shop-shelf/coin_2"));
+    EXPECT_EQ(L"Coin x2", GroupOf("coin_1").UpdateLabel());
 }
 
 // The card-pairs game, with the scripted double.

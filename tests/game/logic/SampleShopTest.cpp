@@ -1,0 +1,178 @@
+// The sample's shop played through its game logic with clicks: each group
+// found earns its bonus, the whole search the plate and then the end of the
+// story; the piece by the counter; the penalty for rapid misses.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "compat/win32/WindowSystem.h"
+#include "engine/gui/GUITextLabel.h"
+#include "engine/platform/Window.h"
+#include "game/logic/CommentBox.h"
+#include "game/logic/ExtrasPuzzleCollector.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/UI.h"
+#include "game/shell/BonusPlateQueueState.h"
+#include "game/shell/Profile.h"
+#include "quests/GameplayProgress.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+#include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/platform/SdlEvents.h"
+#include "tools/Sprite2D.h"
+
+using TheGame::GameLogic;
+
+namespace
+{
+
+// Where the shop's things lie (GUI points, origin lower left).
+struct Spot
+{
+    const char* name;
+    float x, y;
+};
+constexpr Spot kPiece{"shop_piece", 900.0f, 575.0f};
+// Bare wall, clear of the objects and the interface.
+constexpr Spot kWall{"back", 600.0f, 300.0f};
+
+class SampleShopTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.Start();
+        m_harness.RunEachFrame(
+            [this]
+            {
+                if (m_logic != nullptr)
+                    m_logic->Update();
+            });
+        // The player chose the miss penalty; the visit reads it at load.
+        m_harness.Profile().GetDifficulty().hiddenObjectPenalty = true;
+        m_logic = m_harness.Make("shop");
+        ASSERT_LT(0, m_harness.LoadFully(*m_logic));
+        Frames(5);
+    }
+    void TearDown() override { m_logic.reset(); }
+
+    void Frames(int count) { m_harness.RunFrames(count, 20); }
+    SceneTools::SceneVariableManager& Vars()
+    {
+        return m_harness.Profile().GetCurrentGameplay().GetVariables();
+    }
+    std::string Var(const std::string& name) { return Vars().GetVar(name); }
+    std::int32_t Score() const { return m_harness.Profile().score; }
+
+    // The mouse rests on the spot for two frames (the scene notes the layer
+    // under it), then clicks in a third.
+    void Click(const Spot& spot)
+    {
+        const std::uint32_t window =
+            compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle());
+        const int column = static_cast<int>(spot.x);
+        const int row = 767 - static_cast<int>(spot.y);
+        TestSupport::PushMotion(window, column, row, 0, 0);
+        Frames(2);
+        TestSupport::PushButton(window, SDL_BUTTON_LEFT, true, column, row);
+        TestSupport::PushButton(window, SDL_BUTTON_LEFT, false, column, row);
+        Frames(1);
+    }
+
+    TestSupport::GameLogicHarness m_harness;
+    std::unique_ptr<GameLogic> m_logic;
+};
+
+TEST_F(SampleShopTest, EachGroupEarnsItsBonusTheLastThePlateAndThenTheStoryEnds)
+{
+    struct Find
+    {
+        Spot spot;
+        std::int32_t score;
+    };
+    // The coins count once the third is found; every group is worth 30,
+    // and the plate for the whole shop 150 at once.
+    const Find finds[] = {
+        {{"coin_1", 246.0f, 346.0f}, 0},  {{"coin_2", 626.0f, 546.0f}, 0},
+        {{"coin_3", 486.0f, 266.0f}, 30}, {{"bell", 788.0f, 452.0f}, 60},
+        {{"cup", 358.0f, 494.0f}, 90},    {{"book", 156.0f, 584.0f}, 120 + 150},
+    };
+    for (const Find& find : finds)
+    {
+        SCOPED_TRACE(find.spot.name);
+        Click(find.spot);
+        Frames(2);
+        EXPECT_EQ("1", Var(std::string("_collected-shop-shelf/") + find.spot.name));
+        EXPECT_EQ(find.score, Score());
+        EXPECT_EQ(std::to_string(find.score), Var("TOTAL_SCORE"));
+        EXPECT_EQ("", Var("_game_is_over"));
+    }
+    EXPECT_EQ("1", Var("_hidden_completed-shop"));
+    // The plate shows its points, then goes, and the story ends.
+    EXPECT_EQ("shop_keeper", Var("_bonus_plate_name"));
+    EXPECT_EQ("150", Var("_bonus_plate_score"));
+    SceneTools::SceneLayer* text = m_logic->GetLocationScene()->GetLayer("plate/text");
+    ASSERT_NE(nullptr, text);
+    auto* label = dynamic_cast<ZephraEngine::GUITextLabel*>(text->GetControl());
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(L"The shopkeeper's friend: +150", label->GetText());
+    EXPECT_EQ(330.0f, m_logic->GetLocationScene()->GetLayer("plate")->GetSprite()->GetPosition().y);
+    EXPECT_NE(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    Frames(150);
+    EXPECT_EQ("", Var("_bonus_plate_name"));
+    EXPECT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    EXPECT_TRUE(m_logic->IsReturnToMenu());
+    EXPECT_EQ("se", m_logic->GetCongratulationText());
+    EXPECT_TRUE(m_harness.Profile().gameCompleted);
+    EXPECT_EQ(270, Score());
+
+    // Each bonus given once, kept by the profile past the visit.
+    m_logic.reset();
+    const std::set<std::string> given = m_harness.Profile().GetPlates().givenBonusIds;
+    for (const char* id : {"shop_coins", "shop_bell", "shop_cup", "shop_book"})
+        EXPECT_EQ(1u, given.count(id)) << id;
+    EXPECT_EQ(1u, m_harness.Profile().GetPlates().givenPlateIds.count("shop_keeper"));
+}
+
+TEST_F(SampleShopTest, ThePieceByTheCounterFliesEarnsItsBonusOnceAndIsRecorded)
+{
+    Click(kPiece);
+    Frames(2);
+    EXPECT_EQ(50, Score());
+    ASSERT_NE(nullptr, m_logic->GetPieceFly());
+    // A second of flight and half a second of fading.
+    Frames(100);
+    EXPECT_EQ(nullptr, m_logic->GetPieceFly());
+    EXPECT_EQ((std::set<std::uint32_t>{11}), m_logic->GetCollector()->GetFound());
+    Click(kPiece);
+    Frames(2);
+    EXPECT_EQ(50, Score());
+}
+
+TEST_F(SampleShopTest, FiveQuickMissesPlayThePenaltyVideoWithARapidClickComment)
+{
+    for (int i = 0; i < 4; ++i)
+        Click(kWall);
+    EXPECT_FALSE(m_logic->GetUI()->IsPenaltyVideoPlaying());
+    Click(kWall);
+    // A miss counts in the frame after its click.
+    Frames(1);
+    EXPECT_TRUE(m_logic->GetUI()->IsPenaltyVideoPlaying());
+    EXPECT_EQ("1", Var("_missclicked_on-shop"));
+    const std::wstring comment = m_logic->GetUI()->GetCommentBox().GetLabel().GetText();
+    EXPECT_TRUE(comment == L"Easy now, looking beats poking." ||
+                comment == L"Slow down, or nothing will be found." ||
+                comment == L"A steady eye sees more.")
+        << comment;
+    // The clip lasts a second.
+    Frames(75);
+    EXPECT_FALSE(m_logic->GetUI()->IsPenaltyVideoPlaying());
+    EXPECT_EQ(0, Score());
+}
+
+} // namespace
