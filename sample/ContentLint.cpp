@@ -520,6 +520,13 @@ private:
                                RequireFile(audioList, file, "no such sound file");
                            });
         }
+        // The GUI's sounds are named from the base folder.
+        const std::string guiList = "data\\audio\\gui_sounds.xml";
+        if (pugi::xml_node gui = RootOf(guiList, "gui_sounds"))
+        {
+            for (pugi::xml_node sound : gui.children())
+                RequireFile(guiList, sound.attribute("file_name").value(), "no such sound file");
+        }
         if (pugi::xml_node lists = RootOf("data\\audio\\playlists.xml", "playlists"))
         {
             for (pugi::xml_node list : lists.children("list"))
@@ -974,7 +981,7 @@ private:
             require(m_models, "no such model");
         else if (name == "font")
             require(m_fonts, "no such font");
-        else if ((name == "sound" || name == "music") && !texts)
+        else if ((name == "sound" || name == "music" || name == "go_to_sound") && !texts)
             require(m_sounds, "no such sound");
         else if (name == "cursor")
             require(m_cursors, "no such cursor");
@@ -1208,6 +1215,8 @@ private:
         static const std::regex kUseFunction(R"(function\s+ON_USE_([A-Za-z0-9_]+))");
         static const std::regex kMiniGameFunction(
             R"(function\s+ON_MINI_GAME_COMPLETE_([A-Za-z0-9_]+))");
+        static const std::regex kSoundCall(
+            R"((?:play_sound|play_sound_in_group|stop_sound)\(\s*'([^']*)')");
         for (const std::string& file : m_files)
         {
             if (Lower(std::filesystem::path(file).extension().string()) != ".lua")
@@ -1246,6 +1255,12 @@ private:
                          layer.replace(at, 3, "/");
                      requireLayer(layer);
                  });
+            each(kSoundCall,
+                 [&](const std::smatch& match)
+                 {
+                     if (m_sounds.count(match[1]) == 0)
+                         Miss(file, match[1], "no such sound");
+                 });
             each(kUseFunction,
                  [&](const std::smatch& match) { RequireUseHandler(file, match[1], scope); });
             each(kMiniGameFunction,
@@ -1268,6 +1283,10 @@ private:
                          Miss(file, value, "no such subscreen");
                      else if (name == "_full_screen_video_file_name")
                          RequireFile(file, "\\" + value, "no such video");
+                     else if ((name == "_full_screen_video_sound_name" ||
+                               name == "_play_leave_scene_sound") &&
+                              !value.empty() && m_sounds.count(value) == 0)
+                         Miss(file, value, "no such sound");
                  });
         }
     }

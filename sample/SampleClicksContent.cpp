@@ -1,23 +1,7 @@
 #include "sample/SampleClicksContent.h"
 
-#include <cstdint>
-
-#include "sample/SampleFiles.h"
-
 namespace SampleContent
 {
-namespace
-{
-
-// Short and distinct: a found thing rings high, a miss low.
-constexpr SampleTone kTones[] = {
-    {"ho_good_click", 880.0, kToneRate / 5},
-    {"ho_bad_click", 196.0, kToneRate / 5},
-    {"ho_puzzle_solved", 659.25, kToneRate / 5},
-    {"key_turn", 440.0, kToneRate / 5},
-};
-
-} // namespace
 
 std::string KeyDropZones()
 {
@@ -36,16 +20,6 @@ std::string ClicksTexts()
       </item_misuse>
     </comments>
 )";
-}
-
-std::string ClicksSoundsXml()
-{
-    return ToneSoundsXml(kTones);
-}
-
-void WriteClicksContent(const std::filesystem::path& folder)
-{
-    WriteTones(folder, kTones);
 }
 
 } // namespace SampleContent

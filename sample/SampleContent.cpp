@@ -1,9 +1,6 @@
 #include "sample/SampleContent.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <vector>
 
 #include "sample/SampleClicksContent.h"
@@ -20,9 +17,9 @@
 #include "sample/SampleOptionsContent.h"
 #include "sample/SampleScoreContent.h"
 #include "sample/SampleSearchContent.h"
+#include "sample/SampleSounds.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
-#include "tests/support/SoundFileWriter.h"
 #include "tests/support/fonts/FontMaker.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
@@ -31,7 +28,6 @@ namespace SampleContent
 namespace
 {
 
-constexpr std::uint32_t kSampleRate = 22050;
 constexpr std::uint32_t kLogoHeight = 768;
 // Must match net_size and frame_count of the map's scroll shader.
 constexpr std::uint32_t kScrollFrames = 16;
@@ -42,26 +38,6 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
     WriteText(path, bytes);
 }
 using SampleContent::WriteBytes;
-
-// A soft chord of the given notes, faded in and out so a loop has no click.
-std::vector<std::int16_t> Chord(const std::vector<double>& frequencies, double seconds)
-{
-    const auto frames = static_cast<std::uint32_t>(seconds * kSampleRate);
-    std::vector<std::int16_t> samples(frames * 2);
-    const double fade = 0.5 * kSampleRate;
-    for (std::uint32_t i = 0; i < frames; ++i)
-    {
-        double value = 0.0;
-        for (double frequency : frequencies)
-            value += std::sin(2.0 * std::numbers::pi * frequency * i / kSampleRate);
-        value /= static_cast<double>(frequencies.size());
-        const double envelope = std::min({1.0, i / fade, static_cast<double>(frames - i) / fade});
-        const auto sample = static_cast<std::int16_t>(value * envelope * 9000.0);
-        samples[2 * i] = sample;
-        samples[2 * i + 1] = sample;
-    }
-    return samples;
-}
 
 // A dark blue field with a red top edge, a green bottom edge, gold sides and
 // a light band across the middle: 1024 x 768, as the logo screen shows it.
@@ -205,7 +181,7 @@ std::string TextsXml()
     <block_02>
       <title t="Sample content"/>
       <text_00 t="Made by the project's own generator"/>
-      <text_01 t="Music: two synthesized chords"/>
+      <text_01 t="Music and sounds: synthesized by the generator"/>
       <text_02 t="Type: DejaVu Sans"/>
     </block_02>
     <block_03>
@@ -256,25 +232,7 @@ std::string LevelsXml()
 
 std::string AudioXml()
 {
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<audio>
-  <music>
-    <dawn file_name="music\dawn.ogg" track="music"/>
-    <dusk file_name="music\dusk.ogg" track="music"/>
-  </music>
-  <sounds>
-    <ui>
-      <book_open file_name="sounds\book_open.ogg"/>
-      <book_close file_name="sounds\book_close.ogg"/>
-    </ui>
-)" + PreviewSoundsXml() +
-           InventorySoundsXml() + ClicksSoundsXml() + SearchSoundsXml() +
-           R"(  </sounds>
-  <logos>
-    <back1_logo_big file_name="logos\back1_logo_big.ogg"/>
-  </logos>
-</audio>
-)";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<audio>\n" + AudioListXml() + "</audio>\n";
 }
 
 std::string PlaylistsXml()
@@ -608,16 +566,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteBytes(folder / "data" / "audio" / "audio.xml", AudioXml());
     WriteBytes(folder / "data" / "audio" / "playlists.xml", PlaylistsXml());
 
-    WriteBytes(folder / "data" / "audio" / "music" / "dawn.ogg",
-               TestSupport::MakeOgg(2, kSampleRate, Chord({220.0, 277.18, 329.63}, 8.0)));
-    WriteBytes(folder / "data" / "audio" / "music" / "dusk.ogg",
-               TestSupport::MakeOgg(2, kSampleRate, Chord({196.0, 246.94, 293.66}, 8.0)));
-    WriteBytes(folder / "data" / "audio" / "sounds" / "book_open.ogg",
-               TestSupport::MakeOgg(2, kSampleRate, Chord({523.25, 659.25}, 0.4)));
-    WriteBytes(folder / "data" / "audio" / "sounds" / "book_close.ogg",
-               TestSupport::MakeOgg(2, kSampleRate, Chord({392.0, 329.63}, 0.4)));
-    WriteBytes(folder / "data" / "audio" / "logos" / "back1_logo_big.ogg",
-               TestSupport::MakeOgg(2, kSampleRate, Chord({440.0, 554.37}, 2.0)));
+    WriteSampleSounds(folder);
 
     WriteFont(folder, "credits_title", fontFace, 32);
     WriteFont(folder, "credits_line", fontFace, 22);
@@ -646,7 +595,6 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteHudContent(folder, fontFace);
     WriteSearchContent(folder);
     WriteScoreContent(folder);
-    WriteClicksContent(folder);
     WriteHintsContent(folder);
 }
 

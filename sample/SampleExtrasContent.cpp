@@ -6,7 +6,6 @@
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
-#include "tests/support/SoundFileWriter.h"
 #include "tests/support/TexturePackWriter.h"
 
 namespace SampleContent
@@ -14,7 +13,6 @@ namespace SampleContent
 namespace
 {
 
-constexpr std::uint32_t kSampleRate = 22050;
 // The puzzle picture: 9 x 5 pieces of 50 pixels in a 512 x 256 atlas.
 constexpr std::uint32_t kColumns = 9;
 constexpr std::uint32_t kRows = 5;
@@ -122,13 +120,6 @@ TestSupport::Picture Flat(std::uint32_t width, std::uint32_t height, std::uint8_
     for (std::uint32_t i = 0; i < width * height; ++i)
         picture.rgba.insert(picture.rgba.end(), {red, green, blue, alpha});
     return picture;
-}
-
-std::string Chime(double frequency, double seconds)
-{
-    const auto frames = static_cast<std::uint32_t>(seconds * kSampleRate);
-    return TestSupport::MakeOgg(2, kSampleRate,
-                                TestSupport::SineSamples(2, kSampleRate, frames, frequency));
 }
 
 std::string PuzzleSceneXml()
@@ -239,8 +230,8 @@ std::string ExtrasTexts()
     </extras_menu>
     <bonus_content>
       <music>
-        <track_0 t="Morning chime"/>
-        <track_1 t="Evening chime"/>
+        <track_0 t="Lanterns at dusk"/>
+        <track_1 t="Morning in the yard"/>
       </music>
     </bonus_content>
 )";
@@ -249,8 +240,6 @@ std::string ExtrasTexts()
 void WriteExtrasContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path data = folder / "data";
-    WriteText(data / "audio" / "music" / "ho_playlist" / "track_0.ogg", Chime(440.0, 6.0));
-    WriteText(data / "audio" / "music" / "ho_playlist" / "track_1.ogg", Chime(330.0, 5.0));
 
     const std::filesystem::path puzzle = data / "extras_puzzle";
     WriteText(puzzle / "ho_puzzle.xml", PuzzleSceneXml());
@@ -289,7 +278,6 @@ end
     const std::filesystem::path extras = folder / "extras";
     WriteBytes(extras / "concepts" / "concept_1.jpg",
                TestSupport::MakeJpeg(TestSupport::SmoothPicture(320, 240)));
-    WriteText(extras / "music" / "morning_chime.ogg", Chime(440.0, 1.0));
     for (int size = 0; size < 4; ++size)
         WriteBytes(extras / "wallpapers" / ("wallpaper_1_" + std::to_string(size) + ".bmp"),
                    TestSupport::MakeBmp(TestSupport::SmoothPicture(640, 480)));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The sample's extras: the window in the main menu (its layers and its part
-// of the menu's script), the soundtrack, a concept picture, a personalised
+// of the menu's script), the soundtrack's titles, a concept picture, a personalised
 // wallpaper and the extras puzzle with its pieces.
 
 #include <filesystem>

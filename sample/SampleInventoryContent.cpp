@@ -13,7 +13,6 @@
 #include "tests/support/InventoryFiles.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/ParticleFiles.h"
-#include "tests/support/SoundFileWriter.h"
 #include "tests/support/fonts/FontMaker.h"
 
 namespace SampleContent
@@ -21,7 +20,6 @@ namespace SampleContent
 namespace
 {
 
-constexpr std::uint32_t kRate = 22050;
 constexpr std::uint32_t kFlashFrames = 4;
 // Eight slots 67 apart.
 constexpr float kPage = 536.0f;
@@ -276,17 +274,6 @@ std::string InventoryTexts()
     return text + "    </inventory_items>\n" + ItemsListTexts();
 }
 
-std::string InventorySoundsXml()
-{
-    return R"(    <inventory>
-      <pick_item file_name="sounds\inventory\pick_item.ogg"/>
-      <put_item file_name="sounds\inventory\put_item.ogg"/>
-      <show_give_item_pop_up file_name="sounds\inventory\show_give_item_pop_up.ogg"/>
-      <give_item_pop_up_item_fly file_name="sounds\inventory\give_item_pop_up_item_fly.ogg"/>
-    </inventory>
-)";
-}
-
 void WriteInventoryContent(const std::filesystem::path& folder, const std::string& fontFace)
 {
     const std::filesystem::path data = folder / "data";
@@ -323,18 +310,6 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     WriteBytes(inventory / "particles" / "item_fly.psf", Trail());
     WriteBytes(inventory / "particles" / "item_fly.srf",
                TestSupport::MakeZesrf(TestSupport::ZesrfDescription{true, true, 4, 5, {}}));
-
-    const std::filesystem::path sounds = data / "audio" / "sounds" / "inventory";
-    const std::pair<const char*, double> tones[] = {
-        {"pick_item", 660.0},
-        {"put_item", 440.0},
-        {"show_give_item_pop_up", 880.0},
-        {"give_item_pop_up_item_fly", 990.0},
-    };
-    for (const auto& [name, frequency] : tones)
-        WriteText(sounds / (std::string(name) + ".ogg"),
-                  TestSupport::MakeOgg(2, kRate,
-                                       TestSupport::SineSamples(2, kRate, kRate / 4, frequency)));
 
     TestSupport::FontMakerOptions options;
     options.face = fontFace;

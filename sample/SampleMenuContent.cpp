@@ -452,8 +452,6 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
         writeEmptyList(folder / "data" / "scenes" / "common" / list);
     WriteText(folder / "data" / "inventory" / "inventory.xml",
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inventory/>\n");
-    WriteText(folder / "data" / "audio" / "gui_sounds.xml",
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui_sounds/>\n");
     WriteText(folder / "data" / "levels" / "cross_gameplay_vars.xml",
               R"(<?xml version="1.0" encoding="utf-8"?>
 <variables>

@@ -1,19 +1,11 @@
 #include "sample/SampleOptionsContent.h"
 
-#include <cmath>
-#include <cstdint>
-#include <numbers>
-#include <vector>
-
 #include "sample/SampleFiles.h"
-#include "tests/support/SoundFileWriter.h"
 
 namespace SampleContent
 {
 namespace
 {
-
-constexpr std::uint32_t kRate = 22050;
 
 std::string Control(const std::string& name, const std::string& type, const std::string& shader,
                     const std::string& position, const std::string& size,
@@ -33,24 +25,6 @@ std::string Caption(const std::string& text, const std::string& size)
            R"(" text="')" + text +
            R"('" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>
 )";
-}
-
-// A rising tone, different per slider, long enough to hear while dragging.
-std::vector<std::int16_t> Tone(double frequency)
-{
-    const auto frames = static_cast<std::uint32_t>(1.5 * kRate);
-    std::vector<std::int16_t> samples;
-    samples.reserve(std::size_t(frames) * 2);
-    for (std::uint32_t i = 0; i < frames; ++i)
-    {
-        const double t = static_cast<double>(i) / kRate;
-        const double value =
-            0.3 * std::sin(2.0 * std::numbers::pi * frequency * (1.0 + 0.2 * t) * t);
-        const auto sample = static_cast<std::int16_t>(value * 32767.0);
-        samples.push_back(sample);
-        samples.push_back(sample);
-    }
-    return samples;
 }
 
 } // namespace
@@ -195,15 +169,6 @@ end
 )";
 }
 
-std::string PreviewSoundsXml()
-{
-    return R"(    <music_volume_slider file_name="sounds\preview_music.ogg"/>
-    <environment_volume_slider file_name="sounds\preview_environment.ogg"/>
-    <volume_slider file_name="sounds\preview_sound.ogg"/>
-    <voice_volume_slider file_name="sounds\preview_voice.ogg"/>
-)";
-}
-
 std::string MoreGamesShortcut()
 {
     return "[InternetShortcut]\r\nURL=https://example.org/ternwick-games\r\n";
@@ -214,16 +179,6 @@ void WriteOptionsContent(const std::filesystem::path& folder)
     const std::filesystem::path ui = folder / "data" / "ui";
     WriteText(ui / "main_menu_options.lua", MenuOptionsScript());
     WriteText(ui / "gui_options.lua", GameOptionsScript());
-    const std::filesystem::path sounds = folder / "data" / "audio" / "sounds";
-    const std::pair<const char*, double> previews[] = {
-        {"preview_music", 330.0},
-        {"preview_environment", 220.0},
-        {"preview_sound", 660.0},
-        {"preview_voice", 440.0},
-    };
-    for (const auto& [name, frequency] : previews)
-        WriteText(sounds / (std::string(name) + ".ogg"),
-                  TestSupport::MakeOgg(2, kRate, Tone(frequency)));
     WriteText(folder / "moregames.url", MoreGamesShortcut());
 }
 

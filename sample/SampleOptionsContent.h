@@ -1,8 +1,8 @@
 #pragma once
 
 // The sample game's options windows (one in the main menu, one in the
-// interface scene, the same layer names in both), their scripts, the
-// sliders' preview sounds and the maker's page for "More games".
+// interface scene, the same layer names in both), their scripts and the
+// maker's page for "More games".
 
 #include <filesystem>
 #include <string>
@@ -20,12 +20,10 @@ std::string GameOptionsScriptEntry();
 // Escape was pressed during play.
 std::string MenuOptionsScript();
 std::string GameOptionsScript();
-// Elements of "sounds" in the audio list: the four preview sounds.
-std::string PreviewSoundsXml();
 // The shortcut "moregames.url" the menu's "More games" names.
 std::string MoreGamesShortcut();
 
-// The scripts, the preview sounds and the shortcut.
+// The scripts and the shortcut.
 void WriteOptionsContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

@@ -41,15 +41,6 @@ constexpr ShopItem kItems[] = {
     {"book", "book", "shop/book", 120, 560, 72, 48},
 };
 
-// An object lifts off high, lands lower; a finished group is struck
-// through; the penalty buzzes low for the length of its video.
-constexpr SampleTone kTones[] = {
-    {"ho_item_fly", 1046.5, kToneRate / 6},
-    {"ho_item_land", 523.25, kToneRate / 6},
-    {"ho_item_cross_out", 329.63, kToneRate / 4},
-    {"rapid_click_penalty", 110.0, kToneRate},
-};
-
 using Shape = std::function<bool(float x, float y)>;
 
 // A picture of size x size: the shape in colour, clear around it. x and y
@@ -325,11 +316,6 @@ end
 )";
 }
 
-std::string SearchSoundsXml()
-{
-    return ToneSoundsXml(kTones);
-}
-
 std::string SearchCommonResourcesXml()
 {
     return "<gameplay><main><ui><ho>\n"
@@ -378,7 +364,6 @@ end
         WriteBytes(video / (stem + ".ogv"), clip.file);
         WriteBytes(video / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
     }
-    WriteTones(folder, kTones);
 }
 
 std::vector<std::string> SearchItemPaths()

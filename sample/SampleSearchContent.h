@@ -23,8 +23,6 @@ std::string SearchTexts();
 std::string SearchDoorLayer();
 // Lua for the harbour's update: the door leads to the shop.
 std::string SearchDoorScript();
-// The search's sounds (flights, strokes, the penalty), inside "sounds".
-std::string SearchSoundsXml();
 // The miss cross, inside the common list's "resources".
 std::string SearchCommonResourcesXml();
 // The layer paths of the objects to find, in the list's order.

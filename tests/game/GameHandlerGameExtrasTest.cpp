@@ -152,10 +152,10 @@ TEST_F(GameHandlerGameExtrasTest, TracksFillTheButtonsTheyHave)
     OpenWindow();
     ASSERT_EQ(3u, Screen().GetTrackButtons().size());
     ASSERT_EQ(2u, Screen().GetTracks().size());
-    EXPECT_EQ(L"Morning chime", Screen().GetTrackTitles()[0]->GetText());
-    EXPECT_EQ(L"00:06", Screen().GetTrackLengths()[0]->GetText());
-    EXPECT_EQ(L"Evening chime", Screen().GetTrackTitles()[1]->GetText());
-    EXPECT_EQ(L"00:05", Screen().GetTrackLengths()[1]->GetText());
+    EXPECT_EQ(L"Lanterns at dusk", Screen().GetTrackTitles()[0]->GetText());
+    EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[0]->GetText());
+    EXPECT_EQ(L"Morning in the yard", Screen().GetTrackTitles()[1]->GetText());
+    EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[1]->GetText());
     EXPECT_FALSE(Screen().GetTrackButtons()[2]->IsOwnEnabled());
     EXPECT_EQ(L"", Screen().GetTrackTitles()[2]->GetText());
     EXPECT_EQ(L"", Screen().GetTrackLengths()[2]->GetText());

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -36,7 +37,9 @@ TEST(ContentRunTest, TwoRunsWriteTheSameTreeAndItsManifestListsIt)
     EXPECT_EQ(manifest, ContentManifest::Of(second));
     EXPECT_FALSE(StageLeft(first));
     // sha256sum's form: 64 hex digits, two spaces, the path.
-    EXPECT_EQ("  data/audio/audio.xml\n", manifest.Text().substr(64, 23));
+    const std::string line = manifest.Text().substr(0, manifest.Text().find('\n') + 1);
+    EXPECT_TRUE(std::regex_match(line, std::regex("[0-9a-f]{64}  data/audio/[a-z_/]+\\.[a-z]+\n")))
+        << line;
 }
 
 TEST(ContentRunTest, AFailedRunKeepsThePreviousContentAndAPackedOneReplacesOnlyItsOwnFiles)

@@ -145,12 +145,12 @@ std::vector<std::int16_t> SineSamples(std::uint32_t channels, std::uint32_t samp
 }
 
 std::string MakeOgg(std::uint32_t channels, std::uint32_t sampleRate,
-                    const std::vector<std::int16_t>& samples)
+                    const std::vector<std::int16_t>& samples, float quality)
 {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(sampleRate),
-                               0.4f) != 0)
+                               quality) != 0)
     {
         vorbis_info_clear(&info);
         return {};

@@ -46,9 +46,10 @@ std::vector<std::int16_t> SineSamples(std::uint32_t channels, std::uint32_t samp
                                       std::uint32_t frames, double frequency);
 
 // Ogg Vorbis of interleaved 16-bit samples, encoded with libvorbisenc at
-// quality 0.4.
+// the given quality (-0.1 to 1) with stream serial 1: the same samples give
+// the same bytes.
 std::string MakeOgg(std::uint32_t channels, std::uint32_t sampleRate,
-                    const std::vector<std::int16_t>& samples);
+                    const std::vector<std::int16_t>& samples, float quality = 0.4f);
 
 // Decodes Ogg Vorbis bytes with vorbisfile alone to interleaved 16-bit
 // samples; empty when the bytes are not Ogg Vorbis.
