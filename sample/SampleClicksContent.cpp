@@ -30,7 +30,7 @@ constexpr Tone kTones[] = {
 
 std::string KeyDropZones()
 {
-    return R"(<drop_zones><lock sound="sounds/key_turn"/></drop_zones>)";
+    return R"(<drop_zones><chest_lock sound="sounds/key_turn"/></drop_zones>)";
 }
 
 std::string ClicksTexts()

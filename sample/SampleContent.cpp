@@ -20,6 +20,7 @@
 #include "sample/SampleOptionsContent.h"
 #include "sample/SampleScoreContent.h"
 #include "sample/SampleSearchContent.h"
+#include "sample/SampleYardContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/SoundFileWriter.h"
@@ -154,7 +155,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() +
+           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() + YardTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -220,8 +221,9 @@ std::string LevelsXml()
 {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <levels>
-  <level start_place="harbour">
-    <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
+  <level start_place="yard">
+    )" + YardStage() +
+           R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
            playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
@@ -529,10 +531,9 @@ void WriteMap(const std::filesystem::path& data)
         return "<scene><layers>" + layers + "</root_container></layers>" + ShowHideAnimations() +
                "<maps/><scripts><script file_name=\"map.lua\"/></scripts></scene>";
     };
-    WriteBytes(map / "scene.xml", scene({"harbour", "lighthouse"}));
+    WriteBytes(map / "scene.xml", scene({"yard", "shop"}));
     WriteBytes(map / "scene_mn.xml", scene({"garden"}));
-    WriteBytes(map / "scenes_names.xml",
-               "<map><harbour name=\"harbour\"/><lighthouse name=\"lighthouse\"/></map>");
+    WriteBytes(map / "scenes_names.xml", "<map><yard name=\"yard\"/><shop name=\"shop\"/></map>");
     WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
     // A place not reachable now is dimmed.
     WriteBytes(map / "map.lua", ShowWhileOpenScript("root_container", "_map_state") +
@@ -573,8 +574,8 @@ function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 void WriteQuests(const std::filesystem::path& data)
 {
     const std::filesystem::path hints = data / "hint_system";
-    WriteBytes(hints / "quest_se.xml", R"(<quests final_quest="solve_lock">
-  <harbour>
+    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
+                                           "\">\n" + YardQuests() + R"(  <harbour>
     <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
     <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
                 highlight_inventory_item="key">
@@ -586,7 +587,8 @@ void WriteQuests(const std::filesystem::path& data)
     WriteBytes(hints / "navigation_se.xml", R"(<navigation>
   <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
   <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)" + SearchNavigation() + HintNavigation() + R"(</navigation>
+)" + SearchNavigation() + HintNavigation() + YardNavigation() +
+                                                R"(</navigation>
 )");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
   <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
@@ -648,6 +650,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteScoreContent(folder);
     WriteClicksContent(folder);
     WriteHintsContent(folder);
+    WriteYardContent(folder);
 }
 
 } // namespace SampleContent

@@ -28,7 +28,7 @@ std::string SearchStage()
 
 std::string SearchNavigation()
 {
-    return R"(  <shop map_location="shop"><harbour layer="door"/></shop>
+    return R"(  <shop map_location="shop"><yard layer="door"/></shop>
 )";
 }
 
@@ -73,7 +73,7 @@ void WriteSearchContent(const std::filesystem::path& folder)
                   "</layers><animations><collect_item_ho_0/><collect_item_ho_1/></animations>"
                   "<maps/><scripts><script file_name=\"shop.lua\"/></scripts></scene>");
     WriteText(shop / "shop.lua", R"(function update(p)
-  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
+  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'yard') end
 end
 )");
     WriteText(shop / "items.xml", R"(<items default_color="0.2 0.15 0.1 1">
