@@ -164,7 +164,7 @@ std::string TextsXml()
     <cancel t="Cancel"/>
     <yes t="Yes"/>
     <no t="No"/>
-    <started t="The story begins at the harbour"/>
+    <started t="The story begins in Lantern Yard"/>
     <profile_name t="Player: %PROFILE_NAME%"/>
     <welcome>
       <text t="Welcome! What is your name?"/>
@@ -557,7 +557,7 @@ void WriteDiary(const std::filesystem::path& data)
     WriteBytes(diary / "scene.xml",
                "<scene><layers><book position=\"0 2000\" size=\"1024 768\">" +
                    FlatLayer("left_page", "diary/page", "112 100", "390 560") +
-                   FlatLayer("right_page", "diary/page", "522 100", "390 560") +
+                   FlatLayer("right_page", "diary/page", "522 100", "390 560") + DiaryPlaces() +
                    "</book></layers>" + ShowHideAnimations() +
                    "<maps/><scripts><script file_name=\"diary.lua\"/></scripts></scene>");
     // The code only opens and closes the book: the scene shows it while open.

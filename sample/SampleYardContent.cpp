@@ -553,6 +553,21 @@ std::string YardQuests()
 )";
 }
 
+std::string DiaryPlaces()
+{
+    std::string labels;
+    int y = 600;
+    for (const char* place : {"yard", "shop"})
+    {
+        labels += "<" + std::string(place) +
+                  "_title type=\"text_label\" font=\"map_location_title\" position=\"150 " +
+                  std::to_string(y) + "\" size=\"320 30\" text=\"gameplay/map/location_titles/" +
+                  place + "\" alignment_v=\"center\" text_color=\"0.25 0.15 0.05 1\"/>";
+        y -= 40;
+    }
+    return labels;
+}
+
 std::string YardNavigation()
 {
     return R"(  <yard map_location="yard"><shop layer="door" condition="open_chest"/><bench_closeup layer="bench"/></yard>

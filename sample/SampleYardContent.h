@@ -19,6 +19,8 @@ std::string YardTexts();
 // is kYardFinalQuest.
 std::string YardQuests();
 inline constexpr const char* kYardFinalQuest = "open_chest";
+// The diary's list of the story's places, for its book.
+std::string DiaryPlaces();
 // The yard's nodes of the navigation graph.
 std::string YardNavigation();
 void WriteYardContent(const std::filesystem::path& folder);

@@ -19,6 +19,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
+#include "quests/InventoryState.h"
+#include "quests/MiniGameStateBase.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -136,14 +138,27 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     ASSERT_EQ(1u, profiles.GetProfiles().size());
     TheGame::Profile& player = Current(driver.Game());
     EXPECT_EQ(L"Zo\u00eb", player.GetName());
-    // Every hidden object of the shop found, before the restart's harbour too.
-    const SceneTools::SceneVariableManager& kept = player.GetCurrentGameplay().GetVariables();
+    // Every hidden object of the shop found, and the yard's way there.
+    VovizUrozez::GameplayProgress& gameplay = player.GetCurrentGameplay();
+    const SceneTools::SceneVariableManager& kept = gameplay.GetVariables();
     EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));
-    EXPECT_EQ("1", kept.GetVar("sample_story_told"));
-    // The piece bonus, the plate it brings and the story's bonus.
-    EXPECT_EQ(50 + 200 + 25, player.score);
-    EXPECT_EQ(1u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
-    EXPECT_EQ("1", kept.GetVar("sample_intro_seen"));
+    EXPECT_EQ("1", kept.GetVar("yard_intro_seen"));
+    EXPECT_EQ("1", kept.GetVar("lamps_solved"));
+    EXPECT_EQ("1", kept.GetVar("chest_opened"));
+    // No bonus or piece lies on the way yet.
+    EXPECT_EQ(0, player.score);
+    EXPECT_EQ(0u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
+    // The lamps' minigame saved as solved, and the key used up on the lock.
+    std::wstring lampsFolder;
+    ASSERT_TRUE(VovizUrozez::MiniGameStateBase::GetFolder(player.GetGameplayFolder(), "lamps",
+                                                          lampsFolder));
+    VovizUrozez::MiniGameStateBase lamps;
+    ASSERT_TRUE(lamps.Load(lampsFolder));
+    EXPECT_TRUE(lamps.IsCompleted());
+    EXPECT_FALSE(lamps.IsSkipped());
+    ASSERT_TRUE(gameplay.LoadInventory());
+    for (const VovizUrozez::InventoryState::Entry& entry : gameplay.GetInventoryState().entries)
+        EXPECT_NE("key", entry.itemName);
 
     // One profile file for the one player, though a restart saved it again.
     std::vector<std::string> profileFiles;
