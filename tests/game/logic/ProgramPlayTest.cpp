@@ -99,8 +99,15 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         TheGame::PlayableGameLogic* yard = m_game->GetGameLogicHandler()->GetActive();
         Current().GetCurrentGameplay().GetVariables().SetVar("_go_to_place", "harbour");
-        for (int i = 0; i < 300 && m_game->GetGameLogicHandler()->GetActive() == yard; ++i)
+        // The yard's visit ends, then the harbour's is made.
+        const auto harbourMade = [this, yard]
+        {
+            const TheGame::PlayableGameLogic* active = m_game->GetGameLogicHandler()->GetActive();
+            return active != nullptr && active != yard;
+        };
+        for (int i = 0; i < 600 && !harbourMade(); ++i)
             Frames(1);
+        ASSERT_TRUE(harbourMade());
         ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
         ASSERT_TRUE(StandsAt("harbour"));
         Frames(5);
