@@ -406,7 +406,7 @@ void WriteLocation(const std::filesystem::path& data)
   <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
   <shader name="close" texture_name="close"/>
   <shader name="door" texture_name="door"/>
-</location></resources>
+</location>)" + GlintResources() + R"(</resources>
 )");
     WriteBytes(
         scenes / "harbour" / "harbour.xml",

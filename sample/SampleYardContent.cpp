@@ -553,6 +553,13 @@ std::string YardQuests()
 )";
 }
 
+std::string GlintResources()
+{
+    return R"(<gameplay>
+  <shader name="glint" texture_name="glint" net_size="4 1" frame_count="4" alpha_blend="1"/>
+</gameplay>)";
+}
+
 std::string DiaryPlaces()
 {
     std::string labels;
@@ -600,7 +607,6 @@ void WriteYardContent(const std::filesystem::path& folder)
         {"drawer_big", DrawerInside()},
         {"lamp_off", Lamp(false)},
         {"lamp_on", Lamp(true)},
-        {"glint", GlintNet()},
         {"rain_drops", RainDrops()},
         {"pupil", Pupil()},
     };
@@ -609,7 +615,7 @@ void WriteYardContent(const std::filesystem::path& folder)
     {
         WritePicture(yard / (std::string(name) + ".png"), picture);
         const std::string entry = std::string(name);
-        if (entry != "glint" && entry != "rain_drops" && entry != "pupil")
+        if (entry != "rain_drops" && entry != "pupil")
             shaders += "  <shader name=\"" + entry + "\" texture_name=\"" + entry +
                        "\" alpha_blend=\"1\"/>\n";
     }
@@ -617,10 +623,9 @@ void WriteYardContent(const std::filesystem::path& folder)
 <common_rain>
   <shader name="rain_drops" texture_name="rain_drops" alpha_blend="1"/>
 </common_rain>
-<gameplay>
-  <shader name="glint" texture_name="glint" net_size="4 1" frame_count="4" alpha_blend="1"/>
-</gameplay></resources>
+</resources>
 )");
+    WritePicture(scenes / "common" / "glint.png", GlintNet());
     WriteText(yard / "yard.xml", YardXml());
     WriteText(yard / "yard.lua", kYardScript);
     WriteText(yard / "glints.xml",

@@ -19,6 +19,9 @@ std::string YardTexts();
 // is kYardFinalQuest.
 std::string YardQuests();
 inline constexpr const char* kYardFinalQuest = "open_chest";
+// The glints' shader for the common list (game-wide: close-ups glint
+// too), its picture beside it.
+std::string GlintResources();
 // The diary's list of the story's places, for its book.
 std::string DiaryPlaces();
 // The yard's nodes of the navigation graph.
