@@ -157,7 +157,7 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
 
 TEST_F(GameLogicLoadingTest, AStageWithoutListsStillGoesThroughItsSteps)
 {
-    // The lighthouse without its list.
+    // The lighthouse (the first level's third stage) without its list.
     const std::filesystem::path levels = OwnInstall() / "data/levels/levels.xml";
     std::string text = TestSupport::ReadWholeFile(levels);
     const std::size_t open = text.find("<resources>", text.find("\"lighthouse_playlist\""));
@@ -165,7 +165,7 @@ TEST_F(GameLogicLoadingTest, AStageWithoutListsStillGoesThroughItsSteps)
     ASSERT_NE(std::string::npos, close);
     text.erase(open, close + std::string("</resources>").size() - open);
     std::ofstream(levels, std::ios::trunc) << text;
-    StartWithProfile(0, 1);
+    StartWithProfile(0, 2);
     Set("_engine_loading_game_logic_data_state", "can_load");
     Frames(1);
     EXPECT_EQ("loading", Var("_engine_loading_game_logic_data_state"));
