@@ -1,8 +1,10 @@
 #include "sample/ContentLint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -16,6 +18,9 @@
 #include "engine/core/ContentPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
+#include "engine/resources/ByteReader.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/TextureInfoBox.h"
 
 namespace SampleContent
 {
@@ -90,14 +95,82 @@ void ForEachElement(pugi::xml_node node, const Visit& visit)
     }
 }
 
-// A scene: its layer paths and the scripts it runs.
+// A scene as the scene loader builds it (included sections appended,
+// templates merged): its layer paths, animations, drop zones and the scripts
+// it runs.
 struct Scene
 {
+    std::unique_ptr<pugi::xml_document> expanded;
     std::set<std::string> layers;
+    std::set<std::string> animations;
+    std::set<std::string> dropZones; // layers that take items, by name
     std::vector<std::string> scripts;
-    // Layers come from an included file too: they are not all known here.
+    // An include or template did not resolve: its layers are not all known.
     bool open = false;
 };
+
+// What the scenes running one script hold.
+struct ScriptScope
+{
+    std::set<std::string> layers;
+    std::set<std::string> animations;
+    std::set<std::string> dropZones;
+    bool known = false;
+};
+
+// The include scenes of one scene's expansion, by alias; each is read and
+// expanded once, as the scene loader does.
+struct IncludeScene
+{
+    std::string file;
+    std::unique_ptr<pugi::xml_document> tree;
+    bool parsed = false;
+};
+using IncludeLibrary = std::map<std::string, IncludeScene>;
+
+// The header of the engine's binary files: the whole length, the five-byte
+// magic and the version.
+bool ReadFileHeader(ZephraEngine::ByteReader& reader, const char* magic, std::int32_t& version)
+{
+    std::uint32_t length = 0;
+    char read[5] = {};
+    const std::size_t size = reader.GetRemaining();
+    return reader.ReadU32(length) && length == size && reader.ReadBytes(read, 5) &&
+           std::memcmp(read, magic, 5) == 0 && reader.ReadI32(version);
+}
+
+// A string of those files: a length byte, then the bytes up to a zero.
+bool ReadFileString(ZephraEngine::ByteReader& reader, std::string& text)
+{
+    std::uint8_t size = 0;
+    if (!reader.ReadU8(size) || size > reader.GetRemaining())
+        return false;
+    text.assign(reinterpret_cast<const char*>(reader.GetCurrent()), size);
+    text.resize(std::strlen(text.c_str()));
+    return reader.Skip(size);
+}
+
+// A list such as include="a;b" or maps="a|b", split the way the engine
+// does: non-graphic characters dropped, separators at both ends ignored.
+std::vector<std::string> SplitList(std::string text, char separator)
+{
+    ZephraEngine::RemoveNonGraphic(text);
+    std::vector<std::string> parts;
+    if (text.find_first_not_of(separator) != std::string::npos)
+        ZephraEngine::Split(text, separator, parts);
+    return parts;
+}
+
+std::vector<pugi::xml_node> Elements(pugi::xml_node node)
+{
+    std::vector<pugi::xml_node> elements;
+    for (pugi::xml_node child : node.children())
+    {
+        if (child.type() == pugi::node_element)
+            elements.push_back(child);
+    }
+    return elements;
+}
 
 struct Place
 {
@@ -120,6 +193,9 @@ public:
         ReadLevels();
         CheckAttributes();
         CheckScenes();
+        CheckEffects();
+        CheckAnimationMaps();
+        CheckTextureInfo();
         CheckScripts();
         CheckHintSystem();
         CheckSceneSideFiles();
@@ -156,28 +232,32 @@ private:
         }
     }
 
-    // A file named from file: beside it, or from the base folder.
-    void RequireFile(const std::string& file, const std::string& value, const char* what)
+    // A file named from file: beside it, or from the base folder. The path
+    // found, or empty after a miss.
+    std::string RequireFile(const std::string& file, const std::string& value, const char* what)
     {
         const std::string checked = Checked(file, value);
         if (checked.empty())
-            return;
+            return {};
         const bool fromRoot = checked[0] == '\\';
         const std::string plain = fromRoot ? checked.substr(1) : checked;
         if (Exists(plain))
-            return;
+            return plain;
         if (!fromRoot)
         {
             try
             {
-                if (Exists(ZephraEngine::CheckContentPath(Join(FolderOf(file), plain))))
-                    return;
+                const std::string beside =
+                    ZephraEngine::CheckContentPath(Join(FolderOf(file), plain));
+                if (Exists(beside))
+                    return beside;
             }
             catch (const ZephraEngine::Error&)
             {
             }
         }
         Miss(file, value, what);
+        return {};
     }
 
     void RequireSafeName(const std::string& file, const std::string& name, const char* kind)
@@ -290,28 +370,134 @@ private:
         else
             return;
         // Without file_name an entry names its list.
-        if (const char* value = node.attribute("file_name").value(); value[0] != '\0')
-            RequireFile(file, value, ("no such " + element + " file").c_str());
+        const char* value = node.attribute("file_name").value();
+        const std::string found =
+            value[0] != '\0' ? RequireFile(file, value, ("no such " + element + " file").c_str())
+                             : std::string();
+        if (element == "texture_pack")
+            m_packFiles[name] = found;
+        if (found.empty())
+            return;
+        // Models, particle systems and texture packs draw with the shader
+        // described beside their file; a texture pack cannot do without it.
+        const std::size_t dot = found.rfind('.');
+        const std::size_t separator = found.rfind('\\');
+        const std::string description =
+            (dot != std::string::npos && (separator == std::string::npos || dot > separator)
+                 ? found.substr(0, dot)
+                 : found) +
+            ".srf";
+        if (Exists(description))
+            RequireShaderTextures(file, value, description);
+        else if (element == "texture_pack")
+            Miss(file, value, "no shader description beside the texture pack");
     }
 
-    // A texture is any picture the engine reads under the name; frames
-    // count from 0.
+    // Every texture a shader description (ZESRF) names; value is the entry
+    // whose file it describes.
+    void RequireShaderTextures(const std::string& file, const std::string& value,
+                               const std::string& description)
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(description);
+        ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
+        std::int32_t version = 0;
+        std::uint32_t count = 0;
+        bool read = ReadFileHeader(reader, "ZESRF", version) &&
+                    version == ZephraEngine::ShaderDescriptor::kVersion && reader.Skip(10) &&
+                    reader.ReadU32(count);
+        ZephraEngine::ShaderDescriptor shader;
+        for (std::uint32_t i = 0; read && i < count; ++i)
+        {
+            std::uint32_t kind = 0;
+            std::uint16_t frames = 0;
+            std::string name;
+            read = reader.Skip(1) && reader.ReadU32(kind) && reader.Skip(8) &&
+                   reader.ReadU16(frames) && reader.Skip(8) && ReadFileString(reader, name);
+            if (!read)
+                break;
+            name = DescribedTexture(name, description);
+            if (kind == ZephraEngine::TEXTURE_LAYER_FRAMES)
+                shader.AddFrameTextures(name, std::max<std::uint16_t>(frames, 1), 0.0f, false,
+                                        false);
+            else
+                shader.AddTexture(name, false, false);
+        }
+        if (!read)
+        {
+            Miss(file, value, "shader description does not read");
+            return;
+        }
+        for (const std::string& texture : MissingTextures(shader))
+            Miss(file, Shown(texture), "no such texture");
+    }
+
+    // As the description reader takes a name: one without a folder (none,
+    // or only a leading "\") lies beside the description.
+    static std::string DescribedTexture(const std::string& name, const std::string& description)
+    {
+        const std::size_t slash = name.rfind('\\');
+        if (name.empty() || (slash != std::string::npos && slash != 0))
+            return name;
+        return Join(FolderOf(description), slash == 0 ? name.substr(1) : name);
+    }
+
+    bool TextureExists(const std::string& base) const
+    {
+        for (const char* extension : {".dds", ".jpg", ".tga", ".png", ".bmp"})
+        {
+            if (Exists(base + extension))
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::uint8_t> ReadBytes(const std::string& path) const
+    {
+        for (const std::string& file : m_files)
+        {
+            if (Lower(file) != Lower(path))
+                continue;
+            std::ifstream in(m_root / Shown(file), std::ios::binary);
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+        return {};
+    }
+
+    // A texture is any picture the engine reads under the name; numbered
+    // frames are named as the engine numbers them, over the end of the
+    // frame-0 name.
     void RequireTexture(const std::string& file, pugi::xml_node node, const std::string& texture)
     {
         const std::string checked = Checked(file, texture);
         if (checked.empty())
             return;
-        std::string base = checked[0] == '\\' ? checked.substr(1) : Join(FolderOf(file), checked);
-        const bool frames = node.attribute("frame_count").as_uint(1) > 1 &&
-                            std::string(node.attribute("net_size").as_string("1 1")) == "1 1";
-        if (frames)
-            base += "0";
-        for (const char* extension : {".dds", ".jpg", ".tga", ".png", ".bmp"})
+        const std::string base =
+            checked[0] == '\\' ? checked.substr(1) : Join(FolderOf(file), checked);
+        const std::uint32_t frames = node.attribute("frame_count").as_uint(1);
+        ZephraEngine::ShaderDescriptor shader;
+        if (frames > 1 && std::string(node.attribute("net_size").as_string("1 1")) == "1 1")
+            shader.AddFrameTextures(base, static_cast<std::uint16_t>(frames), 0.0f, false, false);
+        else
+            shader.AddTexture(base, false, false);
+        if (!MissingTextures(shader).empty())
+            Miss(file, texture, "no such texture");
+    }
+
+    // The textures of a shader's layers, every frame of them, that are not
+    // there.
+    std::vector<std::string> MissingTextures(const ZephraEngine::ShaderDescriptor& shader) const
+    {
+        std::vector<std::string> missing;
+        for (std::uint32_t layer = 0; layer < shader.GetLayers().size(); ++layer)
         {
-            if (Exists(base + extension))
-                return;
+            for (std::uint32_t frame = 0; frame < shader.GetLayers()[layer].frameCount; ++frame)
+            {
+                const std::string texture = shader.GetTextureName(layer, frame);
+                if (!texture.empty() && !TextureExists(texture))
+                    missing.push_back(texture);
+            }
         }
-        Miss(file, texture, "no such texture");
+        return missing;
     }
 
     // Texts, sounds, cursors, fonts, playlists and items: the names other
@@ -369,18 +555,26 @@ private:
         for (const auto& [file, document] : m_xml)
         {
             const pugi::xml_node root = document->document_element();
-            const pugi::xml_node layers = root.child("layers");
-            if (!layers)
+            if (!root.child("layers"))
                 continue;
             Scene& scene = m_scenes[file];
-            scene.open = root.attribute("include") || layers.attribute("include");
-            ForEachElement(layers, [&](pugi::xml_node node)
-                           { scene.layers.insert(ElementPath(node, layers)); });
+            scene.expanded = std::make_unique<pugi::xml_document>();
+            const pugi::xml_node expanded = scene.expanded->append_copy(root);
+            IncludeLibrary library;
+            ExpandScene(file, expanded, file, library, scene);
+            const pugi::xml_node layers = expanded.child("layers");
+            ForEachElement(layers,
+                           [&](pugi::xml_node node)
+                           {
+                               scene.layers.insert(ElementPath(node, layers));
+                               if (node.attribute("accepts_items"))
+                                   scene.dropZones.insert(node.name());
+                           });
+            for (pugi::xml_node animation : Elements(expanded.child("animations")))
+                scene.animations.insert(animation.name());
             // Any element of the list names a script.
-            for (pugi::xml_node script : root.child("scripts").children())
+            for (pugi::xml_node script : Elements(root.child("scripts")))
             {
-                if (script.type() != pugi::node_element)
-                    continue;
                 const std::string name = script.attribute("file_name").value();
                 const std::string checked = Checked(file, name);
                 if (checked.empty())
@@ -390,6 +584,160 @@ private:
                 scene.scripts.push_back(path);
                 m_scriptScenes[Lower(path)].push_back(file);
             }
+        }
+    }
+
+    // The path value names from file's folder, or from the base folder with
+    // a leading "\"; empty after a miss.
+    std::string PathFrom(const std::string& file, const std::string& value)
+    {
+        const std::string checked = Checked(file, value);
+        if (checked.empty() || checked[0] == '\\')
+            return checked.empty() ? checked : checked.substr(1);
+        return Checked(file, Join(FolderOf(file), checked));
+    }
+
+    pugi::xml_node XmlRoot(const std::string& path) const
+    {
+        for (const auto& [name, document] : m_xml)
+        {
+            if (Lower(name) == Lower(path))
+                return document->document_element();
+        }
+        return {};
+    }
+
+    // As the scene loader expands root, read from path: the include library
+    // the root names, the sections of include scenes its sections list, the
+    // nodes its templates name. Misses go to scene's file, which is left
+    // open when one of them does not resolve.
+    void ExpandScene(const std::string& sceneFile, pugi::xml_node root, const std::string& path,
+                     IncludeLibrary& library, Scene& scene)
+    {
+        if (const std::string include = root.attribute("include").value(); !include.empty())
+            ReadIncludeLibrary(sceneFile, PathFrom(path, include), include, library, scene);
+        for (const char* name : {"animations", "layers", "maps"})
+        {
+            pugi::xml_node section = root.child(name);
+            if (!section)
+                continue;
+            for (const std::string& alias : SplitList(section.attribute("include").value(), ';'))
+            {
+                const pugi::xml_node included = IncludedScene(sceneFile, alias, library, scene);
+                for (pugi::xml_node child : Elements(included.child(name)))
+                    section.append_copy(child);
+            }
+            for (pugi::xml_node child : Elements(section))
+                ApplyTemplates(sceneFile, child, name, library, scene);
+        }
+    }
+
+    void ReadIncludeLibrary(const std::string& sceneFile, const std::string& path,
+                            const std::string& named, IncludeLibrary& library, Scene& scene)
+    {
+        const pugi::xml_node root = path.empty() ? pugi::xml_node() : XmlRoot(path);
+        if (!root)
+        {
+            if (!path.empty())
+                Miss(sceneFile, named, "no such include library");
+            scene.open = true;
+            return;
+        }
+        // An alias keeps its first file; the loader stops at another one.
+        for (pugi::xml_node entry : Elements(root))
+        {
+            const std::string value = entry.attribute("file_name").value();
+            const std::string file = value.empty() ? value : PathFrom(path, value);
+            const auto [found, added] = library.try_emplace(entry.name());
+            if (added)
+                found->second.file = file;
+            else if (Lower(found->second.file) != Lower(file))
+                Miss(sceneFile, found->first, "include scene named for two files");
+        }
+    }
+
+    // The expanded include scene of alias, or a miss.
+    pugi::xml_node IncludedScene(const std::string& sceneFile, const std::string& alias,
+                                 IncludeLibrary& library, Scene& scene)
+    {
+        const auto found = library.find(alias);
+        if (found == library.end())
+        {
+            Miss(sceneFile, alias, "no such include scene");
+            scene.open = true;
+            return {};
+        }
+        IncludeScene& include = found->second;
+        if (!include.parsed)
+        {
+            // Marked first: a scene that reaches itself again ends here.
+            include.parsed = true;
+            const pugi::xml_node root = XmlRoot(include.file);
+            if (!root)
+            {
+                Miss(sceneFile, include.file.empty() ? alias : Shown(include.file),
+                     "no such include scene file");
+                scene.open = true;
+                return {};
+            }
+            m_includedFiles.insert(Lower(include.file));
+            include.tree = std::make_unique<pugi::xml_document>();
+            ExpandScene(sceneFile, include.tree->append_copy(root), include.file, library, scene);
+        }
+        return include.tree ? include.tree->document_element() : pugi::xml_node();
+    }
+
+    // A node with template="alias:path" takes what it lacks of that node of
+    // the include scene's same section.
+    void ApplyTemplates(const std::string& sceneFile, pugi::xml_node node, const char* section,
+                        IncludeLibrary& library, Scene& scene)
+    {
+        const std::string value = node.attribute("template").value();
+        if (!value.empty())
+        {
+            // Emptied first, so a template that reaches this node again ends.
+            node.attribute("template").set_value("");
+            const std::size_t colon = value.find(':');
+            pugi::xml_node source;
+            if (colon != std::string::npos)
+            {
+                source =
+                    IncludedScene(sceneFile, value.substr(0, colon), library, scene).child(section);
+                if (colon + 1 < value.size())
+                    source = source.child(value.substr(colon + 1).c_str());
+            }
+            if (!source)
+            {
+                Miss(sceneFile, value, "no such template");
+                scene.open = true;
+            }
+            else
+            {
+                ApplyTemplates(sceneFile, source, section, library, scene);
+                MergeTemplate(sceneFile, source, node, section, library, scene);
+            }
+        }
+        for (pugi::xml_node child : Elements(node))
+            ApplyTemplates(sceneFile, child, section, library, scene);
+    }
+
+    void MergeTemplate(const std::string& sceneFile, pugi::xml_node source, pugi::xml_node target,
+                       const char* section, IncludeLibrary& library, Scene& scene)
+    {
+        if (source == target)
+            return;
+        for (pugi::xml_attribute attribute : source.attributes())
+        {
+            if (!target.attribute(attribute.name()))
+                target.append_copy(attribute);
+        }
+        for (pugi::xml_node child : Elements(source))
+        {
+            ApplyTemplates(sceneFile, child, section, library, scene);
+            if (pugi::xml_node same = target.child(child.name()))
+                MergeTemplate(sceneFile, child, same, section, library, scene);
+            else
+                target.append_copy(child);
         }
     }
 
@@ -489,16 +837,27 @@ private:
                     m_stageShaders[place.scene].insert(shaders.begin(), shaders.end());
                 for (const std::string& scene : place.subscenes)
                     m_stageShaders[scene].insert(shaders.begin(), shaders.end());
-                for (pugi::xml_node game : stage.child("mini_games").children())
-                {
-                    RequireSafeName(levels, game.name(), "mini-game");
-                    m_miniGames.insert(game.name());
-                }
+                for (pugi::xml_node game : Elements(stage.child("mini_games")))
+                    ReadMiniGame(levels, game);
             }
             const std::string start = level.attribute("start_place").value();
             if (places.count(start) == 0)
                 Miss(levels, start, "start place is no stage of its level");
         }
+    }
+
+    // A stage's mini-game: the factory picks it by type, and a script stub
+    // is solved only through the variable it names.
+    void ReadMiniGame(const std::string& levels, pugi::xml_node game)
+    {
+        const std::string name = game.name();
+        RequireSafeName(levels, name, "mini-game");
+        m_miniGames.insert(name);
+        const std::string type = game.attribute("type").value();
+        if (type.empty())
+            Miss(levels, name, "mini-game has no type");
+        else if (type == "script_stub" && !game.attribute("complete_mini_game_variable"))
+            Miss(levels, name, "script stub has no complete_mini_game_variable");
     }
 
     // Names any file may give by attribute.
@@ -544,8 +903,54 @@ private:
                                    if (!Exists(Join(FolderOf(file), "screens\\" + source)))
                                        Miss(file, source, "no such picture");
                                }
+                               RequirePackLayer(file, node);
                            });
         }
+    }
+
+    // A sprite drawn from a texture pack shows the pack's layer its
+    // texture_name names.
+    void RequirePackLayer(const std::string& file, pugi::xml_node node)
+    {
+        const std::string layer = node.attribute("texture_name").value();
+        const auto pack = m_packFiles.find(node.attribute("texture_pack").value());
+        if (layer.empty() || pack == m_packFiles.end() || pack->second.empty())
+            return;
+        auto [layers, added] = m_packLayers.try_emplace(pack->second);
+        if (added)
+            layers->second = PackLayers(pack->second);
+        if (!layers->second.empty() && layers->second.count(layer) == 0)
+            Miss(file, layer, "no such layer in the texture pack");
+    }
+
+    // The layer names of a texture pack (GFTPF); empty when it does not read.
+    std::set<std::string> PackLayers(const std::string& path) const
+    {
+        const std::vector<std::uint8_t> bytes = ReadBytes(path);
+        ZephraEngine::ByteReader reader(bytes.data(), bytes.size());
+        std::int32_t version = 0;
+        std::uint32_t count = 0;
+        if (!ReadFileHeader(reader, "GFTPF", version) || !reader.ReadU32(count))
+            return {};
+        std::set<std::string> names;
+        for (std::uint32_t i = 0; i < count; ++i)
+        {
+            std::string name;
+            std::uint32_t frames = 0;
+            if (!ReadFileString(reader, name) || !reader.Skip(version >= 102 ? 4 : 0) ||
+                !reader.ReadU32(frames))
+                return {};
+            names.insert(name);
+            for (std::uint32_t frame = 0; frame < frames; ++frame)
+            {
+                std::uint32_t mask = 0;
+                if (!reader.Skip(20 + (version >= 103 ? 1 : 0) + 8) ||
+                    (version >= 102 &&
+                     (!reader.Skip(8) || !reader.ReadU32(mask) || !reader.Skip(mask))))
+                    return {};
+            }
+        }
+        return names;
     }
 
     void CheckAttribute(const std::string& file, pugi::xml_attribute attribute, bool resources,
@@ -594,6 +999,8 @@ private:
             require(m_subscreens, "no such subscreen");
         else if (name == "mini_game_name")
             require(m_miniGames, "no such mini-game");
+        else if (name == "texture_pack" && !resources)
+            require(m_texturePacks, "no such texture pack");
     }
 
     void RequirePlace(const std::string& file, const std::string& place)
@@ -610,6 +1017,21 @@ private:
             Miss(file, place, "no such place");
     }
 
+    // A scene that others include and the levels do not name is never
+    // played alone: its layers may lean on what its includers hold.
+    bool IsIncludeOnly(const std::string& file) const
+    {
+        if (m_includedFiles.count(Lower(file)) == 0)
+            return false;
+        for (const auto& [name, place] : m_places)
+        {
+            if (place.scene == file || std::find(place.subscenes.begin(), place.subscenes.end(),
+                                                 file) != place.subscenes.end())
+                return false;
+        }
+        return true;
+    }
+
     // Layer attributes that name another layer of the same scene.
     void CheckScenes()
     {
@@ -617,7 +1039,7 @@ private:
         {
             const std::string& file = entry.first;
             const Scene& scene = entry.second;
-            if (scene.open)
+            if (scene.open || IsIncludeOnly(file))
                 continue;
             const pugi::xml_node layers = Root(file).child("layers");
             ForEachElement(
@@ -645,14 +1067,120 @@ private:
         }
     }
 
-    // The layers of every scene that runs script; false when one of them is
-    // open.
-    bool LayersOfScript(const std::string& script, std::set<std::string>& layers) const
+    // A particle effect reads its file from the effects folder when shown.
+    void CheckEffects()
     {
+        const std::string folder = "data\\scenes\\common\\particles\\";
+        for (const auto& [file, scene] : m_scenes)
+        {
+            const pugi::xml_node layers = Root(file).child("layers");
+            ForEachElement(
+                layers,
+                [&, &file = file](pugi::xml_node node)
+                {
+                    if (std::string(node.attribute("effect").value()) != "pyro" &&
+                        !node.attribute("sparkles"))
+                        return;
+                    const std::string effect = node.attribute("effect_file").value();
+                    if (effect.empty())
+                    {
+                        Miss(file, ElementPath(node, layers), "pyro effect has no effect_file");
+                        return;
+                    }
+                    const std::string checked = Checked(file, effect);
+                    if (!checked.empty() &&
+                        !Exists(folder + (checked[0] == '\\' ? checked.substr(1) : checked)))
+                        Miss(file, effect, "no such effect file");
+                });
+        }
+    }
+
+    // A layer's maps="a|b" subscribe it to the animations the maps list.
+    void CheckAnimationMaps()
+    {
+        for (const auto& [file, scene] : m_scenes)
+        {
+            if (scene.open || IsIncludeOnly(file))
+                continue;
+            const pugi::xml_node root = scene.expanded->document_element();
+            const pugi::xml_node maps = root.child("maps");
+            ForEachElement(
+                root.child("layers"),
+                [&, &file = file, &scene = scene](pugi::xml_node node)
+                {
+                    for (const std::string& name : SplitList(node.attribute("maps").value(), '|'))
+                    {
+                        const pugi::xml_node map =
+                            name.empty() ? pugi::xml_node() : maps.child(name.c_str());
+                        if (!map)
+                            Miss(file, name, "no such map");
+                        for (pugi::xml_node entry : Elements(map))
+                        {
+                            const std::string animation = entry.attribute("animation").value();
+                            if (scene.animations.count(animation) == 0)
+                                Miss(file, animation, "no such animation");
+                        }
+                    }
+                });
+        }
+    }
+
+    // An entry of the texture information names its picture and alpha
+    // picture outright: the texture loader takes them without looking.
+    void CheckTextureInfo()
+    {
+        const std::string file = "data\\textures.tsf";
+        if (!Exists(file))
+            return;
+        const ZephraEngine::TextureInfoBox info(ZephraEngine::NarrowToWide(file), ReadBytes(file));
+        for (const ZephraEngine::TextureInfoEntry& entry : info.GetEntries())
+        {
+            const std::string name = Checked(file, entry.name);
+            if (name.empty())
+                continue;
+            const std::string plain = name[0] == '\\' ? name.substr(1) : name;
+            if (!Exists(plain + entry.extension))
+                Miss(file, entry.name + entry.extension, "no such texture");
+            if (!entry.alphaSuffix.empty() && !Exists(plain + entry.alphaSuffix))
+                Miss(file, entry.name + entry.alphaSuffix, "no such texture");
+        }
+    }
+
+    // What the scenes that run script hold; unknown when one of them is
+    // open. A location's script also hears of items used in its close-ups,
+    // so the drop zones are those of the scenes' places.
+    ScriptScope ScopeOfScript(const std::string& script) const
+    {
+        ScriptScope scope;
         const auto found = m_scriptScenes.find(Lower(script));
-        if (found == m_scriptScenes.end())
-            return false;
-        return LayersOfScenes(found->second, layers);
+        if (found == m_scriptScenes.end() || !LayersOfScenes(found->second, scope.layers))
+            return scope;
+        std::vector<std::string> zoneScenes;
+        for (const std::string& file : found->second)
+        {
+            const Scene& scene = m_scenes.at(file);
+            scope.animations.insert(scene.animations.begin(), scene.animations.end());
+            zoneScenes.push_back(file);
+            for (const auto& [name, place] : m_places)
+            {
+                if (place.scene != file && std::find(place.subscenes.begin(), place.subscenes.end(),
+                                                     file) == place.subscenes.end())
+                    continue;
+                zoneScenes.push_back(place.scene);
+                zoneScenes.insert(zoneScenes.end(), place.subscenes.begin(), place.subscenes.end());
+            }
+        }
+        for (const std::string& file : zoneScenes)
+        {
+            if (file.empty())
+                continue;
+            const Scene& scene = m_scenes.at(file);
+            if (scene.open)
+                return scope;
+            scope.dropZones.insert(scene.dropZones.begin(), scene.dropZones.end());
+        }
+        scope.known = true;
+        return scope;
     }
 
     // The layers of all the scenes; false when one of them is open.
@@ -676,7 +1204,8 @@ private:
             R"(play_animation_on_layer\(\s*[^,()]+,\s*'([^']*)'\s*\))");
         static const std::regex kSetVar(R"(set_var\(\s*'([A-Za-z0-9_-]+)'\s*,\s*'([^']*)'\s*\))");
         static const std::regex kClickFunction(R"(function\s+ON_CLICK_([A-Za-z0-9_]+))");
-        static const std::regex kUseFunction(R"(function\s+ON_USE_([A-Za-z0-9_]+?)_ON_)");
+        static const std::regex kAnimationName(R"(play_animation_on_layer\(\s*'([^']*)'\s*,)");
+        static const std::regex kUseFunction(R"(function\s+ON_USE_([A-Za-z0-9_]+))");
         static const std::regex kMiniGameFunction(
             R"(function\s+ON_MINI_GAME_COMPLETE_([A-Za-z0-9_]+))");
         for (const std::string& file : m_files)
@@ -687,11 +1216,10 @@ private:
             std::stringstream text;
             text << in.rdbuf();
             const std::string source = text.str();
-            std::set<std::string> layers;
-            const bool known = LayersOfScript(file, layers);
+            const ScriptScope scope = ScopeOfScript(file);
             const auto requireLayer = [&](const std::string& layer)
             {
-                if (known && layers.count(layer) == 0)
+                if (scope.known && scope.layers.count(layer) == 0)
                     Miss(file, layer, "no such layer");
             };
             const auto each = [&](const std::regex& pattern, const auto& visit)
@@ -702,6 +1230,12 @@ private:
             };
             each(kLayerCall, [&](const std::smatch& match) { requireLayer(match[1]); });
             each(kAnimationCall, [&](const std::smatch& match) { requireLayer(match[1]); });
+            each(kAnimationName,
+                 [&](const std::smatch& match)
+                 {
+                     if (scope.known && scope.animations.count(match[1]) == 0)
+                         Miss(file, match[1], "no such animation");
+                 });
             // Click handlers spell "/" as "___".
             each(kClickFunction,
                  [&](const std::smatch& match)
@@ -713,11 +1247,7 @@ private:
                      requireLayer(layer);
                  });
             each(kUseFunction,
-                 [&](const std::smatch& match)
-                 {
-                     if (m_items.count(match[1]) == 0)
-                         Miss(file, match[1], "no such item");
-                 });
+                 [&](const std::smatch& match) { RequireUseHandler(file, match[1], scope); });
             each(kMiniGameFunction,
                  [&](const std::smatch& match)
                  {
@@ -740,6 +1270,33 @@ private:
                          RequireFile(file, "\\" + value, "no such video");
                  });
         }
+    }
+
+    // ON_USE_<item>_ON_<zone> runs when the item is used on a drop zone of
+    // that name; names hold "_", so every split is tried.
+    void RequireUseHandler(const std::string& file, const std::string& handler,
+                           const ScriptScope& scope)
+    {
+        std::string item;
+        std::string zone;
+        for (std::size_t at = handler.find("_ON_"); at != std::string::npos;
+             at = handler.find("_ON_", at + 1))
+        {
+            const std::string name = handler.substr(0, at);
+            if (m_items.count(name) == 0)
+            {
+                if (item.empty())
+                    item = name;
+                continue;
+            }
+            zone = handler.substr(at + 4);
+            if (!scope.known || scope.dropZones.count(zone) != 0)
+                return;
+        }
+        if (!zone.empty())
+            Miss(file, zone, "no such drop zone");
+        else
+            Miss(file, item.empty() ? handler : item, "no such item");
     }
 
     // The layers of a place's scene and its close-ups; false when unknown.
@@ -854,11 +1411,14 @@ private:
     std::vector<std::string> m_files;
     std::set<std::string> m_lowerFiles;
     std::set<std::string> m_lowerFolders;
+    std::set<std::string> m_includedFiles; // lower-cased
     std::map<std::string, std::unique_ptr<pugi::xml_document>> m_xml;
     std::set<std::string> m_shaders;
     std::set<std::string> m_models;
     std::set<std::string> m_particles;
     std::set<std::string> m_texturePacks;
+    std::map<std::string, std::string> m_packFiles;            // pack name -> file
+    std::map<std::string, std::set<std::string>> m_packLayers; // by pack file
     std::set<std::string> m_texts;
     std::set<std::string> m_sounds;
     std::set<std::string> m_playlists;

@@ -1,10 +1,11 @@
 #pragma once
 
 // Checks a written content tree before it is put in place: every shader,
-// model, font, sound, text key, cursor, layer path, place, quest, subscreen,
-// mini-game and item that the content names must resolve, every path it
-// reads must stay under the base folder, and every name that becomes a file
-// or folder name must be one safe component. The game aborts or logs "There
+// model, font, sound, text key, cursor, layer path, animation, place, quest,
+// subscreen, mini-game, item, drop zone, effect file and texture pack that
+// the content names must resolve, every path it reads must stay under the
+// base folder, and every name that becomes a file or folder name must be one
+// safe component. The game aborts or logs "There
 // is no ..." at the first miss while playing; the lint finds them all at
 // build time.
 //
@@ -15,7 +16,9 @@
 // levels list ties places to scenes, quests and navigation. A location's
 // scenes draw only from the lists its stage names. A path is held to the
 // folder it is read from as written: content has no need to climb out of it.
-// Scenes that include other files are not checked for layers.
+// A scene is read as the scene loader builds it, with the sections of the
+// scenes it includes and the nodes its templates name; a scene whose
+// includes do not resolve is not checked for layers.
 
 #include <filesystem>
 #include <string>

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace SampleContent
@@ -80,6 +81,100 @@ TEST_F(ContentLintTest, TheSampleResolves)
     const std::vector<ContentMiss> misses = Check();
     for (const ContentMiss& miss : misses)
         ADD_FAILURE() << ContentLint::Describe(miss);
+}
+
+// The harbour takes a layer with a child and an animation from an include
+// scene, and its back layer a copy of that child through a template; its
+// scripts and map name them. The include scene's layers use the harbour's
+// map: it is not checked on its own.
+TEST_F(ContentLintTest, IncludedLayersCount)
+{
+    m_folder.WriteFile("data/scenes/harbour/parts.xml",
+                       R"(<library><yard_parts file_name="yard_parts.xml"/></library>)");
+    m_folder.WriteFile("data/scenes/harbour/yard_parts.xml",
+                       R"(<scene><layers><lantern position="0 0" size="8 8">)"
+                       R"(<flame position="0 0" size="8 8" maps="flicker"/></lantern></layers>)"
+                       R"(<animations><flicker_on><window alpha="1"/></flicker_on></animations>)"
+                       R"(</scene>)");
+    Edit("data/scenes/harbour/harbour.xml", "<scene><layers>",
+         R"(<scene include="parts.xml"><layers include="yard_parts">)");
+    Edit("data/scenes/harbour/harbour.xml", "<back ", R"(<back template="yard_parts:lantern" )");
+    Edit("data/scenes/harbour/harbour.xml", "<maps/>",
+         R"(<animations include="yard_parts"/>)"
+         R"(<maps><flicker><s event="e" animation="flicker_on"/></flicker></maps>)");
+    Edit("data/scenes/harbour/harbour.lua", "function update(p)",
+         "function ON_CLICK_lantern___flame(p) end\n"
+         "function ON_CLICK_back___flame(p) p:play_animation_on_layer('flicker_on', 'back') end\n"
+         "function update(p)");
+    for (const ContentMiss& miss : Check())
+        ADD_FAILURE() << ContentLint::Describe(miss);
+
+    // A mistyped alias leaves the scene's layers unknown: it alone is named.
+    Edit("data/scenes/harbour/harbour.xml", R"(include="yard_parts")", R"(include="yard_part")");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(ContentMiss{"data/scenes/harbour/harbour.xml",
+                                                            "yard_part", "no such include scene"}));
+}
+
+TEST_F(ContentLintTest, NamesAMissingIncludeFile)
+{
+    m_folder.WriteFile("data/scenes/harbour/parts.xml",
+                       R"(<library><yard_parts file_name="yard_parts.xml"/></library>)");
+    Edit("data/scenes/harbour/harbour.xml", "<scene><layers>",
+         R"(<scene include="parts.xml"><layers include="yard_parts">)");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(ContentMiss{"data/scenes/harbour/harbour.xml",
+                                                            "data/scenes/harbour/yard_parts.xml",
+                                                            "no such include scene file"}));
+}
+
+// Entries of the texture information are taken as they are: each must name
+// its picture and alpha picture.
+TEST_F(ContentLintTest, NamesMissingTextureInfoPictures)
+{
+    const TestSupport::Bytes info =
+        TestSupport::MakeTsf({{"data\\scenes\\harbour\\pupil", ".png", ""},
+                              {"data\\scenes\\harbour\\pupils", ".png", "_alpha.png"}});
+    m_folder.WriteFile("data/textures.tsf", std::string(info.begin(), info.end()));
+    EXPECT_THAT(Check(),
+                ::testing::ElementsAre(
+                    ContentMiss{"data/textures.tsf", R"(data\scenes\harbour\pupils.png)",
+                                "no such texture"},
+                    ContentMiss{"data/textures.tsf", R"(data\scenes\harbour\pupils_alpha.png)",
+                                "no such texture"}));
+}
+
+TEST_F(ContentLintTest, NamesATexturePackWithoutItsShader)
+{
+    std::filesystem::remove(m_folder.Path() / "data/extras_puzzle/mn_01.srf");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(
+                             ContentMiss{"data/extras_puzzle/resources.xml", "mn_01.gtp",
+                                         "no shader description beside the texture pack"}));
+}
+
+// The description beside a pack (or a model or particle system) names its
+// textures from its own folder.
+TEST_F(ContentLintTest, NamesAMissingTextureOfAShaderDescription)
+{
+    std::filesystem::remove(m_folder.Path() / "data/extras_puzzle/mn_010.tga");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(ContentMiss{"data/extras_puzzle/resources.xml",
+                                                            "data/extras_puzzle/mn_010",
+                                                            "no such texture"}));
+}
+
+// A shader of numbered frames names frame 0; the others count over the end
+// of that name, and every one must be there.
+TEST_F(ContentLintTest, NumbersFramesOverTheEndOfTheName)
+{
+    const std::string picture = m_folder.ReadFile("data/map/place.png");
+    m_folder.WriteFile("data/map/glow0.png", picture);
+    m_folder.WriteFile("data/map/glow1.png", picture);
+    Edit("data/map/resources.xml", R"(<shader name="place")",
+         R"(<shader name="glow" texture_name="glow0" frame_count="2"/><shader name="place")");
+    for (const ContentMiss& miss : Check())
+        ADD_FAILURE() << ContentLint::Describe(miss);
+
+    Edit("data/map/resources.xml", R"(frame_count="2")", R"(frame_count="3")");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(
+                             ContentMiss{"data/map/resources.xml", "glow0", "no such texture"}));
 }
 
 TEST_P(ContentLintFaultTest, NamesTheFileAndTheName)
@@ -172,7 +267,75 @@ INSTANTIATE_TEST_SUITE_P(
               "data/hint_system/navigation_se.xml",
               R"(condition="solve_lock")",
               R"(condition="solve_lok")",
-              {"data/hint_system/navigation_se.xml", "solve_lok", "no such quest"}}),
+              {"data/hint_system/navigation_se.xml", "solve_lok", "no such quest"}},
+        Fault{"a missing effect file",
+              "data/scenes/harbour/harbour.xml",
+              R"(effect_file="glow.pyro")",
+              R"(effect_file="glo.pyro")",
+              {"data/scenes/harbour/harbour.xml", "glo.pyro", "no such effect file"}},
+        Fault{"an effect without its file",
+              "data/scenes/harbour/harbour.xml",
+              R"(effect_file="sparks.pyro")",
+              "",
+              {"data/scenes/harbour/harbour.xml", "crate_sparkles",
+               "pyro effect has no effect_file"}},
+        Fault{"a missing particle system file",
+              "data/inventory/resources.xml",
+              R"(file_name="particles\item_fly.psf")",
+              R"(file_name="particles\item_flies.psf")",
+              {"data/inventory/resources.xml", R"(particles\item_flies.psf)",
+               "no such particles file"}},
+        Fault{"a missing texture pack",
+              "data/scenes/harbour/harbour.xml",
+              "<puzzle_piece ",
+              R"(<puzzle_piece texture_pack="extras_puzzle/mn_02" )",
+              {"data/scenes/harbour/harbour.xml", "extras_puzzle/mn_02", "no such texture pack"}},
+        Fault{"a missing layer of a texture pack",
+              "data/scenes/harbour/harbour.xml",
+              "<puzzle_piece ",
+              R"(<puzzle_piece texture_pack="extras_puzzle/mn_01" texture_name="imag" )",
+              {"data/scenes/harbour/harbour.xml", "imag", "no such layer in the texture pack"}},
+        Fault{"a missing animation in a script",
+              "data/ui/gui_loaded.lua",
+              "'congrats_off',",
+              "'congrats_of',",
+              {"data/ui/gui_loaded.lua", "congrats_of", "no such animation"}},
+        Fault{"a missing animation in a map",
+              "data/ui/gui_loaded.xml",
+              R"(animation="move_back")",
+              R"(animation="move_bak")",
+              {"data/ui/gui_loaded.xml", "move_bak", "no such animation"}},
+        Fault{"a missing map",
+              "data/ui/gui_loaded.xml",
+              R"(maps="menu_button")",
+              R"(maps="menu_buton")",
+              {"data/ui/gui_loaded.xml", "menu_buton", "no such map"}},
+        Fault{"a use handler for a missing item",
+              "data/scenes/harbour/harbour.lua",
+              "ON_USE_key_ON_lock",
+              "ON_USE_keys_ON_lock",
+              {"data/scenes/harbour/harbour.lua", "keys", "no such item"}},
+        Fault{"a use handler for a missing drop zone",
+              "data/scenes/harbour/harbour.lua",
+              "ON_USE_key_ON_lock",
+              "ON_USE_key_ON_lok",
+              {"data/scenes/harbour/harbour.lua", "lok", "no such drop zone"}},
+        Fault{"a click handler for a missing layer",
+              "data/diary/diary.lua",
+              "ON_CLICK_book___left_page",
+              "ON_CLICK_book___left_pag",
+              {"data/diary/diary.lua", "book/left_pag", "no such layer"}},
+        Fault{"a mini-game without a type",
+              "data/levels/levels.xml",
+              R"(<lock type="test")",
+              "<lock",
+              {"data/levels/levels.xml", "lock", "mini-game has no type"}},
+        Fault{
+            "a script stub without its variable",
+            "data/levels/levels.xml",
+            R"(<lock type="test")",
+            R"(<lock type="script_stub")",
+            {"data/levels/levels.xml", "lock", "script stub has no complete_mini_game_variable"}}),
     [](const ::testing::TestParamInfo<Fault>& info)
     {
         std::string name;
