@@ -5,6 +5,7 @@
 
 #include "compat/win32/FileSystem.h"
 #include "demo/DemoMiniGamesFactory.h"
+#include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/RenderSystem.h"
 #include "engine/core/StringUtils.h"
@@ -47,6 +48,7 @@ namespace
 {
 
 constexpr const char* kScenesFolder = "data\\scenes\\";
+constexpr const char* kPlace = "harbour";
 constexpr const char* kMarks = "_engine_map_per_scene_enter_availabled_scenes";
 constexpr std::uint32_t kScrollFrames = 16;
 constexpr float kDimmedAlpha = 0.3f;
@@ -150,7 +152,22 @@ DemoLocation::DemoLocation(const std::wstring& folder, ShaderManager& shaders) :
     SceneTools::SceneVariableManager& variables = gameplay.GetVariables();
 
     GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", m_levels);
-    GameTools::XMLNode<char>& stage = *m_levels->GetChild("level")->GetChild("stage");
+    // The harbour, whose crate, lid and lock the tour knows; the story
+    // itself starts elsewhere.
+    GameTools::XMLNode<char>* harbour = nullptr;
+    for (const auto* record : m_levels->GetChild("level")->GetChildren())
+    {
+        std::string name;
+        record->node->ReadStringAttribute("place", name);
+        if (name == kPlace)
+        {
+            harbour = record->node;
+            break;
+        }
+    }
+    if (harbour == nullptr)
+        throw ZephraEngine::Error(L"The sample has no harbour stage");
+    GameTools::XMLNode<char>& stage = *harbour;
     std::string place;
     stage.ReadStringAttribute("place", place);
     std::string sceneFolder;

@@ -564,6 +564,10 @@ Seeds PlayCommandSeeds()
         {"search_hint", "@attic\nattic_hint=1\n!hint\n\n!click 130 130\n\n!click 5 700\n"},
         {"card_pairs", "@attic\n_ho_alternative_minigame_active=1\n\n!hint\n"},
         {"shop", "@shop\n!move 246 346\n\n!click 246 346\n\n!hint\n\n!click 10 10\n"},
+        {"yard_lamps", "@yard\n!move 520 165\n\n!click 520 165\n\n\nlamp_1_lit=1\n"
+                       "lamp_2_lit=1\nlamp_3_lit=1\n\n!hint\n\n!skip\n"},
+        {"yard_key", "@yard\n!hold key\n\n!move 190 270\n\n!click 190 270\n\n!hold key\n"
+                     "!move 770 154\n\n!click 770 154\n\n\n"},
     };
 }
 

@@ -44,7 +44,7 @@ namespace
 
 constexpr int kFrames = 60;
 // The sample's places, and the hint fixture's minigame porch and search.
-constexpr std::array<std::string_view, 4> kPlaces = {"harbour", "shop", "porch", "attic"};
+constexpr std::array<std::string_view, 5> kPlaces = {"harbour", "shop", "porch", "attic", "yard"};
 constexpr std::array<std::string_view, 5> kItems = {"rope", "lantern", "shell", "chart", "key"};
 // The middle of the panel's hint and skip button.
 constexpr int kButtonX = 960;

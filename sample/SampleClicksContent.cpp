@@ -5,7 +5,7 @@ namespace SampleContent
 
 std::string KeyDropZones()
 {
-    return R"(<drop_zones><lock sound="sounds/key_turn"/></drop_zones>)";
+    return R"(<drop_zones><chest_lock sound="sounds/key_turn"/></drop_zones>)";
 }
 
 std::string ClicksTexts()

@@ -18,6 +18,7 @@
 #include "sample/SampleScoreContent.h"
 #include "sample/SampleSearchContent.h"
 #include "sample/SampleSounds.h"
+#include "sample/SampleYardContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ModelFiles.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -130,7 +131,7 @@ std::string TextsXml()
       <lock t="The harbour lock"/>
     </mini_games>
 )" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() +
+           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() + YardTexts() +
            R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
@@ -139,7 +140,7 @@ std::string TextsXml()
     <cancel t="Cancel"/>
     <yes t="Yes"/>
     <no t="No"/>
-    <started t="The story begins at the harbour"/>
+    <started t="The story begins in Lantern Yard"/>
     <profile_name t="Player: %PROFILE_NAME%"/>
     <welcome>
       <text t="Welcome! What is your name?"/>
@@ -196,8 +197,9 @@ std::string LevelsXml()
 {
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <levels>
-  <level start_place="harbour">
-    <stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
+  <level start_place="yard">
+    )" + YardStage() +
+           R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
            playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
@@ -362,7 +364,7 @@ void WriteLocation(const std::filesystem::path& data)
   <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
   <shader name="close" texture_name="close"/>
   <shader name="door" texture_name="door"/>
-</location>)" + SearchCommonResourcesXml() + R"(</resources>
+</location>)" + SearchCommonResourcesXml() + GlintResources() + R"(</resources>
 )");
     WriteBytes(
         scenes / "harbour" / "harbour.xml",
@@ -487,10 +489,9 @@ void WriteMap(const std::filesystem::path& data)
         return "<scene><layers>" + layers + "</root_container></layers>" + ShowHideAnimations() +
                "<maps/><scripts><script file_name=\"map.lua\"/></scripts></scene>";
     };
-    WriteBytes(map / "scene.xml", scene({"harbour", "lighthouse"}));
+    WriteBytes(map / "scene.xml", scene({"yard", "shop"}));
     WriteBytes(map / "scene_mn.xml", scene({"garden"}));
-    WriteBytes(map / "scenes_names.xml",
-               "<map><harbour name=\"harbour\"/><lighthouse name=\"lighthouse\"/></map>");
+    WriteBytes(map / "scenes_names.xml", "<map><yard name=\"yard\"/><shop name=\"shop\"/></map>");
     WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
     // A place not reachable now is dimmed.
     WriteBytes(map / "map.lua", ShowWhileOpenScript("root_container", "_map_state") +
@@ -514,7 +515,7 @@ void WriteDiary(const std::filesystem::path& data)
     WriteBytes(diary / "scene.xml",
                "<scene><layers><book position=\"0 2000\" size=\"1024 768\">" +
                    FlatLayer("left_page", "diary/page", "112 100", "390 560") +
-                   FlatLayer("right_page", "diary/page", "522 100", "390 560") +
+                   FlatLayer("right_page", "diary/page", "522 100", "390 560") + DiaryPlaces() +
                    "</book></layers>" + ShowHideAnimations() +
                    "<maps/><scripts><script file_name=\"diary.lua\"/></scripts></scene>");
     // The code only opens and closes the book: the scene shows it while open.
@@ -531,8 +532,8 @@ function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 void WriteQuests(const std::filesystem::path& data)
 {
     const std::filesystem::path hints = data / "hint_system";
-    WriteBytes(hints / "quest_se.xml", R"(<quests final_quest="solve_lock">
-  <harbour>
+    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
+                                           "\">\n" + YardQuests() + R"(  <harbour>
     <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
     <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
                 highlight_inventory_item="key">
@@ -544,7 +545,8 @@ void WriteQuests(const std::filesystem::path& data)
     WriteBytes(hints / "navigation_se.xml", R"(<navigation>
   <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
   <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)" + SearchNavigation() + HintNavigation() + R"(</navigation>
+)" + SearchNavigation() + HintNavigation() + YardNavigation() +
+                                                R"(</navigation>
 )");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
   <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
@@ -596,6 +598,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteSearchContent(folder);
     WriteScoreContent(folder);
     WriteHintsContent(folder);
+    WriteYardContent(folder);
 }
 
 } // namespace SampleContent

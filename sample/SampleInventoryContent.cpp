@@ -177,8 +177,8 @@ std::string InventorySceneXml()
            FlatLayer("give_item_pop_up", "pop_up", "312 1200", "400 200", {}, popUp) + R"(
 </layers>
 <animations>
-  <show><window position="312 284"/></show>
-  <hide><window position="312 1200"/></hide>
+  <show><window position="312 284"/><fade time="0.2" alpha="0 1"/></show>
+  <hide><window position="312 1200"/><fade time="0.2" alpha="1 0"/></hide>
 </animations>
 <maps/>
 <scripts><script file_name="inventory.lua"/></scripts>

@@ -281,7 +281,7 @@ std::string SearchStage()
 
 std::string SearchNavigation()
 {
-    return R"(  <shop map_location="shop"><harbour layer="door"/></shop>
+    return R"(  <shop map_location="shop"><yard layer="door"/></shop>
 )";
 }
 
@@ -350,7 +350,7 @@ void WriteSearchContent(const std::filesystem::path& folder)
                   PlateLayers() + "</layers>" + ShopAnimations() +
                   "<maps/><scripts><script file_name=\"shop.lua\"/></scripts></scene>");
     WriteText(shop / "shop.lua", R"(function update(p)
-  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
+  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'yard') end
 end
 )" + ProgressScript() + ShopPieceScript());
     WriteText(shop / "items.xml", ItemsXml());

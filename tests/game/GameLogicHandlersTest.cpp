@@ -83,15 +83,15 @@ protected:
         return *m_stub.factory.GetLast();
     }
 
-    // Entries in the harbour's three lists (the harbour's sky, sea, pier and
-    // rain, the common list its scenes draw from and the inventory list for the
-    // crate's key): each entry is one self-closing element.
-    static std::size_t HarbourListEntries()
+    // Entries in the start place's three lists (the yard's own pictures, the
+    // common list its scenes draw from and the inventory list for the
+    // drawer's key): each entry is one self-closing element.
+    static std::size_t StartListEntries()
     {
         const std::filesystem::path data = std::filesystem::path(QM_SAMPLE_FOLDER) / "data";
         const std::regex entry(R"(<[A-Za-z_]+\s[^>]*/>)");
         std::size_t count = 0;
-        for (const char* list : {"scenes/harbour/resources.xml", "scenes/common/resources.xml",
+        for (const char* list : {"scenes/yard/resources.xml", "scenes/common/resources.xml",
                                  "inventory/resources.xml"})
         {
             std::ifstream in(data / list);
@@ -142,7 +142,7 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
     EXPECT_EQ(1u, Resources()->GetStep());
     EXPECT_FLOAT_EQ(0.25f, Resources()->GetStepBudget());
     EXPECT_TRUE(Resources()->GetContinueWithinFrame());
-    EXPECT_EQ(HarbourListEntries(), Resources()->GetQueue().size());
+    EXPECT_EQ(StartListEntries(), Resources()->GetQueue().size());
     for (int frame = 0; frame < 10 && Var("_engine_loading_game_logic_data_state") != "loaded";
          ++frame)
         Frames(1);
@@ -157,7 +157,7 @@ TEST_F(GameLogicLoadingTest, LoadsTheStagesListsInBudgetedStepsFromTheFirstFrame
 
 TEST_F(GameLogicLoadingTest, AStageWithoutListsStillGoesThroughItsSteps)
 {
-    // The lighthouse without its list.
+    // The lighthouse (the first level's third stage) without its list.
     const std::filesystem::path levels = OwnInstall() / "data/levels/levels.xml";
     std::string text = TestSupport::ReadWholeFile(levels);
     const std::size_t open = text.find("<resources>", text.find("\"lighthouse_playlist\""));
@@ -165,7 +165,7 @@ TEST_F(GameLogicLoadingTest, AStageWithoutListsStillGoesThroughItsSteps)
     ASSERT_NE(std::string::npos, close);
     text.erase(open, close + std::string("</resources>").size() - open);
     std::ofstream(levels, std::ios::trunc) << text;
-    StartWithProfile(0, 1);
+    StartWithProfile(0, 2);
     Set("_engine_loading_game_logic_data_state", "can_load");
     Frames(1);
     EXPECT_EQ("loading", Var("_engine_loading_game_logic_data_state"));
@@ -204,7 +204,7 @@ TEST_F(GameLogicLoadingTest, APositionNamingNoStageStartsAtTheStartPlace)
                                              L"start place 0-0!"}),
                   Errors());
         ASSERT_NE(nullptr, Resources());
-        EXPECT_EQ(HarbourListEntries(), Resources()->GetQueue().size());
+        EXPECT_EQ(StartListEntries(), Resources()->GetQueue().size());
         while (Var("_engine_loading_game_logic_data_state") != "loaded")
             Frames(1);
         Set("_engine_create_game_logic", "1");

@@ -108,7 +108,7 @@ protected:
     std::vector<pid_t> m_running;
 };
 
-constexpr const char* kLevelLine = "Level Manager: Found 2 stages with 4 levels...";
+constexpr const char* kLevelLine = "Level Manager: Found 2 stages with 5 levels...";
 
 } // namespace
 

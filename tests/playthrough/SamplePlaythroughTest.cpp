@@ -20,6 +20,8 @@
 #include "game/shell/Game.h"
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
+#include "quests/InventoryState.h"
+#include "quests/MiniGameStateBase.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -137,22 +139,31 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     ASSERT_EQ(1u, profiles.GetProfiles().size());
     TheGame::Profile& player = Current(driver.Game());
     EXPECT_EQ(L"Zo\u00eb", player.GetName());
-    // The shop finished the story, the credits shown.
+    // The shop finished the story, the credits shown; the yard's way there.
     EXPECT_TRUE(player.gameCompleted);
     VovizUrozez::GameplayProgress& gameplay = player.GetCurrentGameplay();
     EXPECT_TRUE(gameplay.finished);
     const SceneTools::SceneVariableManager& kept = gameplay.GetVariables();
     EXPECT_EQ("1", kept.GetVar("_hidden_completed-shop"));
-    EXPECT_EQ("1", kept.GetVar("sample_story_told"));
-    // The harbour's piece bonus, the plate it brings and the story's bonus;
-    // in the shop its piece, a bonus for each of the four groups and the
-    // shop's plate.
-    EXPECT_EQ(50 + 200 + 25 + 50 + 4 * 30 + 150, player.score);
+    EXPECT_EQ("1", kept.GetVar("yard_intro_seen"));
+    EXPECT_EQ("1", kept.GetVar("lamps_solved"));
+    EXPECT_EQ("1", kept.GetVar("chest_opened"));
+    // The shop's piece, a bonus for each of its four groups and its plate.
+    EXPECT_EQ(50 + 4 * 30 + 150, player.score);
     for (const char* id : {"shop_coins", "shop_bell", "shop_cup", "shop_book", "shop_piece"})
         EXPECT_EQ(1u, player.GetPlates().givenBonusIds.count(id)) << id;
-    // Both pieces recorded: the harbour's and the shop's.
-    EXPECT_EQ(2u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
-    EXPECT_EQ("1", kept.GetVar("sample_intro_seen"));
+    EXPECT_EQ(1u, TheGame::LoadCollectedPieces(player.GetCollectorState()).size());
+    // The lamps' minigame saved as solved, and the key used up on the lock.
+    std::wstring lampsFolder;
+    ASSERT_TRUE(VovizUrozez::MiniGameStateBase::GetFolder(player.GetGameplayFolder(), "lamps",
+                                                          lampsFolder));
+    VovizUrozez::MiniGameStateBase lamps;
+    ASSERT_TRUE(lamps.Load(lampsFolder));
+    EXPECT_TRUE(lamps.IsCompleted());
+    EXPECT_FALSE(lamps.IsSkipped());
+    ASSERT_TRUE(gameplay.LoadInventory());
+    for (const VovizUrozez::InventoryState::Entry& entry : gameplay.GetInventoryState().entries)
+        EXPECT_NE("key", entry.itemName);
 
     // One profile file for the one player, though a restart saved it again.
     std::vector<std::string> profileFiles;

@@ -41,7 +41,16 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
 
     std::unique_ptr<GameTools::XMLNode<char>> levels;
     GameTools::XMLParser().ParseFile("data\\levels\\levels.xml", levels);
-    GameTools::XMLNode<char>& stage = *levels->GetChild("level")->GetChild("stage");
+    // The harbour, beside the story's way, has the nested close-ups.
+    GameTools::XMLNode<char>* harbour = nullptr;
+    for (const auto* record : levels->GetChild("level")->GetChildren())
+    {
+        if (const char* place = record->node->GetAttribute("place");
+            place != nullptr && std::string(place) == "harbour")
+            harbour = record->node;
+    }
+    ASSERT_NE(nullptr, harbour);
+    GameTools::XMLNode<char>& stage = *harbour;
     const LocationInfo location(stage);
     EXPECT_EQ("harbour", location.place);
     ASSERT_EQ(1u, location.subscreens.size());
@@ -68,13 +77,14 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     system.Log().Log().ClearFrameMessages();
     Map map(system.Keeper(), nullptr, L"se", texts, hints, hintButton, variables, nullptr);
     EXPECT_EQ(L"", FirstLine(system.Log(), ZephraEngine::MESSAGE_ERROR));
-    EXPECT_EQ(L"The Lighthouse", map.GetLocations().at(1).title);
-    variables.SetVar("_current_place", "harbour");
+    // The map shows the story's places: the yard, then the shop.
+    EXPECT_EQ(L"The Shop", map.GetLocations().at(1).title);
+    variables.SetVar("_current_place", "yard");
     map.Open();
     EXPECT_EQ("10", variables.GetVar("_engine_map_per_scene_enter_availabled_scenes"));
     EXPECT_EQ("10", variables.GetVar("_engine_map_active_quests"));
 
-    // Over the harbour the scroll unrolls under its label: parchment below
+    // Over the yard the scroll unrolls under its label: parchment below
     // the title, in the middle, where every frame is open.
     system.MoveTo(280.0f, 410.0f);
     system.Frame();

@@ -59,7 +59,7 @@ const std::vector<std::string> kSounds = {
     "sounds/ho_puzzle_solved",
 };
 
-// A point of the yard over no layer but the back.
+// A point of the court over no layer but the back.
 constexpr int kYardEmptyX = 500;
 constexpr int kYardEmptyY = 470;
 
@@ -250,15 +250,15 @@ const ClickCase kClickCases[] = {
      "_missclicked_on-stall", "", "", 0, 0},
     {"FrameIsNoMiss", "stall", "frame/vorlenik", 0, 0, "", 0, "_missclicked_on-stall", "", "", 0,
      0},
-    {"PickUpByName", "yard", "rope", 0, 0, "", 3, "_collected-yard-rope", "1",
+    {"PickUpByName", "court", "rope", 0, 0, "", 3, "_collected-court-rope", "1",
      "sounds/inventory/show_give_item_pop_up", 0, 0},
-    {"PickUpByAttribute", "yard", "sack", 0, 0, "", 3, "_collected-yard-sack", "1",
+    {"PickUpByAttribute", "court", "sack", 0, 0, "", 3, "_collected-court-sack", "1",
      "sounds/inventory/show_give_item_pop_up", 0, 0},
-    {"GateTravelsWithItsSound", "yard", "gate", 0, 0, "", 3, "_play_leave_scene_sound",
+    {"GateTravelsWithItsSound", "court", "gate", 0, 0, "", 3, "_play_leave_scene_sound",
      "sounds/ui/book_close", "sounds/ui/book_close", 0, 0},
-    {"PlainLayerRunsItsScript", "yard", "a/b", 0, 0, "", 3, "clicks_a_b", "x", "", 0, 0},
-    {"EmptyYardIsNothing", "yard", "", kYardEmptyX, kYardEmptyY, "", 3, "_missclicked_on-yard", "",
-     "", 0, 0},
+    {"PlainLayerRunsItsScript", "court", "a/b", 0, 0, "", 3, "clicks_a_b", "x", "", 0, 0},
+    {"EmptyYardIsNothing", "court", "", kYardEmptyX, kYardEmptyY, "", 3, "_missclicked_on-court",
+     "", "", 0, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ClickTableTest, ::testing::ValuesIn(kClickCases),
@@ -317,28 +317,28 @@ TEST_F(ClicksTest, RapidClickHistoryIsClearedByAFind)
 
 TEST_F(ClicksTest, PickingUpGivesTheItemHidesTheLayerAndThenTravels)
 {
-    Visit("yard");
+    Visit("court");
     SceneTools::SceneLayer& barrel = *m_logic->GetLocationScene()->GetLayer("barrel");
     Click("barrel");
     EXPECT_EQ(std::vector<std::string>{"lantern"}, Items());
     EXPECT_TRUE(m_logic->GetInventory()->IsPopUpShowing());
     EXPECT_EQ(0.0f, barrel.GetSprite()->AddAlpha(0.0f));
     EXPECT_FALSE(barrel.GetControl()->IsVisible());
-    EXPECT_EQ("1", Var("_collected-yard-barrel"));
+    EXPECT_EQ("1", Var("_collected-court-barrel"));
     EXPECT_EQ(GameLogic::kFinished, m_logic->GetStatus());
 }
 
 TEST_F(ClicksTest, ACollectedMarkAlreadySetIsKept)
 {
-    Visit("yard");
-    Vars().SetVar("_collected-yard-rope", "by script");
+    Visit("court");
+    Vars().SetVar("_collected-court-rope", "by script");
     Click("rope");
-    EXPECT_EQ("by script", Var("_collected-yard-rope"));
+    EXPECT_EQ("by script", Var("_collected-court-rope"));
 }
 
 TEST_F(ClicksTest, ACommentShowsAndACloseUpOpensLaterInTheFrame)
 {
-    Visit("yard");
+    Visit("court");
     Click("sign");
     EXPECT_EQ(std::wstring(L"An old sign"), CommentBox().GetLabel().GetText());
     Click("shed_door");
@@ -349,7 +349,7 @@ TEST_F(ClicksTest, ACommentShowsAndACloseUpOpensLaterInTheFrame)
 
 TEST_F(ClicksTest, AnUnknownInventoryItemOnALayerIsFatal)
 {
-    Visit("yard");
+    Visit("court");
     try
     {
         Click("ghost");
@@ -383,7 +383,7 @@ class DropZoneTableTest : public ClicksTest, public ::testing::WithParamInterfac
 TEST_P(DropZoneTableTest, TheKeyTriesTheZonesUnderItFromTheTopDown)
 {
     const DropCase& row = GetParam();
-    Visit("yard");
+    Visit("court");
     Frame();
     if (row.shedOpen)
         Vars().SetVar("shed_open", "1");
@@ -447,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, DropZoneTableTest, ::testing::ValuesIn(kDropCas
 
 TEST_F(ClicksTest, WithAnItemInHandAnAlwaysAllowLayerOnlyActs)
 {
-    Visit("yard");
+    Visit("court");
     InventoryItemManager& key = Hold("key", Spot("bell").x, Spot("bell").y);
     Click("bell");
     EXPECT_EQ("x", Var("clicks_bell"));
@@ -479,7 +479,7 @@ TEST_F(ClicksTest, TheItemInHandFollowsTheClick)
     for (const Case& row : cases)
     {
         SCOPED_TRACE(row.label);
-        Visit("yard");
+        Visit("court");
         InventoryItemManager& key = Hold("key", row.x, row.y);
         const std::string command = row.command;
         if (command == "mouse2")
@@ -516,7 +516,7 @@ TEST_F(ClicksTest, APickedUpLayerIsGoneNextFrameAndAfterReEntering)
         SceneTools::SceneLayer& layer = *m_logic->GetLocationScene()->GetLayer(name);
         return layer.GetSprite()->AddAlpha(0.0f) > 0.0f && layer.GetControl()->IsVisible();
     };
-    Visit("yard");
+    Visit("court");
     EXPECT_TRUE(shown("rope"));
     EXPECT_TRUE(shown("sack"));
     Click("rope");
@@ -530,21 +530,21 @@ TEST_F(ClicksTest, APickedUpLayerIsGoneNextFrameAndAfterReEntering)
     EXPECT_FALSE(shown("rope"));
     EXPECT_FALSE(shown("sack"));
     // The sack gives a shell: its mark, not its name, keeps it away.
-    Visit("yard");
+    Visit("court");
     EXPECT_FALSE(shown("rope"));
     EXPECT_FALSE(shown("sack"));
     EXPECT_TRUE(shown("barrel"));
     EXPECT_EQ((std::vector<std::string>{"rope", "shell"}), Items());
 }
 
-// Click quests of the yard and of its close-up, each on a layer path.
+// Click quests of the court and of its close-up, each on a layer path.
 class ClickQuestTest : public ClicksTest
 {
 protected:
     void SetUp() override
     {
         TestSupport::AddQuests(m_harness,
-                               "  <yard><ring_ab type=\"click\" click_layer=\"a/b\"/></yard>\n"
+                               "  <court><ring_ab type=\"click\" click_layer=\"a/b\"/></court>\n"
                                "  <loft><ring_bell type=\"click\" click_layer=\"bell\"/></loft>\n");
         Prepare(false);
     }
@@ -552,7 +552,7 @@ protected:
 
 TEST_F(ClickQuestTest, AClickOnTheQuestsLayerInItsSceneSolvesIt)
 {
-    Visit("yard");
+    Visit("court");
     VovizUrozez::QuestGraph& quests =
         m_harness.Profile().GetCurrentGameplay().GetHintSystem()->GetQuestGraph();
     const std::uint32_t solved = quests.GetSolvedCounted();
@@ -571,7 +571,7 @@ TEST_F(ClickQuestTest, AClickOnTheQuestsLayerInItsSceneSolvesIt)
 namespace
 {
 
-// The yard with nothing over it but the interface, read back from the frame.
+// The court with nothing over it but the interface, read back from the frame.
 class ClicksPixelsTest : public ClicksTest
 {
 protected:
@@ -589,7 +589,7 @@ protected:
 
 TEST_F(ClicksPixelsTest, APickedUpLayerIsGoneFromThePictureNextFrameAndAfterReEntering)
 {
-    Visit("yard");
+    Visit("court");
     ASSERT_EQ(TestSupport::kLocationCrate, At("rope"));
     ASSERT_EQ(TestSupport::kLocationCrate, At("sack"));
     Click("rope");
@@ -598,7 +598,7 @@ TEST_F(ClicksPixelsTest, APickedUpLayerIsGoneFromThePictureNextFrameAndAfterReEn
     EXPECT_EQ(TestSupport::kLocationCrate, At("sack"));
     Vars().SetVar("_is_give_item_popup_window_close", "1");
     m_harness.RunFrames(60);
-    Visit("yard");
+    Visit("court");
     EXPECT_EQ(TestSupport::kLocationBack, At("rope"));
     EXPECT_EQ(TestSupport::kLocationCrate, At("sack"));
 }

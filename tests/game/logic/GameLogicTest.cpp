@@ -42,7 +42,7 @@ using TheGame::GameLogic;
 namespace
 {
 
-// A study full of layer attributes, a pier with one close-up, a yard with
+// A study full of layer attributes, a pier with one close-up, a court with
 // three and a field with none; the study is a hidden-object search.
 std::vector<std::string> Stages()
 {
@@ -54,7 +54,7 @@ std::vector<std::string> Stages()
         R"(<stage place="pier" scene_folder="pier" scene_file="pier.xml">
              <subscreens><hatch scene_folder="hatch" scene_file="hatch.xml"/></subscreens>
            </stage>)",
-        R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml">
+        R"(<stage place="court" scene_folder="court" scene_file="court.xml">
              <subscreens>
                <box1 scene_folder="box1" scene_file="box1.xml"/>
                <box2 scene_folder="box2" scene_file="box2.xml"/>
@@ -111,7 +111,7 @@ protected:
             m_harness.Write(
                 std::string("data/scenes/") + closeUp + "/" + closeUp + ".xml",
                 TestSupport::SubscreenScene("", TestSupport::SubscreenFault::None, closeUp).Text());
-        for (const char* place : {"pier", "yard", "field", "attic"})
+        for (const char* place : {"pier", "court", "field", "attic"})
             m_harness.Write(std::string("data/scenes/") + place + "/" + place + ".xml",
                             Scene(Layer("door")));
     }
@@ -208,7 +208,7 @@ TEST_F(GameLogicTest, AmpleBudgetRunsStagesZeroToSevenAtOnce)
     };
     // A first call that starts only one of several close-ups leaves stage 3
     // all the same; the setup of stage 4 starts the rest.
-    const Case cases[] = {{"field", 0, 4}, {"pier", 1, 4}, {"yard", 3, 5}, {"harbour", 2, 5}};
+    const Case cases[] = {{"field", 0, 4}, {"pier", 1, 4}, {"court", 3, 5}, {"harbour", 2, 5}};
     m_harness.Start();
     for (const Case& row : cases)
     {

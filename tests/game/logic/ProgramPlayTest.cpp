@@ -67,7 +67,8 @@ protected:
                static_cast<std::uint32_t>(gameplay.stageIndex) == position.stage;
     }
 
-    // A new player presses Play and waits for the harbour.
+    // A new player presses Play and waits for the yard, where the story
+    // starts.
     void PlayFromTheMenu()
     {
         Start();
@@ -78,11 +79,39 @@ protected:
         Click(512.0f, 450.0f);
         ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
         Frames(5);
-        // The harbour opens with its intro dialog, clicked through on the sky.
+        ClickThroughDialog();
+    }
+
+    // A location opens with its intro dialog, clicked through on the sky.
+    void ClickThroughDialog()
+    {
         for (int i = 0; i < 30 && IsDialogRunning(); ++i)
             Click(512.0f, 600.0f);
         ASSERT_FALSE(IsDialogRunning());
         Frames(5);
+    }
+
+    // The harbour lies off the story's way: the game goes there as a
+    // script's travel would take it.
+    void PlayAtTheHarbour()
+    {
+        PlayFromTheMenu();
+        ASSERT_FALSE(HasFatalFailure());
+        TheGame::PlayableGameLogic* yard = m_game->GetGameLogicHandler()->GetActive();
+        Current().GetCurrentGameplay().GetVariables().SetVar("_go_to_place", "harbour");
+        // The yard's visit ends, then the harbour's is made.
+        const auto harbourMade = [this, yard]
+        {
+            const TheGame::PlayableGameLogic* active = m_game->GetGameLogicHandler()->GetActive();
+            return active != nullptr && active != yard;
+        };
+        for (int i = 0; i < 600 && !harbourMade(); ++i)
+            Frames(1);
+        ASSERT_TRUE(harbourMade());
+        ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+        ASSERT_TRUE(StandsAt("harbour"));
+        Frames(5);
+        ClickThroughDialog();
     }
 
     bool IsDialogRunning() const
@@ -102,11 +131,22 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStandsThere)
+TEST_F(ProgramPlayTest, PlayReachesTheYardWithItsCursors)
 {
     PlayFromTheMenu();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(StandsAt("harbour"));
+    EXPECT_TRUE(StandsAt("yard"));
+    // The chest's lock takes the key; the shed is looked at.
+    Hover(770.0f, 154.0f);
+    EXPECT_EQ("finger", m_game->GetCursor()->GetCursorName());
+    Hover(190.0f, 200.0f);
+    EXPECT_EQ("loupe", m_game->GetCursor()->GetCursorName());
+}
+
+TEST_F(ProgramPlayTest, TheHarboursDoorTravelsAndTheNextStartStandsThere)
+{
+    PlayAtTheHarbour();
+    ASSERT_FALSE(HasFatalFailure());
     Hover(930.0f, 230.0f);
     EXPECT_EQ("finger", m_game->GetCursor()->GetCursorName());
     Hover(480.0f, 150.0f);
@@ -139,7 +179,7 @@ TEST_F(ProgramPlayTest, PlayReachesTheHarbourTheDoorTravelsAndTheNextStartStands
 
 TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
 {
-    PlayFromTheMenu();
+    PlayAtTheHarbour();
     ASSERT_FALSE(HasFatalFailure());
     Click(640.0f, 120.0f);
     ASSERT_TRUE(FramesUntil("_is_in_credits_wnd", "final", 100, 50));
@@ -160,17 +200,17 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     EXPECT_EQ(nullptr, m_game->GetGameLogicHandler()->GetCreated());
     EXPECT_EQ(L"", text->GetText());
 
-    // The story is over: Play starts it anew at the harbour.
+    // The story is over: Play starts it anew in the yard.
     ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
     Click(512.0f, 450.0f);
     ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
-    EXPECT_TRUE(StandsAt("harbour"));
+    EXPECT_TRUE(StandsAt("yard"));
     EXPECT_FALSE(Current().GetCurrentGameplay().finished);
 }
 
-TEST_F(ProgramPlayTest, AfterPlayTheFrameShowsTheHarboursPictures)
+TEST_F(ProgramPlayTest, AtTheHarbourTheFrameShowsItsPictures)
 {
-    PlayFromTheMenu();
+    PlayAtTheHarbour();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<BYTE> pixels = Screen();
     const auto at = [&pixels](int x, int y)

@@ -40,8 +40,9 @@ class ScoreVisitTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_harness.AddStages({R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml"/>)"});
-        m_harness.Write("data/scenes/yard/yard.xml",
+        m_harness.AddStages(
+            {R"(<stage place="court" scene_folder="court" scene_file="court.xml"/>)"});
+        m_harness.Write("data/scenes/court/court.xml",
                         "<scene><layers>"
                         "<back position=\"0 0\" size=\"1024 768\" shader=\"location/back\"/>"
                         "<piece position=\"600 500\" size=\"40 30\" shader=\"location/lid\"/>"
@@ -55,7 +56,7 @@ protected:
 
     std::unique_ptr<GameLogic> Visit()
     {
-        std::unique_ptr<GameLogic> logic = m_harness.Make("yard");
+        std::unique_ptr<GameLogic> logic = m_harness.Make("court");
         EXPECT_LT(0, m_harness.LoadFully(*logic));
         return logic;
     }
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(ScoreVisitTest, TheVisitMakesItsPartsAndTheScoreCatalogue)
 {
-    std::unique_ptr<GameLogic> logic = m_harness.Make("yard");
+    std::unique_ptr<GameLogic> logic = m_harness.Make("court");
     ASSERT_NE(nullptr, logic->GetScore());
     ASSERT_NE(nullptr, logic->GetPlates());
     ASSERT_NE(nullptr, logic->GetCollector());
@@ -175,7 +176,7 @@ TEST_F(ScoreVisitTest, AnUnfinishedLoadSavesNoneOfIt)
         logic->GetPlates()->Push("kept", "icon", 1, true, "kept");
     }
     {
-        std::unique_ptr<GameLogic> logic = m_harness.Make("yard");
+        std::unique_ptr<GameLogic> logic = m_harness.Make("court");
         logic->Load();
         logic->GetPlates()->Push("lost", "icon", 1, true, "lost");
         logic->GetVideo()->Start(kClip, "", {});

@@ -61,7 +61,7 @@ std::string YardXml()
            Layer("hay", "120 320", "420 60", "accepts_items=\"rope\"", "location/lid") +
            Layer("trough", "650 200", "200 180", "accepts_items=\"lantern\"", "location/lid") +
            Layer("pump", "760 300", "264 200", "accepts_items=\"rope\"") +
-           "</layers><maps/><scripts><script file_name=\"yard.lua\"/></scripts></scene>";
+           "</layers><maps/><scripts><script file_name=\"court.lua\"/></scripts></scene>";
 }
 
 std::string LoftXml()
@@ -107,7 +107,7 @@ constexpr const char* kCatalogue = R"(<inventory>
 )";
 
 constexpr const char* kTexts = R"(<comments>
-      <scenes><yard><sign t="An old sign"/></yard></scenes>
+      <scenes><court><sign t="An old sign"/></court></scenes>
       <item_misuse><key>
         <shed><c1 t="The shed is shut tight"/></shed>
         <pump><c1 t="Not a pump key"/></pump>
@@ -144,7 +144,7 @@ ClickSpot Spot(const std::string& name)
 void WriteClickPlaces(const GameLogicHarness& harness, bool singleGroup)
 {
     harness.AddStages({
-        R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml">
+        R"(<stage place="court" scene_folder="court" scene_file="court.xml">
              <resources><list file_name="data\scenes\common\resources.xml"/></resources>
              <subscreens><loft scene_folder="loft" scene_file="loft.xml"/></subscreens>
            </stage>)",
@@ -154,8 +154,8 @@ void WriteClickPlaces(const GameLogicHarness& harness, bool singleGroup)
            </stage>)",
         R"(<stage place="pier" scene_folder="pier" scene_file="pier.xml"/>)",
     });
-    harness.Write("data/scenes/yard/yard.xml", YardXml());
-    harness.Write("data/scenes/yard/yard.lua",
+    harness.Write("data/scenes/court/court.xml", YardXml());
+    harness.Write("data/scenes/court/court.lua",
                   Counter("ON_CLICK_a___b", "clicks_a_b") +
                       Counter("ON_CLICK_bell", "clicks_bell") +
                       Counter("ON_USE_key_ON_lock_b", "used_key_yard"));

@@ -1,7 +1,7 @@
 #pragma once
 
 // Places for clicks over the sample content:
-// - "yard": pick-ups along the top (rope by its name, "sack" giving a shell,
+// - "court": pick-ups along the top (rope by its name, "sack" giving a shell,
 //   "barrel" giving a lantern and going to the pier, "ghost" naming an item
 //   nobody knows), "sign" with a comment, "shed_door" opening the close-up
 //   "loft", "gate" going to the pier with a sound, "a/b", the always-allow
@@ -15,11 +15,11 @@
 //   "close_button/selection", the no-rapid-click "shelf" and "hand" with
 //   its own cursor; single-group mode on request.
 // - "pier": an empty place to go to.
-// The yard and the stall list the sample's common pictures ("location/...").
+// The court and the stall list the sample's common pictures ("location/...").
 // The catalogue adds "key": own sound "sounds/ui/book_open"; zone "lock_b"
 // (sound "sounds/key_turn", animated) and "shed" (only while "shed_open" is
 // "1"). Misuse comments exist for the key on "shed", "pump" and "trough";
-// "gameplay/comments/scenes/yard/sign" reads kSignText.
+// "gameplay/comments/scenes/court/sign" reads kSignText.
 
 #include <string>
 
@@ -34,7 +34,7 @@ struct ClickSpot
     int x, y;
 };
 
-// Middles of the top row of the yard and of the stall's layers (GUI units).
+// Middles of the top row of the court and of the stall's layers (GUI units).
 inline constexpr ClickSpot kYardSpots[] = {
     {"rope", 50, 600},  {"sack", 130, 600},      {"barrel", 210, 600}, {"ghost", 290, 600},
     {"sign", 370, 600}, {"shed_door", 450, 600}, {"gate", 530, 600},   {"a/b", 610, 600},

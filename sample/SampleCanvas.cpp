@@ -1,0 +1,165 @@
+#include "sample/SampleCanvas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "tests/support/video/TheoraVideoWriter.h"
+
+namespace SampleContent
+{
+namespace
+{
+
+std::uint8_t Clamp(double value)
+{
+    return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0));
+}
+
+} // namespace
+
+SampleCanvas::SampleCanvas(std::uint32_t width, std::uint32_t height)
+    : m_width(width), m_height(height)
+{
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width),
+                                           static_cast<int>(height));
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(m_surface);
+        throw std::runtime_error("cairo cannot make a " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " picture");
+    }
+    m_context = cairo_create(m_surface);
+}
+
+SampleCanvas::~SampleCanvas()
+{
+    cairo_destroy(m_context);
+    cairo_surface_destroy(m_surface);
+}
+
+void SampleCanvas::SetColour(const Colour& colour)
+{
+    cairo_set_source_rgba(m_context, colour.red, colour.green, colour.blue, colour.alpha);
+}
+
+void SampleCanvas::Clear()
+{
+    cairo_save(m_context);
+    cairo_set_operator(m_context, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(m_context);
+    cairo_restore(m_context);
+}
+
+void SampleCanvas::FillRectangle(double x, double y, double width, double height,
+                                 const Colour& colour)
+{
+    SetColour(colour);
+    cairo_rectangle(m_context, x, y, width, height);
+    cairo_fill(m_context);
+}
+
+void SampleCanvas::FillCircle(double x, double y, double radius, const Colour& colour)
+{
+    SetColour(colour);
+    cairo_new_sub_path(m_context);
+    cairo_arc(m_context, x, y, radius, 0.0, 6.283185307179586);
+    cairo_fill(m_context);
+}
+
+void SampleCanvas::FillVerticalGradient(const Colour& top, const Colour& bottom)
+{
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0.0, 0.0, 0.0, m_height);
+    cairo_pattern_add_color_stop_rgba(gradient, 0.0, top.red, top.green, top.blue, top.alpha);
+    cairo_pattern_add_color_stop_rgba(gradient, 1.0, bottom.red, bottom.green, bottom.blue,
+                                      bottom.alpha);
+    cairo_set_source(m_context, gradient);
+    cairo_paint(m_context);
+    cairo_pattern_destroy(gradient);
+}
+
+void SampleCanvas::StrokeRectangle(double x, double y, double width, double height, double line,
+                                   const Colour& colour)
+{
+    SetColour(colour);
+    cairo_set_line_width(m_context, line);
+    cairo_rectangle(m_context, x, y, width, height);
+    cairo_stroke(m_context);
+}
+
+TestSupport::Picture SampleCanvas::Picture() const
+{
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(m_surface));
+    TestSupport::Picture picture;
+    picture.width = m_width;
+    picture.height = m_height;
+    picture.rgba.resize(std::size_t(m_width) * m_height * 4);
+    for (std::uint32_t y = 0; y < m_height; ++y)
+    {
+        // Native-endian 32-bit words, alpha in the top byte, colour
+        // premultiplied by it.
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + stride * y);
+        for (std::uint32_t x = 0; x < m_width; ++x)
+        {
+            const std::uint32_t word = row[x];
+            const std::uint32_t alpha = word >> 24;
+            std::uint8_t* pixel = picture.At(x, y);
+            pixel[3] = static_cast<std::uint8_t>(alpha);
+            if (alpha == 0)
+            {
+                pixel[0] = pixel[1] = pixel[2] = 0;
+                continue;
+            }
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const std::uint32_t value = (word >> (16 - 8 * channel)) & 0xFFu;
+                pixel[channel] = static_cast<std::uint8_t>(
+                    std::min<std::uint32_t>(255, (value * 255 + alpha / 2) / alpha));
+            }
+        }
+    }
+    return picture;
+}
+
+void SampleCanvas::ToYuv(TestSupport::YuvFrame& frame) const
+{
+    if (frame.width < m_width || frame.height < m_height)
+        throw std::runtime_error("the video frame is smaller than the picture");
+    const TestSupport::Picture picture = Picture();
+    const std::uint32_t chromaWidth = frame.width / 2;
+    for (std::uint32_t y = 0; y < m_height; ++y)
+    {
+        for (std::uint32_t x = 0; x < m_width; ++x)
+        {
+            const std::uint8_t* pixel = picture.At(x, y);
+            const double red = pixel[0];
+            const double green = pixel[1];
+            const double blue = pixel[2];
+            frame.y[std::size_t(y) * frame.width + x] =
+                Clamp(16.0 + 0.2568 * red + 0.5041 * green + 0.0979 * blue);
+            if (x % 2 != 0 || y % 2 != 0)
+                continue;
+            double sumRed = 0.0;
+            double sumGreen = 0.0;
+            double sumBlue = 0.0;
+            for (std::uint32_t dy = 0; dy < 2; ++dy)
+                for (std::uint32_t dx = 0; dx < 2; ++dx)
+                {
+                    const std::uint8_t* near =
+                        picture.At(std::min(x + dx, m_width - 1), std::min(y + dy, m_height - 1));
+                    sumRed += near[0];
+                    sumGreen += near[1];
+                    sumBlue += near[2];
+                }
+            sumRed /= 4.0;
+            sumGreen /= 4.0;
+            sumBlue /= 4.0;
+            const std::size_t at = std::size_t(y / 2) * chromaWidth + x / 2;
+            frame.u[at] = Clamp(128.0 - 0.1482 * sumRed - 0.2910 * sumGreen + 0.4392 * sumBlue);
+            frame.v[at] = Clamp(128.0 + 0.4392 * sumRed - 0.3678 * sumGreen - 0.0714 * sumBlue);
+        }
+    }
+}
+
+} // namespace SampleContent

@@ -1,0 +1,31 @@
+#pragma once
+
+// Lantern Yard, where the sample's story starts: a shed that only comments,
+// a bench whose close-up holds three lamps and, once they burn, a drawer
+// with the key; the key opens the chest (a short film) and the chest the
+// door to the shop. The art is drawn with cairo.
+
+#include <filesystem>
+#include <string>
+
+namespace SampleContent
+{
+
+// The yard's stage, for the first level's list.
+std::string YardStage();
+// Inside "gameplay": the intro, the comments, the lamps and the map titles.
+std::string YardTexts();
+// The yard's quests and its close-ups' for quest_se.xml; the last of them
+// is kYardFinalQuest.
+std::string YardQuests();
+inline constexpr const char* kYardFinalQuest = "open_chest";
+// The glints' shader for the common list (game-wide: close-ups glint
+// too), its picture beside it.
+std::string GlintResources();
+// The diary's list of the story's places, for its book.
+std::string DiaryPlaces();
+// The yard's nodes of the navigation graph.
+std::string YardNavigation();
+void WriteYardContent(const std::filesystem::path& folder);
+
+} // namespace SampleContent
