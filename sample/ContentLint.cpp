@@ -1369,7 +1369,7 @@ private:
                         if (known && !layer.empty() && layers.count(layer) == 0)
                             Miss(questFile, layer, "no such layer");
                     }
-                    requireQuests(questFile, quest.attribute("condition").value());
+                    // A condition quest's condition is over variables, not quests.
                     for (pugi::xml_node dependency : quest.child("dependency").children())
                     {
                         if (quests.count(dependency.name()) == 0)

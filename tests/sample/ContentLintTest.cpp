@@ -115,6 +115,21 @@ TEST_F(ContentLintTest, IncludedLayersCount)
                                                             "yard_part", "no such include scene"}));
 }
 
+// A condition quest tests variables; a navigation condition names quests.
+TEST_F(ContentLintTest, QuestConditionsAreOverVariables)
+{
+    Edit("data/hint_system/quest_se.xml", "<harbour>",
+         "<harbour><crate_seen type=\"condition\" condition=\"crate_looked_at='1'\" "
+         "highlight_layer=\"crate\"/>");
+    for (const ContentMiss& miss : Check())
+        ADD_FAILURE() << ContentLint::Describe(miss);
+
+    Edit("data/hint_system/navigation_se.xml", "condition=\"solve_lock\"",
+         "condition=\"crate_looked_at\"");
+    EXPECT_THAT(Check(), ::testing::ElementsAre(ContentMiss{"data/hint_system/navigation_se.xml",
+                                                            "crate_looked_at", "no such quest"}));
+}
+
 TEST_F(ContentLintTest, NamesAMissingIncludeFile)
 {
     m_folder.WriteFile("data/scenes/harbour/parts.xml",
