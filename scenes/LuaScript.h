@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/LiveCount.h"
+
 struct lua_Debug;
 struct lua_State;
 
@@ -27,7 +29,7 @@ struct LuaScriptLimits
     std::int32_t instructionBudget = 100000000;
 };
 
-class LuaScript
+class LuaScript : public ZephraEngine::LiveCount<LuaScript>
 {
 public:
     // Registers the scripts' API in the new state, before any file runs. It

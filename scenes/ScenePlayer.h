@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/LiveCount.h"
 #include "tools/XMLNode.h"
 
 namespace ZephraEngine
@@ -41,7 +42,7 @@ class SceneSoundManager;
 class SceneTimerManager;
 class SceneVariableManager;
 
-class ScenePlayer
+class ScenePlayer : public ZephraEngine::LiveCount<ScenePlayer>
 {
 public:
     enum PlayState : std::int32_t

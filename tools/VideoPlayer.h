@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/LiveCount.h"
 #include "engine/core/Vector2.h"
 #include "tools/VideoPlayerFiles.h"
 
@@ -31,7 +32,7 @@ class SoundCatalogue;
 class VideoFile;
 class VideoPlayerState;
 
-class VideoPlayer
+class VideoPlayer : public ZephraEngine::LiveCount<VideoPlayer>
 {
 public:
     enum State : std::int32_t

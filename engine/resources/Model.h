@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/BoundingBox.h"
+#include "engine/core/LiveCount.h"
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector3.h"
 
@@ -40,7 +41,7 @@ struct SkinVertex
     SkinInfluence influences[4];
 };
 
-class Model
+class Model : public LiveCount<Model>
 {
 public:
     // Called in place of the indexed draw, once per pass.

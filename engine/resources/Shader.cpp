@@ -40,7 +40,8 @@ Shader::Shader(const ShaderDescriptor& description, ShaderTexturesManager& sets,
     }
 }
 
-Shader::Shader(const Shader& other) : ShaderDescriptor(other), m_sets(other.m_sets)
+Shader::Shader(const Shader& other)
+    : ShaderDescriptor(other), LiveCount<Shader>(other), m_sets(other.m_sets)
 {
     m_layers.resize(other.m_layers.size());
     for (std::size_t layer = 0; layer < m_layers.size(); ++layer)

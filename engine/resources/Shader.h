@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/LiveCount.h"
 #include "engine/resources/ShaderDescriptor.h"
 
 namespace ZephraEngine
@@ -32,7 +33,7 @@ struct ShaderLayer
     float offsetV = 0.0f;
 };
 
-class Shader : public ShaderDescriptor
+class Shader : public ShaderDescriptor, public LiveCount<Shader>
 {
 public:
     // New texture sets, one per layer.

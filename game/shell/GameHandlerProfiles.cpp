@@ -162,6 +162,10 @@ void GameHandlerProfiles::Update()
         Bind();
     if (!m_gameplayType.empty())
         StartGameplay();
+    // The menu's scene goes while a location plays, and every control bound
+    // here with it: a window left open is tracked again once it is back.
+    if (m_menu.GetScenePlayer() == nullptr)
+        return;
     for (std::size_t i = 0; i < WINDOW_COUNT; ++i)
     {
         if (*m_commands[i] == kTrack)

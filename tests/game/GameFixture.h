@@ -24,6 +24,8 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/game/BackBuffer.h"
+#include "tests/support/game/GameStart.h"
 #include "tests/support/platform/SdlEvents.h"
 
 namespace GameTests
@@ -74,16 +76,7 @@ protected:
         return install;
     }
 
-    void Start()
-    {
-        GameFramework::GameIdentity identity;
-        identity.maker = TheGame::GameLoader::kMaker;
-        identity.title = TheGame::GameLoader::kTitle;
-        identity.installFolder = m_install;
-        compat::InvalidatePathCache();
-        m_game = std::make_unique<TheGame::Game>(identity);
-        TestSupport::FlushSdlEvents();
-    }
+    void Start() { m_game = TestSupport::StartGame(m_install); }
 
     // Ends the game and starts it again over the same folders.
     void Restart()
@@ -137,19 +130,11 @@ protected:
     // BGRA, rows from the top.
     std::vector<BYTE> Screen() const
     {
-        ZephraEngine::GUIManager::instance->Render();
-        ZephraEngine::ModelManager::instance->BuildRenderLists();
-        ZephraEngine::ModelManager::instance->Render();
-        auto* render =
-            static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-        std::vector<BYTE> pixels;
-        UINT width = 0;
-        UINT height = 0;
-        if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK ||
-            width != 1024 || height != 768)
+        TestSupport::BackBuffer buffer = TestSupport::ReadBackBuffer(true);
+        if (buffer.width != 1024 || buffer.height != 768)
             ADD_FAILURE() << "no 1024 x 768 back buffer";
-        pixels.resize(std::size_t(1024) * 768 * 4);
-        return pixels;
+        buffer.bgra.resize(std::size_t(1024) * 768 * 4);
+        return buffer.bgra;
     }
 
     // True when a line of this frame's log holds text.

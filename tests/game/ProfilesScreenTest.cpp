@@ -107,6 +107,22 @@ TEST_F(ProfilesScreenTest, ATypedNameBecomesThePlayerShownInTheMenu)
         Find<GUITextLabel>("window_main_menu/controls/button_profile/profile_name_text").GetText());
 }
 
+TEST_F(ProfilesScreenTest, AnOpenWindowIsNotTrackedWhileTheMenuIsGone)
+{
+    Start();
+    Set("_activate_main_menu", "1");
+    AddProfiles({L"Ann"});
+    Frames(3);
+    Open("_engine_track_profiles");
+    ASSERT_EQ("track", Var("_engine_track_profiles"));
+    // A location took the menu down with the window still open: its controls
+    // are gone (ASan names a use after free here).
+    Set("_engine_destroy_main_menu", "1");
+    Frames(3);
+    ASSERT_EQ(nullptr, m_game->GetMainMenu()->GetScenePlayer());
+    EXPECT_EQ("track", Var("_engine_track_profiles"));
+}
+
 TEST_F(ProfilesScreenTest, BackspaceOnTheDefaultNameEmptiesTheBox)
 {
     Start();

@@ -8,16 +8,13 @@
 #include "compat/d3d8/D3D8Control.h"
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
-#include "engine/platform/RenderSystem_D3D8.h"
 #include "framework/GameHandlerBase.h"
-#include "framework/GameIdentity.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/effects/EffectsFactory.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameData.h"
-#include "game/shell/GameLoader.h"
 #include "game/shell/GameLogicData.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
@@ -27,6 +24,8 @@
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/SaveCrashes.h"
+#include "tests/support/game/BackBuffer.h"
+#include "tests/support/game/GameStart.h"
 #include "tests/support/platform/SdlEvents.h"
 
 namespace TestSupport
@@ -169,22 +168,7 @@ std::string GameLogicHarness::PlainStage(const std::string& place, const std::st
 
 void GameLogicHarness::Start()
 {
-    GameFramework::GameIdentity identity;
-    identity.maker = TheGame::GameLoader::kMaker;
-    identity.title = TheGame::GameLoader::kTitle;
-    identity.installFolder = m_install.wstring();
-    compat::InvalidatePathCache();
-    try
-    {
-        m_game = std::make_unique<TheGame::Game>(identity);
-    }
-    catch (const ZephraEngine::Error& error)
-    {
-        // gtest only sees an unknown exception.
-        std::fprintf(stderr, "game: %ls\n", error.GetMessageText().c_str());
-        throw;
-    }
-    FlushSdlEvents();
+    m_game = StartGame(m_install);
     GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
     profiles.SetCurrent(profiles.AddProfile(L"Ann"));
     if (m_skipMenus)
@@ -274,20 +258,7 @@ void GameLogicHarness::RunEachFrame(std::function<void()> step)
 
 std::uint32_t GameLogicHarness::PixelAt(int x, int y) const
 {
-    auto* render =
-        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
-    if (render == nullptr ||
-        compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK || x < 0 ||
-        y < 0 || x >= static_cast<int>(width) || y >= static_cast<int>(height))
-        throw std::runtime_error("no back buffer to read at that point");
-    // Rows from the top, blue first.
-    const BYTE* pixel =
-        &pixels[(std::size_t(height - 1 - static_cast<UINT>(y)) * width + std::size_t(x)) * 4];
-    return static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 |
-           pixel[0];
+    return ReadBackBuffer(false).RgbAt(x, y);
 }
 
 std::filesystem::path GameLogicHarness::UserFolder() const

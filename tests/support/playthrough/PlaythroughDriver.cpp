@@ -10,10 +10,7 @@
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "engine/platform/RenderSystem_D3D8.h"
 #include "engine/platform/Window.h"
-#include "engine/resources/ModelManager.h"
-#include "framework/GameIdentity.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
@@ -24,7 +21,6 @@
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameHandlerGameLogic.h"
-#include "game/shell/GameLoader.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
 #include "quests/GameplayProgress.h"
@@ -34,6 +30,8 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/ScenePlayersGroup.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/game/BackBuffer.h"
+#include "tests/support/game/GameStart.h"
 #include "tests/support/platform/SdlEventTap.h"
 #include "tests/support/platform/SdlEvents.h"
 
@@ -84,8 +82,11 @@ PlaythroughDriver::PlaythroughDriver(const Options& options)
         m_desktop.workArea = RECT{0, 0, 1920, 1040};
         compat::SetDisplayDescription(&m_desktop);
         m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        // A real adapter lists its desktop's mode too: a player who chose
+        // full screen starts at it.
         m_adapter.modes = {{options.width, options.height, 60, D3DFMT_X8R8G8B8},
-                           {1024, 768, 60, D3DFMT_X8R8G8B8}};
+                           {1024, 768, 60, D3DFMT_X8R8G8B8},
+                           {1920, 1080, 60, D3DFMT_X8R8G8B8}};
         compat::SetD3D8DisplayDescription(&m_adapter);
         UseHeadlessVideo();
     }
@@ -129,21 +130,14 @@ void PlaythroughDriver::Install(const std::filesystem::path& content, bool copy)
 
 void PlaythroughDriver::Start()
 {
-    GameFramework::GameIdentity identity;
-    identity.maker = TheGame::GameLoader::kMaker;
-    identity.title = TheGame::GameLoader::kTitle;
-    identity.installFolder = m_install.wstring();
-    compat::InvalidatePathCache();
     try
     {
-        m_game = std::make_unique<TheGame::Game>(identity);
+        m_game = StartGame(m_install, m_options.headless);
     }
     catch (const ZephraEngine::Error& error)
     {
         Rethrow(error);
     }
-    if (m_options.headless)
-        FlushSdlEvents();
 }
 
 void PlaythroughDriver::Restart()
@@ -357,23 +351,25 @@ void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::stri
 
 void PlaythroughDriver::Type(const std::string& utf8)
 {
-    PushText(WindowId(), utf8.c_str());
+    QueueText(utf8);
     Tick();
 }
 
 void PlaythroughDriver::Key(const std::string& name)
 {
-    if (!PushNamedKey(WindowId(), name, true))
+    if (!QueueKey(name, true))
         throw std::runtime_error("SDL knows no key \"" + name + "\"");
     Tick();
-    PushNamedKey(WindowId(), name, false);
+    QueueKey(name, false);
     Tick();
 }
 
 void PlaythroughDriver::Move(float x, float y)
 {
-    ToWindow(x, y, m_mouseX, m_mouseY);
-    PushMotion(WindowId(), m_mouseX, m_mouseY, 0, 0);
+    int windowX = 0;
+    int windowY = 0;
+    ToWindow(x, y, windowX, windowY);
+    QueueMotion(windowX, windowY);
     // The scene notes the layer under the mouse a frame before a press.
     Tick();
     Tick();
@@ -381,36 +377,53 @@ void PlaythroughDriver::Move(float x, float y)
 
 void PlaythroughDriver::Down(const std::string& button)
 {
-    PushButton(WindowId(), ButtonOf(button), true, m_mouseX, m_mouseY);
+    QueueButton(button, true);
     Tick();
 }
 
 void PlaythroughDriver::Up(const std::string& button)
 {
-    PushButton(WindowId(), ButtonOf(button), false, m_mouseX, m_mouseY);
+    QueueButton(button, false);
     Tick();
+}
+
+void PlaythroughDriver::QueueMotion(int windowX, int windowY)
+{
+    PushMotion(WindowId(), windowX, windowY, 0, 0);
+    m_mouseX = windowX;
+    m_mouseY = windowY;
+}
+
+void PlaythroughDriver::QueueButton(const std::string& button, bool down)
+{
+    PushButton(WindowId(), ButtonOf(button), down, m_mouseX, m_mouseY);
+}
+
+bool PlaythroughDriver::QueueKey(const std::string& name, bool down)
+{
+    return PushNamedKey(WindowId(), name, down);
+}
+
+void PlaythroughDriver::QueueText(const std::string& utf8)
+{
+    PushText(WindowId(), utf8.c_str());
+}
+
+void PlaythroughDriver::QueueWheel(int steps)
+{
+    PushWheel(WindowId(), steps);
 }
 
 Picture PlaythroughDriver::Screenshot()
 {
-    // The frame drawn again and read before it is presented.
-    ZephraEngine::GUIManager::instance->Render();
-    ZephraEngine::ModelManager::instance->BuildRenderLists();
-    ZephraEngine::ModelManager::instance->Render();
-    auto* render =
-        static_cast<ZephraEngine::RenderSystem_D3D8*>(ZephraEngine::RenderSystem::instance);
-    std::vector<BYTE> pixels;
-    UINT width = 0;
-    UINT height = 0;
-    if (compat::ReadD3D8BackBuffer(render->GetDevice(), pixels, width, height) != S_OK)
-        throw std::runtime_error("the back buffer cannot be read");
-    if (pixels.size() < std::size_t(width) * height * 4)
-        throw std::runtime_error("the back buffer read short");
+    const BackBuffer buffer = ReadBackBuffer(true);
+    const std::uint32_t width = buffer.width;
+    const std::vector<std::uint8_t>& pixels = buffer.bgra;
     // Half size, each pixel the mean of four: goldens stay small, and a
     // one-pixel shift of an edge moves only half a shade.
     Picture picture;
     picture.width = width / 2;
-    picture.height = height / 2;
+    picture.height = buffer.height / 2;
     picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
     for (std::uint32_t y = 0; y < picture.height; ++y)
     {

@@ -83,6 +83,15 @@ public:
     void Move(float x, float y);
     void Down(const std::string& button = "left");
     void Up(const std::string& button = "left");
+    // Events for the next Tick only, at window pixels (rows from the top):
+    // input that is no step of a script, such as a soak's random play.
+    void QueueMotion(int windowX, int windowY);
+    void QueueButton(const std::string& button, bool down);
+    // SDL's name of the key ("Escape", "Left Alt"); false when SDL knows none.
+    bool QueueKey(const std::string& name, bool down);
+    void QueueText(const std::string& utf8);
+    // Wheel steps, away from the player when positive.
+    void QueueWheel(int steps);
     // The frame drawn again and read back at half the back buffer's size:
     // RGBA rows from the top.
     Picture Screenshot();

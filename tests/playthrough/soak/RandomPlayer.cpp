@@ -1,0 +1,313 @@
+#include "tests/playthrough/soak/RandomPlayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/gui/GUIWindow.h"
+#include "engine/platform/Window.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
+#include "tests/support/playthrough/PlaythroughDriver.h"
+
+namespace Soak
+{
+
+namespace
+{
+
+// SDL's names of the keys pressed now and then besides Esc and Alt+Enter.
+const std::array<const char*, 16> kKeys = {"Return", "Space", "Tab",  "Backspace", "Delete", "Left",
+                                           "Right",  "Up",    "Down", "Home",      "End",    "F1",
+                                           "F4",     "A",     "1",    "`"};
+
+// What a player may type: letters, digits, other scripts, a character
+// outside the basic plane, and what a file name must not hold.
+const std::array<const char*, 20> kTyped = {"a", "Z",  "q", "7", " ",  "ë", "Zoë", "ж",  "漢", "😀",
+                                            "/", "\\", ":", ".", "..", "*", "?",   "\"", "<",  "~"};
+
+// The weights of the kinds of action, in Plan's order.
+constexpr std::array<int, 11> kWeights = {48, 8, 6, 6, 4, 5, 1, 5, 6, 8, 3};
+// A game that ends this many frames after a release was ended by it.
+constexpr int kEndingFrames = 4;
+// In a hundred picks of a layer that ends the game, how many stand.
+constexpr int kEndingLayerChance = 3;
+
+} // namespace
+
+RandomPlayer::RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t seed)
+    : m_driver(driver), m_random(seed)
+{
+}
+
+std::string RandomPlayer::Act()
+{
+    ++m_sinceRelease;
+    if (m_plan.empty())
+        Plan();
+    const Step step = std::move(m_plan.front());
+    m_plan.pop_front();
+    return step();
+}
+
+void RandomPlayer::Forget()
+{
+    m_plan.clear();
+    for (const std::string& key : m_heldKeys)
+        m_driver.QueueKey(key, false);
+    for (const std::string& button : m_heldButtons)
+        m_driver.QueueButton(button, false);
+    m_heldKeys.clear();
+    m_heldButtons.clear();
+}
+
+void RandomPlayer::GameEnded()
+{
+    if (!m_lastReleased.empty() && m_sinceRelease <= kEndingFrames)
+        m_endingLayers.insert(m_lastReleased);
+    m_lastReleased.clear();
+}
+
+void RandomPlayer::Released(const std::string& target)
+{
+    m_lastReleased = target;
+    m_sinceRelease = 0;
+}
+
+int RandomPlayer::Uniform(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(m_random);
+}
+
+void RandomPlayer::Plan()
+{
+    std::discrete_distribution<int> kinds(kWeights.begin(), kWeights.end());
+    switch (kinds(m_random))
+    {
+    case 0:
+        PlanClick(PickLayer(), "left");
+        break;
+    case 1:
+        PlanClick(PickAnywhere(), "left");
+        break;
+    case 2:
+        PlanClick(PickLayer(), Uniform(0, 1) == 0 ? "right" : "middle");
+        break;
+    case 3:
+        PlanDrag(PickLayer(), Uniform(0, 2) == 0 ? PickAnywhere() : PickLayer());
+        break;
+    case 4:
+    {
+        const Target target = PickAnywhere();
+        m_plan.push_back(
+            [this, target]
+            {
+                m_driver.QueueMotion(target.x, target.y);
+                return "move to " + target.name;
+            });
+        break;
+    }
+    case 5:
+    {
+        const int steps = Uniform(0, 1) == 0 ? Uniform(-3, -1) : Uniform(1, 3);
+        m_plan.push_back(
+            [this, steps]
+            {
+                m_driver.QueueWheel(steps);
+                return "wheel " + std::to_string(steps);
+            });
+        break;
+    }
+    case 6:
+        PlanAltEnter();
+        break;
+    case 7:
+        PlanKey("Escape");
+        break;
+    case 8:
+        PlanKey(kKeys[static_cast<std::size_t>(Uniform(0, int(kKeys.size()) - 1))]);
+        break;
+    case 9:
+        PlanTyping();
+        break;
+    default:
+        PlanIdle(Uniform(1, 60));
+        break;
+    }
+}
+
+void RandomPlayer::PlanClick(const Target& target, const std::string& button)
+{
+    // The scene notes the layer under the mouse a frame before the press.
+    m_plan.push_back(
+        [this, target]
+        {
+            m_driver.QueueMotion(target.x, target.y);
+            return "move to " + target.name;
+        });
+    m_plan.push_back(
+        [this, target, button]
+        {
+            m_driver.QueueButton(button, true);
+            m_heldButtons.push_back(button);
+            return button + " down on " + target.name;
+        });
+    m_plan.push_back(
+        [this, target, button]
+        {
+            m_driver.QueueButton(button, false);
+            std::erase(m_heldButtons, button);
+            Released(target.name);
+            return button + " up";
+        });
+}
+
+void RandomPlayer::PlanDrag(const Target& from, const Target& to)
+{
+    m_plan.push_back(
+        [this, from]
+        {
+            m_driver.QueueMotion(from.x, from.y);
+            return "move to " + from.name;
+        });
+    m_plan.push_back(
+        [this, from]
+        {
+            m_driver.QueueButton("left", true);
+            m_heldButtons.push_back("left");
+            return "left down on " + from.name + " (drag)";
+        });
+    const int moves = Uniform(2, 12);
+    for (int i = 1; i <= moves; ++i)
+    {
+        const int x = from.x + (to.x - from.x) * i / moves;
+        const int y = from.y + (to.y - from.y) * i / moves;
+        m_plan.push_back(
+            [this, x, y]
+            {
+                m_driver.QueueMotion(x, y);
+                return "drag to " + std::to_string(x) + "," + std::to_string(y);
+            });
+    }
+    m_plan.push_back(
+        [this, to]
+        {
+            m_driver.QueueButton("left", false);
+            std::erase(m_heldButtons, std::string("left"));
+            Released(to.name);
+            return "left up on " + to.name + " (drop)";
+        });
+}
+
+void RandomPlayer::PlanKey(const std::string& name)
+{
+    m_plan.push_back(
+        [this, name]
+        {
+            m_driver.QueueKey(name, true);
+            m_heldKeys.push_back(name);
+            return "key " + name + " down";
+        });
+    m_plan.push_back(
+        [this, name]
+        {
+            m_driver.QueueKey(name, false);
+            std::erase(m_heldKeys, name);
+            return "key " + name + " up";
+        });
+}
+
+void RandomPlayer::PlanAltEnter()
+{
+    m_plan.push_back(
+        [this]
+        {
+            m_driver.QueueKey("Left Alt", true);
+            m_heldKeys.push_back("Left Alt");
+            return std::string("key Left Alt down");
+        });
+    PlanKey("Return");
+    m_plan.push_back(
+        [this]
+        {
+            m_driver.QueueKey("Left Alt", false);
+            std::erase(m_heldKeys, std::string("Left Alt"));
+            return std::string("key Left Alt up");
+        });
+}
+
+void RandomPlayer::PlanTyping()
+{
+    const int count = Uniform(1, 6);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::string text =
+            kTyped[static_cast<std::size_t>(Uniform(0, int(kTyped.size()) - 1))];
+        m_plan.push_back(
+            [this, text]
+            {
+                m_driver.QueueText(text);
+                return "type \"" + text + "\"";
+            });
+    }
+}
+
+void RandomPlayer::PlanIdle(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        m_plan.push_back([] { return std::string(); });
+}
+
+RandomPlayer::Target RandomPlayer::PickLayer()
+{
+    struct Candidate
+    {
+        std::string name;
+        const ZephraEngine::GUIWindow* control;
+    };
+    std::vector<Candidate> candidates;
+    for (const TestSupport::PlaythroughDriver::NamedScene& scene : m_driver.Scenes())
+    {
+        for (const auto& layer : scene.player->GetLayers().GetLayers())
+        {
+            const ZephraEngine::GUIWindow* control = layer->GetMouseControl();
+            if (control == nullptr || !control->IsVisible() || !control->IsEnabled() ||
+                control->GetSize().x < 1.0f || control->GetSize().y < 1.0f)
+                continue;
+            candidates.push_back({scene.name + ":" + layer->GetPath(), control});
+        }
+    }
+    if (candidates.empty())
+        return PickAnywhere();
+    const Candidate* chosen = nullptr;
+    for (int pick = 0; pick < 8; ++pick)
+    {
+        chosen = &candidates[static_cast<std::size_t>(Uniform(0, int(candidates.size()) - 1))];
+        if (m_endingLayers.count(chosen->name) == 0 || Uniform(0, 99) < kEndingLayerChance)
+            break;
+    }
+    // Somewhere inside, away from the edges, where a hit mask is likelier set.
+    const ZephraEngine::Vector2 corner = chosen->control->GetAbsolutePosition();
+    const ZephraEngine::Vector2& size = chosen->control->GetSize();
+    const float x = corner.x + size.x * static_cast<float>(Uniform(20, 80)) / 100.0f;
+    const float y = corner.y + size.y * static_cast<float>(Uniform(20, 80)) / 100.0f;
+    Target target;
+    target.name = chosen->name;
+    m_driver.ToWindow(x, y, target.x, target.y);
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    target.x = std::clamp(target.x, 0, static_cast<int>(window.GetWidth()) - 1);
+    target.y = std::clamp(target.y, 0, static_cast<int>(window.GetHeight()) - 1);
+    return target;
+}
+
+RandomPlayer::Target RandomPlayer::PickAnywhere()
+{
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    Target target;
+    target.x = Uniform(0, static_cast<int>(window.GetWidth()) - 1);
+    target.y = Uniform(0, static_cast<int>(window.GetHeight()) - 1);
+    target.name = std::to_string(target.x) + "," + std::to_string(target.y);
+    return target;
+}
+
+} // namespace Soak

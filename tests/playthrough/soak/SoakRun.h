@@ -1,0 +1,104 @@
+#pragma once
+
+// The soak run: the game in this process over the sample content on the fake
+// clock, random input every frame, a new game after each Quit, until the
+// time or the frames are used up. It fails (SoakFailure) on a frame over
+// 10 s of wall time, on live counts at a return to the menu (from a game, or
+// in a new game after Quit) that differ from the first such return's, on a climbing resident size
+// after minute 10, or on a profile that does not load at the end; an exception out of the game
+// comes through as it is. A sanitizer report ends the process by itself.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "tests/playthrough/soak/LiveCounts.h"
+#include "tests/playthrough/soak/MemoryTrend.h"
+
+namespace TestSupport
+{
+class PlaythroughDriver;
+}
+
+namespace Soak
+{
+
+class RandomPlayer;
+
+class SoakFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SoakRun
+{
+public:
+    struct Options
+    {
+        std::filesystem::path content;
+        std::uint64_t seed = 0;
+        // Wall minutes; 0 for no limit.
+        double minutes = 60.0;
+        // Frames; 0 for no limit.
+        std::uint64_t frames = 0;
+        // Every frame's input, a line each; none when empty.
+        std::filesystem::path eventsFile;
+        // Where the user folder is kept after a failure; nowhere when empty.
+        std::filesystem::path keepFolder;
+    };
+
+    // The limits of a healthy run.
+    static constexpr double kMaxFrameSeconds = 10.0;
+    static constexpr double kSlopeFromMinute = 10.0;
+    static constexpr double kMaxMebibytesPerTenMinutes = 1.0;
+    // Frames without input after a return to the menu before its counts are
+    // read, so its windows and sounds have settled.
+    static constexpr int kSettleFrames = 180;
+
+    explicit SoakRun(Options options);
+    ~SoakRun();
+
+    SoakRun(const SoakRun&) = delete;
+    SoakRun& operator=(const SoakRun&) = delete;
+
+    // Plays until a limit; throws SoakFailure, or what escaped the game.
+    void Run();
+    // The input of the frames before the end, oldest first.
+    std::string RecentEvents() const;
+    // One line of what the run did.
+    std::string Summary() const;
+
+private:
+    void Frame(TestSupport::PlaythroughDriver& driver, RandomPlayer& player);
+    void WatchMenu(TestSupport::PlaythroughDriver& driver, RandomPlayer& player);
+    void SampleMemory(bool always);
+    void CheckProfiles(TestSupport::PlaythroughDriver& driver) const;
+    void Note(std::uint64_t frame, const std::string& input);
+    double Minutes() const;
+
+    Options m_options;
+    std::chrono::steady_clock::time_point m_start;
+    std::ofstream m_events;
+    std::deque<std::string> m_recent;
+    MemoryTrend m_memory;
+    double m_nextSampleMinute = 1.0;
+    std::uint64_t m_frames = 0;
+    std::uint64_t m_restarts = 0;
+    std::uint64_t m_menuReturns = 0;
+    double m_slowestFrame = 0.0;
+    // Where the menu was come back from ("" while none is expected): a
+    // game's location, or a new game after Quit.
+    std::string m_returnFrom;
+    std::string m_settlingKey;
+    int m_settleLeft = 0;
+    // The first return's counts by the kind of return.
+    std::map<std::string, LiveCounts> m_firstReturns;
+};
+
+} // namespace Soak
