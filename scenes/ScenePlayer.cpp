@@ -409,12 +409,19 @@ bool ScenePlayer::IsButtonPushed(const std::string& path) const
     if (layer == nullptr)
         AbortScene(L"Scene '" + Wide(m_name) + L"'. FunctionIsButtonPushed(): Can't find button '" +
                    Wide(path) + L"' in scene!");
+    return IsButtonPushed(*layer);
+}
+
+bool ScenePlayer::IsButtonPushed(const SceneLayer& layer) const
+{
+    if (!m_layers->IsInputEnabled())
+        return false;
     // A check box is a button too.
-    const std::int32_t type = layer->GetSprite()->GetType();
+    const std::int32_t type = layer.GetSprite()->GetType();
     if (type != GameTools::Sprite2D::SPRITE_BUTTON && type != GameTools::Sprite2D::SPRITE_CHECK_BOX)
         AbortScene(L"Scene '" + Wide(m_name) + L"'. FunctionIsButtonPushed(): Layer '" +
-                   Wide(layer->GetName()) + L"' is not a button!");
-    return static_cast<const GUIButton*>(layer->GetControl())->IsClicked();
+                   Wide(layer.GetName()) + L"' is not a button!");
+    return static_cast<const GUIButton*>(layer.GetControl())->IsClicked();
 }
 
 bool ScenePlayer::IsKeyPressed(const std::string& key) const

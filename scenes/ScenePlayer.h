@@ -91,6 +91,8 @@ public:
     bool IsMouseOnLayer(const std::string& path) const;
     bool IsMouseClickedOnLayer(const std::string& path) const;
     bool IsButtonPushed(const std::string& path) const;
+    // The same for a layer of this scene a caller holds, without the look-up.
+    bool IsButtonPushed(const SceneLayer& layer) const;
     bool IsKeyPressed(const std::string& key) const;
     bool IsKeyPressedOnce(const std::string& key) const;
     bool IsAnyKeyPressed() const;

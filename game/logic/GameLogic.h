@@ -343,8 +343,13 @@ private:
     void UpdatePlates();
     void AddToTotalScore(std::uint32_t points);
     void PublishTotalScore();
-    // An empty step for another part; it only tells the observer.
-    void RunHook(Hook hook);
+    // An empty step for another part; it only tells the observer. Inline:
+    // twenty a frame.
+    void RunHook(Hook hook)
+    {
+        if (m_hookObserver)
+            m_hookObserver(hook);
+    }
 
     // Clicks on scenes and the item in hand.
     // A close-up's subscreen name, else the place.

@@ -147,7 +147,7 @@ void GameLogic::UpdateFullScreenVideo()
         if (GUIWindow* window = scene->GetSceneWindow(); window != nullptr)
             window->SetVisible(scenesShown);
     if (player == nullptr || player->GetState() != GameTools::VideoPlayer::STATE_PLAYING)
-        state = "stopped";
+        PublishState(state, "stopped");
 }
 
 void GameLogic::UpdateRapidClicks()

@@ -26,6 +26,7 @@
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
 #include "game/logic/MiniGameDescription.h"
+#include "game/logic/PlayCommandReaders.h"
 #include "game/logic/UI.h"
 #include "game/shell/DifficultySettings.h"
 #include "game/shell/GUIGameCursor.h"
@@ -88,7 +89,7 @@ void SetWholeNumber(std::string& variable, float value)
     }
     char text[16];
     const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), whole);
-    variable.assign(text, written.ptr);
+    PublishState(variable, std::string_view(text, written.ptr));
 }
 
 // The cursor a scene asks for over its first hovered layer; the scene has
@@ -188,12 +189,6 @@ void GameLogic::Update()
     RunHook(Hook::AchievementStates);
     PublishAchievementStates();
     TrackImpNameWindow();
-}
-
-void GameLogic::RunHook(Hook hook)
-{
-    if (m_hookObserver)
-        m_hookObserver(hook);
 }
 
 bool GameLogic::IsOverInterface() const
@@ -341,15 +336,15 @@ void GameLogic::ChooseCurrentScene()
         m_locationScene->GetLayers().SetInputEnabled(false);
         if (closeUp->GetParent() != nullptr)
             closeUp->GetParent()->GetPlayer().GetLayers().SetInputEnabled(false);
-        m_currentSceneName = closeUp->GetName();
+        PublishState(m_currentSceneName, closeUp->GetName());
     }
     else
     {
         m_currentScene = m_locationScene;
         m_locationScene->GetLayers().SetInputEnabled(true);
-        m_currentSceneName = m_place;
+        PublishState(m_currentSceneName, m_place);
     }
-    Command(Vars::CURRENT_SCENE) = m_currentSceneName;
+    PublishState(Command(Vars::CURRENT_SCENE), m_currentSceneName);
 }
 
 void GameLogic::ChooseClickFlags()
@@ -528,7 +523,7 @@ void GameLogic::UpdateCameraAnimation()
     const std::string& last = animation.GetLastCommand();
     const bool playing =
         control != nullptr ? control->playing : (last == "start" || last == "loop");
-    Command(Vars::SCENE_ANIMATION_PLAYING) = playing ? "playing" : "";
+    PublishState(Command(Vars::SCENE_ANIMATION_PLAYING), playing ? "playing" : "");
     if (m_paused)
         return;
     if (control != nullptr)

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/MessageManager.h"
@@ -72,7 +73,7 @@ void SetUnsigned(std::string& variable, std::uint32_t value)
 {
     char text[16];
     const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), value);
-    variable.assign(text, written.ptr);
+    PublishState(variable, std::string_view(text, written.ptr));
 }
 
 } // namespace

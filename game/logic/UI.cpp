@@ -72,6 +72,8 @@ UI::UI(GameTools::DataKeeper& keeper, GUITools::GUITextTool& textTool,
     m_leftPart = SpriteWindow(RequireLayer(*m_scene, kLeftPart));
     m_rightPart = SpriteWindow(RequireLayer(*m_scene, kRightPart));
     m_diaryButton = &RequireLayer(*m_scene, kDiaryButton);
+    m_hintButton = m_scene->GetLayers().GetLayer("", kHintButton);
+    m_skipButton = m_scene->GetLayers().GetLayer("", kSkipButton);
     std::vector<SceneTools::SceneLayer*> popupLayers;
     for (const char* path : kPopupPaths)
         popupLayers.push_back(&RequireLayer(*m_scene, path));
@@ -224,16 +226,21 @@ void UI::SetButtonMode(std::int32_t mode)
     }
 }
 
+bool UI::IsButtonPushed(const SceneTools::SceneLayer* button, const char* path) const
+{
+    if (!m_buttonsEnabled || !m_scene->GetLayers().IsInputEnabled())
+        return false;
+    return button != nullptr ? m_scene->IsButtonPushed(*button) : m_scene->IsButtonPushed(path);
+}
+
 bool UI::IsHintButtonPushed() const
 {
-    return m_buttonsEnabled && m_scene->GetLayers().IsInputEnabled() &&
-           m_scene->IsButtonPushed(kHintButton);
+    return IsButtonPushed(m_hintButton, kHintButton);
 }
 
 bool UI::IsSkipButtonPushed() const
 {
-    return m_buttonsEnabled && m_scene->GetLayers().IsInputEnabled() &&
-           m_scene->IsButtonPushed(kSkipButton);
+    return IsButtonPushed(m_skipButton, kSkipButton);
 }
 
 void UI::SetHintUsed(float value)

@@ -133,6 +133,8 @@ public:
 private:
     ZephraEngine::GUIWindow* PartWindow(const char* path) const;
     ZephraEngine::GUIWindow* MakeContainer(ZephraEngine::GUIWindow* parent, bool layered) const;
+    // The bound button, else the one at path (fatal when missing).
+    bool IsButtonPushed(const SceneTools::SceneLayer* button, const char* path) const;
     void UpdateRunes(bool hidden);
     void UpdatePenaltyVideo();
     void UpdateSlide();
@@ -144,6 +146,10 @@ private:
     ZephraEngine::GUIWindow* m_rightPart = nullptr;
     // The scene's layers live as long as the scene.
     SceneTools::SceneLayer* m_diaryButton = nullptr;
+    // Asked every frame; null when missing, so the look-up by path reports it
+    // as it always did.
+    const SceneTools::SceneLayer* m_hintButton = nullptr;
+    const SceneTools::SceneLayer* m_skipButton = nullptr;
     // Where the scene file puts the parts; the slide offsets them.
     ZephraEngine::Vector2 m_leftPlace;
     ZephraEngine::Vector2 m_rightPlace;

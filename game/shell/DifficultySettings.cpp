@@ -1,6 +1,7 @@
 #include "game/shell/DifficultySettings.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
@@ -19,6 +20,28 @@ constexpr const char* kSkip = "_difficulty_level_skip";
 constexpr const char* kPenalty = "_difficulty_level_hos_penatly";
 constexpr const char* kSparklesScenes = "_difficulty_level_sparkles_scenes";
 constexpr const char* kSparklesHidden = "_difficulty_level_sparkles_hidden_object";
+
+std::string_view ModeName(std::int32_t mode)
+{
+    switch (mode)
+    {
+    case DIFFICULTY_QUICK:
+        return "quick";
+    case DIFFICULTY_NORMAL:
+        return "normal";
+    case DIFFICULTY_INACTIVE:
+        return "inactive";
+    default:
+        return {};
+    }
+}
+
+// Published every frame: a value already equal is not written again.
+void Put(std::string& variable, std::string_view text)
+{
+    if (std::string_view(variable) != text)
+        variable.assign(text);
+}
 
 void ReadSwitch(const std::string& value, const char* on, const char* off, bool& field)
 {
@@ -43,17 +66,7 @@ std::int32_t DifficultyModeFromText(const std::string& text)
 
 std::string DifficultyModeName(std::int32_t mode)
 {
-    switch (mode)
-    {
-    case DIFFICULTY_QUICK:
-        return "quick";
-    case DIFFICULTY_NORMAL:
-        return "normal";
-    case DIFFICULTY_INACTIVE:
-        return "inactive";
-    default:
-        return {};
-    }
+    return std::string(ModeName(mode));
 }
 
 void DifficultySettings::Reset()
@@ -126,11 +139,11 @@ DifficultySettings::Published::Published(SceneTools::SceneVariableManager& varia
 
 void DifficultySettings::Published::Publish(const DifficultySettings& settings) const
 {
-    *m_hint = DifficultyModeName(settings.hintMode);
-    *m_skip = DifficultyModeName(settings.skipMode);
-    *m_penalty = settings.hiddenObjectPenalty ? "on" : "off";
-    *m_sparklesScenes = settings.sparklesScenes ? "1" : "0";
-    *m_sparklesHidden = settings.sparklesHiddenObjects ? "1" : "0";
+    Put(*m_hint, ModeName(settings.hintMode));
+    Put(*m_skip, ModeName(settings.skipMode));
+    Put(*m_penalty, settings.hiddenObjectPenalty ? "on" : "off");
+    Put(*m_sparklesScenes, settings.sparklesScenes ? "1" : "0");
+    Put(*m_sparklesHidden, settings.sparklesHiddenObjects ? "1" : "0");
 }
 
 } // namespace TheGame
