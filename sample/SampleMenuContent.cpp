@@ -353,6 +353,17 @@ local function update_menu(p)
       p:set_var('_engine_set_start_location_se', '1')
     end
     p:set_var('_gameplay_type', 'se')
+    -- No difficulty window here: a player who never chose one plays with
+    -- quick hints and skips and the miss penalty on.
+    if p:get_var('_engine_difficulty_level') == '-1' then
+      p:set_var('_difficulty_level_mode', 'casual')
+      p:set_var('_difficulty_level_hint', 'quick')
+      p:set_var('_difficulty_level_skip', 'quick')
+      p:set_var('_difficulty_level_hos_penatly', 'on')
+      p:set_var('_difficulty_level_sparkles_scenes', '1')
+      p:set_var('_difficulty_level_sparkles_hidden_object', '1')
+      p:set_var('_difficulty_level_save_state_pls', '1')
+    end
     p:play_animation_on_layer('started', 'window_main_menu/controls/started')
     -- The location's resources first; the game logic once they are in.
     p:set_var('_engine_loading_game_logic_data_state', 'can_load')

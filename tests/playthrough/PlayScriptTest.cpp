@@ -45,6 +45,8 @@ TEST(PlayScript, LintNamesTheFileLineAndFault)
          "broken.play:1: ClickLayer: bad scene name \"my menu\""},
         {"WaitVar a 1 0\n", "broken.play:1: WaitVar: bad frame count \"0\""},
         {"WaitVar a 1 12x\n", "broken.play:1: WaitVar: bad frame count \"12x\""},
+        {"Up\nWait 0\n", "broken.play:2: Wait: bad frame count \"0\""},
+        {"Up\nWait\n", "broken.play:2: expected Wait <frames>"},
         {"WaitVar a 1\n", "broken.play:1: expected WaitVar <name> <value> <max frames>"},
         {"Move 1024 10\nWaitVar a 1 5\n",
          "broken.play:1: Move: the point is not on the 1024 x 768 screen"},
@@ -83,9 +85,12 @@ TEST(PlayScript, ReadsStepsWithQuotesCommentsAndWindowsLineEnds)
                                                 "WaitVar name \"\" 3\n"
                                                 "Screenshot menu\n"
                                                 "Down right\n"
-                                                "WaitVar a b 1\n",
+                                                "WaitVar a b 1\n"
+                                                "Up\n"
+                                                "Wait 90\n",
                                                 "good.play");
-    ASSERT_EQ(6u, script.GetSteps().size());
+    ASSERT_EQ(8u, script.GetSteps().size());
+    EXPECT_EQ(PlayStep::Kind::Wait, script.GetSteps()[7].kind);
     const PlayStep& typed = script.GetSteps()[1];
     EXPECT_EQ(PlayStep::Kind::Type, typed.kind);
     EXPECT_EQ(3u, typed.line);

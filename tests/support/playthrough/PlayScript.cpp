@@ -21,7 +21,7 @@ struct KindInfo
     const char* usage;
 };
 
-constexpr std::array<KindInfo, 9> kKinds = {{
+constexpr std::array<KindInfo, 10> kKinds = {{
     {PlayStep::Kind::ClickLayer, "ClickLayer", 2, 2, "ClickLayer <scene> <layer path>"},
     {PlayStep::Kind::Type, "Type", 1, 1, "Type \"<text>\""},
     {PlayStep::Kind::Key, "Key", 1, 1, "Key <key name>"},
@@ -30,6 +30,7 @@ constexpr std::array<KindInfo, 9> kKinds = {{
     {PlayStep::Kind::Up, "Up", 0, 1, "Up [left|middle|right]"},
     {PlayStep::Kind::Restart, "Restart", 0, 0, "Restart"},
     {PlayStep::Kind::WaitVar, "WaitVar", 3, 3, "WaitVar <name> <value> <max frames>"},
+    {PlayStep::Kind::Wait, "Wait", 1, 1, "Wait <frames>"},
     {PlayStep::Kind::Screenshot, "Screenshot", 1, 1, "Screenshot <name>"},
 }};
 
@@ -202,6 +203,13 @@ std::string CheckArguments(const PlayStep& step)
             return "bad frame count \"" + words[2] + "\"";
         return {};
     }
+    case PlayStep::Kind::Wait:
+    {
+        long frames = 0;
+        if (!ParseNumber(words[0], frames) || frames < 1 || frames > kMaxGateFrames)
+            return "bad frame count \"" + words[0] + "\"";
+        return {};
+    }
     case PlayStep::Kind::Screenshot:
         return IsName(words[0]) ? std::string() : "bad picture name \"" + words[0] + "\"";
     case PlayStep::Kind::Restart:
@@ -260,7 +268,8 @@ PlayScript PlayScript::Parse(const std::string& text, const std::string& name)
         fault = CheckArguments(step);
         if (!fault.empty())
             fail(number, std::string(info->name) + ": " + fault);
-        if (pendingAction != nullptr && step.kind != PlayStep::Kind::WaitVar)
+        if (pendingAction != nullptr && step.kind != PlayStep::Kind::WaitVar &&
+            step.kind != PlayStep::Kind::Wait)
             fail(pendingAction->line,
                  std::string(KindName(pendingAction->kind)) + " is not followed by a WaitVar gate");
         // Steps never move once read: the list is a deque.

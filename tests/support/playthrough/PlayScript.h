@@ -32,8 +32,10 @@ struct PlayStep
         Down,
         Up,
         Restart,
-        // A gate: frames until a variable holds a value.
+        // Gates: frames until a variable holds a value, or a number of frames
+        // where nothing shows the end (a film that blocks input).
         WaitVar,
+        Wait,
         // A check: the screen against a golden picture.
         Screenshot,
     };

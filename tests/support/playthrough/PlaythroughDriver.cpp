@@ -481,6 +481,10 @@ void PlaythroughDriver::Play(
             case PlayStep::Kind::WaitVar:
                 WaitVar(words[0], words[1], std::stoull(words[2]));
                 break;
+            case PlayStep::Kind::Wait:
+                for (unsigned long long frame = std::stoull(words[0]); frame > 0; --frame)
+                    Tick();
+                break;
             case PlayStep::Kind::Screenshot:
                 onScreenshot(words[0], Screenshot());
                 break;
