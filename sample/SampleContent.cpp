@@ -572,8 +572,9 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
 
     WriteFont(folder, "credits_title", fontFace, 32);
     WriteFont(folder, "credits_line", fontFace, 22);
-    WriteFont(folder, "console", fontFace, 16);
-    WriteFont(folder, "map_location_title", fontFace, 24);
+    // Fixed width for the console's columns; the story's place names in serif.
+    WriteFont(folder, "console", TestSupport::kMonoFontFace, 16);
+    WriteFont(folder, "map_location_title", TestSupport::kSerifFontFace, 24);
 
     WriteLocation(folder / "data");
     WriteMap(folder / "data");

@@ -36,7 +36,8 @@ std::string TrackButtons()
     for (int i = 0; i < 3; ++i)
     {
         const std::string name = "button_track_" + std::to_string(i);
-        tracks += "          <" + name + R"( type="check_box" shader="menu/entry" position="0 )" +
+        tracks += "          <" + name +
+                  R"( type="check_box" shader="menu/check_box" position="0 )" +
                   std::to_string(200 - i * 60) + R"(" size="360 50" color="1 1 1 1">
             <text type="text_label" font="menu_text" position="10 0" size="250 50" text="''"
                   alignment_v="center" text_color="1 1 1 1"/>

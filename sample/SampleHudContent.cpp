@@ -235,7 +235,8 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
             "</hud>\n</resources>\n");
     // The penalty video comes with the search.
     WriteFont(folder, "comment_box", fontFace, 24);
-    WriteFont(folder, "mini_game_description", fontFace, 22);
+    // A task's title stands out in bold.
+    WriteFont(folder, "mini_game_description", TestSupport::kBoldFontFace, 22);
     WriteFont(folder, "dialog_text", fontFace, 22);
     WriteFont(folder, "popup_points", fontFace, 20);
     if (!std::filesystem::exists(folder / "data" / "fonts" / "items_list_title"))

@@ -260,7 +260,8 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
   <game_ui>
     <shader name="panel" texture_name="pictures\panel" alpha_blend="1"/>
     <shader name="button" texture_name="pictures\button" alpha_blend="1"/>
-  </game_ui>
+)" + CheckBoxShaderXml() +
+                                                       R"(  </game_ui>
 )" + GuideResourceGroup() + R"(</resources>
 )");
 

@@ -435,7 +435,8 @@ std::string MenuResourcesXml()
     <shader name="track" texture_name="pictures\track" alpha_blend="1"/>
     <shader name="arrow_up" texture_name="pictures\arrow_up" alpha_blend="1"/>
     <shader name="arrow_down" texture_name="pictures\arrow_down" alpha_blend="1"/>
-  </menu>
+)" + CheckBoxShaderXml() +
+           R"(  </menu>
 </resources>
 )";
 }

@@ -1,5 +1,8 @@
 #include "sample/SampleOptionsContent.h"
 
+#include <cstdint>
+
+#include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 
 namespace SampleContent
@@ -56,7 +59,7 @@ std::string OptionsWindowLayers(const std::string& group, bool hasTrack)
     for (int i = 0; i < 3; ++i)
     {
         const std::string y = std::to_string(320 - i * 50);
-        boxes += Control(boxNames[i], "check_box", button, "312 " + y, "400 40",
+        boxes += Control(boxNames[i], "check_box", group + "/check_box", "312 " + y, "400 40",
                          Caption(boxCaptions[i], "400 40"));
     }
     std::string buttons;
@@ -169,6 +172,54 @@ end
 )";
 }
 
+namespace
+{
+
+constexpr std::uint32_t kBoxCellWidth = 128;
+constexpr std::uint32_t kBoxCellHeight = 32;
+
+// The bar of the menu's buttons with a box at its left, ticked when
+// checked; hover lighter, pressed darker, disabled grey.
+TestSupport::Picture CheckBoxNet()
+{
+    SampleCanvas canvas(kBoxCellWidth * 4, kBoxCellHeight * 2);
+    const Colour fills[] = {{0.43, 0.12, 0.12}, {0.56, 0.18, 0.16}, {0.31, 0.08, 0.08}};
+    const Colour gold{0.90, 0.75, 0.35};
+    const Colour grey{0.55, 0.52, 0.48};
+    cairo_t* context = canvas.Context();
+    for (std::uint32_t frame = 0; frame < 8; ++frame)
+    {
+        const bool disabled = frame >= 6;
+        const bool checked = disabled ? frame == 7 : frame >= 3;
+        const double x = (frame % 4) * kBoxCellWidth;
+        const double y = (frame / 4) * kBoxCellHeight;
+        const Colour edge = disabled ? grey : gold;
+        canvas.FillRectangle(x, y, kBoxCellWidth, kBoxCellHeight,
+                             disabled ? Colour{0.28, 0.26, 0.26} : fills[frame % 3]);
+        canvas.StrokeRectangle(x + 1, y + 1, kBoxCellWidth - 2, kBoxCellHeight - 2, 2, edge);
+        canvas.FillRectangle(x + 7, y + 7, 18, 18, {0.06, 0.06, 0.08});
+        canvas.StrokeRectangle(x + 7, y + 7, 18, 18, 2, edge);
+        if (!checked)
+            continue;
+        canvas.SetColour(edge);
+        cairo_set_line_width(context, 3);
+        cairo_move_to(context, x + 10, y + 16);
+        cairo_line_to(context, x + 15, y + 21);
+        cairo_line_to(context, x + 23, y + 10);
+        cairo_stroke(context);
+    }
+    return canvas.Picture();
+}
+
+} // namespace
+
+std::string CheckBoxShaderXml()
+{
+    return R"(    <shader name="check_box" texture_name="pictures\check_box" net_size="4 2" frame_count="8"
+            alpha_blend="1"/>
+)";
+}
+
 std::string MoreGamesShortcut()
 {
     return "[InternetShortcut]\r\nURL=https://example.org/ternwick-games\r\n";
@@ -179,6 +230,7 @@ void WriteOptionsContent(const std::filesystem::path& folder)
     const std::filesystem::path ui = folder / "data" / "ui";
     WriteText(ui / "main_menu_options.lua", MenuOptionsScript());
     WriteText(ui / "gui_options.lua", GameOptionsScript());
+    WriteBytes(ui / "pictures" / "check_box.png", TestSupport::MakePng(CheckBoxNet(), 6));
     WriteText(folder / "moregames.url", MoreGamesShortcut());
 }
 

@@ -11,7 +11,8 @@ namespace SampleContent
 {
 
 // The "window_options" layer for a scene whose shaders are in group (the
-// group must hold "panel" and "button"; "track" is used when hasTrack).
+// group must hold "panel", "button" and "check_box"; "track" is used when
+// hasTrack).
 std::string OptionsWindowLayers(const std::string& group, bool hasTrack);
 // The entries for the "scripts" elements of the menu and interface scenes.
 std::string MenuOptionsScriptEntry();
@@ -23,7 +24,12 @@ std::string GameOptionsScript();
 // The shortcut "moregames.url" the menu's "More games" names.
 std::string MoreGamesShortcut();
 
-// The scripts and the shortcut.
+// The check boxes' shader for either group's resource list: a 4 x 2 net of
+// the eight looks a check box numbers (unchecked normal, hover, pressed;
+// the same checked; disabled unchecked and checked).
+std::string CheckBoxShaderXml();
+
+// The scripts, the check boxes' picture and the shortcut.
 void WriteOptionsContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

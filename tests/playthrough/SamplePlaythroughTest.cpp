@@ -132,6 +132,8 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
         FAIL() << error.what();
     }
     RecordProperty("frames", std::to_string(driver.GetFrameCount()));
+    // Logos to menu within three minutes of game time, a frame 1/60 s.
+    EXPECT_GE(3u * 60u * 60u, driver.GetFrameCount());
 
     // Read back by a game built anew over the user folder.
     driver.Restart();

@@ -24,6 +24,10 @@ namespace TestSupport
 {
 
 constexpr const char* kDefaultFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The other faces of the same package the sample game sets its text in.
+constexpr const char* kBoldFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kSerifFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+constexpr const char* kMonoFontFace = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 struct FontMakerOptions
 {
