@@ -1,6 +1,7 @@
-// make_sample_content [--skip-menus] [--pack] <folder> [font face]: writes
-// the sample game content into folder (the game's install folder); --skip-menus
-// starts the game at the menu, without logos; --pack packs the data. The
+// make_sample_content [--skip-menus] [--test-world] [--pack] <folder> [font face]:
+// writes the sample game content into folder (the game's install folder);
+// --skip-menus starts the game at the menu, without logos; --test-world adds
+// the places the engine's tests visit; --pack packs the data. The
 // content is checked before it replaces the folder's: a miss writes nothing.
 // make_sample_content --saver-pack <file> [font face]: writes the screen
 // saver's pack with its trailer into file, to be appended to the saver.
@@ -42,11 +43,11 @@ int WriteSaverPack(const std::filesystem::path& output, const std::string& fontF
 }
 
 // The content into a stage, checked, then put in place.
-int WriteContent(const std::filesystem::path& folder, const std::string& fontFace, bool skipMenus,
-                 bool pack)
+int WriteContent(const std::filesystem::path& folder, const std::string& fontFace,
+                 const SampleContent::ContentOptions& options, bool pack)
 {
     SampleContent::ContentStage stage(folder);
-    SampleContent::WriteSampleContent(stage.Path(), fontFace, skipMenus);
+    SampleContent::WriteSampleContent(stage.Path(), fontFace, options);
     SampleContent::WriteSampleEffects(stage.Path());
     const std::vector<SampleContent::ContentMiss> misses =
         SampleContent::ContentLint(stage.Path()).Check();
@@ -77,14 +78,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    bool skipMenus = false;
+    SampleContent::ContentOptions options;
     bool pack = false;
     int first = 1;
     for (; first < argc; ++first)
     {
         const std::string option = argv[first];
         if (option == "--skip-menus")
-            skipMenus = true;
+            options.skipMenus = true;
+        else if (option == "--test-world")
+            options.testWorld = true;
         else if (option == "--pack")
             pack = true;
         else
@@ -93,7 +96,8 @@ int main(int argc, char** argv)
     if (argc - first < 1 || argc - first > 2)
     {
         std::fprintf(stderr,
-                     "Usage: make_sample_content [--skip-menus] [--pack] <folder> [font face]\n"
+                     "Usage: make_sample_content [--skip-menus] [--test-world] [--pack] <folder> "
+                     "[font face]\n"
                      "       make_sample_content --saver-pack <file> [font face]\n");
         return 1;
     }
@@ -101,7 +105,7 @@ int main(int argc, char** argv)
     {
         return WriteContent(argv[first],
                             argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
-                            skipMenus, pack);
+                            options, pack);
     }
     catch (const std::exception& error)
     {

@@ -111,8 +111,23 @@ TestSupport::GeneratedVideo LogoVideo()
 
 } // namespace
 
-std::string TextsXml()
+std::string TextsXml(bool testWorld)
 {
+    // The titles of the places beside the story, the lock's banner, the
+    // harbour's dialogs and comments.
+    std::string harbour;
+    if (testWorld)
+        harbour = R"(    <map>
+      <location_titles>
+        <harbour t="The Harbour"/>
+        <lighthouse t="The Lighthouse"/>
+      </location_titles>
+    </map>
+    <mini_games>
+      <lock t="The harbour lock"/>
+    </mini_games>
+)" + HarbourDialogsTexts() +
+                  HarbourHudTexts();
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <texts language="C.UTF-8">
   <input_letters letters="abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 àáâäçèéêëìíîïñòóôöùúûüÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ"/>
@@ -122,17 +137,12 @@ std::string TextsXml()
   <gameplay>
     <map>
       <location_titles>
-        <harbour t="The Harbour"/>
-        <lighthouse t="The Lighthouse"/>
         <garden t="The Garden"/>
       </location_titles>
     </map>
-    <mini_games>
-      <lock t="The harbour lock"/>
-    </mini_games>
 )" + InventoryTexts() +
            HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() + YardTexts() +
-           R"(  </gameplay>
+           harbour + R"(  </gameplay>
   <main_menu>
     <play t="Play"/>
     <quit t="Quit"/>
@@ -164,7 +174,7 @@ std::string TextsXml()
     <credits t="Credits"/>
     <quit t="Quit"/>
     <close t="Close"/>
-    <congrats_se t="Congratulations! The lighthouse burns again"/>
+    <congrats_se t="Congratulations! The lamps of Lantern Yard burn again"/>
     <congrats_mn t="Congratulations! The bonus story is done"/>
   </game_ui>
   <credits>
@@ -193,13 +203,11 @@ std::string TextsXml()
 )";
 }
 
-std::string LevelsXml()
+std::string LevelsXml(bool testWorld)
 {
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<levels>
-  <level start_place="yard">
-    )" + YardStage() +
-           R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
+    std::string harbour;
+    if (testWorld)
+        harbour = R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
            playlist="harbour_playlist">
       <resources>
         <list file_name="data\scenes\harbour\resources.xml"/>
@@ -219,12 +227,17 @@ std::string LevelsXml()
            playlist="lighthouse_playlist">
       <resources><list file_name="data\scenes\common\resources.xml"/></resources>
     </stage>
-    )" + SearchStage() +
+    )";
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<levels>
+  <level start_place="yard">
+    )" + YardStage() +
+           harbour + SearchStage() +
            R"(
   </level>
   <level start_place="garden">
     <stage place="garden" scene_folder="garden" scene_file="garden.xml"
-           playlist="harbour_playlist">
+           playlist="lantern_yard_playlist">
       <resources><list file_name="data\scenes\common\resources.xml"/></resources>
     </stage>
   </level>
@@ -237,8 +250,17 @@ std::string AudioXml()
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<audio>\n" + AudioListXml() + "</audio>\n";
 }
 
-std::string PlaylistsXml()
+std::string PlaylistsXml(bool testWorld)
 {
+    std::string harbour;
+    if (testWorld)
+        harbour = R"(  <list name="harbour_playlist" play_mode="loop">
+    <track music="music/dawn"/>
+  </list>
+  <list name="lighthouse_playlist" play_mode="loop">
+    <track music="music/dusk"/>
+  </list>
+)";
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <playlists>
   <list name="main_menu_playlist" play_mode="loop">
@@ -246,13 +268,11 @@ std::string PlaylistsXml()
     <silence duration="1"/>
     <track music="music/dawn"/>
   </list>
-  <list name="harbour_playlist" play_mode="loop">
+  <list name="lantern_yard_playlist" play_mode="loop">
     <track music="music/dawn"/>
   </list>
-  <list name="lighthouse_playlist" play_mode="loop">
-    <track music="music/dusk"/>
-  </list>
-  <list name="credits_playlist" play_mode="loop">
+)" + harbour +
+           R"(  <list name="credits_playlist" play_mode="loop">
     <track music="music/dawn"/>
     <silence duration="1"/>
     <track music="music/dusk"/>
@@ -341,31 +361,52 @@ std::string ShowWhileOpenScript(const std::string& layer, const std::string& sta
            "end\n";
 }
 
-// The harbour of the first level: a crate that opens a close-up holding a
-// second close-up, and a lock that opens a minigame while its layer is
-// enabled. The close-ups are darkened around, and close on that darkness or
-// their button.
-void WriteLocation(const std::filesystem::path& data)
+// What every location may use: a plain back, a door, and the close-ups'
+// darkening around and close button; with the test world the harbour's
+// crate, lid and lock. And the bonus story's placeholder stage.
+void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
 {
     const std::filesystem::path scenes = data / "scenes";
-    WriteBytes(scenes / "common" / "back.png", TestSupport::MakePng(FlatPicture(40, 70, 110), 6));
-    WriteBytes(scenes / "common" / "crate.png", TestSupport::MakePng(FlatPicture(150, 100, 50), 6));
-    WriteBytes(scenes / "common" / "lid.png", TestSupport::MakePng(FlatPicture(190, 150, 80), 6));
-    WriteBytes(scenes / "common" / "lock.png", TestSupport::MakePng(FlatPicture(200, 200, 60), 6));
-    WriteBytes(scenes / "common" / "darkening.png",
-               TestSupport::MakePng(FlatPicture(0, 0, 0, 160), 6));
-    WriteBytes(scenes / "common" / "close.png", TestSupport::MakePng(FlatPicture(200, 60, 50), 6));
-    WriteBytes(scenes / "common" / "door.png", TestSupport::MakePng(FlatPicture(90, 50, 30), 6));
-    WriteBytes(scenes / "common" / "resources.xml", R"(<resources><location>
-  <shader name="back" texture_name="back"/>
-  <shader name="crate" texture_name="crate"/>
-  <shader name="lid" texture_name="lid"/>
-  <shader name="lock" texture_name="lock"/>
-  <shader name="darkening" texture_name="darkening" alpha_blend="1"/>
-  <shader name="close" texture_name="close"/>
-  <shader name="door" texture_name="door"/>
-</location>)" + SearchCommonResourcesXml() + GlintResources() + R"(</resources>
-)");
+    const struct
+    {
+        const char* name;
+        TestSupport::Picture picture;
+        bool harbour;
+        const char* extra;
+    } pictures[] = {
+        {"back", FlatPicture(40, 70, 110), false, ""},
+        {"crate", FlatPicture(150, 100, 50), true, ""},
+        {"lid", FlatPicture(190, 150, 80), true, ""},
+        {"lock", FlatPicture(200, 200, 60), true, ""},
+        {"darkening", FlatPicture(0, 0, 0, 160), false, " alpha_blend=\"1\""},
+        {"close", FlatPicture(200, 60, 50), false, ""},
+        {"door", FlatPicture(90, 50, 30), false, ""},
+    };
+    std::string shaders;
+    for (const auto& [name, picture, harbour, extra] : pictures)
+    {
+        if (harbour && !testWorld)
+            continue;
+        WriteBytes(scenes / "common" / (std::string(name) + ".png"),
+                   TestSupport::MakePng(picture, 6));
+        shaders += std::string("  <shader name=\"") + name + "\" texture_name=\"" + name + "\"" +
+                   extra + "/>\n";
+    }
+    WriteBytes(scenes / "common" / "resources.xml", "<resources><location>\n" + shaders +
+                                                        "</location>" + SearchCommonResourcesXml() +
+                                                        GlintResources() + "</resources>\n");
+    WriteBytes(scenes / "garden" / "garden.xml",
+               "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
+                   "</layers><maps/><scripts/></scene>");
+}
+
+// The harbour beside the story: a crate that opens a close-up holding a
+// second close-up, and a lock that opens a minigame while its layer is
+// enabled. The close-ups are darkened around, and close on that darkness or
+// their button. Its door leads to the lighthouse and back.
+void WriteHarbour(const std::filesystem::path& data)
+{
+    const std::filesystem::path scenes = data / "scenes";
     WriteBytes(
         scenes / "harbour" / "harbour.xml",
         "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
@@ -416,10 +457,6 @@ end
   if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
 end
 )");
-    // The bonus story's placeholder stage.
-    WriteBytes(scenes / "garden" / "garden.xml",
-               "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
-                   "</layers><maps/><scripts/></scene>");
     WriteBytes(scenes / "crate" / "crate.xml",
                SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
                                                     " subscreen=\"lid\"") +
@@ -527,27 +564,33 @@ function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 )");
 }
 
-// The hint system's graphs of both gameplays: the way to the lighthouse
-// opens once the lock's minigame is solved.
-void WriteQuests(const std::filesystem::path& data)
+// The hint system's graphs of both gameplays. In the test world the way
+// from the harbour to the lighthouse opens once the lock's minigame is
+// solved.
+void WriteQuests(const std::filesystem::path& data, bool testWorld)
 {
     const std::filesystem::path hints = data / "hint_system";
-    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
-                                           "\">\n" + YardQuests() + R"(  <harbour>
+    std::string harbourQuests;
+    if (testWorld)
+        harbourQuests = R"(  <harbour>
     <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
     <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
                 highlight_inventory_item="key">
       <dependency><open_crate/><take_key/></dependency>
     </solve_lock>
   </harbour>
-)" + HintQuests() + R"(</quests>
-)");
-    WriteBytes(hints / "navigation_se.xml", R"(<navigation>
-  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
+)" + HintQuests();
+    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
+                                           "\">\n" + YardQuests() + harbourQuests + "</quests>\n");
+    std::string harbourPlaces;
+    if (testWorld)
+        harbourPlaces =
+            R"(  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
   <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)" + SearchNavigation() + HintNavigation() + YardNavigation() +
-                                                R"(</navigation>
-)");
+)";
+    WriteBytes(hints / "navigation_se.xml", "<navigation>\n" + harbourPlaces + SearchNavigation() +
+                                                (testWorld ? HintNavigation() : std::string()) +
+                                                YardNavigation() + "</navigation>\n");
     WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
   <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
 </quests>
@@ -561,12 +604,13 @@ void WriteQuests(const std::filesystem::path& data)
 } // namespace
 
 void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace,
-                        bool skipMenus)
+                        const ContentOptions& options)
 {
-    WriteBytes(folder / "data" / "texts" / "texts.xml", TextsXml());
-    WriteBytes(folder / "data" / "levels" / "levels.xml", LevelsXml());
+    const bool testWorld = options.testWorld;
+    WriteBytes(folder / "data" / "texts" / "texts.xml", TextsXml(testWorld));
+    WriteBytes(folder / "data" / "levels" / "levels.xml", LevelsXml(testWorld));
     WriteBytes(folder / "data" / "audio" / "audio.xml", AudioXml());
-    WriteBytes(folder / "data" / "audio" / "playlists.xml", PlaylistsXml());
+    WriteBytes(folder / "data" / "audio" / "playlists.xml", PlaylistsXml(testWorld));
 
     WriteSampleSounds(folder);
 
@@ -576,10 +620,12 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteFont(folder, "console", TestSupport::kMonoFontFace, 16);
     WriteFont(folder, "map_location_title", TestSupport::kSerifFontFace, 24);
 
-    WriteLocation(folder / "data");
+    WriteCommonScenes(folder / "data", testWorld);
+    if (testWorld)
+        WriteHarbour(folder / "data");
     WriteMap(folder / "data");
     WriteDiary(folder / "data");
-    WriteQuests(folder / "data");
+    WriteQuests(folder / "data", testWorld);
 
     // No texture information: every picture is read at load.
     WriteBytes(folder / "data" / "textures.tsf", TestSupport::MakeTsf({}));
@@ -590,14 +636,14 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false)});
     WriteOptionsContent(folder);
     WriteGuideContent(folder);
-    WriteMainMenuContent(folder, fontFace, skipMenus);
+    WriteMainMenuContent(folder, fontFace, options.skipMenus);
     WriteExtrasContent(folder);
-    WriteLayerEffectsContent(folder);
+    WriteLayerEffectsContent(folder, testWorld);
     // After the menu content, which leaves an empty item catalogue.
     WriteInventoryContent(folder, fontFace);
     WriteHudContent(folder, fontFace);
     WriteSearchContent(folder);
-    WriteScoreContent(folder);
+    WriteScoreContent(folder, testWorld);
     WriteHintsContent(folder);
     WriteYardContent(folder);
 }

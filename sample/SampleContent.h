@@ -10,17 +10,26 @@
 namespace SampleContent
 {
 
+struct ContentOptions
+{
+    // The game starts straight at the menu.
+    bool skipMenus = false;
+    // Adds the engine tests' own places beside the story: the harbour (its
+    // crate and lid close-ups, the lock, the piece and the story stone) and
+    // the lighthouse. The game never leads there.
+    bool testWorld = false;
+};
+
 // The texts: the window title, the main menu, the credits.
-std::string TextsXml();
-std::string LevelsXml();
+std::string TextsXml(bool testWorld);
+std::string LevelsXml(bool testWorld);
 std::string AudioXml();
-std::string PlaylistsXml();
+std::string PlaylistsXml(bool testWorld);
 
 // Writes everything below folder (data\..., logos\...). Throws
 // std::runtime_error when a file cannot be written or the font face is
 // missing.
-// With skipMenus the game starts straight at the menu.
 void WriteSampleContent(const std::filesystem::path& folder, const std::string& fontFace,
-                        bool skipMenus = false);
+                        const ContentOptions& options = {});
 
 } // namespace SampleContent

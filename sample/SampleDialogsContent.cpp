@@ -5,6 +5,18 @@ namespace SampleContent
 
 std::string DialogsTexts()
 {
+    return R"(    <comments>
+      <rapid_clicks>
+        <easy t="Easy now, looking beats poking."/>
+        <slow t="Slow down, or nothing will be found."/>
+        <steady t="A steady eye sees more."/>
+      </rapid_clicks>
+    </comments>
+)";
+}
+
+std::string HarbourDialogsTexts()
+{
     return R"(    <dialogs>
       <intro>
         <p1_heroine t="So this is the harbour. The lighthouse stands dark."/>
@@ -15,11 +27,6 @@ std::string DialogsTexts()
       <scenes>
         <story_stone t="Old carvings: a ship, a storm, a light."/>
       </scenes>
-      <rapid_clicks>
-        <easy t="Easy now, looking beats poking."/>
-        <slow t="Slow down, or nothing will be found."/>
-        <steady t="A steady eye sees more."/>
-      </rapid_clicks>
     </comments>
 )";
 }

@@ -9,9 +9,11 @@
 namespace SampleContent
 {
 
-// Texts for the "gameplay" element: the intro's phrases, the scene
-// comments and the rapid-click comments.
+// Texts for the "gameplay" element: the rapid-click comments.
 std::string DialogsTexts();
+// The harbour's, for the same element: the intro's phrases and the stone's
+// comment.
+std::string HarbourDialogsTexts();
 // Lua appended to the harbour's script after the piece's: its update
 // wrapped so the first visit opens with the intro and the stone pays once.
 std::string HarbourDialogsScript();

@@ -227,7 +227,7 @@ std::string ExtrasTexts()
       <music t="Save the music"/>
       <close t="Close"/>
       <wallpaper_text t="%PROFILE_NAME% and %IMP_NAME%"/>
-      <wallpaper_story t="%PROFILE_NAME% sailed into the harbour of Quillmora at dawn, found every piece of the lost picture with %IMP_NAME% and set the old lighthouse burning once again"/>
+      <wallpaper_story t="%PROFILE_NAME% came to Lantern Yard at dusk, lit the three lamps with %IMP_NAME%, found every piece of the lost picture and opened the old shop once again"/>
     </extras_menu>
     <bonus_content>
       <music>

@@ -210,19 +210,18 @@ std::string GuideXml()
     using TestSupport::GuideChapterXml;
     using TestSupport::GuidePageXml;
     std::vector<GuideChapterXml> chapters(2);
-    chapters[0].title = "The harbour";
+    chapters[0].title = "Lantern Yard";
     chapters[0].pages = {
-        GuidePageXml{{"harbour_quay.png", "harbour_boats.png"},
-                     {"Start on the quay.", "Find the lantern, the rope and the anchor.",
+        GuidePageXml{{"yard_bench.png", "yard_lamps.png"},
+                     {"Look at the bench closely.", "Light the three lamps above its seat.",
                       "Click a screenshot to see it large."}},
-        GuidePageXml{{"harbour_gate.png"},
-                     {"The gate is locked.", "The key hides among the boats."}},
+        GuidePageXml{{"yard_chest.png"},
+                     {"The chest is locked.", "The key lies in the bench's drawer."}},
     };
-    chapters[1].title = "The lighthouse";
+    chapters[1].title = "The shop";
     chapters[1].pages = {
-        GuidePageXml{{"lighthouse_door.png", "lighthouse_stairs.png", "lighthouse_lamp.png",
-                      "lighthouse_view.png"},
-                     {"Climb the stairs.", "Light the lamp with the oil from the harbour."}},
+        GuidePageXml{{"shop_door.png", "shop_shelves.png", "shop_coins.png", "shop_counter.png"},
+                     {"Find everything on the shelves.", "Three coins hide among the wares."}},
         GuidePageXml{{},
                      {"You have finished the sample guide.",
                       "A page without screenshots uses the whole width for its text."}},
@@ -239,13 +238,13 @@ void WriteGuideContent(const std::filesystem::path& folder)
     const std::filesystem::path guide = folder / "extras" / "strategy_guide";
     WriteFile(guide / "guide.xml", GuideXml());
     const std::pair<const char*, Scenery> screens[] = {
-        {"harbour_quay", {{120, 170, 220}, {110, 90, 70}, {230, 200, 60}, 3}},
-        {"harbour_boats", {{100, 150, 210}, {40, 80, 140}, {200, 60, 50}, 4}},
-        {"harbour_gate", {{140, 180, 220}, {90, 90, 90}, {220, 160, 40}, 1}},
-        {"lighthouse_door", {{90, 120, 190}, {130, 120, 100}, {240, 240, 240}, 2}},
-        {"lighthouse_stairs", {{60, 60, 90}, {100, 80, 60}, {200, 120, 60}, 3}},
-        {"lighthouse_lamp", {{30, 30, 60}, {70, 60, 50}, {250, 230, 120}, 1}},
-        {"lighthouse_view", {{200, 140, 120}, {40, 70, 130}, {250, 250, 250}, 5}},
+        {"yard_bench", {{120, 170, 220}, {110, 90, 70}, {230, 200, 60}, 3}},
+        {"yard_lamps", {{100, 150, 210}, {40, 80, 140}, {200, 60, 50}, 4}},
+        {"yard_chest", {{140, 180, 220}, {90, 90, 90}, {220, 160, 40}, 1}},
+        {"shop_door", {{90, 120, 190}, {130, 120, 100}, {240, 240, 240}, 2}},
+        {"shop_shelves", {{60, 60, 90}, {100, 80, 60}, {200, 120, 60}, 3}},
+        {"shop_coins", {{30, 30, 60}, {70, 60, 50}, {250, 230, 120}, 1}},
+        {"shop_counter", {{200, 140, 120}, {40, 70, 130}, {250, 250, 250}, 5}},
     };
     for (const auto& [name, scenery] : screens)
         WritePng(guide / "screens" / (std::string(name) + ".png"), Screenshot(scenery));

@@ -99,7 +99,12 @@ std::string HudTexts()
       <popup_item_text t="+#SCORE#"/>
       <give_item_window><you_got_a t="You got the %item_name%"/></give_item_window>
     </ui>
-    <dialogs>
+)";
+}
+
+std::string HarbourHudTexts()
+{
+    return R"(    <dialogs>
       <welcome>
         <p1_heroine t="Is anyone here? The harbour looks deserted."/>
         <p2_keeper t="Only the old keeper, miss. The light went out a week ago."/>

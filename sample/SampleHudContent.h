@@ -13,6 +13,8 @@ namespace SampleContent
 
 // The panel's texts, for the "gameplay" element of the texts file.
 std::string HudTexts();
+// The harbour's welcome dialog and crate comment, for the same element.
+std::string HarbourHudTexts();
 // Lua of the interface scene.
 std::string HudScript();
 std::string HudSceneXml();

@@ -83,7 +83,7 @@ TestSupport::Picture Pupil()
 
 } // namespace
 
-void WriteLayerEffectsContent(const std::filesystem::path& folder)
+void WriteLayerEffectsContent(const std::filesystem::path& folder, bool testWorld)
 {
     const std::filesystem::path data = folder / "data";
     const std::filesystem::path common = data / "scenes" / "common";
@@ -98,6 +98,8 @@ void WriteLayerEffectsContent(const std::filesystem::path& folder)
     InsertBefore(data / "ui" / "main_menu_loaded_mn.xml", "<window_main_menu ",
                  "<glow effect=\"pyro\" effect_file=\"glow.pyro\" position=\"160 620\" "
                  "size=\"64 64\"/>\n    ");
+    if (!testWorld)
+        return;
 
     WriteBytes(harbour / "rain_drops.png", TestSupport::MakePng(Strip(8, 64, false), 6));
     WriteBytes(harbour / "pupil.png", TestSupport::MakePng(Pupil(), 6));

@@ -9,7 +9,8 @@
 namespace SampleContent
 {
 
-// Adds the effects to the menu and harbour scenes written before it.
-void WriteLayerEffectsContent(const std::filesystem::path& folder);
+// Adds the effects to the menu scene written before it, and with testWorld
+// to the harbour's.
+void WriteLayerEffectsContent(const std::filesystem::path& folder, bool testWorld);
 
 } // namespace SampleContent

@@ -109,22 +109,27 @@ function update(p)
            "  end\n" + RecordPieceLua() + "end\n";
 }
 
-void WriteScoreContent(const std::filesystem::path& folder)
+void WriteScoreContent(const std::filesystem::path& folder, bool testWorld)
 {
     const std::filesystem::path score = folder / "data" / "score_system";
-    WriteText(score / "score.xml", R"(<?xml version="1.0" encoding="utf-8"?>
-<score>
-  <bonus name="found_piece" points="50"/>
-  <plate name="harbour_explorer" points="200" icon_name="plate_icon" add_score="1"/>
-  <bonus name="group_found" points="30"/>
+    std::string entries = "  <bonus name=\"found_piece\" points=\"50\"/>\n";
+    if (testWorld)
+        entries += "  <plate name=\"harbour_explorer\" points=\"200\" icon_name=\"plate_icon\" "
+                   "add_score=\"1\"/>\n";
+    entries += R"(  <bonus name="group_found" points="30"/>
   <plate name="shop_keeper" points="150" icon_name="plate_icon" add_score="1"/>
-)" + DialogsScoreEntries() + R"(</score>
-)");
+)";
+    if (testWorld)
+        entries += DialogsScoreEntries();
+    WriteText(score / "score.xml",
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<score>\n" + entries + "</score>\n");
     WriteText(score / "score_settings.xml", R"(<?xml version="1.0" encoding="utf-8"?>
 <settings>
   <popup_displacement value="20 -30"/>
 </settings>
 )");
+    if (!testWorld)
+        return;
     const TestSupport::GeneratedVideo video = StoryVideo();
     WriteBytes(folder / "data" / "video" / "story.ogv", video.file);
     WriteBytes(folder / "data" / "video" / "story.vkf",

@@ -21,6 +21,7 @@ std::string PuzzlePieceScript();
 // script that collects it.
 std::string ShopPieceLayer();
 std::string ShopPieceScript();
-void WriteScoreContent(const std::filesystem::path& folder);
+// With testWorld the harbour's plate and the stone's bonus and video too.
+void WriteScoreContent(const std::filesystem::path& folder, bool testWorld);
 
 } // namespace SampleContent

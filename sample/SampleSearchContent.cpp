@@ -270,7 +270,7 @@ end
 std::string SearchStage()
 {
     return R"(<stage place="shop" scene_folder="shop" scene_file="shop.xml" items_file="items.xml"
-           hints_file="hints.xml" playlist="harbour_playlist">
+           hints_file="hints.xml" playlist="lantern_yard_playlist">
       <resources>
         <list file_name="data\scenes\common\resources.xml"/>
         <list file_name="data\scenes\shop\resources.xml"/>

@@ -476,7 +476,7 @@ function ON_CLOSE(p) p:dbg_write('drawer_closeup closed') end
 std::string YardStage()
 {
     return R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml" glints_file="glints.xml"
-           playlist="harbour_playlist">
+           playlist="lantern_yard_playlist">
       <resources>
         <list file_name="data\scenes\yard\resources.xml"/>
         <list file_name="data\scenes\common\resources.xml"/>

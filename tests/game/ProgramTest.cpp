@@ -108,7 +108,9 @@ protected:
     std::vector<pid_t> m_running;
 };
 
-constexpr const char* kLevelLine = "Level Manager: Found 2 stages with 5 levels...";
+// The shipped content beside the program: the story's yard and shop, and
+// the bonus story's garden.
+constexpr const char* kLevelLine = "Level Manager: Found 2 stages with 3 levels...";
 
 } // namespace
 

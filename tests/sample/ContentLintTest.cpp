@@ -29,17 +29,19 @@ namespace
 using SampleContent::ContentLint;
 using SampleContent::ContentMiss;
 
-// A copy of the build's sample content for a test to break.
+// A copy of the build's sample content with the test world, whose harbour
+// uses the most, for a test to break.
 class ContentLintTest : public ::testing::Test
 {
 protected:
-    ContentLintTest()
+    ContentLintTest() { CopyContent(QM_TEST_CONTENT_FOLDER, m_folder); }
+
+    static void CopyContent(const std::filesystem::path& sample, const TestSupport::TempDir& folder)
     {
-        const std::filesystem::path sample(QM_SAMPLE_FOLDER);
         for (const char* part : {"data", "extras/strategy_guide"})
         {
-            std::filesystem::create_directories(m_folder.Path() / part);
-            std::filesystem::copy(sample / part, m_folder.Path() / part,
+            std::filesystem::create_directories(folder.Path() / part);
+            std::filesystem::copy(sample / part, folder.Path() / part,
                                   std::filesystem::copy_options::recursive);
         }
     }
@@ -76,11 +78,14 @@ class ContentLintFaultTest : public ContentLintTest, public ::testing::WithParam
 
 } // namespace
 
+// The shipped tree and the test world's alike.
 TEST_F(ContentLintTest, TheSampleResolves)
 {
-    const std::vector<ContentMiss> misses = Check();
-    for (const ContentMiss& miss : misses)
-        ADD_FAILURE() << ContentLint::Describe(miss);
+    TestSupport::TempDir shipped;
+    CopyContent(QM_SAMPLE_FOLDER, shipped);
+    for (const TestSupport::TempDir* tree : {&shipped, &m_folder})
+        for (const ContentMiss& miss : ContentLint(tree->Path()).Check())
+            ADD_FAILURE() << tree->Path() << ": " << ContentLint::Describe(miss);
 }
 
 // The harbour takes a layer with a child and an animation from an include

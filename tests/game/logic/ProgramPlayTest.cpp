@@ -189,7 +189,7 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     ASSERT_NE(nullptr, label);
     auto* text = dynamic_cast<ZephraEngine::GUITextLabel*>(label->GetControl());
     ASSERT_NE(nullptr, text);
-    EXPECT_EQ(L"Congratulations! The lighthouse burns again", text->GetText());
+    EXPECT_EQ(L"Congratulations! The lamps of Lantern Yard burn again", text->GetText());
     // The finished location stays until the credits close.
     EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetCreated());
 
