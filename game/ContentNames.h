@@ -90,6 +90,18 @@ inline constexpr const char* kItemNameFont = "inventory_item_name";
 inline constexpr const char* kCommentBoxFont = "comment_box";
 
 // Files, from the install folder.
+inline constexpr const char* kInterfaceScene = "data\\ingame_ui\\ui.xml";
+inline constexpr const char* kInventoryScene = "data\\ingame_ui\\inventory.xml";
+inline constexpr const char* kDiaryScene = "data\\diary\\scene.xml";
+inline constexpr const char* kGuiScene = "data\\ui\\gui_loaded.xml";
+inline constexpr const char* kMainMenuScene = "data\\ui\\main_menu_loaded_mn.xml";
+inline constexpr const char* kExtrasPuzzleScene = "data\\extras_puzzle\\ho_puzzle.xml";
+inline constexpr const char* kExtrasPuzzleConfig = "data\\extras_puzzle\\config.xml";
+inline constexpr const char* kExtrasPuzzleLayout = "data\\extras_puzzle\\layouts\\mn_01.xml";
+inline constexpr const char* kScoreList = "data\\score_system\\score.xml";
+inline constexpr const char* kScoreSettings = "data\\score_system\\score_settings.xml";
+inline constexpr const char* kCursorList = "data\\cursors\\cursors.xml";
+inline constexpr const char* kItemCatalogue = "data\\inventory\\inventory.xml";
 inline constexpr const char* kPenaltyVideo = "data\\ingame_ui\\video\\rapid_click_penalty.ogv";
 inline constexpr const char* kPenaltyVideoAlpha =
     "data\\ingame_ui\\video\\rapid_click_penalty_alpha.ogv";
@@ -182,6 +194,18 @@ inline constexpr RequiredName kRequiredNames[] = {
     {ContentKind::Font, kCommentBoxFont, "CommentBox"},
     {ContentKind::Font, Quests::kMapLocationTitleFont, "Map"},
     {ContentKind::Font, Quests::kItemsCountFont, "InventoryItemIcon"},
+    {ContentKind::File, kInterfaceScene, "UI"},
+    {ContentKind::File, kInventoryScene, "Inventory"},
+    {ContentKind::File, kDiaryScene, "GameLogic"},
+    {ContentKind::File, kGuiScene, "GUIGameUI"},
+    {ContentKind::File, kMainMenuScene, "GameMainMenu"},
+    {ContentKind::File, kExtrasPuzzleScene, "ExtrasPuzzle"},
+    {ContentKind::File, kExtrasPuzzleConfig, "ExtrasPuzzle"},
+    {ContentKind::File, kExtrasPuzzleLayout, "ExtrasPuzzle"},
+    {ContentKind::File, kScoreList, "ScoreManager"},
+    {ContentKind::File, kScoreSettings, "ScoreManager"},
+    {ContentKind::File, kCursorList, "GUIGameCursor"},
+    {ContentKind::File, kItemCatalogue, "GameData"},
     {ContentKind::File, kPenaltyVideo, "RapidClickPenaltyVideo"},
     {ContentKind::File, kPenaltyVideoAlpha, "RapidClickPenaltyVideo"},
 };

@@ -86,7 +86,7 @@ namespace TheGame
 namespace
 {
 
-constexpr const char* kDiaryScene = "data\\diary\\scene.xml";
+constexpr const char* kDiaryScene = Content::kDiaryScene;
 constexpr const char* kScenesFolder = "data\\scenes\\";
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;

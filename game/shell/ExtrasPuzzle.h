@@ -50,9 +50,9 @@ public:
         STATE_CLOSED = 4,
     };
 
-    static constexpr const char* kSceneFile = "data\\extras_puzzle\\ho_puzzle.xml";
-    static constexpr const char* kConfigFile = "data\\extras_puzzle\\config.xml";
-    static constexpr const char* kLayoutFile = "data\\extras_puzzle\\layouts\\mn_01.xml";
+    static constexpr const char* kSceneFile = Content::kExtrasPuzzleScene;
+    static constexpr const char* kConfigFile = Content::kExtrasPuzzleConfig;
+    static constexpr const char* kLayoutFile = Content::kExtrasPuzzleLayout;
     static constexpr const char* kPackName = Content::kExtrasPuzzlePack;
 
     // A missing or malformed configuration or layout, or a missing layer,
