@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "quests/QuestContentNames.h"
 
 namespace GameTools
 {
@@ -37,7 +38,7 @@ class QuestItem;
 class Glint
 {
 public:
-    static constexpr const char* kShaderName = "gameplay/glint";
+    static constexpr const char* kShaderName = Content::kGlint;
     static constexpr float kSize = 64.0f;
     static constexpr std::int32_t kWindowLayer = 50;
     static constexpr float kFramesPerSecond = 10.0f;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "quests/QuestContentNames.h"
+
 namespace ZephraEngine
 {
 class GUIWindow;
@@ -44,8 +46,8 @@ class InventoryBase
 {
 public:
     static constexpr const char* kCompletionVariable = "_apply_animation_compete";
-    static constexpr const char* kPickSound = "sounds/inventory/pick_item";
-    static constexpr const char* kPutSound = "sounds/inventory/put_item";
+    static constexpr const char* kPickSound = Content::kPickItemSound;
+    static constexpr const char* kPutSound = Content::kPutItemSound;
 
     // The document is the root of inventory.xml (may be null) and, like the
     // services, is not owned. The sound catalogue may be null.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "quests/QuestContentNames.h"
 
 namespace ZephraEngine
 {
@@ -32,7 +33,7 @@ class InventoryItemManager;
 class InventoryItemController
 {
 public:
-    static constexpr const char* kTrail = "gameplay/ui/inventory/item_fly";
+    static constexpr const char* kTrail = Content::kItemFlyTrail;
     // Every flight comes from the pop-up.
     static constexpr std::int32_t kFromPopUp = 2;
 

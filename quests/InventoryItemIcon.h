@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "quests/QuestContentNames.h"
+
 namespace ZephraEngine
 {
 class GUITextLabel;
@@ -34,7 +36,7 @@ class InventoryItemIcon
 {
 public:
     static constexpr float kSize = 64.0f;
-    static constexpr const char* kCountFont = "items_count_label";
+    static constexpr const char* kCountFont = Content::kItemsCountFont;
 
     // The info is not owned.
     InventoryItemIcon(GameTools::DataKeeper& keeper, const InventoryItemInfo& info);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "quests/QuestContentNames.h"
 
 namespace GameTools
 {
@@ -36,7 +37,7 @@ class InventoryItemInfo
 public:
     // Longer names cannot be written to the saved inventory.
     static constexpr std::size_t kMaxNameLength = 254;
-    static constexpr const char* kDefaultModel = "inventory/models/default_animation";
+    static constexpr const char* kDefaultModel = Content::kDefaultItemModel;
 
     struct DropZoneEntry
     {

@@ -12,6 +12,7 @@
 #include "quests/HintSystem.h"
 #include "quests/LocationNode.h"
 #include "quests/NavigationGraph.h"
+#include "quests/QuestContentNames.h"
 #include "quests/QuestGraph.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneLayer.h"
@@ -140,8 +141,9 @@ void Map::LoadLocations(const std::string& namesFile, GUITools::GUITextTool& tex
 
 void Map::CreateScroll()
 {
-    m_scroll = std::make_unique<GameTools::Sprite2D>(
-        Vector2{0.0f, 0.0f}, m_keeper->GetModel("map/scroll"), m_keeper->GetShader("map/scroll"));
+    m_scroll = std::make_unique<GameTools::Sprite2D>(Vector2{0.0f, 0.0f},
+                                                     m_keeper->GetModel(Content::kMapScroll),
+                                                     m_keeper->GetShader(Content::kMapScroll));
     ZephraEngine::GUIWindow* scrollWindow = m_scroll->GetControl();
     scrollWindow->SetParent(m_player->GetLayers().GetLayersWindow());
     if (ZephraEngine::AnimationControl* animation = m_scroll->GetAnimation())
@@ -155,7 +157,7 @@ void Map::CreateScroll()
 
     ZephraEngine::GUIManager& gui = *ZephraEngine::GUIManager::instance;
     m_title = gui.CreateGUITextLabel({0.0f, 0.0f}, {0.0f, 0.0f}, scrollWindow);
-    m_title->SetFont("map_location_title", m_title->GetBaseStyle());
+    m_title->SetFont(Content::kMapLocationTitleFont, m_title->GetBaseStyle());
     m_title->SetInscribable(false);
     m_title->SetMultilined(false);
     m_title->SetAlignment(kTitleAlignment);

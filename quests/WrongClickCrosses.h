@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "quests/QuestContentNames.h"
 
 namespace ZephraEngine
 {
@@ -23,7 +24,7 @@ namespace VovizUrozez
 class WrongClickCrosses
 {
 public:
-    static constexpr const char* kShaderName = "gameplay/main/ui/ho/wrong_click_cross";
+    static constexpr const char* kShaderName = Content::kWrongClickCross;
 
     // Nothing is owned but the crosses.
     WrongClickCrosses(ZephraEngine::GUIWindow& parent, GameTools::DataKeeper& keeper);

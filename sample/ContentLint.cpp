@@ -21,6 +21,7 @@
 #include "engine/resources/ByteReader.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/TextureInfoBox.h"
+#include "game/ContentNames.h"
 
 namespace SampleContent
 {
@@ -199,6 +200,7 @@ public:
         CheckScripts();
         CheckHintSystem();
         CheckSceneSideFiles();
+        CheckCodeNames();
         std::sort(m_misses.begin(), m_misses.end(),
                   [](const ContentMiss& a, const ContentMiss& b)
                   { return std::tie(a.file, a.name, a.what) < std::tie(b.file, b.name, b.what); });
@@ -1422,6 +1424,56 @@ private:
                                    if (!layer.empty() && scene.layers.count(layer) == 0)
                                        Miss(file, layer, "no such layer");
                                });
+            }
+        }
+    }
+
+    // The names the game's code asks for; a miss names the class that asks.
+    void CheckCodeNames()
+    {
+        using TheGame::Content::ContentKind;
+        for (const TheGame::Content::RequiredName& required : TheGame::Content::kRequiredNames)
+        {
+            std::vector<std::string> names;
+            if (required.count == 0)
+                names.push_back(required.name);
+            for (std::uint32_t i = 0; i < required.count; ++i)
+                names.push_back(required.name + std::to_string(i));
+            for (const std::string& name : names)
+            {
+                const auto require = [&](const std::set<std::string>& known, const char* what)
+                {
+                    if (known.count(name) == 0)
+                        Miss(required.user, name, what);
+                };
+                switch (required.kind)
+                {
+                case ContentKind::Shader:
+                    require(m_shaders, "no such shader");
+                    break;
+                case ContentKind::Model:
+                    require(m_models, "no such model");
+                    break;
+                case ContentKind::Particles:
+                    require(m_particles, "no such particle system");
+                    break;
+                case ContentKind::TexturePack:
+                    require(m_texturePacks, "no such texture pack");
+                    break;
+                case ContentKind::Sound:
+                    require(m_sounds, "no such sound");
+                    break;
+                case ContentKind::Text:
+                    require(m_texts, "no such text key");
+                    break;
+                case ContentKind::Font:
+                    require(m_fonts, "no such font");
+                    break;
+                case ContentKind::File:
+                    if (!Exists(name))
+                        Miss(required.user, Shown(name), "no such file");
+                    break;
+                }
             }
         }
     }

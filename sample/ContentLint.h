@@ -5,7 +5,8 @@
 // subscreen, mini-game, item, drop zone, effect file and texture pack that
 // the content names must resolve, every path it reads must stay under the
 // base folder, and every name that becomes a file or folder name must be one
-// safe component. The game aborts or logs "There
+// safe component. The names the game's own code asks for by a fixed name
+// (game/ContentNames.h) must resolve too. The game aborts or logs "There
 // is no ..." at the first miss while playing; the lint finds them all at
 // build time.
 //

@@ -317,6 +317,11 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     TestSupport::WriteFontFolder(TestSupport::MakeFont(options),
                                  data / "fonts" / "inventory_item_name",
                                  "data\\fonts\\inventory_item_name\\font");
+    // Every item's icon carries a count label.
+    options.pixels = 20;
+    TestSupport::WriteFontFolder(TestSupport::MakeFont(options),
+                                 data / "fonts" / "items_count_label",
+                                 "data\\fonts\\items_count_label\\font");
     WriteItemsListContent(folder, fontFace);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 
 namespace ZephraEngine
 {
@@ -31,7 +32,7 @@ namespace TheGame
 class CollectionPieceFly
 {
 public:
-    static constexpr const char* kTrail = "gameplay/ui/inventory/item_fly";
+    static constexpr const char* kTrail = VovizUrozez::Content::kItemFlyTrail;
     // Where the piece's centre lands, in GUI units.
     static constexpr ZephraEngine::Vector2 kEndPoint{66.0f, 84.0f};
     // The curve's control point: the middle of the 1024 x 768 screen.

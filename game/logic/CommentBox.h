@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/ContentNames.h"
+
 namespace ZephraEngine
 {
 class GUITextLabel;
@@ -25,8 +27,8 @@ namespace TheGame
 class CommentBox
 {
 public:
-    static constexpr const char* kShader = "gameplay/ui/comment_box";
-    static constexpr const char* kFont = "comment_box";
+    static constexpr const char* kShader = Content::kCommentBox;
+    static constexpr const char* kFont = Content::kCommentBoxFont;
     static constexpr float kSecondsPerCharacter = 0.05f;
     static constexpr float kFadeSpeed = 3.0f;
     static constexpr float kFadeOutSeconds = 0.3f;

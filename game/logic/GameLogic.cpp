@@ -24,6 +24,7 @@
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "framework/LevelManagerBase.h"
+#include "game/ContentNames.h"
 #include "game/logic/BonusPlateQueue.h"
 #include "game/logic/CollectionPieceFly.h"
 #include "game/logic/Dialog.h"
@@ -85,7 +86,7 @@ namespace TheGame
 namespace
 {
 
-constexpr const char* kDiaryScene = "data\\diary\\scene.xml";
+constexpr const char* kDiaryScene = Content::kDiaryScene;
 constexpr const char* kScenesFolder = "data\\scenes\\";
 constexpr float kScreenWidth = 1024.0f;
 constexpr float kScreenHeight = 768.0f;
@@ -396,7 +397,7 @@ void GameLogic::LoadStage4()
 void GameLogic::MakeDiary()
 {
     m_diary = std::make_unique<VovizUrozez::Diary>(
-        "diary", kDiaryScene, "sounds/ui/book_open", "sounds/ui/book_close",
+        "diary", kDiaryScene, Content::kBookOpenSound, Content::kBookCloseSound,
         m_layerWindows[0].get(), m_textTool, *m_dataKeeper, m_sounds, *m_variables);
     m_diary->LoadState(*m_profile);
 }

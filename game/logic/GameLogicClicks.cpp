@@ -11,6 +11,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/platform/Controls.h"
+#include "game/ContentNames.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
@@ -135,7 +136,7 @@ void GameLogic::CollectHiddenObjectItem(SceneTools::SceneLayer& layer,
     }
     ClearRapidClicks();
     SetCollectedMark(SceneNameOf(scene), layer);
-    PlayClickSound("sounds/ho_good_click");
+    PlayClickSound(Content::kGoodClickSound);
 }
 
 void GameLogic::ClickOnScene(SceneTools::ScenePlayer& scene)
@@ -192,7 +193,7 @@ void GameLogic::MissHiddenObject()
     {
         if (m_rapidClicks != nullptr)
             m_rapidClicks->RegisterMiss();
-        PlayClickSound("sounds/ho_bad_click");
+        PlayClickSound(Content::kBadClickSound);
     }
     const ZephraEngine::Vector2 mouse = ZephraEngine::GUIManager::instance->GetCursorPosition();
     if (m_crosses != nullptr)
@@ -262,7 +263,7 @@ void GameLogic::ClickWithItem(SceneTools::ScenePlayer& scene)
             std::string sound = info.GetUseSound(zoneName);
             if (sound.empty())
                 sound = info.GetSound();
-            PlayClickSound(sound.empty() ? "sounds/ho_puzzle_solved" : sound);
+            PlayClickSound(sound.empty() ? Content::kPuzzleSolvedSound : sound);
             info.MarkZoneUsed(zoneName, m_itemAnimatedUse);
             m_clickResult = 2;
             const std::string function = ScriptFunctionName("ON_USE_", item + "_ON_" + zoneName);

@@ -12,6 +12,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/ContentNames.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/HintArrowsManager.h"
@@ -42,8 +43,8 @@ namespace
 {
 
 constexpr float kCommentSeconds = 3.0f;
-constexpr const char* kHintUnavailable = "gameplay/ui/hint_unavailable";
-constexpr const char* kSkipUnavailable = "gameplay/ui/skip_unavailable";
+constexpr const char* kHintUnavailable = Content::kHintUnavailableText;
+constexpr const char* kSkipUnavailable = Content::kSkipUnavailableText;
 constexpr const char* kBackArrow = "arrow_back";
 // A way back is hinted by a wide ring high over the layer and the arrow
 // just under its centre.

@@ -10,6 +10,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "game/ContentNames.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GroupTitle.h"
 #include "game/logic/GroupsDisplayList.h"
@@ -128,7 +129,7 @@ void GameLogic::CollectHiddenObjectByName(const std::string& name)
     }
     // No scene holds the layer: found all the same, without a fly.
     ClearRapidClicks();
-    PlayClickSound("sounds/ho_good_click");
+    PlayClickSound(Content::kGoodClickSound);
     SetCollectedMark(m_place, item->GetLayerFullName());
 }
 
@@ -184,7 +185,7 @@ void GameLogic::GiveScriptItems()
         if (m_inventory->FindItemNode(name) == nullptr)
             SceneTools::AbortScene(L"Cannot find item '" + NarrowToWide(name) + L"'");
         GiveItemWithPopUp(name);
-        PlayClickSound("sounds/show_give_item_pop_up");
+        PlayClickSound(Content::kItemGivenSound);
         SetCollectedMark(m_place, name);
         if (m_hintSystem != nullptr)
             m_hintSystem->OnItemCollected(name);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/ContentNames.h"
 #include "quests/GiveItemPopUpWindowBase.h"
 
 namespace ZephraEngine
@@ -34,7 +35,7 @@ public:
     static constexpr const char* kItemPlace = "give_item_pop_up/window/background/item_place";
     static constexpr const char* kLabel = "give_item_pop_up/window/background/you_got_label";
     static constexpr const char* kCloseVariable = "_is_give_item_popup_window_close";
-    static constexpr const char* kTextKey = "gameplay/ui/give_item_window/you_got_a";
+    static constexpr const char* kTextKey = Content::kYouGotText;
 
     // A missing layer, or a label layer that is no text label, is fatal.
     GiveItemPopUpWindow(SceneTools::ScenePlayer& scene, const GUITools::GUITextTool* textTool);

@@ -8,6 +8,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/AnimationControl.h"
+#include "game/ContentNames.h"
 #include "quests/Group.h"
 #include "scenes/SceneServices.h"
 #include "tools/DataKeeper.h"
@@ -23,7 +24,7 @@ namespace TheGame
 
 namespace
 {
-constexpr std::uint32_t kStrokes = 3;
+constexpr std::uint32_t kStrokes = Content::kCrossOutStrokes;
 const Vector2 kCrossOutPosition{0.0f, -2.0f};
 const Vector2 kCrossOutSize{128.0f, 32.0f};
 const Color kCrossOutColour{0.0f, 0.0f, 0.0f, 0.6f};
@@ -47,7 +48,7 @@ GroupTitle::GroupTitle(VovizUrozez::Group& group, const Vector2& place, const Ve
 
     m_stroke = ZephraEngine::RandomBelow(kStrokes);
     m_crossOut = std::make_unique<GameTools::Sprite2D>(
-        keeper.GetShader("gameplay/ui/ho/cross_out_" + std::to_string(m_stroke)), kCrossOutPosition,
+        keeper.GetShader(Content::kCrossOutStem + std::to_string(m_stroke)), kCrossOutPosition,
         kCrossOutSize, Vector2{1.0f, 1.0f});
     m_crossOut->GetControl()->SetParent(m_window);
     m_crossOut->SetColor(kCrossOutColour);
@@ -62,7 +63,7 @@ GroupTitle::GroupTitle(VovizUrozez::Group& group, const Vector2& place, const Ve
     m_crossOut->GetControl()->SetVisible(false);
 
     m_label = gui.CreateGUITextLabel({0.0f, 0.0f}, size, m_window);
-    m_label->SetFont(group.GetFont().empty() ? "ho_item_title" : group.GetFont(),
+    m_label->SetFont(group.GetFont().empty() ? Content::kItemTitleFont : group.GetFont(),
                      m_label->GetBaseStyle());
     m_label->SetInscribable(false);
     m_label->SetMultilined(false);
@@ -137,7 +138,7 @@ void GroupTitle::Update(bool paused)
             animation->finished = false;
         }
         if (m_sounds != nullptr)
-            m_sounds->PlaySound("sounds/ho_item_cross_out", false, 0.0f);
+            m_sounds->PlaySound(Content::kCrossOutSound, false, 0.0f);
         m_crossed = true;
     }
 

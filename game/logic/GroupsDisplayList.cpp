@@ -5,6 +5,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/ContentNames.h"
 #include "game/logic/GroupTitle.h"
 #include "quests/Group.h"
 #include "quests/GroupManager.h"
@@ -57,7 +58,7 @@ GroupsDisplayList::GroupsDisplayList(ZephraEngine::GUIWindow* parent,
     m_hitArea->SetLayer(kHitAreaLayer);
     m_slider = gui.CreateEmptyGUIWindow(m_container);
     m_background = std::make_unique<GameTools::Sprite2D>(
-        keeper.GetShader("gameplay/ui/ho/paper_background"), kBackgroundPosition, kBackgroundSize,
+        keeper.GetShader(Content::kPaperBackground), kBackgroundPosition, kBackgroundSize,
         Vector2{1.0f, 1.0f});
     // A made quad starts transparent black: the picture shows as it is.
     m_background->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
@@ -68,10 +69,10 @@ GroupsDisplayList::GroupsDisplayList(ZephraEngine::GUIWindow* parent,
     m_titlesParent->SetLayer(kTitlesLayer);
     m_titlesParent->SetVisible(true);
     m_titleLabel = gui.CreateGUITextLabel(kTitlePosition, kTitleSize, paper);
-    m_titleLabel->SetFont("items_list_title", m_titleLabel->GetBaseStyle());
+    m_titleLabel->SetFont(Content::kItemsListTitleFont, m_titleLabel->GetBaseStyle());
     m_titleLabel->SetInscribable(true);
     m_titleLabel->SetAlignment(kCentred);
-    m_titleLabel->SetText(textTool.GetText("gameplay/ui/items_list"));
+    m_titleLabel->SetText(textTool.GetText(Content::kItemsListTitle));
     m_titleLabel->SetTextColor({0.0f, 0.0f, 0.0f, 1.0f}, m_titleLabel->GetBaseStyle());
     m_titleLabel->SetVisible(true);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/ContentNames.h"
 #include "tools/DataKeeper.h"
 #include "tools/Sprite2D.h"
 
@@ -26,15 +27,15 @@ struct ArrowPicture
 
 // In the order of the Arrow values.
 const ArrowPicture kPictures[HintArrowsManager::ARROW_COUNT] = {
-    {"gameplay/ui/hint/arrow_left", {128.0f, 64.0f}, false},
-    {"gameplay/ui/hint/arrow_left", {128.0f, 64.0f}, true},
-    {"gameplay/ui/hint/arrow_left_up", {128.0f, 128.0f}, false},
-    {"gameplay/ui/hint/arrow_left_up", {128.0f, 128.0f}, true},
-    {"gameplay/ui/hint/arrow_right_down", {128.0f, 128.0f}, false},
-    {"gameplay/ui/hint/arrow_back", {96.0f, 192.0f}, false},
-    {"gameplay/ui/hint/arrow_forward", {48.0f, 96.0f}, false},
-    {"gameplay/ui/hint/arrow_up", {48.0f, 192.0f}, false},
-    {"gameplay/ui/hint/arrow_down", {48.0f, 192.0f}, false},
+    {Content::kArrowLeft, {128.0f, 64.0f}, false},
+    {Content::kArrowLeft, {128.0f, 64.0f}, true},
+    {Content::kArrowLeftUp, {128.0f, 128.0f}, false},
+    {Content::kArrowLeftUp, {128.0f, 128.0f}, true},
+    {Content::kArrowRightDown, {128.0f, 128.0f}, false},
+    {Content::kArrowBack, {96.0f, 192.0f}, false},
+    {Content::kArrowForward, {48.0f, 96.0f}, false},
+    {Content::kArrowUp, {48.0f, 192.0f}, false},
+    {Content::kArrowDown, {48.0f, 192.0f}, false},
 };
 
 // The cursor names scene layers carry; there is no left-down arrow.

@@ -10,6 +10,7 @@
 
 #include "engine/core/Matrix4.h"
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 
 namespace ZephraEngine
 {
@@ -29,7 +30,7 @@ class HintRune
 {
 public:
     static constexpr std::size_t kRunes = 20;
-    static constexpr const char* kShader = "gameplay/ui/hint/hint_runes";
+    static constexpr const char* kShader = Content::kHintRunes;
     static constexpr float kRuneSize = 64.0f;
     static constexpr std::int32_t kGuiLayer = 10;
     static constexpr float kScreenWidth = 1024.0f;

@@ -12,6 +12,7 @@
 #include "engine/resources/ParticleSystem.h"
 #include "engine/resources/ParticleSystemManager.h"
 #include "engine/resources/SpriteGroup.h"
+#include "game/ContentNames.h"
 #include "game/logic/GroupTitle.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
@@ -89,7 +90,7 @@ HoItemFly::HoItemFly(GameTools::SoundCatalogue* sounds, SceneTools::ScenePlayer&
 
     ZephraEngine::ParticleSystemManager* particles = ZephraEngine::ParticleSystemManager::instance;
     const ZephraEngine::ParticleSystem* source =
-        keeper.GetParticleSystem("gameplay/ui/ho/particles_item_fly");
+        keeper.GetParticleSystem(Content::kItemFlyParticles);
     if (particles != nullptr && source != nullptr)
     {
         m_particles = particles->CreateParticleSystem(*source);
@@ -138,7 +139,7 @@ void HoItemFly::Update()
     const float flightTime = GetFlightTime();
     if (!m_flySoundPlayed)
     {
-        PlaySound("sounds/ho_item_fly");
+        PlaySound(Content::kItemFlySound);
         m_flySoundPlayed = true;
     }
     if (flying > flightTime && m_particles != nullptr)
@@ -157,7 +158,7 @@ void HoItemFly::Update()
         {
             m_landed = true;
             m_scene.PlayAnimationOnLayer("collect_item_ho_1", m_layer.GetPath());
-            PlaySound("sounds/ho_item_land");
+            PlaySound(Content::kItemLandSound);
             m_title.StartPulse();
         }
         if (flying > flightTime + kDoneAfter)

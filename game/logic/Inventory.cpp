@@ -11,6 +11,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "game/ContentNames.h"
 #include "game/logic/GiveItemPopUpWindow.h"
 #include "game/logic/InventoryNotifier.h"
 #include "game/logic/InventorySlot.h"
@@ -138,12 +139,11 @@ Inventory::Inventory(GameTools::SoundCatalogue* sounds, ZephraEngine::GUIWindow*
                                             L"' is not a button!");
         *button = static_cast<ZephraEngine::GUIButton*>(layer.GetControl());
     }
-    m_scrollLeftCurve = std::make_unique<MotionCurve>(
-        keeper.GetModel("gameplay/ui/inventory/scroll_left"), kScrollCurveFps);
-    m_scrollRightCurve = std::make_unique<MotionCurve>(
-        keeper.GetModel("gameplay/ui/inventory/scroll_right"), kScrollCurveFps);
-    m_slideCurve = std::make_unique<MotionCurve>(keeper.GetModel("gameplay/ui/inventory/slide"),
-                                                 kSlideCurveFps);
+    m_scrollLeftCurve =
+        std::make_unique<MotionCurve>(keeper.GetModel(Content::kScrollLeft), kScrollCurveFps);
+    m_scrollRightCurve =
+        std::make_unique<MotionCurve>(keeper.GetModel(Content::kScrollRight), kScrollCurveFps);
+    m_slideCurve = std::make_unique<MotionCurve>(keeper.GetModel(Content::kSlide), kSlideCurveFps);
 
     m_popUp = std::make_unique<GiveItemPopUpWindow>(*m_scene, textTool);
     Variables().SetVar(kShowVariable, "");
@@ -302,7 +302,7 @@ void Inventory::ShowGiveItemPopUp()
 {
     Close();
     m_autoOpen = false;
-    PlaySound("sounds/inventory/show_give_item_pop_up");
+    PlaySound(Content::kGivePopUpSound);
     m_popUp->Show(true);
     Variables().SetVar(kShowVariable, "1");
 }
@@ -563,8 +563,7 @@ void Inventory::UpdateClicks()
     if (item.GetCount() >= item.GetInfo().GetTotalCount())
         PickItem(m_hoveredSlot);
     else if (TextTool() != nullptr)
-        m_pendingComment =
-            TextTool()->GetText("gameplay/comments/inventory_item_partially_collected");
+        m_pendingComment = TextTool()->GetText(Content::kPartiallyCollectedText);
 }
 
 void Inventory::UpdateOpening()
@@ -647,7 +646,7 @@ void Inventory::UpdatePopUp()
         Variables().SetVar(kShowVariable, "");
         m_autoOpen = true;
         m_partsFlying = false;
-        PlaySound("sounds/inventory/give_item_pop_up_item_fly");
+        PlaySound(Content::kGivePopUpItemFlySound);
     }
     m_popUp->ClearCloseRequest();
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 #include "quests/InventoryBase.h"
 
 namespace ZephraEngine
@@ -41,7 +42,7 @@ class MotionCurve;
 class Inventory : public VovizUrozez::InventoryBase
 {
 public:
-    static constexpr const char* kSceneFile = "data\\ingame_ui\\inventory.xml";
+    static constexpr const char* kSceneFile = Content::kInventoryScene;
     static constexpr const char* kShowVariable = "_is_give_item_popup_window_show";
     static constexpr std::int32_t kSlotsPerPage = 8;
     static constexpr float kSlotStep = 67.0f;

@@ -5,6 +5,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/resources/AnimationControl.h"
+#include "game/ContentNames.h"
 #include "quests/InventoryItemIcon.h"
 #include "quests/InventoryItemInfo.h"
 #include "quests/InventoryItemManager.h"
@@ -40,9 +41,8 @@ InventorySlot::InventorySlot(const Vector2& size, GameTools::DataKeeper& keeper,
     window->SetSize(size);
     SetWindow(window);
 
-    m_flash =
-        std::make_unique<GameTools::Sprite2D>(keeper.GetShader("gameplay/ui/inventory/slot_flash"),
-                                              kFlashPosition, kFlashSize, Vector2{1.0f, 1.0f});
+    m_flash = std::make_unique<GameTools::Sprite2D>(
+        keeper.GetShader(Content::kSlotFlash), kFlashPosition, kFlashSize, Vector2{1.0f, 1.0f});
     // A made quad starts transparent black: the picture shows as it is.
     m_flash->SetColor({1.0f, 1.0f, 1.0f, 1.0f});
     m_flash->GetControl()->SetParent(window);
@@ -57,10 +57,10 @@ InventorySlot::InventorySlot(const Vector2& size, GameTools::DataKeeper& keeper,
     }
     m_flash->GetControl()->SetVisible(false);
 
-    ZephraEngine::Model* model = keeper.GetModel("map/scroll");
+    ZephraEngine::Model* model = keeper.GetModel(VovizUrozez::Content::kMapScroll);
     if (model == nullptr)
         ZephraEngine::MessageManager::instance->Abort(L"No map/scroll. see InventorySlot");
-    ZephraEngine::Shader* shader = keeper.GetShader("map/scroll");
+    ZephraEngine::Shader* shader = keeper.GetShader(VovizUrozez::Content::kMapScroll);
     if (shader == nullptr)
         ZephraEngine::MessageManager::instance->Abort(L"No map/shader. see InventorySlot");
     m_scroll = std::make_unique<GameTools::Sprite2D>(Vector2{0.0f, 0.0f}, model, shader);
@@ -76,7 +76,7 @@ InventorySlot::InventorySlot(const Vector2& size, GameTools::DataKeeper& keeper,
     m_scroll->GetControl()->SetLayer(kScrollLayer);
 
     m_nameLabel = gui.CreateGUITextLabel({0.0f, 0.0f}, kNameBox, window);
-    m_nameLabel->SetFont("inventory_item_name", m_nameLabel->GetBaseStyle());
+    m_nameLabel->SetFont(Content::kItemNameFont, m_nameLabel->GetBaseStyle());
     m_nameLabel->SetAlignment(kCentred);
     m_nameLabel->SetMultilined(false);
     m_nameLabel->SetVisible(false);

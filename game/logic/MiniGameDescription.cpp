@@ -6,6 +6,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/ContentNames.h"
 #include "scenes/SceneServices.h"
 #include "tools/DataKeeper.h"
 #include "tools/GUITextTool.h"
@@ -47,7 +48,8 @@ MiniGameDescription::MiniGameDescription(GameTools::DataKeeper& keeper,
     back->SetLayer(kBackgroundLayer);
 
     m_descriptionLabel = gui.CreateGUITextLabel(kDescriptionPosition, kDescriptionSize, back);
-    m_descriptionLabel->SetFont("mini_game_description", m_descriptionLabel->GetBaseStyle());
+    m_descriptionLabel->SetFont(Content::kMiniGameDescriptionFont,
+                                m_descriptionLabel->GetBaseStyle());
     m_descriptionLabel->SetInscribable(true);
     m_descriptionLabel->SetAlignment(GUITextLabel::kAlignLeft | GUITextLabel::kAlignTop);
     m_descriptionLabel->SetMultilined(true);
@@ -56,7 +58,7 @@ MiniGameDescription::MiniGameDescription(GameTools::DataKeeper& keeper,
     m_descriptionLabel->SetTextColor(kBlack, m_descriptionLabel->GetBaseStyle());
 
     m_titleLabel = gui.CreateGUITextLabel(kTitlePosition, kTitleSize, back);
-    m_titleLabel->SetFont("items_list_title", m_titleLabel->GetBaseStyle());
+    m_titleLabel->SetFont(Content::kItemsListTitleFont, m_titleLabel->GetBaseStyle());
     m_titleLabel->SetInscribable(true);
     m_titleLabel->SetAlignment(GUITextLabel::kAlignCenterH | GUITextLabel::kAlignCenterV);
     m_titleLabel->SetText(textTool.GetText(kTitleKey));

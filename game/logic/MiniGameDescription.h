@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ContentNames.h"
 #include "game/logic/BounceCurve.h"
 
 namespace ZephraEngine
@@ -32,8 +33,8 @@ namespace TheGame
 class MiniGameDescription
 {
 public:
-    static constexpr const char* kShader = "gameplay/ui/mini_game_description_back";
-    static constexpr const char* kTitleKey = "gameplay/ui/mini_game_description_title";
+    static constexpr const char* kShader = Content::kMiniGameDescriptionBack;
+    static constexpr const char* kTitleKey = Content::kMiniGameDescriptionTitle;
     static constexpr float kOvershoot = 5.0f;
     static constexpr float kHiddenOffset = -100.0f;
     static constexpr float kSpeed = 4.0f;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 
 namespace GUITools
 {
@@ -26,7 +27,7 @@ namespace TheGame
 class PopupItemsManager
 {
 public:
-    static constexpr const char* kTextKey = "gameplay/ui/popup_item_text";
+    static constexpr const char* kTextKey = Content::kPopupItemText;
     static constexpr const char* kEvent = "show_bonus";
 
     struct Item

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "game/ContentNames.h"
+
 namespace ZephraEngine
 {
 class GUIWindow;
@@ -24,10 +26,9 @@ namespace TheGame
 class RapidClickPenaltyVideo
 {
 public:
-    static constexpr const char* kColourFile = "data\\ingame_ui\\video\\rapid_click_penalty.ogv";
-    static constexpr const char* kAlphaFile =
-        "data\\ingame_ui\\video\\rapid_click_penalty_alpha.ogv";
-    static constexpr const char* kSound = "sounds/rapid_click_penalty";
+    static constexpr const char* kColourFile = Content::kPenaltyVideo;
+    static constexpr const char* kAlphaFile = Content::kPenaltyVideoAlpha;
+    static constexpr const char* kSound = Content::kRapidClickPenaltySound;
     // Below everything else of its parent.
     static constexpr std::int32_t kGuiLayer = -100;
 

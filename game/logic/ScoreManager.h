@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 #include "game/logic/ScoreEntry.h"
 
 namespace TheGame
@@ -18,8 +19,8 @@ namespace TheGame
 class ScoreManager
 {
 public:
-    static constexpr const char* kScoreFile = "data\\score_system\\score.xml";
-    static constexpr const char* kSettingsFile = "data\\score_system\\score_settings.xml";
+    static constexpr const char* kScoreFile = Content::kScoreList;
+    static constexpr const char* kSettingsFile = Content::kScoreSettings;
 
     // A script's change of an entry; an empty text leaves its field alone.
     struct ChangeRequest

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 
 namespace ZephraEngine
 {
@@ -55,7 +56,7 @@ class RapidClickPenaltyVideo;
 class UI
 {
 public:
-    static constexpr const char* kSceneFile = "data\\ingame_ui\\ui.xml";
+    static constexpr const char* kSceneFile = Content::kInterfaceScene;
     static constexpr const char* kLeftPart = "left_part_parent";
     static constexpr const char* kRightPart = "right_part_parent";
     static constexpr const char* kDiaryButton = "left_part_parent/diary_ui_parent/book_selection";

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/ContentNames.h"
+
 namespace ZephraEngine
 {
 class GUIButton;
@@ -48,10 +50,10 @@ public:
         STATE_CLOSED = 4,
     };
 
-    static constexpr const char* kSceneFile = "data\\extras_puzzle\\ho_puzzle.xml";
-    static constexpr const char* kConfigFile = "data\\extras_puzzle\\config.xml";
-    static constexpr const char* kLayoutFile = "data\\extras_puzzle\\layouts\\mn_01.xml";
-    static constexpr const char* kPackName = "extras_puzzle/mn_01";
+    static constexpr const char* kSceneFile = Content::kExtrasPuzzleScene;
+    static constexpr const char* kConfigFile = Content::kExtrasPuzzleConfig;
+    static constexpr const char* kLayoutFile = Content::kExtrasPuzzleLayout;
+    static constexpr const char* kPackName = Content::kExtrasPuzzlePack;
 
     // A missing or malformed configuration or layout, or a missing layer,
     // aborts.

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 #include "tools/GUIGameCursorBase.h"
 
 namespace GameTools
@@ -25,7 +26,7 @@ namespace TheGame
 class GUIGameCursor : public GUITools::GUIGameCursorBase
 {
 public:
-    static constexpr const char* kFile = "data\\cursors\\cursors.xml";
+    static constexpr const char* kFile = Content::kCursorList;
     static constexpr std::uint32_t kDefaultResource = 109;
 
     struct CursorInfo

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "game/ContentNames.h"
+
 namespace ZephraEngine
 {
 class GUIWindow;
@@ -43,7 +45,7 @@ namespace TheGame
 class GUIGameUI
 {
 public:
-    static constexpr const char* kSceneFile = "data\\ui\\gui_loaded.xml";
+    static constexpr const char* kSceneFile = Content::kGuiScene;
     static constexpr const char* kMoveOutMenuEvent = "game_ui_WindowBase/move_out_menu_button";
     static constexpr const char* kReturnMenuEvent = "game_ui_WindowBase/return_menu_button";
 

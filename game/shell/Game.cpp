@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
 #include "framework/GameLogicBase.h"
+#include "game/ContentNames.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
@@ -63,7 +64,7 @@ volatile std::sig_atomic_t g_terminationRequested = 0;
 Game::Game(const GameFramework::GameIdentity& identity) : GameBase(identity)
 {
     Initialize();
-    Window::instance->SetTitle(m_textTool->GetText("game_title/mn_full"));
+    Window::instance->SetTitle(m_textTool->GetText(Content::kWindowTitleText));
     LoadShellResources();
 
     m_variables = std::make_unique<SceneTools::SceneVariableManager>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 #include "tools/DataKeeper.h"
 #include "tools/XMLNode.h"
 
@@ -19,7 +20,7 @@ class GameData : public GameTools::DataKeeper
 {
 public:
     static constexpr int kSmallLogos = 2;
-    static constexpr const char* kInventoryFile = "data\\inventory\\inventory.xml";
+    static constexpr const char* kInventoryFile = Content::kItemCatalogue;
 
     struct SmallLogo
     {

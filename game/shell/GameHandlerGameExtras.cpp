@@ -15,6 +15,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/platform/Window.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/ContentNames.h"
 #include "game/shell/BuildPersonalWallpaper.h"
 #include "game/shell/CollectedPieces.h"
 #include "game/shell/ExtrasPuzzle.h"
@@ -182,8 +183,8 @@ void GameHandlerGameExtras::Open()
         profile != nullptr ? LoadCollectedPieces(profile->GetCollectorState()).size() : 0;
     m_menu.GetVariables().SetVar("_extras_puzzle_all_pieces_collected",
                                  found == kPuzzlePieceCount ? "1" : "");
-    std::wstring title = m_texts.GetText("main_menu/extras_menu/puzzle") +
-                         m_texts.GetText("main_menu/extras_menu/puzzle_second_part");
+    std::wstring title = m_texts.GetText(Content::kPuzzleTitleText) +
+                         m_texts.GetText(Content::kPuzzleTitleSecondText);
     ReplaceAllW(title, L"%CURRENT_PIECES%", std::to_wstring(found));
     ReplaceAllW(title, L"%TOTAL_PIECES%", std::to_wstring(kPuzzlePieceCount));
     // An unloaded menu has no layers to look up; the frame ends in the reset.

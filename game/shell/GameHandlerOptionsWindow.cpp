@@ -10,6 +10,7 @@
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUISlider.h"
 #include "engine/platform/Window.h"
+#include "game/ContentNames.h"
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 
@@ -24,9 +25,8 @@ constexpr const char* kControls = "window_options/controls/";
 constexpr const char* kSliderNames[] = {"slider_music", "slider_environment", "slider_sound",
                                         "slider_voice"};
 constexpr const char* kGroups[] = {"music", "environment", "sounds", "voices"};
-constexpr const char* kPreviews[] = {"sounds/music_volume_slider",
-                                     "sounds/environment_volume_slider", "sounds/volume_slider",
-                                     "sounds/voice_volume_slider"};
+constexpr const char* kPreviews[] = {Content::kMusicPreviewSound, Content::kEnvironmentPreviewSound,
+                                     Content::kEffectsPreviewSound, Content::kVoicePreviewSound};
 
 float Finite(float value)
 {

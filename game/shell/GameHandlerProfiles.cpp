@@ -14,6 +14,7 @@
 #include "engine/gui/GUISlider.h"
 #include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/ContentNames.h"
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/LevelManager.h"
@@ -38,7 +39,7 @@ constexpr const char* kTrack = "track";
 constexpr const char* kNameEmpty = "_engine_is_profile_name_empty";
 constexpr const char* kAnyProfile = "_engine_is_any_profile";
 constexpr const char* kCorrupted = "_engine_is_profile_corrupted";
-constexpr const char* kDefaultName = "main_menu/welcome/player";
+constexpr const char* kDefaultName = Content::kDefaultPlayerText;
 constexpr const char* kEntryPrefix = "window_profiles/controls/window_users/name_";
 constexpr const wchar_t* kNameMark = L"%PROFILE_NAME%";
 
@@ -243,7 +244,7 @@ void GameHandlerProfiles::Prepare(Window window)
     case WINDOW_DELETE_PROFILE:
     {
         SetGameVar("_engine_is_last_profile", count == 1 ? "1" : "0");
-        std::wstring question = Text("main_menu/delete_profile/text");
+        std::wstring question = Text(Content::kDeleteProfileText);
         ReplaceAllW(question, kNameMark, CurrentName(m_profiles));
         m_deleteQuestion->SetText(question);
         break;
@@ -416,7 +417,7 @@ void GameHandlerProfiles::Refresh()
     Profile* profile = static_cast<Profile*>(m_profiles.GetCurrent());
     if (profile != nullptr)
     {
-        std::wstring label = Text("main_menu/profile_name");
+        std::wstring label = Text(Content::kProfileNameText);
         ReplaceAllW(label, kNameMark, profile->GetName());
         m_profileName->SetText(label);
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "game/ContentNames.h"
+
 namespace ZephraEngine
 {
 class GUIWindow;
@@ -54,7 +56,7 @@ class Profile;
 class GameMainMenu
 {
 public:
-    static constexpr const char* kSceneFile = "data\\ui\\main_menu_loaded_mn.xml";
+    static constexpr const char* kSceneFile = Content::kMainMenuScene;
     static constexpr const char* kSkipMenusFile = "data\\ui\\skip_menus.txt";
 
     // Makes the effects factory for one pass over a scene's layers: shaders

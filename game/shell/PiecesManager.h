@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "game/ContentNames.h"
 
 namespace ZephraEngine
 {
@@ -31,8 +32,8 @@ class PuzzlePiece;
 class PiecesManager
 {
 public:
-    static constexpr const char* kPickSound = "sounds/mini_games/ho_puzzle/pick";
-    static constexpr const char* kApplySound = "sounds/mini_games/ho_puzzle/apply";
+    static constexpr const char* kPickSound = Content::kPuzzlePickSound;
+    static constexpr const char* kApplySound = Content::kPuzzleApplySound;
 
     // pieceCount pieces from the pack; a panel size of 0 gives no slots, one
     // above the piece count is cut to it. sounds may be null.

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/ContentNames.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -28,6 +29,7 @@ namespace
 
 using SampleContent::ContentLint;
 using SampleContent::ContentMiss;
+namespace Content = TheGame::Content;
 
 // A copy of the build's sample content with the test world, whose harbour
 // uses the most, for a test to break.
@@ -75,6 +77,14 @@ struct Fault
 class ContentLintFaultTest : public ContentLintTest, public ::testing::WithParamInterface<Fault>
 {
 };
+
+std::string FaultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    std::string name;
+    for (const char* c = info.param.what; *c != '\0'; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
 
 } // namespace
 
@@ -367,10 +377,30 @@ INSTANTIATE_TEST_SUITE_P(
             R"(<lock type="test")",
             R"(<lock type="script_stub")",
             {"data/levels/levels.xml", "lock", "script stub has no complete_mini_game_variable"}}),
-    [](const ::testing::TestParamInfo<Fault>& info)
-    {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    FaultName);
+
+// Names the game's code asks for: the miss names the class that asks.
+INSTANTIATE_TEST_SUITE_P(
+    CodeNames, ContentLintFaultTest,
+    ::testing::Values(Fault{"the last of a numbered shader",
+                            "data/inventory/resources.xml",
+                            R"(<shader name="cross_out_2")",
+                            R"(<shader name="cross_out_9")",
+                            {"GroupTitle", std::string(Content::kCrossOutStem) + "2",
+                             "no such shader"}},
+                      Fault{"a model",
+                            "data/inventory/resources.xml",
+                            R"(<model name="scroll_left")",
+                            R"(<model name="scroll_lft")",
+                            {"Inventory", Content::kScrollLeft, "no such model"}},
+                      Fault{"a sound",
+                            "data/audio/audio.xml",
+                            "<ho_item_fly ",
+                            "<ho_item_flies ",
+                            {"HoItemFly", Content::kItemFlySound, "no such sound"}},
+                      Fault{"a text key",
+                            "data/texts/texts.xml",
+                            "<hint_unavailable ",
+                            "<hint_unavailabel ",
+                            {"GameLogic", Content::kHintUnavailableText, "no such text key"}}),
+    FaultName);
