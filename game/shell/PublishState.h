@@ -8,13 +8,18 @@
 namespace TheGame
 {
 
+// The write itself, out of line: the states seldom change.
+[[gnu::cold, gnu::noinline]] inline void WriteState(std::string& variable, std::string_view text)
+{
+    variable.assign(text);
+}
+
 // A value already equal to text is not written again (a script's own write
-// is still overwritten). Inline, the write out of the way: called dozens of
-// times a frame, and the value seldom changes.
+// is still overwritten). Inline: called dozens of times a frame.
 inline void PublishState(std::string& variable, std::string_view text)
 {
     if (std::string_view(variable) != text) [[unlikely]]
-        variable.assign(text);
+        WriteState(variable, text);
 }
 
 } // namespace TheGame
