@@ -83,11 +83,12 @@ void SetWholeNumber(std::string& variable, float value)
     std::int32_t whole = 0;
     if (std::isfinite(value))
     {
-        const double cut = std::trunc(static_cast<double>(value));
-        constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
         // Finite here: plain comparisons clamp as fmin/fmax would, without
-        // their calls.
-        whole = static_cast<std::int32_t>(cut < -kLimit ? -kLimit : (cut > kLimit ? kLimit : cut));
+        // their calls, and the conversion cuts towards zero.
+        const double number = value;
+        constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+        whole = static_cast<std::int32_t>(number < -kLimit ? -kLimit
+                                                           : (number > kLimit ? kLimit : number));
     }
     char text[16];
     const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), whole);

@@ -178,9 +178,6 @@ void GameLogic::UpdateScore()
     if (m_score == nullptr || m_ui == nullptr)
         return;
     ScoreManager& score = *m_score;
-    const Vector2 cursor = GUIManager::instance != nullptr
-                               ? GUIManager::instance->GetCursorPosition()
-                               : Vector2{0.0f, 0.0f};
     std::vector<SceneTools::SceneLayer*> layers;
     for (std::int32_t k = 0; k < GameLogicVariableManager::kFamilySize; ++k)
     {
@@ -189,6 +186,10 @@ void GameLogic::UpdateScore()
         std::string& bonus = m_playCommands->Get(Vars::ADD_BONUS_0, k);
         if (layerName.empty() && positionText.empty() && bonus.empty()) [[likely]]
             continue;
+        // Asked only for a bonus: most frames have none.
+        const Vector2 cursor = GUIManager::instance != nullptr
+                                   ? GUIManager::instance->GetCursorPosition()
+                                   : Vector2{0.0f, 0.0f};
         Vector2 position = cursor + score.GetPopupDisplacement();
         if (!layerName.empty())
         {
