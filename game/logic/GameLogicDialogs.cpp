@@ -17,6 +17,7 @@
 #include "game/logic/RapidClickPenaltyVideo.h"
 #include "game/logic/UI.h"
 #include "game/logic/VideoManager.h"
+#include "game/shell/PublishState.h"
 #include "quests/CommentManager.h"
 #include "quests/DialogQuest.h"
 #include "quests/HintSystem.h"
@@ -98,7 +99,7 @@ void GameLogic::UpdateDialogs()
             LogInformation("Stopping dialog " + dialog.GetName());
         }
     }
-    else if (!dialog.IsActive() && (!start.empty() || !startModal.empty()))
+    else if (!dialog.IsActive() && (!start.empty() || !startModal.empty())) [[unlikely]]
     {
         // The command stays set while the dialog runs; its end empties it.
         const bool modal = start.empty();
@@ -116,7 +117,7 @@ void GameLogic::UpdateFullScreenVideo()
 {
     std::string& state = Command(Vars::FULLSCREEN_VIDEO_STATE);
     const VideoCommand command = ReadVideoCommand(state);
-    if (command.start)
+    if (command.start) [[unlikely]]
     {
         VideoManager::Options options;
         options.loop = command.loop;
@@ -129,7 +130,7 @@ void GameLogic::UpdateFullScreenVideo()
                        m_variables->GetVar("_full_screen_video_sound_name"), options);
         state = VideoManager::kPlaying;
     }
-    else if (command.stop)
+    else if (command.stop) [[unlikely]]
     {
         // Without "fade" the video goes at once, sound and all; with it the
         // manager stops the player once it has faded out.
@@ -175,13 +176,13 @@ void GameLogic::ShowComments()
     if (m_ui == nullptr)
         return;
     CommentBox& box = m_ui->GetCommentBox();
-    if (std::string& name = Command(Vars::SHOW_COMMENT); !name.empty())
+    if (std::string& name = Command(Vars::SHOW_COMMENT); !name.empty()) [[unlikely]]
     {
         if (m_textTool != nullptr)
             box.Show(m_textTool->GetText(kSceneComments + name), kCommentSeconds, true);
         name.clear();
     }
-    if (std::string& group = Command(Vars::SHOW_RANDOM_COMMENT); !group.empty())
+    if (std::string& group = Command(Vars::SHOW_RANDOM_COMMENT); !group.empty()) [[unlikely]]
     {
         if (m_comments != nullptr)
             box.Show(m_comments->GetRandomComment(kSceneComments + group), kCommentSeconds, true);
@@ -190,7 +191,7 @@ void GameLogic::ShowComments()
     if (m_inventory != nullptr)
     {
         std::wstring& pending = m_inventory->PendingComment();
-        if (!pending.empty())
+        if (!pending.empty()) [[unlikely]]
         {
             box.Show(pending, kCommentSeconds, true);
             pending.clear();

@@ -26,7 +26,6 @@
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
 #include "game/logic/MiniGameDescription.h"
-#include "game/logic/PlayCommandReaders.h"
 #include "game/logic/UI.h"
 #include "game/shell/DifficultySettings.h"
 #include "game/shell/GUIGameCursor.h"
@@ -34,6 +33,7 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/MusicManager.h"
 #include "game/shell/Profile.h"
+#include "game/shell/PublishState.h"
 #include "quests/Diary.h"
 #include "quests/EffectBase.h"
 #include "quests/EffectsManager.h"
@@ -83,9 +83,12 @@ void SetWholeNumber(std::string& variable, float value)
     std::int32_t whole = 0;
     if (std::isfinite(value))
     {
-        const double cut = std::trunc(static_cast<double>(value));
+        // Finite here: plain comparisons clamp as fmin/fmax would, without
+        // their calls, and the conversion cuts towards zero.
+        const double number = value;
         constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
-        whole = static_cast<std::int32_t>(std::fmax(-kLimit, std::fmin(kLimit, cut)));
+        whole = static_cast<std::int32_t>(number < -kLimit ? -kLimit
+                                                           : (number > kLimit ? kLimit : number));
     }
     char text[16];
     const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), whole);
@@ -111,11 +114,14 @@ bool Contains(const std::vector<SceneTools::SceneLayer*>& layers,
 
 } // namespace
 
+// A step with nothing to do in an idle frame is called only when its
+// command (or its state) is there: the test stays here, in line, and the
+// step's body out of the way.
 void GameLogic::Update()
 {
     if (!m_loaded)
         return;
-    if (m_difficultyVariables == nullptr)
+    if (m_difficultyVariables == nullptr) [[unlikely]]
     {
         m_difficultyVariables = std::make_unique<DifficultySettings::Published>(*m_variables);
         m_cursorX = &m_variables->GetOrCreateVar("_cursor_x");
@@ -128,7 +134,8 @@ void GameLogic::Update()
     UpdatePlayTime();
     UpdateVeil();
     CloseDiaryOnVeilClick();
-    CheckGameOver();
+    if (Command(Vars::GAME_IS_OVER) == "1") [[unlikely]]
+        CheckGameOver();
     PublishDifficulty();
     UpdateMusic();
     RunHook(Hook::Dialogs);
@@ -147,36 +154,47 @@ void GameLogic::Update()
     m_itemAnimatedUse = false;
     ClickScene();
     UpdateSubscreens();
-    UpdateSoundGroups();
+    if (!Command(Vars::MUTE_SOUND_GROUPS).empty() || !Command(Vars::UNMUTE_SOUND_GROUPS).empty())
+        [[unlikely]]
+        UpdateSoundGroups();
     UpdateSceneSounds();
     UpdateScenes();
     UpdateCameraAnimation();
-    RunSubscreenCommands();
+    if (!m_pendingSubscreen.empty() || !Command(Vars::OPEN_SUBSCREEN).empty() ||
+        !Command(Vars::CLOSE_SUBSCREEN).empty()) [[unlikely]]
+        RunSubscreenCommands();
     if (!m_paused)
     {
         RunHook(Hook::HintAndSkip);
         HintAndSkip();
     }
     RunHook(Hook::ItemInHand);
-    FollowUpItemInHand();
+    if (IsItemInHand() || !Command(Vars::DROP_ITEM_AFTER_USE).empty())
+        FollowUpItemInHand();
     UpdateInventoryPanel();
     RunHook(Hook::CardPairs);
-    UpdateCardPairs();
+    if (m_cardPairs != nullptr || !Command(Vars::HO_ALTERNATIVE_MINIGAME_ACTIVE).empty())
+        [[unlikely]]
+        UpdateCardPairs();
     UpdateInterface();
     UpdatePanels();
     PublishItemInHand();
     RunHook(Hook::ScriptItems);
-    GiveScriptItems();
+    if (!Command(Vars::COLLECT_ITEM).empty() || !Command(Vars::REMOVE_ITEM).empty()) [[unlikely]]
+        GiveScriptItems();
     RunHook(Hook::HiddenObjectsDone);
     CheckHiddenObjectsDone();
     RunHook(Hook::Comments);
-    ShowComments();
+    if (!Command(Vars::SHOW_COMMENT).empty() || !Command(Vars::SHOW_RANDOM_COMMENT).empty() ||
+        (m_inventory != nullptr && !m_inventory->PendingComment().empty())) [[unlikely]]
+        ShowComments();
     UpdateGlints();
     if (m_crosses != nullptr)
         m_crosses->Update();
     RunHook(Hook::ItemFlies);
-    UpdateItemFlies();
-    if (std::string& item = Command(Vars::COLLECT_HO_ITEM); !item.empty())
+    if (!m_itemFlies.empty())
+        UpdateItemFlies();
+    if (std::string& item = Command(Vars::COLLECT_HO_ITEM); !item.empty()) [[unlikely]]
     {
         RunHook(Hook::CollectHiddenObject);
         CollectHiddenObjectByName(std::string(item));
@@ -185,10 +203,12 @@ void GameLogic::Update()
     RunHook(Hook::Achievements);
     ReceiveAchievements();
     Command(Vars::SCENE_STARTUP).clear();
-    TravelOnCommand();
+    if (!Command(Vars::GO_TO_PLACE).empty()) [[unlikely]]
+        TravelOnCommand();
     RunHook(Hook::AchievementStates);
     PublishAchievementStates();
-    TrackImpNameWindow();
+    if (!Command(Vars::ENGINE_TRACK_IMP_NAME_WINDOW).empty()) [[unlikely]]
+        TrackImpNameWindow();
 }
 
 bool GameLogic::IsOverInterface() const
@@ -281,7 +301,7 @@ void GameLogic::CloseDiaryOnVeilClick()
 void GameLogic::CheckGameOver()
 {
     std::string& gameOver = Command(Vars::GAME_IS_OVER);
-    if (gameOver != "1")
+    if (gameOver != "1") [[likely]]
         return;
     SetStatus(kFinished);
     SetReturnToMenu(true);
@@ -307,7 +327,7 @@ void GameLogic::UpdateMusic()
 {
     if (m_musicManager == nullptr)
         return;
-    if (std::string& playlist = Command(Vars::CHANGE_PLAYLIST); !playlist.empty())
+    if (std::string& playlist = Command(Vars::CHANGE_PLAYLIST); !playlist.empty()) [[unlikely]]
     {
         m_musicManager->playlist = playlist;
         playlist.clear();
@@ -470,7 +490,7 @@ void GameLogic::UpdateSoundGroups()
     for (const auto& [variable, muted] : commands)
     {
         std::string& value = Command(variable);
-        if (value.empty())
+        if (value.empty()) [[likely]]
             continue;
         // Text that is no number names group 0.
         const std::uint32_t group = StrToUInt32(value);
@@ -496,17 +516,18 @@ void GameLogic::UpdateScenes()
 void GameLogic::UpdateCameraAnimation()
 {
     SceneTools::SceneCameraAnimation& animation = *m_cameraAnimation;
-    if (std::string& model = Command(Vars::SCENE_ANIMATION); !model.empty())
+    if (std::string& model = Command(Vars::SCENE_ANIMATION); !model.empty()) [[unlikely]]
     {
         animation.SetModel(model);
         model.clear();
     }
-    if (std::string& state = Command(Vars::SCENE_ANIMATION_STATE); !state.empty())
+    if (std::string& state = Command(Vars::SCENE_ANIMATION_STATE); !state.empty()) [[unlikely]]
     {
         animation.ApplyCommand(state);
         state.clear();
     }
-    if (std::string& speedText = Command(Vars::SCENE_ANIMATION_SPEED); !speedText.empty())
+    std::string& speedText = Command(Vars::SCENE_ANIMATION_SPEED);
+    if (!speedText.empty()) [[unlikely]]
     {
         char* end = nullptr;
         const float speed = std::strtof(speedText.c_str(), &end);
@@ -541,21 +562,21 @@ void GameLogic::UpdateCameraAnimation()
 void GameLogic::RunSubscreenCommands()
 {
     std::string& open = Command(Vars::OPEN_SUBSCREEN);
-    if (!m_pendingSubscreen.empty())
+    if (!m_pendingSubscreen.empty()) [[unlikely]]
     {
         const std::string name = std::move(m_pendingSubscreen);
         m_pendingSubscreen.clear();
         open.clear();
         m_subscreens->OpenSubscreen(name);
     }
-    else if (!open.empty())
+    else if (!open.empty()) [[unlikely]]
     {
         const std::string name = open;
         open.clear();
         m_subscreens->OpenSubscreen(name);
     }
     std::string& close = Command(Vars::CLOSE_SUBSCREEN);
-    if (!close.empty())
+    if (!close.empty()) [[unlikely]]
     {
         VovizUrozez::Subscreen* subscreen = m_subscreens->FindSubscreen(close);
         if (subscreen == nullptr)
@@ -578,7 +599,9 @@ void GameLogic::UpdateInterface()
     const bool listShown = m_isHiddenObjectLocation ? true : minigameActive;
     UpdateDiaryButton();
     RunHook(Hook::PieceFlight);
-    UpdatePieceFlight();
+    if (m_pieceFly != nullptr || !Command(Vars::COLLECT_COLLECTION_PIECE_LAYER_NAME).empty())
+        [[unlikely]]
+        UpdatePieceFlight();
     RunHook(Hook::ScoreAndPlates);
     UpdateScore();
     UpdatePlates();
@@ -641,7 +664,7 @@ void GameLogic::UpdateMap()
     }
     else if (mapClicked && Command(Vars::LOCK_SCENE).empty())
         m_map->Open();
-    if (const std::string& goTo = m_map->GetGoToPlace(); !goTo.empty())
+    if (const std::string& goTo = m_map->GetGoToPlace(); !goTo.empty()) [[unlikely]]
     {
         const std::uint32_t number = StrToUInt32(goTo);
         const auto& names = m_map->GetLocationNames();
@@ -664,7 +687,7 @@ void GameLogic::UpdatePieceFlight()
     if (m_pieceFly == nullptr)
     {
         std::string& layerName = Command(Vars::COLLECT_COLLECTION_PIECE_LAYER_NAME);
-        if (layerName.empty())
+        if (layerName.empty()) [[likely]]
             return;
         SceneTools::SceneLayer* layer = m_currentScene->GetLayer(layerName);
         if (layer == nullptr)
@@ -714,12 +737,12 @@ void GameLogic::UpdateGlints()
 {
     if (m_glints == nullptr)
         return;
-    if (std::string& name = Command(Vars::SHOW_GLINT); !name.empty())
+    if (std::string& name = Command(Vars::SHOW_GLINT); !name.empty()) [[unlikely]]
     {
         m_glints->ToggleGlint(name, true);
         name.clear();
     }
-    if (std::string& name = Command(Vars::HIDE_GLINT); !name.empty())
+    if (std::string& name = Command(Vars::HIDE_GLINT); !name.empty()) [[unlikely]]
     {
         m_glints->ToggleGlint(name, false);
         name.clear();
@@ -732,7 +755,7 @@ void GameLogic::UpdateGlints()
 void GameLogic::TravelOnCommand()
 {
     std::string& place = Command(Vars::GO_TO_PLACE);
-    if (place.empty())
+    if (place.empty()) [[likely]]
         return;
     const std::string name = place;
     place.clear();
@@ -754,7 +777,7 @@ void GameLogic::TravelTo(const std::string& place)
 void GameLogic::TrackImpNameWindow()
 {
     std::string& track = Command(Vars::ENGINE_TRACK_IMP_NAME_WINDOW);
-    if (track.empty())
+    if (track.empty()) [[likely]]
         return;
     SceneTools::SceneLayer* layer = m_currentScene->GetLayer(kImpNameLayer);
     auto* box = layer != nullptr ? dynamic_cast<GUIEditBox*>(layer->GetControl()) : nullptr;

@@ -25,6 +25,7 @@
 #include "game/logic/ScoreManager.h"
 #include "game/logic/UI.h"
 #include "game/shell/Profile.h"
+#include "game/shell/PublishState.h"
 #include "quests/Achievement.h"
 #include "quests/AchievementManager.h"
 #include "scenes/SceneLayer.h"
@@ -118,7 +119,7 @@ void GameLogic::ReceiveAchievements()
     for (std::size_t i = 0; i < std::size(kReportedAchievements); ++i)
     {
         std::string& report = *m_achievementReports[i];
-        if (report.empty())
+        if (report.empty()) [[likely]]
             continue;
         const std::string name = std::string("achievment_") + kReportedAchievements[i];
         const std::string& key = *m_achievementKeys[i];
@@ -137,7 +138,8 @@ void GameLogic::ReceiveAchievements()
             achievement->Receive(key);
         report.clear();
     }
-    if (std::string& morphing = Command(Vars::MORPHING_OBJECT_COLLECTED); !morphing.empty())
+    std::string& morphing = Command(Vars::MORPHING_OBJECT_COLLECTED);
+    if (!morphing.empty()) [[unlikely]]
     {
         m_achievements->SetProgress(kMorphingAchievement, *m_morphingKey);
         morphing.clear();
@@ -148,7 +150,7 @@ void GameLogic::ReceiveAchievements()
 void GameLogic::PublishAchievementStates()
 {
     const std::uint64_t revision = m_achievements->GetRevision();
-    if (revision != m_publishedRevision)
+    if (revision != m_publishedRevision) [[unlikely]]
     {
         m_publishedStates = m_achievements->GetStatesString();
         m_publishedRevision = revision;
@@ -176,17 +178,18 @@ void GameLogic::UpdateScore()
     if (m_score == nullptr || m_ui == nullptr)
         return;
     ScoreManager& score = *m_score;
-    const Vector2 cursor = GUIManager::instance != nullptr
-                               ? GUIManager::instance->GetCursorPosition()
-                               : Vector2{0.0f, 0.0f};
     std::vector<SceneTools::SceneLayer*> layers;
     for (std::int32_t k = 0; k < GameLogicVariableManager::kFamilySize; ++k)
     {
         std::string& layerName = m_playCommands->Get(Vars::ADD_BONUS_LAYER_0, k);
         std::string& positionText = m_playCommands->Get(Vars::ADD_BONUS_POS_0, k);
         std::string& bonus = m_playCommands->Get(Vars::ADD_BONUS_0, k);
-        if (layerName.empty() && positionText.empty() && bonus.empty())
+        if (layerName.empty() && positionText.empty() && bonus.empty()) [[likely]]
             continue;
+        // Asked only for a bonus: most frames have none.
+        const Vector2 cursor = GUIManager::instance != nullptr
+                                   ? GUIManager::instance->GetCursorPosition()
+                                   : Vector2{0.0f, 0.0f};
         Vector2 position = cursor + score.GetPopupDisplacement();
         if (!layerName.empty())
         {
@@ -225,14 +228,15 @@ void GameLogic::UpdateScore()
         }
         bonus.clear();
     }
-    PublishTotalScore();
+    // The plates' step, next in the frame, publishes the total.
 }
 
 void GameLogic::UpdatePlates()
 {
+    // Made and released with the score manager.
     if (m_score == nullptr || m_plates == nullptr)
         return;
-    if (std::string& name = Command(Vars::CHANGE_SCORE_NAME); !name.empty())
+    if (std::string& name = Command(Vars::CHANGE_SCORE_NAME); !name.empty()) [[unlikely]]
     {
         std::string& points = Command(Vars::CHANGE_SCORE_POINTS);
         std::string& type = Command(Vars::CHANGE_SCORE_TYPE);
@@ -245,7 +249,7 @@ void GameLogic::UpdatePlates()
     for (std::int32_t k = 0; k < GameLogicVariableManager::kFamilySize; ++k)
     {
         std::string& plate = m_playCommands->Get(Vars::ADD_PLATE_BONUS_0, k);
-        if (plate.empty())
+        if (plate.empty()) [[likely]]
             continue;
         const std::string& id = m_playCommands->Get(Vars::ADD_PLATE_BONUS_ID_0, k);
         if (!m_plates->IsPlateGiven(id))

@@ -179,7 +179,7 @@ void GameLogic::CheckHiddenObjectsDone()
 
 void GameLogic::GiveScriptItems()
 {
-    if (std::string& collect = Command(Vars::COLLECT_ITEM); !collect.empty())
+    if (std::string& collect = Command(Vars::COLLECT_ITEM); !collect.empty()) [[unlikely]]
     {
         const std::string name = collect;
         if (m_inventory->FindItemNode(name) == nullptr)
@@ -192,7 +192,7 @@ void GameLogic::GiveScriptItems()
         Command(Vars::COLLECT_POSITION).clear();
         Command(Vars::COLLECT_ITEM).clear();
     }
-    if (std::string& remove = Command(Vars::REMOVE_ITEM); !remove.empty())
+    if (std::string& remove = Command(Vars::REMOVE_ITEM); !remove.empty()) [[unlikely]]
     {
         if (m_inventory->FindItemNode(remove) != nullptr)
             m_inventory->RemoveItem(remove);

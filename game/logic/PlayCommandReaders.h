@@ -1,11 +1,9 @@
 #pragma once
 
 // How the frame reads two play commands whose values are more than a flag:
-// the full-screen video's command words and a score pop-up's position; and
-// how it writes the states it publishes every frame.
+// the full-screen video's command words and a score pop-up's position.
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/Vector2.h"
 
@@ -32,13 +30,5 @@ ZephraEngine::Vector2 ReadBonusPosition(const std::string& text);
 // A decimal as the video variables give it: fallback when the text is
 // empty, else the number the text starts with (0 for none).
 float ReadVideoNumber(const std::string& text, float fallback);
-
-// A state written every frame: a value already equal to text is not
-// written again (a script's own write is still overwritten).
-inline void PublishState(std::string& variable, std::string_view text)
-{
-    if (std::string_view(variable) != text)
-        variable.assign(text);
-}
 
 } // namespace TheGame

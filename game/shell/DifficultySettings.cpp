@@ -5,6 +5,7 @@
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/MessageManager.h"
+#include "game/shell/PublishState.h"
 #include "scenes/SceneVariableManager.h"
 
 using namespace ZephraEngine;
@@ -34,13 +35,6 @@ std::string_view ModeName(std::int32_t mode)
     default:
         return {};
     }
-}
-
-// Published every frame: a value already equal is not written again.
-void Put(std::string& variable, std::string_view text)
-{
-    if (std::string_view(variable) != text)
-        variable.assign(text);
 }
 
 void ReadSwitch(const std::string& value, const char* on, const char* off, bool& field)
@@ -139,11 +133,11 @@ DifficultySettings::Published::Published(SceneTools::SceneVariableManager& varia
 
 void DifficultySettings::Published::Publish(const DifficultySettings& settings) const
 {
-    Put(*m_hint, ModeName(settings.hintMode));
-    Put(*m_skip, ModeName(settings.skipMode));
-    Put(*m_penalty, settings.hiddenObjectPenalty ? "on" : "off");
-    Put(*m_sparklesScenes, settings.sparklesScenes ? "1" : "0");
-    Put(*m_sparklesHidden, settings.sparklesHiddenObjects ? "1" : "0");
+    PublishState(*m_hint, ModeName(settings.hintMode));
+    PublishState(*m_skip, ModeName(settings.skipMode));
+    PublishState(*m_penalty, settings.hiddenObjectPenalty ? "on" : "off");
+    PublishState(*m_sparklesScenes, settings.sparklesScenes ? "1" : "0");
+    PublishState(*m_sparklesHidden, settings.sparklesHiddenObjects ? "1" : "0");
 }
 
 } // namespace TheGame

@@ -247,6 +247,28 @@ TEST_F(GameLogicFrameTest, AScriptCommandActsThisFrameWhenItsStepComesAfterTheSc
     EXPECT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
 }
 
+// The frame writes its published states only when they differ, yet a
+// script's own write is still replaced.
+TEST_F(GameLogicFrameTest, AStateTheFramePublishesIsRestoredAfterAScriptOverwritesIt)
+{
+    Frame();
+    const char* const names[] = {
+        "_current_scene", "_difficulty_level_hint",   "_difficulty_level_hos_penatly",
+        "TOTAL_SCORE",    "_scene_animation_playing", "_fullscreen_video_state",
+        "_cursor_x"};
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        const std::string published = Var(name);
+        Probe(name, "x");
+        Frame();
+        Frame();
+        EXPECT_EQ(published, Var(name));
+    }
+    EXPECT_EQ("lane", Var("_current_scene"));
+    EXPECT_EQ("stopped", Var("_fullscreen_video_state"));
+}
+
 TEST_F(GameLogicFrameTest, CloseUpCommandsOpenAndCloseInTheFrameTheScriptSetsThem)
 {
     VovizUrozez::SubscreenManager& closeUps = *m_logic->GetSubscreens();
