@@ -598,7 +598,6 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteHudContent(folder, fontFace);
     WriteSearchContent(folder);
     WriteScoreContent(folder);
-    WriteHintsContent(folder);
     WriteYardContent(folder);
 }
 
