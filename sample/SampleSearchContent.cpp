@@ -191,18 +191,7 @@ std::string SearchNavigation()
 
 std::string SearchTexts()
 {
-    return R"(    <ho_items>
-      <shop>
-        <coins><_1 t="Coin"/><_0 t="Coins found"/></coins>
-        <bell><_1 t="Bell"/><_0 t="Bell found"/></bell>
-        <cup><_1 t="Cup"/><_0 t="Cup found"/></cup>
-        <book><_1 t="Book"/><_0 t="Book found"/></book>
-      </shop>
-    </ho_items>
-    <shop>
-      <plate t="The shopkeeper's friend: +#_bonus_plate_score#"/>
-    </shop>
-)";
+    return ContentTemplate::Sample("shop/texts.xml").Fill();
 }
 
 std::string SearchDoorLayer()

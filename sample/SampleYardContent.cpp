@@ -420,32 +420,7 @@ std::string YardStage()
 
 std::string YardTexts()
 {
-    return R"(    <map>
-      <location_titles>
-        <yard t="Lantern Yard"/>
-        <shop t="The Shop"/>
-      </location_titles>
-    </map>
-    <mini_games>
-      <lamps t="Light the three lamps on the bench"/>
-    </mini_games>
-    <dialogs>
-      <yard_intro>
-        <p1_heroine t="Lantern Yard, and not one lamp burning."/>
-        <p2_heroine t="The old bench, the chest, that door: somewhere here is the way on."/>
-      </yard_intro>
-    </dialogs>
-    <comments>
-      <scenes>
-        <yard>
-          <shed t="The shed is nailed shut. Whatever is inside stays there."/>
-        </yard>
-      </scenes>
-      <item_misuse>
-        <key><shed><c1 t="The key is far too small for the shed's padlock"/></shed></key>
-      </item_misuse>
-    </comments>
-)";
+    return ContentTemplate::Sample("yard/texts.xml").Fill();
 }
 
 std::string YardQuests()

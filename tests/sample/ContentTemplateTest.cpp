@@ -13,17 +13,19 @@ namespace
 
 using SampleContent::ContentTemplate;
 
-struct FillCase
+// A template's text and what it is filled with; the text filled, or the
+// placeholder a failure names.
+struct TemplateCase
 {
     const char* text;
     ContentTemplate::Values values;
     ContentTemplate::Sections sections;
-    const char* expected;
+    const char* result;
 };
 
 TEST(ContentTemplate, FillsPlaceholdersAndRepeatsSections)
 {
-    const FillCase cases[] = {
+    const TemplateCase cases[] = {
         // A script without placeholders comes out as it is.
         {"local t = {}\nprint('$', '{x}')\n", {}, {}, "local t = {}\nprint('$', '{x}')\n"},
         {"<a position=\"${a.position}\" size=\"${a.size}\"/><b at=\"${a.position}\"/>",
@@ -38,26 +40,17 @@ TEST(ContentTemplate, FillsPlaceholdersAndRepeatsSections)
         {"[${#rows}x${/rows}]", {}, {{"rows", {}}}, "[]"},
     };
     TestSupport::TempDir folder;
-    for (const FillCase& test : cases)
+    for (const TemplateCase& test : cases)
     {
         SCOPED_TRACE(test.text);
         const ContentTemplate content(folder.WriteFile("scene.xml.in", test.text));
-        EXPECT_EQ(test.expected, content.Fill(test.values, test.sections));
+        EXPECT_EQ(test.result, content.Fill(test.values, test.sections));
     }
 }
 
-struct MissCase
-{
-    const char* text;
-    ContentTemplate::Values values;
-    ContentTemplate::Sections sections;
-    // The placeholder the message names.
-    const char* named;
-};
-
 TEST(ContentTemplate, FailsNamingTheFileAndThePlaceholder)
 {
-    const MissCase cases[] = {
+    const TemplateCase cases[] = {
         {"<a position=\"${a.position}\"/>", {{"a.size", "1 1"}}, {}, "${a.position}"},
         {"<a position=\"${a.position}\"/>",
          {{"a.position", "0 0"}, {"b.position", "1 1"}},
@@ -77,7 +70,7 @@ TEST(ContentTemplate, FailsNamingTheFileAndThePlaceholder)
     };
     TestSupport::TempDir folder;
     const std::string file = folder.WriteFile("yard/yard.xml.in", "").string();
-    for (const MissCase& test : cases)
+    for (const TemplateCase& test : cases)
     {
         SCOPED_TRACE(test.text);
         folder.WriteFile("yard/yard.xml.in", test.text);
@@ -89,7 +82,7 @@ TEST(ContentTemplate, FailsNamingTheFileAndThePlaceholder)
         catch (const std::runtime_error& error)
         {
             EXPECT_THAT(error.what(), ::testing::StartsWith(file + ": "));
-            EXPECT_THAT(error.what(), ::testing::HasSubstr(test.named));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(test.result));
         }
     }
 }
