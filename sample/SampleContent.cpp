@@ -644,7 +644,6 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteHudContent(folder, fontFace);
     WriteSearchContent(folder);
     WriteScoreContent(folder, testWorld);
-    WriteHintsContent(folder);
     WriteYardContent(folder);
 }
 

@@ -1,8 +1,5 @@
 #include "sample/SampleHintsContent.h"
 
-#include "sample/SampleFiles.h"
-#include "sample/SampleSearchContent.h"
-
 namespace SampleContent
 {
 
@@ -29,19 +26,6 @@ std::string HintNavigation()
     return R"(  <crate map_location="harbour"><harbour layer="close_button"/><lid layer="lid_spot"/></crate>
   <lid map_location="harbour"><crate layer="close_button"/></lid>
 )";
-}
-
-void WriteHintsContent(const std::filesystem::path& folder)
-{
-    // Each thing on the shelves is hinted until it is found.
-    std::string hints = "<hints>\n";
-    for (const std::string& path : SearchItemPaths())
-    {
-        const std::string name = path.substr(path.rfind('/') + 1);
-        hints += "  <" + name + " condition=\"_collected-shop-" + path + "=''\"><layer name=\"" +
-                 path + "\"/></" + name + ">\n";
-    }
-    WriteText(folder / "data" / "scenes" / "shop" / "hints.xml", hints + "</hints>\n");
 }
 
 } // namespace SampleContent

@@ -1,11 +1,10 @@
 #pragma once
 
 // What the hint and skip buttons find in the sample: in the harbour the
-// crate, inside it the key, and then the lock with the key's slot; in the
-// shop whatever still stands on the shelves. Also the texts shown when the
+// crate, inside it the key, and then the lock with the key's slot (the
+// shop's hints come with its layout). Also the texts shown when the
 // difficulty has switched a button off.
 
-#include <filesystem>
 #include <string>
 
 namespace SampleContent
@@ -17,7 +16,5 @@ std::string HintTexts();
 std::string HintQuests();
 // The harbour's close-ups as places of the navigation graph.
 std::string HintNavigation();
-// The shop's hints file.
-void WriteHintsContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

@@ -93,12 +93,6 @@ end
 )";
 }
 
-std::string ShopPieceLayer()
-{
-    return "<shop_piece shader=\"shop/piece\" position=\"880 560\" size=\"40 30\" "
-           "color=\"1 1 1 1\" cursor=\"finger\"/>";
-}
-
 std::string ShopPieceScript()
 {
     // The group bonuses use the first four pop-ups.

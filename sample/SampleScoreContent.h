@@ -17,9 +17,7 @@ std::string PuzzlePieceLayers();
 // Lua appended to the harbour's script: its update wrapped so the piece is
 // collected and the stone starts the video.
 std::string PuzzlePieceScript();
-// The shop's piece by the counter, and the Lua appended to the shop's
-// script that collects it.
-std::string ShopPieceLayer();
+// The Lua appended to the shop's script that collects its piece.
 std::string ShopPieceScript();
 // With testWorld the harbour's plate and the stone's bonus and video too.
 void WriteScoreContent(const std::filesystem::path& folder, bool testWorld);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleScoreContent.h"
 #include "tests/support/ImageFixtures.h"
@@ -23,22 +25,26 @@ std::string Layer(const std::string& name, const std::string& shader, const std:
            "\" color=\"1 1 1 1\"" + extra + "/>";
 }
 
-struct ShopItem
+// Where the shop's layers lie; those with a group are the objects to find,
+// in the order of the list: the coins first, so their entry is the first.
+struct ShopLayer
 {
-    const char* name;
     const char* group;
-    const char* shader;
-    int x, y, width, height;
+    LayerPlace place;
 };
 
-// In the order of the list: the coins first, so their entry is the first.
-constexpr ShopItem kItems[] = {
-    {"coin_1", "coins", "shop/coin", 230, 330, 32, 32},
-    {"coin_2", "coins", "shop/coin", 610, 530, 32, 32},
-    {"coin_3", "coins", "shop/coin", 470, 250, 32, 32},
-    {"bell", "bell", "shop/bell", 760, 420, 56, 64},
-    {"cup", "cup", "shop/cup", 330, 470, 56, 48},
-    {"book", "book", "shop/book", 120, 560, 72, 48},
+constexpr ShopLayer kLayers[] = {
+    {nullptr, {"back", "shop/wall", 0, 0, 1024, 768}},
+    {nullptr, {"counter", "shop/counter", 0, 160, 1024, 60}},
+    {"coins", {"coin_1", "shop/coin", 230, 330, 32, 32}},
+    {"coins", {"coin_2", "shop/coin", 610, 530, 32, 32}},
+    {"coins", {"coin_3", "shop/coin", 470, 250, 32, 32}},
+    {"bell", {"bell", "shop/bell", 760, 420, 56, 64}},
+    {"cup", {"cup", "shop/cup", 330, 470, 56, 48}},
+    {"book", {"book", "shop/book", 120, 560, 72, 48}},
+    // The extras-puzzle piece by the counter.
+    {nullptr, {"shop_piece", "shop/piece", 880, 560, 40, 30}},
+    {nullptr, {"door", "location/door", 900, 200, 90, 220}},
 };
 
 using Shape = std::function<bool(float x, float y)>;
@@ -134,171 +140,58 @@ TestSupport::GeneratedVideo PenaltyClip(bool alpha)
     return TestSupport::MakeTheoraVideo(spec);
 }
 
-std::string ItemLayers()
+// The objects to find, a row each: the list's entries with their hint
+// points (their middles), or just the hints file's.
+std::vector<ContentTemplate::Values> ItemRows(bool hints)
 {
-    std::string layers;
-    for (const ShopItem& item : kItems)
+    std::vector<ContentTemplate::Values> rows;
+    for (const ShopLayer& layer : kLayers)
     {
-        std::string layer =
-            Layer(item.name, item.shader, std::to_string(item.x) + " " + std::to_string(item.y),
-                  std::to_string(item.width) + " " + std::to_string(item.height));
-        // The bell sparkles near its top, off the centre a click aims at;
-        // the sparkles go with it when it is found.
-        if (std::string(item.name) == "bell")
-            layer.replace(layer.size() - 2, 2,
-                          "><sparkles sparkles=\"1\" effect_file=\"sparks.pyro\" "
-                          "manual_loop=\"1\" position=\"28 56\" size=\"1 1\"/></bell>");
-        layers += layer;
+        if (layer.group == nullptr)
+            continue;
+        const LayerPlace& place = layer.place;
+        ContentTemplate::Values& row = rows.emplace_back();
+        row["name"] = place.name;
+        row["path"] = std::string("shelf/") + place.name;
+        if (hints)
+            continue;
+        row["group"] = layer.group;
+        row["hint_position"] = std::to_string(place.x + place.width / 2) + " " +
+                               std::to_string(place.y + place.height / 2);
     }
-    return layers;
+    return rows;
 }
 
-std::string ItemsXml()
+// The groups with their objects, for the script's bonuses.
+std::vector<ContentTemplate::Values> GroupRows()
 {
-    std::string text = "<items default_color=\"0.2 0.15 0.1 1\">\n";
-    for (const ShopItem& item : kItems)
-        text += "  <" + std::string(item.name) + " group=\"" + item.group +
-                "\" layer_full_name=\"shelf/" + item.name + "\" hint_position=\"" +
-                std::to_string(item.x + item.width / 2) + " " +
-                std::to_string(item.y + item.height / 2) + "\"/>\n";
-    return text + "</items>\n";
-}
-
-// The plate waits above the screen until a plate is handed out.
-std::string PlateLayers()
-{
-    return "<plate shader=\"shop/plate\" position=\"312 2000\" size=\"400 110\" "
-           "color=\"1 1 1 0.9\"><text type=\"text_label\" font=\"popup_points\" "
-           "position=\"20 30\" size=\"360 50\" text=\"''\" alignment_h=\"center\" "
-           "alignment_v=\"center\" text_color=\"1 0.9 0.5 1\"/></plate>";
-}
-
-std::string ShopAnimations()
-{
-    return "<animations><collect_item_ho_0/><collect_item_ho_1/>"
-           "<plate_in><window position=\"312 330\"/></plate_in>"
-           "<plate_out><window position=\"312 2000\"/></plate_out>"
-           "<plate_text><text_label text=\"gameplay/shop/plate\"/></plate_text>"
-           "</animations>";
-}
-
-// Each group finished earns a bonus at the cursor; all of them the plate.
-// A plate handed out shows for a while and is put away, so the next one
-// can come; once the shop's own has been shown (or a while has passed) the
-// story ends.
-std::string ProgressScript()
-{
-    std::string groups;
-    std::string last;
-    for (const ShopItem& item : kItems)
+    std::vector<ContentTemplate::Values> rows;
+    for (const ShopLayer& layer : kLayers)
     {
-        if (last != item.group)
-        {
-            if (!last.empty())
-                groups += "} },\n";
-            groups += "  {name = '" + std::string(item.group) + "', items = {";
-            last = item.group;
-        }
-        groups += "'" + std::string(item.name) + "', ";
+        if (layer.group == nullptr)
+            continue;
+        if (rows.empty() || rows.back()["name"] != layer.group)
+            rows.push_back({{"name", layer.group}, {"items", ""}});
+        rows.back()["items"] += "'" + std::string(layer.place.name) + "', ";
     }
-    groups += "} },\n";
-    return "local shop_groups = {\n" + groups + R"(}
-local plate_showing = false
-local farewell = false
-local farewell_due = false
-local over = false
-
-local function group_done(p, group)
-  for _, item in ipairs(group.items) do
-    if p:get_var('_collected-shop-shelf/' .. item) == '' then return false end
-  end
-  return true
-end
-
-local function show_plates(p)
-  if not plate_showing and p:get_var('_bonus_plate_name') ~= '' then
-    plate_showing = true
-    p:play_animation_on_layer('plate_in', 'plate')
-    p:play_animation_on_layer('plate_text', 'plate/text')
-    p:create_timer('plate_shown', 2.5)
-  elseif plate_showing and p:is_timer('plate_shown') then
-    plate_showing = false
-    if p:get_var('_bonus_plate_name') == 'shop_keeper' then p:set_var('shop_plate_seen', '1') end
-    p:set_var('_bonus_plate_name', '')
-    p:play_animation_on_layer('plate_out', 'plate')
-  end
-end
-
-local shop_door_update = update
-function update(p)
-  shop_door_update(p)
-  local all = true
-  for k, group in ipairs(shop_groups) do
-    if group_done(p, group) then
-      if p:get_var('shop_bonus_' .. group.name) == '' then
-        p:set_var('shop_bonus_' .. group.name, '1')
-        p:set_var('_add_bonus_' .. (k - 1), 'group_found')
-        p:set_var('_add_bonus_' .. (k - 1) .. '_id', 'shop_' .. group.name)
-      end
-    else
-      all = false
-    end
-  end
-  if all and p:get_var('shop_plate') == '' then
-    p:set_var('shop_plate', '1')
-    p:set_var('_add_plate_bonus_0', 'shop_keeper')
-    p:set_var('_add_plate_bonus_0_id', 'shop_keeper')
-  end
-  show_plates(p)
-  if all and not farewell then
-    farewell = true
-    p:create_timer('shop_farewell', 8)
-  end
-  -- A timer reads run out for one update only.
-  if p:is_timer('shop_farewell') then farewell_due = true end
-  if farewell and not over and not plate_showing and
-     (p:get_var('shop_plate_seen') == '1' or farewell_due) then
-    over = true
-    p:set_var('_game_is_over', '1')
-  end
-end
-)";
+    return rows;
 }
 
 } // namespace
 
 std::string SearchStage()
 {
-    return R"(<stage place="shop" scene_folder="shop" scene_file="shop.xml" items_file="items.xml"
-           hints_file="hints.xml" playlist="lantern_yard_playlist">
-      <resources>
-        <list file_name="data\scenes\common\resources.xml"/>
-        <list file_name="data\scenes\shop\resources.xml"/>
-      </resources>
-    </stage>
-    )";
+    return ContentTemplate::Sample("shop/stage.xml").Fill();
 }
 
 std::string SearchNavigation()
 {
-    return R"(  <shop map_location="shop"><yard layer="door"/></shop>
-)";
+    return ContentTemplate::Sample("shop/navigation.xml").Fill();
 }
 
 std::string SearchTexts()
 {
-    return R"(    <ho_items>
-      <shop>
-        <coins><_1 t="Coin"/><_0 t="Coins found"/></coins>
-        <bell><_1 t="Bell"/><_0 t="Bell found"/></bell>
-        <cup><_1 t="Cup"/><_0 t="Cup found"/></cup>
-        <book><_1 t="Book"/><_0 t="Book found"/></book>
-      </shop>
-    </ho_items>
-    <shop>
-      <plate t="The shopkeeper's friend: +#_bonus_plate_score#"/>
-    </shop>
-)";
+    return ContentTemplate::Sample("shop/texts.xml").Fill();
 }
 
 std::string SearchDoorLayer()
@@ -339,22 +232,17 @@ void WriteSearchContent(const std::filesystem::path& folder)
   <shader name="plate" texture_name="plate" alpha_blend="1"/>
 </shop></resources>
 )");
-    // The objects on the shelves, the piece by the counter; the door leads
-    // back.
-    WriteText(shop / "shop.xml",
-              "<scene><layers>" + Layer("back", "shop/wall", "0 0", "1024 768") +
-                  Layer("counter", "shop/counter", "0 160", "1024 60") +
-                  "<shelf position=\"0 0\" size=\"0 0\">" + ItemLayers() + "</shelf>" +
-                  ShopPieceLayer() +
-                  Layer("door", "location/door", "900 200", "90 220", " cursor=\"finger\"") +
-                  PlateLayers() + "</layers>" + ShopAnimations() +
-                  "<maps/><scripts><script file_name=\"shop.lua\"/></scripts></scene>");
-    WriteText(shop / "shop.lua", R"(function update(p)
-  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'yard') end
-end
-)" + ProgressScript() + ShopPieceScript());
-    WriteText(shop / "items.xml", ItemsXml());
-    // Its hints file comes with the sample's hints.
+    ContentTemplate::Values layers;
+    for (const ShopLayer& layer : kLayers)
+        layer.place.AddTo(layers);
+    WriteText(shop / "shop.xml", ContentTemplate::Sample("shop/shop.xml.in").Fill(layers));
+    WriteText(shop / "shop.lua",
+              ContentTemplate::Sample("shop/shop.lua.in")
+                  .Fill({{"piece_script", ShopPieceScript()}}, {{"groups", GroupRows()}}));
+    WriteText(shop / "items.xml",
+              ContentTemplate::Sample("shop/items.xml.in").Fill({}, {{"items", ItemRows(false)}}));
+    WriteText(shop / "hints.xml",
+              ContentTemplate::Sample("shop/hints.xml.in").Fill({}, {{"items", ItemRows(true)}}));
 
     const std::filesystem::path video = folder / "data" / "ingame_ui" / "video";
     for (const bool alpha : {false, true})
@@ -364,14 +252,6 @@ end
         WriteBytes(video / (stem + ".ogv"), clip.file);
         WriteBytes(video / (stem + ".vkf"), TestSupport::MakeVideoIndex(clip.keyFrames));
     }
-}
-
-std::vector<std::string> SearchItemPaths()
-{
-    std::vector<std::string> paths;
-    for (const ShopItem& item : kItems)
-        paths.push_back(std::string("shelf/") + item.name);
-    return paths;
 }
 
 } // namespace SampleContent

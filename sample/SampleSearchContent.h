@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace SampleContent
 {
@@ -25,8 +24,6 @@ std::string SearchDoorLayer();
 std::string SearchDoorScript();
 // The miss cross, inside the common list's "resources".
 std::string SearchCommonResourcesXml();
-// The layer paths of the objects to find, in the list's order.
-std::vector<std::string> SearchItemPaths();
 void WriteSearchContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

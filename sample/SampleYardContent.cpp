@@ -1,11 +1,14 @@
 #include "sample/SampleYardContent.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
+#include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
@@ -338,219 +341,91 @@ void WritePicture(const std::filesystem::path& path, const TestSupport::Picture&
     WriteBytes(path, TestSupport::MakePng(picture, 6));
 }
 
-std::string Layer(const std::string& name, const std::string& shader, const std::string& position,
-                  const std::string& size, const std::string& extra = "")
+// Where the yard's layers lie, in their scenes. A layer placed on another
+// is at an offset from it and moves with it.
+struct YardLayer
 {
-    return "<" + name + " shader=\"" + shader + "\" position=\"" + position + "\" size=\"" + size +
-           "\" color=\"1 1 1 1\"" + extra + "/>";
-}
+    const char* scene;
+    const char* on;
+    LayerPlace place;
+};
 
-// A close-up's scene: darkened around, closed on that darkness or its button.
-std::string CloseUpXml(const std::string& name, const std::string& inner,
-                       const std::string& animations)
+constexpr YardLayer kLayers[] = {
+    {"yard", nullptr, {"sky", "yard/sky", 0, 0, 1024, 768}},
+    // Over the sky's upper half only: above the shed or the door it would
+    // take their clicks.
+    {"yard", nullptr, {"rain", nullptr, 0, 400, 1024, 368}},
+    {"yard", nullptr, {"wall", "yard/wall", 0, 0, 1024, 300}},
+    {"yard", nullptr, {"lamps", "yard/lamps", 380, 470, 280, 70}},
+    // Over the middle lantern.
+    {"yard", "lamps", {"glow", nullptr, 108, 0, 64, 64}},
+    {"yard", nullptr, {"shed", "yard/shed", 40, 110, 300, 320}},
+    // In the shed's round window.
+    {"yard", "shed", {"eye", nullptr, 150, 232, 1, 1}},
+    {"yard", nullptr, {"bench", "yard/bench", 390, 100, 260, 130}},
+    {"yard", nullptr, {"chest", "yard/chest", 670, 90, 200, 100}},
+    // On the lid's middle band.
+    {"yard", "chest", {"chest_lock", "yard/lock", 76, 40, 48, 48}},
+    {"yard", nullptr, {"door", "yard/door", 890, 230, 120, 260}},
+
+    {"bench_closeup", nullptr, {"vorlenik", "location/darkening", 0, 0, 1024, 768}},
+    {"bench_closeup", nullptr, {"picture", "yard/bench_big", 212, 184, 600, 400}},
+    {"bench_closeup", nullptr, {"lamps", nullptr, 342, 420, 340, 110}},
+    // Inside the lamps' group, so placed in it.
+    {"bench_closeup", nullptr, {"lamp_1", "yard/lamp_off", 10, 10, 90, 90}},
+    {"bench_closeup", nullptr, {"lamp_2", "yard/lamp_off", 130, 10, 90, 90}},
+    {"bench_closeup", nullptr, {"lamp_3", "yard/lamp_off", 250, 10, 90, 90}},
+    {"bench_closeup", nullptr, {"drawer", "yard/drawer", 412, 230, 200, 60}},
+    {"bench_closeup", nullptr, {"close_button", "location/close", 742, 544, 60, 60}},
+
+    {"drawer_closeup", nullptr, {"vorlenik", "location/darkening", 0, 0, 1024, 768}},
+    {"drawer_closeup", nullptr, {"picture", "yard/drawer_big", 212, 184, 600, 400}},
+    {"drawer_closeup", nullptr, {"key", "inventory/key", 480, 350, 64, 64}},
+    {"drawer_closeup", nullptr, {"close_button", "location/close", 742, 544, 60, 60}},
+};
+
+// The scene's layers as its template reads them, each placed on another
+// moved by where that one lies.
+ContentTemplate::Values SceneValues(const std::string& scene)
 {
-    return "<" + name + "><layers>" + Layer("vorlenik", "location/darkening", "0 0", "1024 768") +
-           inner + Layer("close_button", "location/close", "742 544", "60 60", " type=\"button\"") +
-           "</layers><animations>" + animations +
-           "</animations><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></" +
-           name + ">";
+    ContentTemplate::Values values;
+    for (const YardLayer& layer : kLayers)
+    {
+        if (scene != layer.scene)
+            continue;
+        LayerPlace place = layer.place;
+        if (layer.on != nullptr)
+        {
+            const auto base = std::find_if(std::begin(kLayers), std::end(kLayers),
+                                           [&](const YardLayer& other) {
+                                               return scene == other.scene &&
+                                                      std::string(layer.on) == other.place.name;
+                                           });
+            if (base == std::end(kLayers))
+                throw std::runtime_error(std::string(layer.on) + " is not in " + scene);
+            place.x += base->place.x;
+            place.y += base->place.y;
+        }
+        place.AddTo(values);
+    }
+    return values;
 }
-
-std::string YardXml()
-{
-    return "<scene><layers>" + Layer("sky", "yard/sky", "0 0", "1024 768") +
-           // Over the sky's upper half only: above the shed or the door it
-           // would take their clicks.
-           "<rain effect=\"rain\" position=\"0 400\" size=\"1024 368\" rain_density=\"4\" "
-           "rain_deviation=\"30\" rain_shift=\"-40\" rain_color=\"0.8 0.85 1\"/>" +
-           Layer("wall", "yard/wall", "0 0", "1024 300") +
-           Layer("lamps", "yard/lamps", "380 470", "280 70") +
-           "<glow effect=\"pyro\" effect_file=\"glow.pyro\" position=\"488 470\" size=\"64 64\"/>" +
-           Layer("shed", "yard/shed", "40 110", "300 320",
-                 " comment=\"shed\" accepts_items=\"\" cursor=\"loupe\"") +
-           "<eye effect=\"eye\" image=\"data\\scenes\\yard\\pupil.png\" radius=\"6\" "
-           "position=\"190 342\" size=\"1 1\"/>" +
-           Layer("bench", "yard/bench", "390 100", "260 130",
-                 " subscreen=\"bench_closeup\" cursor=\"loupe\"") +
-           Layer("chest", "yard/chest", "670 90", "200 100") +
-           Layer("chest_lock", "yard/lock", "746 130", "48 48",
-                 " accepts_items=\"key\" cursor=\"finger\"") +
-           Layer("door", "yard/door", "890 230", "120 260",
-                 " go_to=\"shop\" enabled=\"0\" cursor=\"finger\"") +
-           "</layers><animations>"
-           "<lit><shader shader=\"yard/lamps_lit\"/></lit>"
-           "<open><window enabled=\"1\"/></open>"
-           "<opened><shader shader=\"yard/chest_open\"/></opened>"
-           "</animations><maps/><scripts><script file_name=\"yard.lua\"/></scripts></scene>";
-}
-
-std::string BenchCloseUpXml()
-{
-    std::string lamps = "<lamps position=\"342 420\" size=\"340 110\" mini_game_name=\"lamps\">";
-    for (int i = 1; i <= 3; ++i)
-        lamps += Layer("lamp_" + std::to_string(i), "yard/lamp_off",
-                       std::to_string(10 + (i - 1) * 120) + " 10", "90 90", " cursor=\"finger\"");
-    lamps += "</lamps>";
-    return CloseUpXml("bench_closeup",
-                      Layer("picture", "yard/bench_big", "212 184", "600 400") + lamps +
-                          Layer("drawer", "yard/drawer", "412 230", "200 60",
-                                " subscreen=\"drawer_closeup\" enabled=\"0\" cursor=\"loupe\""),
-                      "<lit><shader shader=\"yard/lamp_on\"/></lit>"
-                      "<open><window enabled=\"1\"/></open>");
-}
-
-std::string DrawerCloseUpXml()
-{
-    return CloseUpXml("drawer_closeup",
-                      Layer("picture", "yard/drawer_big", "212 184", "600 400") +
-                          Layer("key", "inventory/key", "480 350", "64 64", " cursor=\"finger\""),
-                      "");
-}
-
-// The intro once; the yard's lamps burn once the close-up's are lit; the
-// key on the lock plays the chest's film and opens the door. Shown again
-// from the variables after every load.
-constexpr const char* kYardScript = R"(local lit_shown = false
-local open_shown = false
-function update(p)
-  if p:get_var('yard_intro_seen') == '' then
-    p:set_var('yard_intro_seen', '1')
-    p:set_var('_start_dialog', 'yard_intro')
-  end
-  if not lit_shown and p:get_var('lamps_solved') ~= '' then
-    lit_shown = true
-    p:play_animation_on_layer('lit', 'lamps')
-  end
-  if not open_shown and p:get_var('chest_opened') ~= '' then
-    open_shown = true
-    p:play_animation_on_layer('opened', 'chest')
-    p:play_animation_on_layer('open', 'door')
-  end
-end
-function ON_CLICK_shed(p) p:set_var('yard_shed_looked_at', '1') end
-function ON_USE_key_ON_chest_lock(p)
-  p:set_var('chest_opened', '1')
-  p:set_var('_full_screen_video_file_name', 'data\\video\\chest.ogv')
-  p:set_var('_fullscreen_video_state', 'start fade')
-end
-)";
-
-// Each lamp lights at a click and stays lit; with all three the minigame's
-// variable is set and the drawer opens. A skipped minigame lights them all.
-constexpr const char* kBenchScript = R"(local shown = {}
-local function show(p, layer, variable)
-  if not shown[layer] and (p:get_var(variable) ~= '' or p:get_var('lamps_solved') ~= '') then
-    shown[layer] = true
-    p:play_animation_on_layer('lit', layer)
-  end
-end
-function update(p)
-  if p:get_var('lamps_solved') == '' then
-    if p:is_clicked_on_layer('lamps/lamp_1') then p:set_var('lamp_1_lit', '1') end
-    if p:is_clicked_on_layer('lamps/lamp_2') then p:set_var('lamp_2_lit', '1') end
-    if p:is_clicked_on_layer('lamps/lamp_3') then p:set_var('lamp_3_lit', '1') end
-    if p:get_var('lamp_1_lit') ~= '' and p:get_var('lamp_2_lit') ~= ''
-        and p:get_var('lamp_3_lit') ~= '' then
-      p:set_var('lamps_solved', '1')
-    end
-  end
-  show(p, 'lamps/lamp_1', 'lamp_1_lit')
-  show(p, 'lamps/lamp_2', 'lamp_2_lit')
-  show(p, 'lamps/lamp_3', 'lamp_3_lit')
-  if not shown.drawer and p:get_var('lamps_solved') ~= '' then
-    shown.drawer = true
-    p:play_animation_on_layer('open', 'drawer')
-  end
-end
-function ON_OPEN(p) p:dbg_write('bench_closeup opened') end
-function ON_CLOSE(p) p:dbg_write('bench_closeup closed') end
-)";
-
-constexpr const char* kDrawerScript =
-    R"(function ON_OPEN(p) p:dbg_write('drawer_closeup opened') end
-function ON_CLOSE(p) p:dbg_write('drawer_closeup closed') end
-)";
 
 } // namespace
 
 std::string YardStage()
 {
-    return R"(<stage place="yard" scene_folder="yard" scene_file="yard.xml" glints_file="glints.xml"
-           playlist="lantern_yard_playlist">
-      <resources>
-        <list file_name="data\scenes\yard\resources.xml"/>
-        <list file_name="data\scenes\common\resources.xml"/>
-        <list file_name="data\inventory\resources.xml"/>
-      </resources>
-      <subscreens>
-        <bench_closeup scene_folder="bench_closeup" scene_file="bench_closeup.xml">
-          <drawer_closeup scene_folder="drawer_closeup" scene_file="drawer_closeup.xml"/>
-        </bench_closeup>
-      </subscreens>
-      <mini_games>
-        <lamps type="script_stub" complete_mini_game_variable="lamps_solved"
-               description="gameplay/mini_games/lamps"/>
-      </mini_games>
-    </stage>
-    )";
+    return ContentTemplate::Sample("yard/stage.xml").Fill();
 }
 
 std::string YardTexts()
 {
-    return R"(    <map>
-      <location_titles>
-        <yard t="Lantern Yard"/>
-        <shop t="The Shop"/>
-      </location_titles>
-    </map>
-    <mini_games>
-      <lamps t="Light the three lamps on the bench"/>
-    </mini_games>
-    <dialogs>
-      <yard_intro>
-        <p1_heroine t="Lantern Yard, and not one lamp burning."/>
-        <p2_heroine t="The old bench, the chest, that door: somewhere here is the way on."/>
-      </yard_intro>
-    </dialogs>
-    <comments>
-      <scenes>
-        <yard>
-          <shed t="The shed is nailed shut. Whatever is inside stays there."/>
-        </yard>
-      </scenes>
-      <item_misuse>
-        <key><shed><c1 t="The key is far too small for the shed's padlock"/></shed></key>
-      </item_misuse>
-    </comments>
-)";
+    return ContentTemplate::Sample("yard/texts.xml").Fill();
 }
 
 std::string YardQuests()
 {
-    return R"(  <yard>
-    <meet_yard type="dialog" dialog="yard_intro" highlight_layer="bench"/>
-    <open_bench type="click" click_layer="bench" highlight_layer="bench" glints="bench_glint">
-      <dependency><meet_yard/></dependency>
-    </open_bench>
-    <open_chest type="apply_item" inventory_item="key" drop_zone="chest_lock"
-                highlight_layer="chest_lock" highlight_inventory_item="key">
-      <dependency><take_drawer_key/></dependency>
-    </open_chest>
-  </yard>
-  <bench_closeup>
-    <light_lamps type="complete_mini_game" mini_game_name="lamps" highlight_layer="lamps">
-      <dependency><open_bench/></dependency>
-    </light_lamps>
-    <open_drawer type="click" click_layer="drawer" highlight_layer="drawer">
-      <dependency><light_lamps/></dependency>
-    </open_drawer>
-  </bench_closeup>
-  <drawer_closeup>
-    <take_drawer_key type="click" click_layer="key" highlight_layer="key">
-      <dependency><open_drawer/></dependency>
-    </take_drawer_key>
-  </drawer_closeup>
-)";
+    return ContentTemplate::Sample("yard/quests.xml").Fill();
 }
 
 std::string GlintResources()
@@ -577,10 +452,7 @@ std::string DiaryPlaces()
 
 std::string YardNavigation()
 {
-    return R"(  <yard map_location="yard"><shop layer="door" condition="open_chest"/><bench_closeup layer="bench"/></yard>
-  <bench_closeup map_location="yard"><yard layer="close_button"/><drawer_closeup layer="drawer"/></bench_closeup>
-  <drawer_closeup map_location="yard"><bench_closeup layer="close_button"/></drawer_closeup>
-)";
+    return ContentTemplate::Sample("yard/navigation.xml").Fill();
 }
 
 void WriteYardContent(const std::filesystem::path& folder)
@@ -626,14 +498,14 @@ void WriteYardContent(const std::filesystem::path& folder)
 </resources>
 )");
     WritePicture(scenes / "common" / "glint.png", GlintNet());
-    WriteText(yard / "yard.xml", YardXml());
-    WriteText(yard / "yard.lua", kYardScript);
-    WriteText(yard / "glints.xml",
-              "<glints><bench_glint layer=\"bench\" offset=\"-60 20\"/></glints>\n");
-    WriteText(scenes / "bench_closeup" / "bench_closeup.xml", BenchCloseUpXml());
-    WriteText(scenes / "bench_closeup" / "bench_closeup.lua", kBenchScript);
-    WriteText(scenes / "drawer_closeup" / "drawer_closeup.xml", DrawerCloseUpXml());
-    WriteText(scenes / "drawer_closeup" / "drawer_closeup.lua", kDrawerScript);
+    for (const std::string scene : {"yard", "bench_closeup", "drawer_closeup"})
+    {
+        WriteText(scenes / scene / (scene + ".xml"),
+                  ContentTemplate::Sample("yard/" + scene + ".xml.in").Fill(SceneValues(scene)));
+        WriteText(scenes / scene / (scene + ".lua"),
+                  ContentTemplate::Sample("yard/" + scene + ".lua").Fill());
+    }
+    WriteText(yard / "glints.xml", ContentTemplate::Sample("yard/glints.xml").Fill());
 
     const TestSupport::GeneratedVideo video = ChestVideo();
     WriteBytes(folder / "data" / "video" / "chest.ogv", video.file);

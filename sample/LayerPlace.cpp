@@ -1,0 +1,17 @@
+#include "sample/LayerPlace.h"
+
+#include <string>
+
+namespace SampleContent
+{
+
+void LayerPlace::AddTo(ContentTemplate::Values& values) const
+{
+    const std::string key(name);
+    if (shader != nullptr)
+        values[key + ".shader"] = shader;
+    values[key + ".position"] = std::to_string(x) + " " + std::to_string(y);
+    values[key + ".size"] = std::to_string(width) + " " + std::to_string(height);
+}
+
+} // namespace SampleContent
