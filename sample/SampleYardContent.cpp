@@ -1,9 +1,7 @@
 #include "sample/SampleYardContent.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "sample/SampleCanvas.h"
@@ -328,14 +326,6 @@ TestSupport::GeneratedVideo ChestVideo()
         canvas.ToYuv(picture);
     };
     return TestSupport::MakeTheoraVideo(spec);
-}
-
-void WritePicture(const std::filesystem::path& path, const TestSupport::Picture& picture)
-{
-    // Textures are powers of two on every card the game runs on.
-    if (!std::has_single_bit(picture.width) || !std::has_single_bit(picture.height))
-        throw std::runtime_error(path.string() + " is not a power of two on each side");
-    WriteBytes(path, TestSupport::MakePng(picture, 6));
 }
 
 std::string Layer(const std::string& name, const std::string& shader, const std::string& position,
