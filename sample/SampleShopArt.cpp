@@ -1,6 +1,7 @@
 #include "sample/SampleShopArt.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "sample/SampleCanvas.h"
@@ -82,6 +83,22 @@ void Line(SampleCanvas& canvas, double x0, double y0, double x1, double y1, doub
     cairo_move_to(context, x0, y0);
     cairo_line_to(context, x1, y1);
     cairo_stroke(context);
+}
+
+struct Point
+{
+    double x;
+    double y;
+};
+
+void FillPolygon(SampleCanvas& canvas, std::initializer_list<Point> corners, const Colour& colour)
+{
+    cairo_t* context = canvas.Context();
+    for (const Point& corner : corners)
+        cairo_line_to(context, corner.x, corner.y);
+    cairo_close_path(context);
+    canvas.SetColour(colour);
+    cairo_fill(context);
 }
 
 // Jars, bottles and boxes that fill the shelves around what is sought.
@@ -184,13 +201,8 @@ void HangingLamp(SampleCanvas& canvas, double x)
     cairo_paint(context);
     cairo_pattern_destroy(glow);
     Line(canvas, x, 40, x, 58, 2, {0.1, 0.1, 0.1});
-    canvas.SetColour({0.15, 0.30, 0.20});
-    cairo_move_to(context, x - 10, 58);
-    cairo_line_to(context, x + 10, 58);
-    cairo_line_to(context, x + 30, 80);
-    cairo_line_to(context, x - 30, 80);
-    cairo_close_path(context);
-    cairo_fill(context);
+    FillPolygon(canvas, {{x - 10, 58}, {x + 10, 58}, {x + 30, 80}, {x - 30, 80}},
+                {0.15, 0.30, 0.20});
     canvas.FillCircle(x, 84, 7, {1.0, 0.95, 0.70});
 }
 
@@ -254,15 +266,11 @@ TestSupport::Picture Room()
     RoomBox(canvas, 866, 548, 148, 12, kShelfOak);
     RoomBox(canvas, 866, 548, 148, 3, Shade(kShelfOak, 0.6));
     for (const double bracket : {884.0, 996.0})
-    {
-        cairo_t* context = canvas.Context();
-        canvas.SetColour(kDarkOak);
-        cairo_move_to(context, bracket - 6, kRoomHeight - 548);
-        cairo_line_to(context, bracket + 6, kRoomHeight - 548);
-        cairo_line_to(context, bracket, kRoomHeight - 520);
-        cairo_close_path(context);
-        cairo_fill(context);
-    }
+        FillPolygon(canvas,
+                    {{bracket - 6, kRoomHeight - 548},
+                     {bracket + 6, kRoomHeight - 548},
+                     {bracket, kRoomHeight - 520}},
+                    kDarkOak);
     Clock(canvas, 945, kRoomHeight - 680);
     return canvas.Picture();
 }
@@ -419,14 +427,7 @@ TestSupport::Picture Book()
     canvas.FillRectangle(2, 2, 12, 40, {0.48, 0.08, 0.08});
     for (const double band : {8.0, 14.0, 30.0, 36.0})
         canvas.FillRectangle(2, band, 12, 2, kBrass);
-    cairo_t* context = canvas.Context();
-    canvas.SetColour(kBrass);
-    cairo_move_to(context, 41, 14);
-    cairo_line_to(context, 47, 22);
-    cairo_line_to(context, 41, 30);
-    cairo_line_to(context, 35, 22);
-    cairo_close_path(context);
-    cairo_fill(context);
+    FillPolygon(canvas, {{41, 14}, {47, 22}, {41, 30}, {35, 22}}, kBrass);
     return canvas.Picture();
 }
 
