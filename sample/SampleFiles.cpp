@@ -1,5 +1,6 @@
 #include "sample/SampleFiles.h"
 
+#include <bit>
 #include <fstream>
 #include <stdexcept>
 
@@ -18,6 +19,13 @@ void WriteText(const std::filesystem::path& path, const std::string& text)
 void WriteBytes(const std::filesystem::path& path, const TestSupport::Bytes& bytes)
 {
     WriteText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+void WritePicture(const std::filesystem::path& path, const TestSupport::Picture& picture)
+{
+    if (!std::has_single_bit(picture.width) || !std::has_single_bit(picture.height))
+        throw std::runtime_error(path.string() + " is not a power of two on each side");
+    WriteBytes(path, TestSupport::MakePng(picture, 6));
 }
 
 } // namespace SampleContent

@@ -1,15 +1,13 @@
 #include "sample/SampleSearchContent.h"
 
-#include <cmath>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleScoreContent.h"
-#include "tests/support/ImageFixtures.h"
+#include "sample/SampleShopArt.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
@@ -44,78 +42,8 @@ constexpr ShopLayer kLayers[] = {
     {"book", {"book", "shop/book", 120, 560, 72, 48}},
     // The extras-puzzle piece by the counter.
     {nullptr, {"shop_piece", "shop/piece", 880, 560, 40, 30}},
-    {nullptr, {"door", "location/door", 900, 200, 90, 220}},
+    {nullptr, {"door", "shop/door", 900, 200, 90, 220}},
 };
-
-using Shape = std::function<bool(float x, float y)>;
-
-// A picture of size x size: the shape in colour, clear around it. x and y
-// run from -1 to 1, y upwards.
-TestSupport::Picture Drawn(std::uint32_t size, std::uint8_t red, std::uint8_t green,
-                           std::uint8_t blue, const Shape& inside)
-{
-    TestSupport::Picture picture;
-    picture.width = picture.height = size;
-    picture.rgba.assign(std::size_t(size) * size * 4, 0);
-    for (std::uint32_t row = 0; row < size; ++row)
-        for (std::uint32_t column = 0; column < size; ++column)
-        {
-            const float x = (float(column) + 0.5f) / float(size) * 2.0f - 1.0f;
-            const float y = 1.0f - (float(row) + 0.5f) / float(size) * 2.0f;
-            if (!inside(x, y))
-                continue;
-            std::uint8_t* pixel = picture.At(column, row);
-            pixel[0] = red;
-            pixel[1] = green;
-            pixel[2] = blue;
-            pixel[3] = 255;
-        }
-    return picture;
-}
-
-void WritePictures(const std::filesystem::path& shop)
-{
-    const auto save = [&shop](const char* name, const TestSupport::Picture& picture)
-    { WriteBytes(shop / (std::string(name) + ".png"), TestSupport::MakePng(picture, 6)); };
-    save("wall", Drawn(16, 70, 95, 80, [](float, float) { return true; }));
-    save("counter", Drawn(16, 120, 80, 45, [](float, float) { return true; }));
-    // A dome over a flared rim, a clapper below.
-    save("bell", Drawn(32, 225, 185, 60,
-                       [](float x, float y)
-                       {
-                           const float half = 0.35f + 0.45f * (0.6f - y) / 1.2f;
-                           return (y > -0.6f && y < 0.6f && std::fabs(x) < half) ||
-                                  (x * x + (y + 0.75f) * (y + 0.75f) < 0.03f);
-                       }));
-    // A bowl with a handle ring to the right.
-    save("cup", Drawn(32, 235, 235, 225,
-                      [](float x, float y)
-                      {
-                          const float ring = (x - 0.6f) * (x - 0.6f) + y * y;
-                          return (std::fabs(x + 0.15f) < 0.55f && y > -0.6f && y < 0.5f) ||
-                                 (ring < 0.12f && ring > 0.04f);
-                      }));
-    // A red cover.
-    save("book",
-         Drawn(32, 170, 40, 40,
-               [](float x, float y) { return std::fabs(x) < 0.9f && std::fabs(y) < 0.6f; }));
-    save("coin", Drawn(32, 240, 200, 50, [](float x, float y) { return x * x + y * y < 0.9f; }));
-    save("piece", Drawn(32, 150, 120, 200,
-                        [](float x, float y)
-                        {
-                            return (std::fabs(x) < 0.6f && std::fabs(y) < 0.6f) ||
-                                   (x - 0.75f) * (x - 0.75f) + y * y < 0.06f;
-                        }));
-    save("plate", Drawn(16, 60, 40, 25, [](float, float) { return true; }));
-    // The miss cross: two red bars.
-    WriteBytes(shop.parent_path() / "common" / "wrong_click_cross.png",
-               TestSupport::MakePng(Drawn(32, 210, 40, 30,
-                                          [](float x, float y) {
-                                              return std::fabs(x - y) < 0.25f ||
-                                                     std::fabs(x + y) < 0.25f;
-                                          }),
-                                    6));
-}
 
 // One second of a red flash; the alpha clip fades it out over that second.
 TestSupport::GeneratedVideo PenaltyClip(bool alpha)
@@ -220,10 +148,11 @@ std::string SearchCommonResourcesXml()
 void WriteSearchContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path shop = folder / "data" / "scenes" / "shop";
-    WritePictures(shop);
+    WriteShopPictures(shop);
     WriteText(shop / "resources.xml", R"(<resources><shop>
   <shader name="wall" texture_name="wall"/>
   <shader name="counter" texture_name="counter"/>
+  <shader name="door" texture_name="door"/>
   <shader name="bell" texture_name="bell" alpha_blend="1"/>
   <shader name="cup" texture_name="cup" alpha_blend="1"/>
   <shader name="book" texture_name="book" alpha_blend="1"/>

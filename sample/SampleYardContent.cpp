@@ -1,10 +1,9 @@
 #include "sample/SampleYardContent.h"
 
 #include <algorithm>
-#include <bit>
+#include <stdexcept>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
@@ -331,14 +330,6 @@ TestSupport::GeneratedVideo ChestVideo()
         canvas.ToYuv(picture);
     };
     return TestSupport::MakeTheoraVideo(spec);
-}
-
-void WritePicture(const std::filesystem::path& path, const TestSupport::Picture& picture)
-{
-    // Textures are powers of two on every card the game runs on.
-    if (!std::has_single_bit(picture.width) || !std::has_single_bit(picture.height))
-        throw std::runtime_error(path.string() + " is not a power of two on each side");
-    WriteBytes(path, TestSupport::MakePng(picture, 6));
 }
 
 // Where the yard's layers lie, in their scenes. A layer placed on another

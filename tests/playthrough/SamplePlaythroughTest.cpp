@@ -3,6 +3,9 @@
 // and puzzle pieces, and the screens against half-size goldens.
 // QM_REGENERATE_GOLDENS=1 writes the goldens anew into the source tree.
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,7 +124,9 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
     driver.Start();
     std::map<std::string, Picture> screens;
-    const TestSupport::PlayScript script = TestSupport::PlayScript::Read(kFolder / "sample.play");
+    const TestSupport::PlayScript script =
+        TestSupport::PlayScript::Read(kFolder / "lantern_yard.play");
+    const auto started = std::chrono::steady_clock::now();
     try
     {
         driver.Play(script, [&screens](const std::string& name, const Picture& picture)
@@ -131,9 +136,17 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     {
         FAIL() << error.what();
     }
-    RecordProperty("frames", std::to_string(driver.GetFrameCount()));
+    // The figures of the play for the frame rate the project reports.
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::uint64_t frames = driver.GetFrameCount();
+    RecordProperty("frames", std::to_string(frames));
+    std::printf("playthrough: %llu frames, %.1f game seconds, %.1f wall seconds, %.1f frames per "
+                "wall second\n",
+                static_cast<unsigned long long>(frames), double(frames) / 60.0, wallSeconds,
+                double(frames) / wallSeconds);
     // Logos to menu within three minutes of game time, a frame 1/60 s.
-    EXPECT_GE(3u * 60u * 60u, driver.GetFrameCount());
+    EXPECT_GE(3u * 60u * 60u, frames);
 
     // Read back by a game built anew over the user folder.
     driver.Restart();

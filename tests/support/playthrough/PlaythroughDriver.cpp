@@ -72,7 +72,11 @@ PlaythroughDriver::PlaythroughDriver(const Options& options)
       m_programs(m_folder.Path(), kShellPrograms), m_install(m_folder.Path() / "install")
 {
     if (m_clock != nullptr)
+    {
         m_clock->SetStepNanoseconds(kReadStepNanoseconds);
+        m_soundBackend = compat::GetDirectSoundBackend();
+        compat::SetDirectSoundBackend(compat::DirectSoundBackend::Manual);
+    }
     const char* trace = std::getenv("QM_PLAYTHROUGH_TRACE");
     m_trace = trace != nullptr && std::string(trace) == "1";
     if (options.headless)
@@ -107,6 +111,8 @@ PlaythroughDriver::~PlaythroughDriver()
     TheGame::GameLogic::SetCardPairsMaker(nullptr);
     TheGame::GameMainMenu::SetEffectsFactoryMaker(nullptr);
     TheGame::GameLogicFactoryBase::SetCurrent(nullptr);
+    if (m_clock != nullptr)
+        compat::SetDirectSoundBackend(m_soundBackend);
     if (m_options.headless)
     {
         compat::SetD3D8DisplayDescription(nullptr);
@@ -160,6 +166,12 @@ void PlaythroughDriver::Tick()
         const std::uint64_t after = (m_frames + 1) * 1000000000ull / 60;
         m_clock->AdvanceNanoseconds(after - before);
         m_clock->ResetReadCount();
+        // The frame's sound is heard (and so ends) before the game looks.
+        if (IDirectSound8* device = compat::LatestDirectSoundDevice())
+        {
+            compat::MixToClock(device, m_mixed);
+            m_mixed.clear();
+        }
     }
     ++m_frames;
     try

@@ -6,6 +6,9 @@
 // waits end and loading still runs in stages. The user folder is a fresh
 // temporary XDG tree with a windowed settings file; the programs the game
 // starts are fakes that write down their arguments.
+// Under the fake clock the sound is mixed to that clock each frame rather
+// than played out in real time, so a sound ends at the same frame in every
+// run and the frames' clock reads do not depend on the machine's speed.
 // QM_PLAYTHROUGH_TRACE=1 prints each variable's change and its frame, the
 // way to find the gates of a new playthrough.
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "compat/d3d8/D3D8Control.h"
+#include "compat/dsound/DirectSoundControl.h"
 #include "compat/win32/WindowSystem.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakePrograms.h"
@@ -142,6 +146,8 @@ private:
     FakePrograms m_programs;
     compat::DisplayDescription m_desktop;
     compat::D3D8DisplayDescription m_adapter;
+    compat::DirectSoundBackend m_soundBackend = compat::DirectSoundBackend::Device;
+    std::vector<float> m_mixed;
     std::filesystem::path m_install;
     std::unique_ptr<TheGame::Game> m_game;
     std::uint64_t m_frames = 0;
