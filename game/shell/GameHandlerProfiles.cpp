@@ -351,6 +351,8 @@ void GameHandlerProfiles::TrackDeleteProfile()
         m_profiles.DeleteProfile(m_profiles.GetCurrent()->GetName());
     if (!m_profiles.GetProfiles().empty())
         Refresh();
+    else
+        SetGameVar(kAnyProfile, "0"); // or the menu would start a game with no player
 }
 
 void GameHandlerProfiles::TrackProfiles()

@@ -216,6 +216,13 @@ TEST_F(ProfilesScreenTest, DeletingTheCurrentPlayer)
     Set("_engine_track_delete_profile", "");
     Open("_engine_track_delete_profile");
     EXPECT_EQ("1", Var("_engine_is_last_profile"));
+    EXPECT_EQ("1", Var("_engine_is_any_profile"));
+
+    // The last one gone, the menu must know: its Play would need a player.
+    Set("_engine_delete_profile", "1");
+    Frames(1);
+    EXPECT_TRUE(Profiles().GetProfiles().empty());
+    EXPECT_EQ("0", Var("_engine_is_any_profile"));
 }
 
 TEST_F(ProfilesScreenTest, FifteenPlayersAreTooMany)
