@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
@@ -190,10 +191,12 @@ std::string TextsXml(bool testWorld)
       <text_02 t="Sprites, scenes and quests"/>
     </block_01>
     <block_02>
-      <title t="Sample content"/>
-      <text_00 t="Made by the project's own generator"/>
-      <text_01 t="Music and sounds: synthesized by the generator"/>
-      <text_02 t="Type: DejaVu Sans"/>
+      <title t="Lantern Yard"/>
+      <text_00 t="Three lamps, a key, a chest and a shop"/>
+      <text_01 t="Made by the project's own generator"/>
+      <text_02 t="Music and sounds: synthesized by the generator"/>
+      <text_03 t="Type: DejaVu Sans and Sans Bold,"/>
+      <text_04 t="DejaVu Serif and DejaVu Sans Mono"/>
     </block_02>
     <block_03>
       <title t="Thank you for playing"/>
@@ -379,7 +382,6 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
         {"lid", FlatPicture(190, 150, 80), true, ""},
         {"lock", FlatPicture(200, 200, 60), true, ""},
         {"darkening", FlatPicture(0, 0, 0, 160), false, " alpha_blend=\"1\""},
-        {"close", FlatPicture(200, 60, 50), false, ""},
         {"door", FlatPicture(90, 50, 30), false, ""},
     };
     std::string shaders;
@@ -392,6 +394,11 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
         shaders += std::string("  <shader name=\"") + name + "\" texture_name=\"" + name + "\"" +
                    extra + "/>\n";
     }
+    // A close-up's close button: a light cross on red.
+    const ButtonFace closeFace{ButtonShape::Cross, {0.78, 0.24, 0.2}, {0.96, 0.9, 0.82}, 3.0};
+    WriteBytes(scenes / "common" / "close.png",
+               TestSupport::MakePng(ButtonNet(64, 64, closeFace), 6));
+    shaders += ButtonShaderXml("close", "close");
     WriteBytes(scenes / "common" / "resources.xml", "<resources><location>\n" + shaders +
                                                         "</location>" + SearchCommonResourcesXml() +
                                                         GlintResources() + "</resources>\n");

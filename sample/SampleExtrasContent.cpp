@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
@@ -261,8 +262,8 @@ end
     <texture_pack name="mn_01" file_name="mn_01.gtp"/>
     <shader name="backdrop" texture_name="pictures\backdrop" alpha_blend="1"/>
     <shader name="bar" texture_name="pictures\bar" alpha_blend="1"/>
-    <shader name="button" texture_name="pictures\button" alpha_blend="1"/>
-  </extras_puzzle>
+)" + ButtonShaderXml("button", "pictures\\button") +
+                                            R"(  </extras_puzzle>
 </resources>
 )");
     WriteBytes(puzzle / "mn_010.tga", TestSupport::MakeTga(PuzzlePicture(), {.bits = 32}));
@@ -274,7 +275,7 @@ end
     WriteBytes(puzzle / "pictures" / "bar.png",
                TestSupport::MakePng(Flat(16, 16, 90, 40, 30, 255), 6));
     WriteBytes(puzzle / "pictures" / "button.png",
-               TestSupport::MakePng(Flat(16, 16, 110, 30, 30, 255), 6));
+               TestSupport::MakePng(ButtonNet(128, 32, MenuButtonFace()), 6));
 
     const std::filesystem::path extras = folder / "extras";
     WriteBytes(extras / "concepts" / "concept_1.jpg",

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "sample/SampleButtons.h"
 #include "tests/support/GuideFiles.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -44,28 +45,6 @@ std::string Button(const std::string& name, const std::string& shader, const std
     if (!text.empty())
         xml += Label("text", "0 0", size, text, R"(alignment_h="center" alignment_v="center")");
     return xml + "</" + name + ">\n";
-}
-
-// A triangle pointing left or right on a transparent square.
-TestSupport::Picture SideArrow(bool right)
-{
-    TestSupport::Picture picture;
-    picture.width = 32;
-    picture.height = 32;
-    picture.rgba.assign(32 * 32 * 4, 0);
-    for (std::uint32_t x = 6; x < 26; ++x)
-    {
-        const std::uint32_t fromTip = right ? 25 - x : x - 6;
-        for (std::uint32_t y = 16 - fromTip / 2 - 1; y < 16 + fromTip / 2 + 1; ++y)
-        {
-            std::uint8_t* pixel = picture.At(x, y);
-            pixel[0] = 240;
-            pixel[1] = 210;
-            pixel[2] = 130;
-            pixel[3] = 255;
-        }
-    }
-    return picture;
 }
 
 struct Scenery
@@ -113,12 +92,11 @@ TestSupport::Picture Screenshot(const Scenery& scenery)
 
 std::string GuideResourceGroup()
 {
-    return R"(  <guide>
-    <shader name="frame" texture_name="pictures\entry" alpha_blend="1"/>
-    <shader name="arrow_left" texture_name="pictures\guide_arrow_left" alpha_blend="1"/>
-    <shader name="arrow_right" texture_name="pictures\guide_arrow_right" alpha_blend="1"/>
-  </guide>
-)";
+    // The frames are the profile list's entries: a plain window shows the
+    // net's first look.
+    return "  <guide>\n" + ButtonShaderXml("frame", "pictures\\entry") +
+           ButtonShaderXml("arrow_left", "pictures\\guide_arrow_left") +
+           ButtonShaderXml("arrow_right", "pictures\\guide_arrow_right") + "  </guide>\n";
 }
 
 // The guide window waits out of sight and disabled until its script moves
@@ -232,8 +210,11 @@ std::string GuideXml()
 void WriteGuideContent(const std::filesystem::path& folder)
 {
     WriteFile(folder / "data" / "ui" / "strategy_guide.lua", GuideScript());
-    WritePng(folder / "data" / "ui" / "pictures" / "guide_arrow_left.png", SideArrow(false));
-    WritePng(folder / "data" / "ui" / "pictures" / "guide_arrow_right.png", SideArrow(true));
+    for (const auto& [name, shape] :
+         {std::pair{"left", ButtonShape::ArrowLeft}, std::pair{"right", ButtonShape::ArrowRight}})
+        WritePng(folder / "data" / "ui" / "pictures" /
+                     ("guide_arrow_" + std::string(name) + ".png"),
+                 ButtonNet(32, 32, ArrowButtonFace(shape)));
 
     const std::filesystem::path guide = folder / "extras" / "strategy_guide";
     WriteFile(guide / "guide.xml", GuideXml());

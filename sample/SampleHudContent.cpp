@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -30,9 +31,17 @@ const Swatch kHintPictures[] = {
     {"arrow_down", 250, 100, 90, 255},       {"hint_runes", 120, 220, 250, 255},
 };
 const Swatch kPanelPictures[] = {
-    {"panel", 90, 70, 50, 255},      {"book", 170, 60, 50, 255},     {"map", 60, 140, 80, 255},
-    {"hint", 70, 120, 200, 255},     {"skip", 200, 120, 60, 255},    {"dialog", 25, 25, 45, 220},
-    {"heroine", 220, 170, 150, 255}, {"keeper", 130, 130, 150, 255},
+    {"panel", 90, 70, 50, 255},
+    {"dialog", 25, 25, 45, 220},
+    {"heroine", 220, 170, 150, 255},
+    {"keeper", 130, 130, 150, 255},
+};
+// The panel's buttons, each its own colour in a gold frame.
+const Swatch kPanelButtons[] = {
+    {"book", 170, 60, 50, 255},
+    {"map", 60, 140, 80, 255},
+    {"hint", 70, 120, 200, 255},
+    {"skip", 200, 120, 60, 255},
 };
 
 TestSupport::Picture Flat(const Swatch& swatch)
@@ -227,6 +236,15 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
     for (const Swatch& swatch : kPanelPictures)
         WriteBytes(ui / "pictures" / "hud" / (std::string(swatch.name) + ".png"),
                    TestSupport::MakePng(Flat(swatch), 6));
+    std::string buttons;
+    for (const Swatch& swatch : kPanelButtons)
+    {
+        ButtonFace face = MenuButtonFace();
+        face.fill = {swatch.red / 255.0, swatch.green / 255.0, swatch.blue / 255.0};
+        WriteBytes(ui / "pictures" / "hud" / (std::string(swatch.name) + ".png"),
+                   TestSupport::MakePng(ButtonNet(64, 64, face), 6));
+        buttons += ButtonShaderXml(swatch.name, std::string("pictures\\hud\\") + swatch.name);
+    }
     WriteText(
         ui / "resources.xml",
         R"(<?xml version="1.0" encoding="utf-8"?>
@@ -237,7 +255,7 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
             Shaders("pictures\\hint\\", std::begin(kHintPictures), std::end(kHintPictures)) +
             "</hint></ui></gameplay>\n  <hud>" +
             Shaders("pictures\\hud\\", std::begin(kPanelPictures), std::end(kPanelPictures)) +
-            "</hud>\n</resources>\n");
+            "\n" + buttons + "  </hud>\n</resources>\n");
     // The penalty video comes with the search.
     WriteFont(folder, "comment_box", fontFace, 24);
     // A task's title stands out in bold.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleOptionsContent.h"
@@ -259,8 +260,7 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
 <resources>
   <game_ui>
     <shader name="panel" texture_name="pictures\panel" alpha_blend="1"/>
-    <shader name="button" texture_name="pictures\button" alpha_blend="1"/>
-)" + CheckBoxShaderXml() +
+)" + ButtonShaderXml("button", "pictures\\button") + CheckBoxShaderXml() +
                                                        R"(  </game_ui>
 )" + GuideResourceGroup() + R"(</resources>
 )");

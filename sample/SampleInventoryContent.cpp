@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleItemsListContent.h"
@@ -94,20 +95,6 @@ TestSupport::Picture Disc(std::uint32_t size, Rgba colour)
                          return Rgba{50, 35, 25, 255};
                      return colour;
                  });
-}
-
-// An arrow pointing left or right.
-TestSupport::Picture Arrow(bool left)
-{
-    constexpr std::uint32_t kSize = 32;
-    return Paint(
-        kSize, kSize,
-        [=](std::uint32_t x, std::uint32_t y)
-        {
-            const std::uint32_t reach = left ? kSize - 1 - x : x;
-            const std::uint32_t fromMiddle = y < kSize / 2 ? kSize / 2 - y : y - kSize / 2;
-            return fromMiddle * 2 <= kSize - reach ? Rgba{230, 190, 90, 255} : Rgba{0, 0, 0, 0};
-        });
 }
 
 // The slot flash's frames in a row: a bright glow fading out.
@@ -223,10 +210,11 @@ std::string ResourcesXml()
 <resources>
   <gameplay><ui><inventory>
 )";
-    for (const char* name :
-         {"strip", "lock", "arrow_left", "arrow_right", "pop_up", "item_place", "button"})
+    for (const char* name : {"strip", "lock", "pop_up", "item_place"})
         text += "    <shader name=\"" + std::string(name) + "\" texture_name=\"pictures\\" + name +
                 "\" alpha_blend=\"1\"/>\n";
+    for (const char* name : {"arrow_left", "arrow_right", "button"})
+        text += ButtonShaderXml(name, std::string("pictures\\") + name);
     text += "    <shader name=\"slot_flash\" texture_name=\"pictures\\slot_flash\" net_size=\"" +
             std::to_string(kFlashFrames) + " 1\" frame_count=\"" + std::to_string(kFlashFrames) +
             "\" alpha_blend=\"1\"/>\n";
@@ -288,11 +276,11 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     { WriteBytes(pictures / (name + ".png"), TestSupport::MakePng(picture, 6)); };
     png("strip", Box(128, 32, {70, 45, 30, 235}, {200, 160, 80, 255}, 2));
     png("lock", Box(16, 16, {120, 120, 130, 255}, {40, 40, 50, 255}, 2));
-    png("arrow_left", Arrow(true));
-    png("arrow_right", Arrow(false));
+    png("arrow_left", ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowLeft)));
+    png("arrow_right", ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowRight)));
     png("pop_up", Box(128, 64, {235, 215, 170, 245}, {120, 80, 40, 255}, 3));
     png("item_place", Box(32, 32, {0, 0, 0, 40}, {120, 80, 40, 120}, 1));
-    png("button", Box(64, 32, {110, 30, 30, 255}, {230, 190, 90, 255}, 2));
+    png("button", ButtonNet(64, 32, MenuButtonFace()));
     png("slot_flash", FlashNet());
     for (const Item& item : kItems)
     {

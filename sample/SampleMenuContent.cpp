@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleOptionsContent.h"
@@ -48,28 +49,16 @@ TestSupport::Picture FramedBox(std::uint32_t width, std::uint32_t height, Rgba f
     return picture;
 }
 
-// A triangle pointing up or down on a transparent square.
-TestSupport::Picture Arrow(bool up)
+// A player's line in the list of profiles, darker and thinner than a button.
+constexpr ButtonFace kEntryFace{ButtonShape::Box, {0.24, 0.16, 0.16, 0.8}, {0.59, 0.43, 0.24}, 2.0};
+
+// Every button of the menu's windows takes one of these.
+std::string MenuButtonShaders()
 {
-    TestSupport::Picture picture;
-    picture.width = 32;
-    picture.height = 32;
-    picture.rgba.assign(32 * 32 * 4, 0);
-    for (std::uint32_t y = 4; y < 28; ++y)
-    {
-        // Picture rows run top down.
-        const std::uint32_t fromTip = up ? y - 4 : 27 - y;
-        const std::uint32_t half = fromTip / 2 + 1;
-        for (std::uint32_t x = 16 - half; x < 16 + half; ++x)
-        {
-            std::uint8_t* pixel = picture.At(x, y);
-            pixel[0] = 230;
-            pixel[1] = 200;
-            pixel[2] = 120;
-            pixel[3] = 255;
-        }
-    }
-    return picture;
+    std::string text;
+    for (const char* name : {"button", "entry", "arrow_up", "arrow_down"})
+        text += ButtonShaderXml(name, std::string("pictures\\") + name);
+    return text;
 }
 
 // A small gold emblem for the corner of the menu.
@@ -429,13 +418,10 @@ std::string MenuResourcesXml()
   <menu>
     <shader name="background" texture_name="pictures\background" alpha_blend="0"/>
     <shader name="panel" texture_name="pictures\panel" alpha_blend="1"/>
-    <shader name="button" texture_name="pictures\button" alpha_blend="1"/>
-    <shader name="entry" texture_name="pictures\entry" alpha_blend="1"/>
     <shader name="field" texture_name="pictures\field" alpha_blend="1"/>
     <shader name="track" texture_name="pictures\track" alpha_blend="1"/>
-    <shader name="arrow_up" texture_name="pictures\arrow_up" alpha_blend="1"/>
-    <shader name="arrow_down" texture_name="pictures\arrow_down" alpha_blend="1"/>
-)" + CheckBoxShaderXml() +
+)" + MenuButtonShaders() +
+           CheckBoxShaderXml() +
            R"(  </menu>
 </resources>
 )";
@@ -492,20 +478,19 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     WriteBytes(
         pictures / "panel.png",
         TestSupport::MakePng(FramedBox(256, 256, {40, 28, 36, 235}, {200, 160, 80, 255}, 4), 6));
-    WriteBytes(
-        pictures / "button.png",
-        TestSupport::MakePng(FramedBox(256, 64, {110, 30, 30, 255}, {230, 190, 90, 255}, 3), 6));
-    WriteBytes(
-        pictures / "entry.png",
-        TestSupport::MakePng(FramedBox(256, 64, {60, 40, 40, 200}, {150, 110, 60, 255}, 2), 6));
+    WriteBytes(pictures / "button.png",
+               TestSupport::MakePng(ButtonNet(256, 64, MenuButtonFace()), 6));
+    WriteBytes(pictures / "entry.png", TestSupport::MakePng(ButtonNet(256, 64, kEntryFace), 6));
     WriteBytes(
         pictures / "field.png",
         TestSupport::MakePng(FramedBox(256, 32, {15, 15, 20, 255}, {200, 160, 80, 255}, 2), 6));
     WriteBytes(
         pictures / "track.png",
         TestSupport::MakePng(FramedBox(16, 128, {20, 20, 28, 255}, {150, 110, 60, 255}, 2), 6));
-    WriteBytes(pictures / "arrow_up.png", TestSupport::MakePng(Arrow(true), 6));
-    WriteBytes(pictures / "arrow_down.png", TestSupport::MakePng(Arrow(false), 6));
+    WriteBytes(pictures / "arrow_up.png",
+               TestSupport::MakePng(ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowUp)), 6));
+    WriteBytes(pictures / "arrow_down.png",
+               TestSupport::MakePng(ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowDown)), 6));
     WriteBytes(folder / "logos" / "0_logo_small.png", TestSupport::MakePng(SmallLogo(), 6));
     WriteText(folder / "logos" / "0_logo_small.xml",
               R"(<?xml version="1.0" encoding="utf-8"?>

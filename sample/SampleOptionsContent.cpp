@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "sample/SampleButtons.h"
 #include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 
@@ -178,13 +179,14 @@ namespace
 constexpr std::uint32_t kBoxCellWidth = 128;
 constexpr std::uint32_t kBoxCellHeight = 32;
 
-// The bar of the menu's buttons with a box at its left, ticked when
-// checked; hover lighter, pressed darker, disabled grey.
+// A button of the menu's face in the same look with a box at its left,
+// ticked when checked.
 TestSupport::Picture CheckBoxNet()
 {
     SampleCanvas canvas(kBoxCellWidth * 4, kBoxCellHeight * 2);
-    const Colour fills[] = {{0.43, 0.12, 0.12}, {0.56, 0.18, 0.16}, {0.31, 0.08, 0.08}};
-    const Colour gold{0.90, 0.75, 0.35};
+    ButtonFace face = MenuButtonFace();
+    face.edgeWidth = 2.0;
+    const Colour gold = face.edge;
     const Colour grey{0.55, 0.52, 0.48};
     cairo_t* context = canvas.Context();
     for (std::uint32_t frame = 0; frame < 8; ++frame)
@@ -194,9 +196,8 @@ TestSupport::Picture CheckBoxNet()
         const double x = (frame % 4) * kBoxCellWidth;
         const double y = (frame / 4) * kBoxCellHeight;
         const Colour edge = disabled ? grey : gold;
-        canvas.FillRectangle(x, y, kBoxCellWidth, kBoxCellHeight,
-                             disabled ? Colour{0.28, 0.26, 0.26} : fills[frame % 3]);
-        canvas.StrokeRectangle(x + 1, y + 1, kBoxCellWidth - 2, kBoxCellHeight - 2, 2, edge);
+        DrawButtonFace(canvas, x, y, kBoxCellWidth, kBoxCellHeight, face,
+                       disabled ? ButtonLook::Disabled : static_cast<ButtonLook>(frame % 3));
         canvas.FillRectangle(x + 7, y + 7, 18, 18, {0.06, 0.06, 0.08});
         canvas.StrokeRectangle(x + 7, y + 7, 18, 18, 2, edge);
         if (!checked)

@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "engine/resources/Image.h"
 #include "sample/ContentManifest.h"
+#include "tests/support/ScopedServices.h"
 
 namespace
 {
@@ -66,6 +70,72 @@ bool PngSize(const std::filesystem::path& file, std::uint32_t& width, std::uint3
     width = at(16);
     height = at(20);
     return true;
+}
+
+struct ShaderEntry
+{
+    std::string list;
+    std::string netSize;
+    int frames = 1;
+    std::string texture;
+};
+
+// Every shader of every resource list by its full name (the groups' element
+// names before it); a name may come from more than one list.
+void CollectShaders(const std::string& list, const pugi::xml_node& node, const std::string& prefix,
+                    std::multimap<std::string, ShaderEntry>& shaders)
+{
+    const std::string name = node.attribute("name").value();
+    if (!name.empty())
+    {
+        if (std::string(node.name()) == "shader")
+            shaders.insert(
+                {prefix + name,
+                 {list, node.attribute("net_size").value(), node.attribute("frame_count").as_int(1),
+                  node.attribute("texture_name").value()}});
+        return;
+    }
+    const std::string inner =
+        std::string(node.name()) == "resources" ? prefix : prefix + node.name() + "/";
+    for (const pugi::xml_node& child : node.children())
+        if (child.type() == pugi::node_element)
+            CollectShaders(list, child, inner, shaders);
+}
+
+// The shader names of the layers of type button below node.
+void CollectButtonShaders(const pugi::xml_node& node, std::set<std::string>& shaders)
+{
+    for (const pugi::xml_node& child : node.children())
+    {
+        if (std::string(child.attribute("type").value()) == "button")
+            shaders.insert(child.attribute("shader").value());
+        CollectButtonShaders(child, shaders);
+    }
+}
+
+// The share of the pixels in which two quadrants of the picture differ
+// clearly.
+double QuadrantDifference(const ZephraEngine::Image& image, int first, int second)
+{
+    const std::uint32_t width = image.GetWidth() / 2;
+    const std::uint32_t height = image.GetHeight() / 2;
+    const std::uint32_t bytes = image.GetBytesPerPixel();
+    std::uint32_t different = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+        {
+            const std::uint8_t* a = image.GetRow(y + height * (first / 2)) +
+                                    std::size_t(x + width * (first % 2)) * bytes;
+            const std::uint8_t* b = image.GetRow(y + height * (second / 2)) +
+                                    std::size_t(x + width * (second % 2)) * bytes;
+            for (std::uint32_t channel = 0; channel < bytes; ++channel)
+                if (std::abs(int{a[channel]} - int{b[channel]}) > 8)
+                {
+                    ++different;
+                    break;
+                }
+        }
+    return static_cast<double>(different) / (double(width) * height);
 }
 
 } // namespace
@@ -175,4 +245,53 @@ TEST(ContentRulesTest, EveryPictureOfTheDataIsAPowerOfTwoOnEachSide)
             << path << " is " << width << " x " << height;
     }
     EXPECT_GT(pictures, 20);
+}
+
+// A button shows hover, pressed and disabled only from a net of four looks;
+// a plain picture would leave it looking the same whatever the player does.
+TEST(ContentRulesTest, EveryButtonShowsFourLooksFromATwoByTwoNet)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::set<std::string> buttonShaders;
+    for (const std::string& path : GeneratedPaths())
+    {
+        if (!path.ends_with(".xml"))
+            continue;
+        const pugi::xml_document document = Load(kSample / path);
+        const pugi::xml_node root = document.document_element();
+        if (std::string(root.name()) == "resources")
+            CollectShaders(path, root, "", shaders);
+        else
+            CollectButtonShaders(root.child("layers"), buttonShaders);
+    }
+    ASSERT_GT(buttonShaders.size(), 10u);
+    for (const std::string& name : buttonShaders)
+    {
+        SCOPED_TRACE(name);
+        const auto [begin, end] = shaders.equal_range(name);
+        EXPECT_NE(begin, end) << "no resource list has the shader";
+        for (auto entry = begin; entry != end; ++entry)
+        {
+            const ShaderEntry& shader = entry->second;
+            SCOPED_TRACE(shader.list);
+            EXPECT_EQ("2 2", shader.netSize);
+            EXPECT_EQ(4, shader.frames);
+            // As the engine reads it: from the list's folder, or from the
+            // base folder after a leading "\\".
+            std::string picture = shader.texture + ".png";
+            if (picture.starts_with('\\'))
+                picture.erase(0, 1);
+            else
+                picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
+            std::replace(picture.begin(), picture.end(), '/', '\\');
+            ZephraEngine::Image image;
+            ASSERT_TRUE(image.Load(picture, true)) << picture;
+            for (int first = 0; first < 4; ++first)
+                for (int second = first + 1; second < 4; ++second)
+                    EXPECT_LT(0.05, QuadrantDifference(image, first, second))
+                        << "looks " << first << " and " << second << " of " << picture;
+        }
+    }
 }
