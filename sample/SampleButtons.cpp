@@ -15,11 +15,12 @@ Colour Mix(const Colour& colour, double toward, double share)
             colour.blue + (toward - colour.blue) * share, colour.alpha};
 }
 
-// Brighter in the same hue, where a mix toward white would wash it out.
-Colour Lit(const Colour& colour)
+// Brighter or darker in the same hue, where a mix toward white would wash
+// it out.
+Colour Scaled(const Colour& colour, double factor)
 {
-    const auto lift = [](double value) { return std::min(1.0, value * 1.3 + 0.04); };
-    return {lift(colour.red), lift(colour.green), lift(colour.blue), colour.alpha};
+    return {std::min(1.0, colour.red * factor), std::min(1.0, colour.green * factor),
+            std::min(1.0, colour.blue * factor), colour.alpha};
 }
 
 // Dim and colourless: a disabled button must not look like a choice.
@@ -44,9 +45,9 @@ LookColours ColoursOf(const ButtonFace& face, ButtonLook look)
     switch (look)
     {
     case ButtonLook::Hover:
-        return {Lit(face.fill), Mix(face.edge, 1.0, 0.4)};
+        return {Scaled(face.fill, 1.35), Mix(face.edge, 1.0, 0.4)};
     case ButtonLook::Pressed:
-        return {Mix(face.fill, 0.0, 0.35), Mix(face.edge, 0.0, 0.15), 2.0, true};
+        return {Scaled(face.fill, 0.65), Scaled(face.edge, 0.85), 2.0, true};
     case ButtonLook::Disabled:
         return {Grey(face.fill), Grey(face.edge)};
     case ButtonLook::Normal:
@@ -67,11 +68,12 @@ void RoundedRectangle(cairo_t* context, double x, double y, double width, double
     cairo_close_path(context);
 }
 
-// Lit from above, or from below when sunk.
+// Lit from above, or from below when sunk; halfway down the face has its
+// own colour.
 void FillShaded(cairo_t* context, double top, double bottom, const LookColours& colours)
 {
-    const Colour light = Mix(colours.fill, 1.0, 0.15);
-    const Colour dark = Mix(colours.fill, 0.0, 0.2);
+    const Colour light = Scaled(colours.fill, 1.2);
+    const Colour dark = Scaled(colours.fill, 0.8);
     const Colour& upper = colours.sunk ? dark : light;
     const Colour& lower = colours.sunk ? light : dark;
     cairo_pattern_t* gradient = cairo_pattern_create_linear(0.0, top, 0.0, bottom);

@@ -170,11 +170,17 @@ TEST_F(GUIGameUITest, TheSampleInterfaceRunsTheCreditsAndQuits)
     Start();
     Frames(2);
     const std::vector<BYTE> pixels = Screen();
-    // The Quit button's fill (BGRA), near its lower left corner.
-    const BYTE* quit = &pixels[(std::size_t(768 - 16) * 1024 + 880) * 4];
+    // The Quit button's fill (BGRA), near its left edge halfway up, where
+    // the face's shading passes its own colour.
+    const BYTE* quit = &pixels[(std::size_t(768 - 34) * 1024 + 880) * 4];
     EXPECT_NEAR(30, quit[0], 12);
     EXPECT_NEAR(30, quit[1], 12);
     EXPECT_NEAR(110, quit[2], 12);
+    // Under the mouse it shows the lighter look of its net.
+    TestSupport::PushMotion(WindowId(), 880, 768 - 34, 0, 0);
+    Frames(2);
+    const int lit = Screen()[(std::size_t(768 - 34) * 1024 + 880) * 4 + 2];
+    EXPECT_LT(quit[2] + 20, lit);
 
     Click(716 + 70, 12 + 22);
     EXPECT_TRUE(UI().IsFinalCredits());
