@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
@@ -117,168 +118,39 @@ std::string TextsXml(bool testWorld)
     // harbour's dialogs and comments.
     std::string harbour;
     if (testWorld)
-        harbour = R"(    <map>
-      <location_titles>
-        <harbour t="The Harbour"/>
-        <lighthouse t="The Lighthouse"/>
-      </location_titles>
-    </map>
-    <mini_games>
-      <lock t="The harbour lock"/>
-    </mini_games>
-)" + HarbourDialogsTexts() +
-                  HarbourHudTexts();
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<texts language="C.UTF-8">
-  <input_letters letters="abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 àáâäçèéêëìíîïñòóôöùúûüÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ"/>
-  <game_title t="Quillmora">
-    <mn_full t="Quillmora Vostrand Marnith Edition"/>
-  </game_title>
-  <gameplay>
-    <map>
-      <location_titles>
-        <garden t="The Garden"/>
-      </location_titles>
-    </map>
-)" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() + YardTexts() +
-           harbour + R"(  </gameplay>
-  <main_menu>
-    <play t="Play"/>
-    <quit t="Quit"/>
-    <ok t="OK"/>
-    <cancel t="Cancel"/>
-    <yes t="Yes"/>
-    <no t="No"/>
-    <started t="The story begins in Lantern Yard"/>
-    <profile_name t="Player: %PROFILE_NAME%"/>
-    <welcome>
-      <text t="Welcome! What is your name?"/>
-      <player t="Player"/>
-    </welcome>
-    <create_profile>
-      <text t="Name of the new player"/>
-      <conflict t="That name is taken"/>
-    </create_profile>
-    <delete_profile>
-      <text t="Delete the player %PROFILE_NAME%?"/>
-    </delete_profile>
-    <profiles>
-      <title t="Players"/>
-      <new t="New player"/>
-      <delete t="Delete"/>
-    </profiles>
-)" + ExtrasTexts() +
-           R"(  </main_menu>
-  <game_ui>
-    <credits t="Credits"/>
-    <quit t="Quit"/>
-    <close t="Close"/>
-    <congrats_se t="Congratulations! The lamps of Lantern Yard burn again"/>
-    <congrats_mn t="Congratulations! The bonus story is done"/>
-  </game_ui>
-  <credits>
-    <block_00>
-      <title t="Quillmora"/>
-      <text_00 t="A hidden-object adventure"/>
-      <text_01 t="on its own engine"/>
-    </block_00>
-    <block_01>
-      <title t="Engine"/>
-      <text_00 t="Windows, pictures and sound"/>
-      <text_01 t="Fonts, texts and the GUI"/>
-      <text_02 t="Sprites, scenes and quests"/>
-    </block_01>
-    <block_02>
-      <title t="Sample content"/>
-      <text_00 t="Made by the project's own generator"/>
-      <text_01 t="Music and sounds: synthesized by the generator"/>
-      <text_02 t="Type: DejaVu Sans"/>
-    </block_02>
-    <block_03>
-      <title t="Thank you for playing"/>
-    </block_03>
-  </credits>
-</texts>
-)";
+        harbour = ContentTemplate::Sample("game/texts_harbour.xml.in")
+                      .Fill({{"harbour_dialogs", HarbourDialogsTexts()},
+                             {"harbour_hud", HarbourHudTexts()}});
+    return ContentTemplate::Sample("game/texts.xml.in")
+        .Fill({{"inventory", InventoryTexts()},
+               {"hud", HudTexts()},
+               {"search", SearchTexts()},
+               {"dialogs", DialogsTexts()},
+               {"clicks", ClicksTexts()},
+               {"hints", HintTexts()},
+               {"yard", YardTexts()},
+               {"harbour", harbour},
+               {"extras", ExtrasTexts()}});
 }
 
 std::string LevelsXml(bool testWorld)
 {
-    std::string harbour;
-    if (testWorld)
-        harbour = R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
-           playlist="harbour_playlist">
-      <resources>
-        <list file_name="data\scenes\harbour\resources.xml"/>
-        <list file_name="data\scenes\common\resources.xml"/>
-        <list file_name="data\inventory\resources.xml"/>
-      </resources>
-      <subscreens>
-        <crate scene_folder="crate" scene_file="crate.xml">
-          <lid scene_folder="lid" scene_file="lid.xml"/>
-        </crate>
-      </subscreens>
-      <mini_games>
-        <lock type="test" description="gameplay/mini_games/lock" is_soft_reset="1"/>
-      </mini_games>
-    </stage>
-    <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
-           playlist="lighthouse_playlist">
-      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
-    </stage>
-    )";
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<levels>
-  <level start_place="yard">
-    )" + YardStage() +
-           harbour + SearchStage() +
-           R"(
-  </level>
-  <level start_place="garden">
-    <stage place="garden" scene_folder="garden" scene_file="garden.xml"
-           playlist="lantern_yard_playlist">
-      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
-    </stage>
-  </level>
-</levels>
-)";
+    const std::string harbour =
+        testWorld ? ContentTemplate::Sample("game/levels_harbour.xml").Fill() : std::string();
+    return ContentTemplate::Sample("game/levels.xml.in")
+        .Fill({{"yard", YardStage()}, {"harbour", harbour}, {"shop", SearchStage()}});
 }
 
 std::string AudioXml()
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<audio>\n" + AudioListXml() + "</audio>\n";
+    return ContentTemplate::Sample("game/audio.xml.in").Fill({{"list", AudioListXml()}});
 }
 
 std::string PlaylistsXml(bool testWorld)
 {
-    std::string harbour;
-    if (testWorld)
-        harbour = R"(  <list name="harbour_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-  </list>
-  <list name="lighthouse_playlist" play_mode="loop">
-    <track music="music/dusk"/>
-  </list>
-)";
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<playlists>
-  <list name="main_menu_playlist" play_mode="loop">
-    <track music="music/dusk"/>
-    <silence duration="1"/>
-    <track music="music/dawn"/>
-  </list>
-  <list name="lantern_yard_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-  </list>
-)" + harbour +
-           R"(  <list name="credits_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-    <silence duration="1"/>
-    <track music="music/dusk"/>
-  </list>
-</playlists>
-)";
+    const std::string harbour =
+        testWorld ? ContentTemplate::Sample("game/playlists_harbour.xml").Fill() : std::string();
+    return ContentTemplate::Sample("game/playlists.xml.in").Fill({{"harbour", harbour}});
 }
 
 namespace
