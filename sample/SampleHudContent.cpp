@@ -96,13 +96,8 @@ std::string HarbourHudTexts()
 
 std::string HudSceneXml()
 {
-    ContentTemplate::Values values;
-    for (const LayerPlace& place : kLayers)
-        place.AddTo(values);
-    std::vector<ContentTemplate::Values> popups;
-    for (int i = 0; i < 5; ++i)
-        popups.push_back({{"index", std::to_string(i)}});
-    return ContentTemplate::Sample("hud/ui.xml.in").Fill(values, {{"bonus", popups}});
+    return ContentTemplate::Sample("hud/ui.xml.in")
+        .Fill(PlaceValues(kLayers), {{"bonus", ContentTemplate::Numbered(5)}});
 }
 
 std::string HudScript()

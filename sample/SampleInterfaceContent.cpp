@@ -113,9 +113,7 @@ constexpr LayerPlace kLayers[] = {
 // short of the logos' depth, which lie over the whole interface.
 std::string InterfaceSceneXml(const std::vector<std::string>& windows)
 {
-    ContentTemplate::Values values;
-    for (const LayerPlace& place : kLayers)
-        place.AddTo(values);
+    ContentTemplate::Values values = PlaceValues(kLayers);
     std::string& joined = values["windows"];
     for (const std::string& window : windows)
         joined += window;

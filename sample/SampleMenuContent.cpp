@@ -133,9 +133,7 @@ std::vector<ContentTemplate::Values> Entries()
 // two buttons do: "increase" is the upper arrow.
 std::string MainMenuSceneXml()
 {
-    ContentTemplate::Values values;
-    for (const LayerPlace& place : kLayers)
-        place.AddTo(values);
+    ContentTemplate::Values values = PlaceValues(kLayers);
     values["options_window"] = OptionsWindowLayers("menu", true);
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
