@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
@@ -204,35 +205,6 @@ std::string RecordingLua(const std::string& name)
            name + " closed') end\n";
 }
 
-// A full-screen layer out of sight above the screen, and back.
-std::string ShowHideAnimations()
-{
-    return "<animations><show><window position=\"0 0\"/></show>"
-           "<hide><window position=\"0 2000\"/></hide></animations>";
-}
-
-// show(p) and hide(p) move the layer; each update follows the state
-// variable too, so a book or map restored open or closed shows as it is.
-std::string ShowWhileOpenScript(const std::string& layer, const std::string& stateVariable)
-{
-    return "local shown = nil\n"
-           "function show(p)\n"
-           "  if shown ~= true then shown = true p:play_animation_on_layer('show', '" +
-           layer +
-           "') end\n"
-           "end\n"
-           "function hide(p)\n"
-           "  if shown ~= false then shown = false p:play_animation_on_layer('hide', '" +
-           layer +
-           "') end\n"
-           "end\n"
-           "function update(p)\n"
-           "  if p:get_var('" +
-           stateVariable +
-           "') == 'opened' then show(p) else hide(p) end\n"
-           "end\n";
-}
-
 // What every location may use: a plain back, a door, and the close-ups'
 // darkening around and close button; with the test world the harbour's
 // crate, lid and lock. And the bonus story's placeholder stage.
@@ -378,62 +350,40 @@ void WriteMap(const std::filesystem::path& data)
     // Centred across under the title, which the map lays out 490 wide.
     WriteBytes(map / "scroll.zml",
                TestSupport::MakeZemlf(TestSupport::QuadZemlf(-260.0f, -8.0f, 260.0f, 44.0f)));
-    WriteBytes(map / "resources.xml", R"(<resources><map>
-  <shader name="place" texture_name="place"/>
-  <shader name="scroll" texture_name="scroll" net_size="16 1" frame_count="16" alpha_blend="1"/>
-  <model name="scroll" file_name="scroll.zml"/>
-</map></resources>
-)");
+    WriteBytes(map / "resources.xml", ContentTemplate::Sample("map/resources.xml").Fill());
     const auto scene = [](const std::vector<std::string>& keys)
     {
-        std::string layers = "<root_container position=\"0 2000\" size=\"1024 768\">";
+        std::vector<ContentTemplate::Values> places;
         for (std::size_t i = 0; i < keys.size(); ++i)
-        {
-            const std::string x = std::to_string(200 + 260 * i);
-            layers += "<" + keys[i] + "><slot>" +
-                      FlatLayer("opened_picture", "map/place", x + " 350", "160 120") +
-                      "<scene_name_label position=\"" + x + " 330\" size=\"160 20\"/></slot></" +
-                      keys[i] + ">";
-        }
-        return "<scene><layers>" + layers + "</root_container></layers>" + ShowHideAnimations() +
-               "<maps/><scripts><script file_name=\"map.lua\"/></scripts></scene>";
+            places.push_back({{"name", keys[i]}, {"x", std::to_string(200 + 260 * i)}});
+        return ContentTemplate::Sample("map/scene.xml.in").Fill({}, {{"places", places}});
     };
     WriteBytes(map / "scene.xml", scene({"yard", "shop"}));
     WriteBytes(map / "scene_mn.xml", scene({"garden"}));
-    WriteBytes(map / "scenes_names.xml", "<map><yard name=\"yard\"/><shop name=\"shop\"/></map>");
-    WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
+    WriteBytes(map / "scenes_names.xml", ContentTemplate::Sample("map/scenes_names.xml").Fill());
+    WriteBytes(map / "scenes_names_mn.xml",
+               ContentTemplate::Sample("map/scenes_names_mn.xml").Fill());
     // A place not reachable now is dimmed.
-    WriteBytes(map / "map.lua", ShowWhileOpenScript("root_container", "_map_state") +
-                                    R"(function ON_OPEN(p)
-  show(p)
-  local marks = p:get_var('_engine_map_per_scene_enter_availabled_scenes')
-  p:dbg_write('map open: ' .. marks .. ' quests ' .. p:get_var('_engine_map_active_quests'))
-end
-function ON_CLOSE(p) hide(p) p:dbg_write('map closed') end
-)");
+    WriteBytes(map / "map.lua", ContentTemplate::Sample("map/map.lua").Fill());
 }
+
+// The diary's two pages in its book.
+constexpr LayerPlace kDiaryPages[] = {
+    {"left_page", "diary/page", 112, 100, 390, 560},
+    {"right_page", "diary/page", 522, 100, 390, 560},
+};
 
 // The diary: a book whose pages call their own click handlers.
 void WriteDiary(const std::filesystem::path& data)
 {
     const std::filesystem::path diary = data / "diary";
     WriteBytes(diary / "page.png", TestSupport::MakePng(FlatPicture(235, 225, 200), 6));
-    WriteBytes(diary / "resources.xml",
-               R"(<resources><diary><shader name="page" texture_name="page"/></diary></resources>
-)");
-    WriteBytes(diary / "scene.xml",
-               "<scene><layers><book position=\"0 2000\" size=\"1024 768\">" +
-                   FlatLayer("left_page", "diary/page", "112 100", "390 560") +
-                   FlatLayer("right_page", "diary/page", "522 100", "390 560") + DiaryPlaces() +
-                   "</book></layers>" + ShowHideAnimations() +
-                   "<maps/><scripts><script file_name=\"diary.lua\"/></scripts></scene>");
+    WriteBytes(diary / "resources.xml", ContentTemplate::Sample("diary/resources.xml").Fill());
+    ContentTemplate::Values values = PlaceValues(kDiaryPages);
+    values["places"] = DiaryPlaces();
+    WriteBytes(diary / "scene.xml", ContentTemplate::Sample("diary/scene.xml.in").Fill(values));
     // The code only opens and closes the book: the scene shows it while open.
-    WriteBytes(diary / "diary.lua", ShowWhileOpenScript("book", "_diary_state-diary") +
-                                        R"(function ON_OPEN(p) show(p) p:dbg_write('diary open') end
-function ON_CLOSE(p) hide(p) p:dbg_write('diary closed') end
-function ON_CLICK_book___left_page(p) p:dbg_write('left page') end
-function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
-)");
+    WriteBytes(diary / "diary.lua", ContentTemplate::Sample("diary/diary.lua").Fill());
 }
 
 // The hint system's graphs of both gameplays. In the test world the way
@@ -442,35 +392,25 @@ function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 void WriteQuests(const std::filesystem::path& data, bool testWorld)
 {
     const std::filesystem::path hints = data / "hint_system";
-    std::string harbourQuests;
-    if (testWorld)
-        harbourQuests = R"(  <harbour>
-    <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
-    <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
-                highlight_inventory_item="key">
-      <dependency><open_crate/><take_key/></dependency>
-    </solve_lock>
-  </harbour>
-)" + HintQuests();
-    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
-                                           "\">\n" + YardQuests() + harbourQuests + "</quests>\n");
-    std::string harbourPlaces;
-    if (testWorld)
-        harbourPlaces =
-            R"(  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
-  <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)";
-    WriteBytes(hints / "navigation_se.xml", "<navigation>\n" + harbourPlaces + SearchNavigation() +
-                                                (testWorld ? HintNavigation() : std::string()) +
-                                                YardNavigation() + "</navigation>\n");
-    WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
-  <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
-</quests>
-)");
-    WriteBytes(hints / "navigation_mn.xml", R"(<navigation>
-  <garden map_location="garden"/>
-</navigation>
-)");
+    const std::string harbourQuests = testWorld
+                                          ? ContentTemplate::Sample("quests/quests_harbour.xml.in")
+                                                .Fill({{"hint_quests", HintQuests()}})
+                                          : std::string();
+    WriteBytes(hints / "quest_se.xml", ContentTemplate::Sample("quests/quest_se.xml.in")
+                                           .Fill({{"final_quest", kYardFinalQuest},
+                                                  {"yard", YardQuests()},
+                                                  {"harbour", harbourQuests}}));
+    const std::string harbourPlaces =
+        testWorld ? ContentTemplate::Sample("quests/navigation_harbour.xml").Fill() : std::string();
+    WriteBytes(hints / "navigation_se.xml",
+               ContentTemplate::Sample("quests/navigation_se.xml.in")
+                   .Fill({{"harbour", harbourPlaces},
+                          {"shop", SearchNavigation()},
+                          {"hints", testWorld ? HintNavigation() : std::string()},
+                          {"yard", YardNavigation()}}));
+    WriteBytes(hints / "quest_mn.xml", ContentTemplate::Sample("quests/quest_mn.xml").Fill());
+    WriteBytes(hints / "navigation_mn.xml",
+               ContentTemplate::Sample("quests/navigation_mn.xml").Fill());
 }
 
 } // namespace
