@@ -205,6 +205,13 @@ std::string RecordingLua(const std::string& name)
            name + " closed') end\n";
 }
 
+// show(p) and hide(p) for a book or map that the code opens and closes.
+std::string ShowWhileOpenScript(const std::string& layer, const std::string& stateVariable)
+{
+    return ContentTemplate::Sample("common/show_while_open.lua.in")
+        .Fill({{"layer", layer}, {"state", stateVariable}});
+}
+
 // What every location may use: a plain back, a door, and the close-ups'
 // darkening around and close button; with the test world the harbour's
 // crate, lid and lock. And the bonus story's placeholder stage.
@@ -364,7 +371,9 @@ void WriteMap(const std::filesystem::path& data)
     WriteBytes(map / "scenes_names_mn.xml",
                ContentTemplate::Sample("map/scenes_names_mn.xml").Fill());
     // A place not reachable now is dimmed.
-    WriteBytes(map / "map.lua", ContentTemplate::Sample("map/map.lua").Fill());
+    WriteBytes(map / "map.lua", ContentTemplate::Sample("map/map.lua.in")
+                                    .Fill({{"show_while_open",
+                                            ShowWhileOpenScript("root_container", "_map_state")}}));
 }
 
 // The diary's two pages in its book.
@@ -383,7 +392,9 @@ void WriteDiary(const std::filesystem::path& data)
     values["places"] = DiaryPlaces();
     WriteBytes(diary / "scene.xml", ContentTemplate::Sample("diary/scene.xml.in").Fill(values));
     // The code only opens and closes the book: the scene shows it while open.
-    WriteBytes(diary / "diary.lua", ContentTemplate::Sample("diary/diary.lua").Fill());
+    WriteBytes(diary / "diary.lua",
+               ContentTemplate::Sample("diary/diary.lua.in")
+                   .Fill({{"show_while_open", ShowWhileOpenScript("book", "_diary_state-diary")}}));
 }
 
 // The hint system's graphs of both gameplays. In the test world the way
