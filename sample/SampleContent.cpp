@@ -175,34 +175,55 @@ TestSupport::Picture FlatPicture(std::uint8_t red, std::uint8_t green, std::uint
     return picture;
 }
 
-// A layer showing a flat picture as it is (a new quad's vertices are
-// transparent black).
-std::string FlatLayer(const std::string& name, const std::string& shader,
-                      const std::string& position, const std::string& size,
-                      const std::string& extra = "")
+// Where the bonus story's and the test world's layers lie, by scene; a
+// close-up's picture takes its shader from the close-up's name.
+struct SceneLayer
 {
-    return "<" + name + " shader=\"" + shader + "\" position=\"" + position + "\" size=\"" + size +
-           "\" color=\"1 1 1 1\"" + extra + "/>";
+    const char* scene;
+    LayerPlace place;
+};
+
+constexpr SceneLayer kSceneLayers[] = {
+    {"garden", {"back", "location/back", 0, 0, 1024, 768}},
+    {"harbour", {"back", "location/back", 0, 0, 1024, 768}},
+    {"harbour", {"crate", "location/crate", 150, 120, 200, 150}},
+    {"harbour", {"lock", "location/lock", 700, 300, 120, 120}},
+    // The lock's lower edge: the minigame opens from there only.
+    {"harbour", {"lock_area", "location/lock", 700, 300, 120, 20}},
+    {"harbour", {"door", "location/door", 880, 120, 100, 220}},
+    {"harbour", {"chest", "location/crate", 420, 110, 120, 80}},
+    {"harbour", {"well", "location/lid", 600, 80, 80, 80}},
+    {"lighthouse", {"back", "location/lid", 0, 0, 1024, 768}},
+    {"lighthouse", {"door", "location/door", 60, 120, 100, 220}},
+    {"closeup", {"vorlenik", "location/darkening", 0, 0, 1024, 768}},
+    {"closeup", {"picture", nullptr, 262, 184, 500, 400}},
+    {"closeup", {"close_button", "location/close", 702, 524, 60, 60}},
+    {"crate", {"lid_spot", "location/lid", 400, 300, 100, 60}},
+    {"crate", {"key", "inventory/key", 300, 300, 64, 64}},
+};
+
+ContentTemplate::Values SceneValues(const std::string& scene)
+{
+    ContentTemplate::Values values;
+    for (const SceneLayer& layer : kSceneLayers)
+        if (scene == layer.scene)
+            layer.place.AddTo(values);
+    return values;
 }
 
 // The root is named after the close-up: the location's group lists the scene
 // under it, and the glints and hints find it by that name.
 std::string SubscreenSceneXml(const std::string& name, const std::string& inner)
 {
-    return "<" + name + "><layers>" +
-           FlatLayer("vorlenik", "location/darkening", "0 0", "1024 768") +
-           FlatLayer("picture", "location/" + name, "262 184", "500 400") + inner +
-           FlatLayer("close_button", "location/close", "702 524", "60 60", " type=\"button\"") +
-           "</layers><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></" + name +
-           ">";
+    ContentTemplate::Values values = SceneValues("closeup");
+    values["name"] = name;
+    values["inner"] = inner;
+    return ContentTemplate::Sample("harbour/subscreen.xml.in").Fill(values);
 }
 
 std::string RecordingLua(const std::string& name)
 {
-    return "function ON_OPEN(p) p:dbg_write('" + name +
-           " opened') end\n"
-           "function ON_CLOSE(p) p:dbg_write('" +
-           name + " closed') end\n";
+    return ContentTemplate::Sample("harbour/recording.lua.in").Fill({{"name", name}});
 }
 
 // show(p) and hide(p) for a book or map that the code opens and closes.
@@ -247,8 +268,7 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
                                                         "</location>" + SearchCommonResourcesXml() +
                                                         GlintResources() + "</resources>\n");
     WriteBytes(scenes / "garden" / "garden.xml",
-               "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
-                   "</layers><maps/><scripts/></scene>");
+               ContentTemplate::Sample("common/garden.xml.in").Fill(SceneValues("garden")));
 }
 
 // The harbour beside the story: a crate that opens a close-up holding a
@@ -258,61 +278,31 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
 void WriteHarbour(const std::filesystem::path& data)
 {
     const std::filesystem::path scenes = data / "scenes";
-    WriteBytes(
-        scenes / "harbour" / "harbour.xml",
-        "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
-            FlatLayer("crate", "location/crate", "150 120", "200 150", " subscreen=\"crate\"") +
-            FlatLayer("lock", "location/lock", "700 300", "120 120",
-                      " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
-                      "enabled=\"0\" accepts_items=\"key\"") +
-            FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
-            FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
-            FlatLayer("chest", "location/crate", "420 110", "120 80",
-                      " cursor=\"loupe\" accepts_items=\"\"") +
-            FlatLayer("well", "location/lid", "600 80", "80 80",
-                      " cursor=\"finger\" accepts_items=\"\"") +
-            PuzzlePieceLayers() + SearchDoorLayer() +
-            "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
-            "</scene>");
+    ContentTemplate::Values values = SceneValues("harbour");
+    values["piece"] = PuzzlePieceLayers();
+    values["shop_door"] = SearchDoorLayer();
+    WriteBytes(scenes / "harbour" / "harbour.xml",
+               ContentTemplate::Sample("harbour/harbour.xml.in").Fill(values));
     // The stage's own list: what Play loads before the game logic starts.
     WriteBytes(scenes / "harbour" / "sky.png", TestSupport::MakePng(FlatPicture(150, 190, 230), 6));
     WriteBytes(scenes / "harbour" / "sea.png", TestSupport::MakePng(FlatPicture(30, 80, 140), 6));
     WriteBytes(scenes / "harbour" / "pier.png", TestSupport::MakePng(FlatPicture(120, 90, 60), 6));
-    WriteBytes(scenes / "harbour" / "resources.xml", R"(<resources><harbour>
-  <shader name="sky" texture_name="sky"/>
-  <shader name="sea" texture_name="sea"/>
-  <shader name="pier" texture_name="pier"/>
-</harbour></resources>
-)");
+    WriteBytes(scenes / "harbour" / "resources.xml",
+               ContentTemplate::Sample("harbour/resources.xml").Fill());
     // The location plays through the play commands alone.
     WriteBytes(scenes / "harbour" / "harbour.lua",
-               R"(function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end
-function ON_USE_key_ON_lock(p) p:dbg_write('key used on the lock') end
-function update(p)
-  if p:is_clicked_on_layer('door') then
-    p:set_var('_go_to_place', 'lighthouse')
-  elseif p:is_clicked_on_layer('chest') then
-    p:set_var('_open_subscreen', 'crate')
-  elseif p:is_clicked_on_layer('well') then
-    p:set_var('_game_is_over', '1')
-  end
-end
-)" + PuzzlePieceScript() +
-                   SearchDoorScript() + HarbourDialogsScript());
-    WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
-               "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
-                   FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
-                   "</layers><maps/><scripts><script file_name=\"lighthouse.lua\"/></scripts>"
-                   "</scene>");
-    WriteBytes(scenes / "lighthouse" / "lighthouse.lua", R"(function update(p)
-  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
-end
-)");
+               ContentTemplate::Sample("harbour/harbour.lua.in")
+                   .Fill({{"piece", PuzzlePieceScript()},
+                          {"shop_door", SearchDoorScript()},
+                          {"dialogs", HarbourDialogsScript()}}));
+    WriteBytes(
+        scenes / "lighthouse" / "lighthouse.xml",
+        ContentTemplate::Sample("harbour/lighthouse.xml.in").Fill(SceneValues("lighthouse")));
+    WriteBytes(scenes / "lighthouse" / "lighthouse.lua",
+               ContentTemplate::Sample("harbour/lighthouse.lua").Fill());
     WriteBytes(scenes / "crate" / "crate.xml",
-               SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
-                                                    " subscreen=\"lid\"") +
-                                              FlatLayer("key", "inventory/key", "300 300", "64 64",
-                                                        " cursor=\"finger\"")));
+               SubscreenSceneXml("crate", ContentTemplate::Sample("harbour/crate_inside.xml.in")
+                                              .Fill(SceneValues("crate"))));
     WriteBytes(scenes / "crate" / "crate.lua", RecordingLua("crate"));
     WriteBytes(scenes / "lid" / "lid.xml", SubscreenSceneXml("lid", ""));
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
