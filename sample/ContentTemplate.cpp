@@ -24,6 +24,14 @@ ContentTemplate ContentTemplate::Sample(const std::filesystem::path& name)
     return ContentTemplate(std::filesystem::path(QM_SAMPLE_TEMPLATES) / name);
 }
 
+std::vector<ContentTemplate::Values> ContentTemplate::Numbered(std::size_t count)
+{
+    std::vector<Values> rows;
+    for (std::size_t i = 0; i < count; ++i)
+        rows.push_back({{"index", std::to_string(i)}});
+    return rows;
+}
+
 std::string ContentTemplate::Fill(const Values& values, const Sections& sections) const
 {
     return Expand(m_text, values, &sections, "");

@@ -24,6 +24,8 @@ public:
     explicit ContentTemplate(std::filesystem::path file);
     // One of the sample's own, by its path below sample/content.
     static ContentTemplate Sample(const std::filesystem::path& name);
+    // Rows for a section, each with its ${index} from 0.
+    static std::vector<Values> Numbered(std::size_t count);
 
     // The text filled. Throws std::runtime_error naming the file and the
     // placeholder when one has no value, a value or section is not used, or

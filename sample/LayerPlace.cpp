@@ -14,4 +14,12 @@ void LayerPlace::AddTo(ContentTemplate::Values& values) const
     values[key + ".size"] = std::to_string(width) + " " + std::to_string(height);
 }
 
+ContentTemplate::Values PlaceValues(std::span<const LayerPlace> places)
+{
+    ContentTemplate::Values values;
+    for (const LayerPlace& place : places)
+        place.AddTo(values);
+    return values;
+}
+
 } // namespace SampleContent

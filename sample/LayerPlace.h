@@ -4,6 +4,8 @@
 // as a layout table holds it and a scene's template reads it:
 // ${name.shader}, ${name.position} and ${name.size}.
 
+#include <span>
+
 #include "sample/ContentTemplate.h"
 
 namespace SampleContent
@@ -18,5 +20,8 @@ struct LayerPlace
 
     void AddTo(ContentTemplate::Values& values) const;
 };
+
+// A whole layout table's places, as a template reads them.
+ContentTemplate::Values PlaceValues(std::span<const LayerPlace> places);
 
 } // namespace SampleContent

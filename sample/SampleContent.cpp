@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleDialogsContent.h"
@@ -118,170 +120,39 @@ std::string TextsXml(bool testWorld)
     // harbour's dialogs and comments.
     std::string harbour;
     if (testWorld)
-        harbour = R"(    <map>
-      <location_titles>
-        <harbour t="The Harbour"/>
-        <lighthouse t="The Lighthouse"/>
-      </location_titles>
-    </map>
-    <mini_games>
-      <lock t="The harbour lock"/>
-    </mini_games>
-)" + HarbourDialogsTexts() +
-                  HarbourHudTexts();
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<texts language="C.UTF-8">
-  <input_letters letters="abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 àáâäçèéêëìíîïñòóôöùúûüÀÁÂÄÇÈÉÊËÌÍÎÏÑÒÓÔÖÙÚÛÜ"/>
-  <game_title t="Quillmora">
-    <mn_full t="Quillmora Vostrand Marnith Edition"/>
-  </game_title>
-  <gameplay>
-    <map>
-      <location_titles>
-        <garden t="The Garden"/>
-      </location_titles>
-    </map>
-)" + InventoryTexts() +
-           HudTexts() + SearchTexts() + DialogsTexts() + ClicksTexts() + HintTexts() + YardTexts() +
-           harbour + R"(  </gameplay>
-  <main_menu>
-    <play t="Play"/>
-    <quit t="Quit"/>
-    <ok t="OK"/>
-    <cancel t="Cancel"/>
-    <yes t="Yes"/>
-    <no t="No"/>
-    <started t="The story begins in Lantern Yard"/>
-    <profile_name t="Player: %PROFILE_NAME%"/>
-    <welcome>
-      <text t="Welcome! What is your name?"/>
-      <player t="Player"/>
-    </welcome>
-    <create_profile>
-      <text t="Name of the new player"/>
-      <conflict t="That name is taken"/>
-    </create_profile>
-    <delete_profile>
-      <text t="Delete the player %PROFILE_NAME%?"/>
-    </delete_profile>
-    <profiles>
-      <title t="Players"/>
-      <new t="New player"/>
-      <delete t="Delete"/>
-    </profiles>
-)" + ExtrasTexts() +
-           R"(  </main_menu>
-  <game_ui>
-    <credits t="Credits"/>
-    <quit t="Quit"/>
-    <close t="Close"/>
-    <congrats_se t="Congratulations! The lamps of Lantern Yard burn again"/>
-    <congrats_mn t="Congratulations! The bonus story is done"/>
-  </game_ui>
-  <credits>
-    <block_00>
-      <title t="Quillmora"/>
-      <text_00 t="A hidden-object adventure"/>
-      <text_01 t="on its own engine"/>
-    </block_00>
-    <block_01>
-      <title t="Engine"/>
-      <text_00 t="Windows, pictures and sound"/>
-      <text_01 t="Fonts, texts and the GUI"/>
-      <text_02 t="Sprites, scenes and quests"/>
-    </block_01>
-    <block_02>
-      <title t="Lantern Yard"/>
-      <text_00 t="Three lamps, a key, a chest and a shop"/>
-      <text_01 t="Made by the project's own generator"/>
-      <text_02 t="Music and sounds: synthesized by the generator"/>
-      <text_03 t="Type: DejaVu Sans and Sans Bold,"/>
-      <text_04 t="DejaVu Serif and DejaVu Sans Mono"/>
-    </block_02>
-    <block_03>
-      <title t="Thank you for playing"/>
-    </block_03>
-  </credits>
-</texts>
-)";
+        harbour = ContentTemplate::Sample("game/texts_harbour.xml.in")
+                      .Fill({{"harbour_dialogs", HarbourDialogsTexts()},
+                             {"harbour_hud", HarbourHudTexts()}});
+    return ContentTemplate::Sample("game/texts.xml.in")
+        .Fill({{"inventory", InventoryTexts()},
+               {"hud", HudTexts()},
+               {"search", SearchTexts()},
+               {"dialogs", DialogsTexts()},
+               {"clicks", ClicksTexts()},
+               {"hints", HintTexts()},
+               {"yard", YardTexts()},
+               {"harbour", harbour},
+               {"extras", ExtrasTexts()}});
 }
 
 std::string LevelsXml(bool testWorld)
 {
-    std::string harbour;
-    if (testWorld)
-        harbour = R"(<stage place="harbour" scene_folder="harbour" scene_file="harbour.xml"
-           playlist="harbour_playlist">
-      <resources>
-        <list file_name="data\scenes\harbour\resources.xml"/>
-        <list file_name="data\scenes\common\resources.xml"/>
-        <list file_name="data\inventory\resources.xml"/>
-      </resources>
-      <subscreens>
-        <crate scene_folder="crate" scene_file="crate.xml">
-          <lid scene_folder="lid" scene_file="lid.xml"/>
-        </crate>
-      </subscreens>
-      <mini_games>
-        <lock type="test" description="gameplay/mini_games/lock" is_soft_reset="1"/>
-      </mini_games>
-    </stage>
-    <stage place="lighthouse" scene_folder="lighthouse" scene_file="lighthouse.xml"
-           playlist="lighthouse_playlist">
-      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
-    </stage>
-    )";
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<levels>
-  <level start_place="yard">
-    )" + YardStage() +
-           harbour + SearchStage() +
-           R"(
-  </level>
-  <level start_place="garden">
-    <stage place="garden" scene_folder="garden" scene_file="garden.xml"
-           playlist="lantern_yard_playlist">
-      <resources><list file_name="data\scenes\common\resources.xml"/></resources>
-    </stage>
-  </level>
-</levels>
-)";
+    const std::string harbour =
+        testWorld ? ContentTemplate::Sample("game/levels_harbour.xml").Fill() : std::string();
+    return ContentTemplate::Sample("game/levels.xml.in")
+        .Fill({{"yard", YardStage()}, {"harbour", harbour}, {"shop", SearchStage()}});
 }
 
 std::string AudioXml()
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<audio>\n" + AudioListXml() + "</audio>\n";
+    return ContentTemplate::Sample("game/audio.xml.in").Fill({{"list", AudioListXml()}});
 }
 
 std::string PlaylistsXml(bool testWorld)
 {
-    std::string harbour;
-    if (testWorld)
-        harbour = R"(  <list name="harbour_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-  </list>
-  <list name="lighthouse_playlist" play_mode="loop">
-    <track music="music/dusk"/>
-  </list>
-)";
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<playlists>
-  <list name="main_menu_playlist" play_mode="loop">
-    <track music="music/dusk"/>
-    <silence duration="1"/>
-    <track music="music/dawn"/>
-  </list>
-  <list name="lantern_yard_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-  </list>
-)" + harbour +
-           R"(  <list name="credits_playlist" play_mode="loop">
-    <track music="music/dawn"/>
-    <silence duration="1"/>
-    <track music="music/dusk"/>
-  </list>
-</playlists>
-)";
+    const std::string harbour =
+        testWorld ? ContentTemplate::Sample("game/playlists_harbour.xml").Fill() : std::string();
+    return ContentTemplate::Sample("game/playlists.xml.in").Fill({{"harbour", harbour}});
 }
 
 namespace
@@ -305,63 +176,62 @@ TestSupport::Picture FlatPicture(std::uint8_t red, std::uint8_t green, std::uint
     return picture;
 }
 
-// A layer showing a flat picture as it is (a new quad's vertices are
-// transparent black).
-std::string FlatLayer(const std::string& name, const std::string& shader,
-                      const std::string& position, const std::string& size,
-                      const std::string& extra = "")
+// Where the bonus story's and the test world's layers lie, by scene; a
+// close-up's picture takes its shader from the close-up's name.
+struct SceneLayer
 {
-    return "<" + name + " shader=\"" + shader + "\" position=\"" + position + "\" size=\"" + size +
-           "\" color=\"1 1 1 1\"" + extra + "/>";
+    const char* scene;
+    LayerPlace place;
+};
+
+constexpr SceneLayer kSceneLayers[] = {
+    {"garden", {"back", "location/back", 0, 0, 1024, 768}},
+    {"harbour", {"back", "location/back", 0, 0, 1024, 768}},
+    {"harbour", {"crate", "location/crate", 150, 120, 200, 150}},
+    {"harbour", {"lock", "location/lock", 700, 300, 120, 120}},
+    // The lock's lower edge: the minigame opens from there only.
+    {"harbour", {"lock_area", "location/lock", 700, 300, 120, 20}},
+    {"harbour", {"door", "location/door", 880, 120, 100, 220}},
+    {"harbour", {"chest", "location/crate", 420, 110, 120, 80}},
+    {"harbour", {"well", "location/lid", 600, 80, 80, 80}},
+    {"lighthouse", {"back", "location/lid", 0, 0, 1024, 768}},
+    {"lighthouse", {"door", "location/door", 60, 120, 100, 220}},
+    {"closeup", {"vorlenik", "location/darkening", 0, 0, 1024, 768}},
+    {"closeup", {"picture", nullptr, 262, 184, 500, 400}},
+    {"closeup", {"close_button", "location/close", 702, 524, 60, 60}},
+    {"crate", {"lid_spot", "location/lid", 400, 300, 100, 60}},
+    {"crate", {"key", "inventory/key", 300, 300, 64, 64}},
+};
+
+ContentTemplate::Values SceneValues(const std::string& scene)
+{
+    ContentTemplate::Values values;
+    for (const SceneLayer& layer : kSceneLayers)
+        if (scene == layer.scene)
+            layer.place.AddTo(values);
+    return values;
 }
 
 // The root is named after the close-up: the location's group lists the scene
 // under it, and the glints and hints find it by that name.
 std::string SubscreenSceneXml(const std::string& name, const std::string& inner)
 {
-    return "<" + name + "><layers>" +
-           FlatLayer("vorlenik", "location/darkening", "0 0", "1024 768") +
-           FlatLayer("picture", "location/" + name, "262 184", "500 400") + inner +
-           FlatLayer("close_button", "location/close", "702 524", "60 60", " type=\"button\"") +
-           "</layers><maps/><scripts><script file_name=\"" + name + ".lua\"/></scripts></" + name +
-           ">";
+    ContentTemplate::Values values = SceneValues("closeup");
+    values["name"] = name;
+    values["inner"] = inner;
+    return ContentTemplate::Sample("harbour/subscreen.xml.in").Fill(values);
 }
 
 std::string RecordingLua(const std::string& name)
 {
-    return "function ON_OPEN(p) p:dbg_write('" + name +
-           " opened') end\n"
-           "function ON_CLOSE(p) p:dbg_write('" +
-           name + " closed') end\n";
+    return ContentTemplate::Sample("harbour/recording.lua.in").Fill({{"name", name}});
 }
 
-// A full-screen layer out of sight above the screen, and back.
-std::string ShowHideAnimations()
-{
-    return "<animations><show><window position=\"0 0\"/></show>"
-           "<hide><window position=\"0 2000\"/></hide></animations>";
-}
-
-// show(p) and hide(p) move the layer; each update follows the state
-// variable too, so a book or map restored open or closed shows as it is.
+// show(p) and hide(p) for a book or map that the code opens and closes.
 std::string ShowWhileOpenScript(const std::string& layer, const std::string& stateVariable)
 {
-    return "local shown = nil\n"
-           "function show(p)\n"
-           "  if shown ~= true then shown = true p:play_animation_on_layer('show', '" +
-           layer +
-           "') end\n"
-           "end\n"
-           "function hide(p)\n"
-           "  if shown ~= false then shown = false p:play_animation_on_layer('hide', '" +
-           layer +
-           "') end\n"
-           "end\n"
-           "function update(p)\n"
-           "  if p:get_var('" +
-           stateVariable +
-           "') == 'opened' then show(p) else hide(p) end\n"
-           "end\n";
+    return ContentTemplate::Sample("common/show_while_open.lua.in")
+        .Fill({{"layer", layer}, {"state", stateVariable}});
 }
 
 // What every location may use: a plain back, a door, and the close-ups'
@@ -403,8 +273,7 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
                                                         "</location>" + SearchCommonResourcesXml() +
                                                         GlintResources() + "</resources>\n");
     WriteBytes(scenes / "garden" / "garden.xml",
-               "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
-                   "</layers><maps/><scripts/></scene>");
+               ContentTemplate::Sample("common/garden.xml.in").Fill(SceneValues("garden")));
 }
 
 // The harbour beside the story: a crate that opens a close-up holding a
@@ -414,61 +283,31 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
 void WriteHarbour(const std::filesystem::path& data)
 {
     const std::filesystem::path scenes = data / "scenes";
-    WriteBytes(
-        scenes / "harbour" / "harbour.xml",
-        "<scene><layers>" + FlatLayer("back", "location/back", "0 0", "1024 768") +
-            FlatLayer("crate", "location/crate", "150 120", "200 150", " subscreen=\"crate\"") +
-            FlatLayer("lock", "location/lock", "700 300", "120 120",
-                      " mini_game_name=\"lock\" mini_game_click_area_layer=\"lock_area\" "
-                      "enabled=\"0\" accepts_items=\"key\"") +
-            FlatLayer("lock_area", "location/lock", "700 300", "120 20") +
-            FlatLayer("door", "location/door", "880 120", "100 220", " cursor=\"finger\"") +
-            FlatLayer("chest", "location/crate", "420 110", "120 80",
-                      " cursor=\"loupe\" accepts_items=\"\"") +
-            FlatLayer("well", "location/lid", "600 80", "80 80",
-                      " cursor=\"finger\" accepts_items=\"\"") +
-            PuzzlePieceLayers() + SearchDoorLayer() +
-            "</layers><maps/><scripts><script file_name=\"harbour.lua\"/></scripts>"
-            "</scene>");
+    ContentTemplate::Values values = SceneValues("harbour");
+    values["piece"] = PuzzlePieceLayers();
+    values["shop_door"] = SearchDoorLayer();
+    WriteBytes(scenes / "harbour" / "harbour.xml",
+               ContentTemplate::Sample("harbour/harbour.xml.in").Fill(values));
     // The stage's own list: what Play loads before the game logic starts.
     WriteBytes(scenes / "harbour" / "sky.png", TestSupport::MakePng(FlatPicture(150, 190, 230), 6));
     WriteBytes(scenes / "harbour" / "sea.png", TestSupport::MakePng(FlatPicture(30, 80, 140), 6));
     WriteBytes(scenes / "harbour" / "pier.png", TestSupport::MakePng(FlatPicture(120, 90, 60), 6));
-    WriteBytes(scenes / "harbour" / "resources.xml", R"(<resources><harbour>
-  <shader name="sky" texture_name="sky"/>
-  <shader name="sea" texture_name="sea"/>
-  <shader name="pier" texture_name="pier"/>
-</harbour></resources>
-)");
+    WriteBytes(scenes / "harbour" / "resources.xml",
+               ContentTemplate::Sample("harbour/resources.xml").Fill());
     // The location plays through the play commands alone.
     WriteBytes(scenes / "harbour" / "harbour.lua",
-               R"(function ON_MINI_GAME_COMPLETE_lock(p) p:dbg_write('lock solved') end
-function ON_USE_key_ON_lock(p) p:dbg_write('key used on the lock') end
-function update(p)
-  if p:is_clicked_on_layer('door') then
-    p:set_var('_go_to_place', 'lighthouse')
-  elseif p:is_clicked_on_layer('chest') then
-    p:set_var('_open_subscreen', 'crate')
-  elseif p:is_clicked_on_layer('well') then
-    p:set_var('_game_is_over', '1')
-  end
-end
-)" + PuzzlePieceScript() +
-                   SearchDoorScript() + HarbourDialogsScript());
-    WriteBytes(scenes / "lighthouse" / "lighthouse.xml",
-               "<scene><layers>" + FlatLayer("back", "location/lid", "0 0", "1024 768") +
-                   FlatLayer("door", "location/door", "60 120", "100 220", " cursor=\"finger\"") +
-                   "</layers><maps/><scripts><script file_name=\"lighthouse.lua\"/></scripts>"
-                   "</scene>");
-    WriteBytes(scenes / "lighthouse" / "lighthouse.lua", R"(function update(p)
-  if p:is_clicked_on_layer('door') then p:set_var('_go_to_place', 'harbour') end
-end
-)");
+               ContentTemplate::Sample("harbour/harbour.lua.in")
+                   .Fill({{"piece", PuzzlePieceScript()},
+                          {"shop_door", SearchDoorScript()},
+                          {"dialogs", HarbourDialogsScript()}}));
+    WriteBytes(
+        scenes / "lighthouse" / "lighthouse.xml",
+        ContentTemplate::Sample("harbour/lighthouse.xml.in").Fill(SceneValues("lighthouse")));
+    WriteBytes(scenes / "lighthouse" / "lighthouse.lua",
+               ContentTemplate::Sample("harbour/lighthouse.lua").Fill());
     WriteBytes(scenes / "crate" / "crate.xml",
-               SubscreenSceneXml("crate", FlatLayer("lid_spot", "location/lid", "400 300", "100 60",
-                                                    " subscreen=\"lid\"") +
-                                              FlatLayer("key", "inventory/key", "300 300", "64 64",
-                                                        " cursor=\"finger\"")));
+               SubscreenSceneXml("crate", ContentTemplate::Sample("harbour/crate_inside.xml.in")
+                                              .Fill(SceneValues("crate"))));
     WriteBytes(scenes / "crate" / "crate.lua", RecordingLua("crate"));
     WriteBytes(scenes / "lid" / "lid.xml", SubscreenSceneXml("lid", ""));
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
@@ -513,62 +352,44 @@ void WriteMap(const std::filesystem::path& data)
     // Centred across under the title, which the map lays out 490 wide.
     WriteBytes(map / "scroll.zml",
                TestSupport::MakeZemlf(TestSupport::QuadZemlf(-260.0f, -8.0f, 260.0f, 44.0f)));
-    WriteBytes(map / "resources.xml", R"(<resources><map>
-  <shader name="place" texture_name="place"/>
-  <shader name="scroll" texture_name="scroll" net_size="16 1" frame_count="16" alpha_blend="1"/>
-  <model name="scroll" file_name="scroll.zml"/>
-</map></resources>
-)");
+    WriteBytes(map / "resources.xml", ContentTemplate::Sample("map/resources.xml").Fill());
     const auto scene = [](const std::vector<std::string>& keys)
     {
-        std::string layers = "<root_container position=\"0 2000\" size=\"1024 768\">";
+        std::vector<ContentTemplate::Values> places;
         for (std::size_t i = 0; i < keys.size(); ++i)
-        {
-            const std::string x = std::to_string(200 + 260 * i);
-            layers += "<" + keys[i] + "><slot>" +
-                      FlatLayer("opened_picture", "map/place", x + " 350", "160 120") +
-                      "<scene_name_label position=\"" + x + " 330\" size=\"160 20\"/></slot></" +
-                      keys[i] + ">";
-        }
-        return "<scene><layers>" + layers + "</root_container></layers>" + ShowHideAnimations() +
-               "<maps/><scripts><script file_name=\"map.lua\"/></scripts></scene>";
+            places.push_back({{"name", keys[i]}, {"x", std::to_string(200 + 260 * i)}});
+        return ContentTemplate::Sample("map/scene.xml.in").Fill({}, {{"places", places}});
     };
     WriteBytes(map / "scene.xml", scene({"yard", "shop"}));
     WriteBytes(map / "scene_mn.xml", scene({"garden"}));
-    WriteBytes(map / "scenes_names.xml", "<map><yard name=\"yard\"/><shop name=\"shop\"/></map>");
-    WriteBytes(map / "scenes_names_mn.xml", "<map><garden name=\"garden\"/></map>");
+    WriteBytes(map / "scenes_names.xml", ContentTemplate::Sample("map/scenes_names.xml").Fill());
+    WriteBytes(map / "scenes_names_mn.xml",
+               ContentTemplate::Sample("map/scenes_names_mn.xml").Fill());
     // A place not reachable now is dimmed.
-    WriteBytes(map / "map.lua", ShowWhileOpenScript("root_container", "_map_state") +
-                                    R"(function ON_OPEN(p)
-  show(p)
-  local marks = p:get_var('_engine_map_per_scene_enter_availabled_scenes')
-  p:dbg_write('map open: ' .. marks .. ' quests ' .. p:get_var('_engine_map_active_quests'))
-end
-function ON_CLOSE(p) hide(p) p:dbg_write('map closed') end
-)");
+    WriteBytes(map / "map.lua", ContentTemplate::Sample("map/map.lua.in")
+                                    .Fill({{"show_while_open",
+                                            ShowWhileOpenScript("root_container", "_map_state")}}));
 }
+
+// The diary's two pages in its book.
+constexpr LayerPlace kDiaryPages[] = {
+    {"left_page", "diary/page", 112, 100, 390, 560},
+    {"right_page", "diary/page", 522, 100, 390, 560},
+};
 
 // The diary: a book whose pages call their own click handlers.
 void WriteDiary(const std::filesystem::path& data)
 {
     const std::filesystem::path diary = data / "diary";
     WriteBytes(diary / "page.png", TestSupport::MakePng(FlatPicture(235, 225, 200), 6));
-    WriteBytes(diary / "resources.xml",
-               R"(<resources><diary><shader name="page" texture_name="page"/></diary></resources>
-)");
-    WriteBytes(diary / "scene.xml",
-               "<scene><layers><book position=\"0 2000\" size=\"1024 768\">" +
-                   FlatLayer("left_page", "diary/page", "112 100", "390 560") +
-                   FlatLayer("right_page", "diary/page", "522 100", "390 560") + DiaryPlaces() +
-                   "</book></layers>" + ShowHideAnimations() +
-                   "<maps/><scripts><script file_name=\"diary.lua\"/></scripts></scene>");
+    WriteBytes(diary / "resources.xml", ContentTemplate::Sample("diary/resources.xml").Fill());
+    ContentTemplate::Values values = PlaceValues(kDiaryPages);
+    values["places"] = DiaryPlaces();
+    WriteBytes(diary / "scene.xml", ContentTemplate::Sample("diary/scene.xml.in").Fill(values));
     // The code only opens and closes the book: the scene shows it while open.
-    WriteBytes(diary / "diary.lua", ShowWhileOpenScript("book", "_diary_state-diary") +
-                                        R"(function ON_OPEN(p) show(p) p:dbg_write('diary open') end
-function ON_CLOSE(p) hide(p) p:dbg_write('diary closed') end
-function ON_CLICK_book___left_page(p) p:dbg_write('left page') end
-function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
-)");
+    WriteBytes(diary / "diary.lua",
+               ContentTemplate::Sample("diary/diary.lua.in")
+                   .Fill({{"show_while_open", ShowWhileOpenScript("book", "_diary_state-diary")}}));
 }
 
 // The hint system's graphs of both gameplays. In the test world the way
@@ -577,35 +398,25 @@ function ON_CLICK_book___right_page(p) p:set_var('_diary_close-diary', '1') end
 void WriteQuests(const std::filesystem::path& data, bool testWorld)
 {
     const std::filesystem::path hints = data / "hint_system";
-    std::string harbourQuests;
-    if (testWorld)
-        harbourQuests = R"(  <harbour>
-    <open_crate type="click" click_layer="crate" highlight_layer="crate"/>
-    <solve_lock type="complete_mini_game" mini_game_name="lock" highlight_layer="lock"
-                highlight_inventory_item="key">
-      <dependency><open_crate/><take_key/></dependency>
-    </solve_lock>
-  </harbour>
-)" + HintQuests();
-    WriteBytes(hints / "quest_se.xml", std::string("<quests final_quest=\"") + kYardFinalQuest +
-                                           "\">\n" + YardQuests() + harbourQuests + "</quests>\n");
-    std::string harbourPlaces;
-    if (testWorld)
-        harbourPlaces =
-            R"(  <harbour map_location="harbour"><lighthouse layer="door" condition="solve_lock"/><crate layer="crate"/></harbour>
-  <lighthouse map_location="lighthouse"><harbour layer="door"/></lighthouse>
-)";
-    WriteBytes(hints / "navigation_se.xml", "<navigation>\n" + harbourPlaces + SearchNavigation() +
-                                                (testWorld ? HintNavigation() : std::string()) +
-                                                YardNavigation() + "</navigation>\n");
-    WriteBytes(hints / "quest_mn.xml", R"(<quests final_quest="look_around">
-  <garden><look_around type="click" click_layer="back" highlight_layer="back"/></garden>
-</quests>
-)");
-    WriteBytes(hints / "navigation_mn.xml", R"(<navigation>
-  <garden map_location="garden"/>
-</navigation>
-)");
+    const std::string harbourQuests = testWorld
+                                          ? ContentTemplate::Sample("quests/quests_harbour.xml.in")
+                                                .Fill({{"hint_quests", HintQuests()}})
+                                          : std::string();
+    WriteBytes(hints / "quest_se.xml", ContentTemplate::Sample("quests/quest_se.xml.in")
+                                           .Fill({{"final_quest", kYardFinalQuest},
+                                                  {"yard", YardQuests()},
+                                                  {"harbour", harbourQuests}}));
+    const std::string harbourPlaces =
+        testWorld ? ContentTemplate::Sample("quests/navigation_harbour.xml").Fill() : std::string();
+    WriteBytes(hints / "navigation_se.xml",
+               ContentTemplate::Sample("quests/navigation_se.xml.in")
+                   .Fill({{"harbour", harbourPlaces},
+                          {"shop", SearchNavigation()},
+                          {"hints", testWorld ? HintNavigation() : std::string()},
+                          {"yard", YardNavigation()}}));
+    WriteBytes(hints / "quest_mn.xml", ContentTemplate::Sample("quests/quest_mn.xml").Fill());
+    WriteBytes(hints / "navigation_mn.xml",
+               ContentTemplate::Sample("quests/navigation_mn.xml").Fill());
 }
 
 } // namespace

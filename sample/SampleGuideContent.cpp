@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
+#include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
 #include "tests/support/GuideFiles.h"
 #include "tests/support/ImageFixtures.h"
@@ -29,23 +32,19 @@ void WritePng(const std::filesystem::path& path, const TestSupport::Picture& pic
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-std::string Label(const std::string& name, const std::string& position, const std::string& size,
-                  const std::string& text, const std::string& extra = {})
-{
-    return "<" + name + R"( type="text_label" font="menu_text" position=")" + position +
-           R"(" size=")" + size + R"(" text=")" + text + R"(" text_color="1 1 1 1" )" + extra +
-           "/>\n";
-}
-
-std::string Button(const std::string& name, const std::string& shader, const std::string& position,
-                   const std::string& size, const std::string& text)
-{
-    std::string xml = "<" + name + R"( type="button" shader=")" + shader + R"(" position=")" +
-                      position + R"(" size=")" + size + R"(" color="1 1 1 1">)" + "\n";
-    if (!text.empty())
-        xml += Label("text", "0 0", size, text, R"(alignment_h="center" alignment_v="center")");
-    return xml + "</" + name + ">\n";
-}
+// Where the guide's button and its window's layers lie.
+constexpr LayerPlace kLayers[] = {
+    {"guide", "game_ui/button", 560, 12, 140, 44},
+    {"panel", "game_ui/panel", 112, 64, 800, 640},
+    {"title", nullptr, 112, 630, 800, 60},
+    {"common_text", nullptr, 580, 230, 300, 306},
+    {"common_text_full", nullptr, 160, 230, 704, 306},
+    {"pages", nullptr, 462, 112, 100, 48},
+    {"arrow_left", "guide/arrow_left", 414, 112, 48, 48},
+    {"arrow_right", "guide/arrow_right", 562, 112, 48, 48},
+    {"back", "game_ui/button", 152, 100, 170, 50},
+    {"close", "game_ui/button", 702, 100, 170, 50},
+};
 
 struct Scenery
 {
@@ -94,48 +93,25 @@ std::string GuideResourceGroup()
 {
     // The frames are the profile list's entries: a plain window shows the
     // net's first look.
-    return "  <guide>\n" + ButtonShaderXml("frame", "pictures\\entry") +
-           ButtonShaderXml("arrow_left", "pictures\\guide_arrow_left") +
-           ButtonShaderXml("arrow_right", "pictures\\guide_arrow_right") + "  </guide>\n";
+    return ContentTemplate::Sample("guide/resources.xml.in")
+        .Fill({{"buttons", ButtonShaderXml("frame", "pictures\\entry") +
+                               ButtonShaderXml("arrow_left", "pictures\\guide_arrow_left") +
+                               ButtonShaderXml("arrow_right", "pictures\\guide_arrow_right")}});
 }
 
 // The guide window waits out of sight and disabled until its script moves
 // it in; the chapter menu and the page view swap the same way inside it.
 std::string GuideLayers()
 {
-    std::string chapters;
-    for (int n = 0; n < 3; ++n)
-        chapters += Button("button_" + std::to_string(n), "game_ui/button",
-                           "312 " + std::to_string(480 - n * 80), "400 60", "''");
-    std::string icons;
+    std::vector<ContentTemplate::Values> chapters = ContentTemplate::Numbered(3);
+    for (std::size_t n = 0; n < chapters.size(); ++n)
+        chapters[n]["y"] = std::to_string(480 - int(n) * 80);
+    std::vector<ContentTemplate::Values> icons = ContentTemplate::Numbered(4);
     const char* const places[] = {"140 390", "356 390", "140 230", "356 230"};
-    for (int n = 0; n < 4; ++n)
-        icons += "<icon_" + std::to_string(n) + R"( shader="guide/frame" position=")" + places[n] +
-                 R"(" size="202 146" color="1 1 1 1"/>)" + "\n";
-    return Button("button_guide", "game_ui/button", "560 12", "140 44", "'Guide'") +
-           R"(<window_strategy position="0 2000" size="1024 768" enabled="0">
-<panel shader="game_ui/panel" position="112 64" size="800 640" color="1 1 1 1"/>
-)" +
-           Label("title", "112 630", "800 60", "'Strategy guide'",
-                 R"(alignment_h="center" alignment_v="center")") +
-           R"(<chapters_menu position="0 0" size="1024 768">
-)" + chapters +
-           R"(</chapters_menu>
-<inner_menu position="0 2000" size="1024 768" enabled="0">
-)" + icons +
-           Label("common_text", "580 230", "300 306", "''",
-                 R"(multilined="1" alignment_h="left" alignment_v="top")") +
-           Label("common_text_full", "160 230", "704 306", "''",
-                 R"(multilined="1" alignment_h="left" alignment_v="top")") +
-           R"(<pages position="462 112" size="100 48">
-)" + Label("text", "0 0", "100 48", "''", R"(alignment_h="center" alignment_v="center")") +
-           R"(</pages>
-)" + Button("arrow_left", "guide/arrow_left", "414 112", "48 48", "") +
-           Button("arrow_right", "guide/arrow_right", "562 112", "48 48", "") +
-           R"(</inner_menu>
-)" + Button("button_back", "game_ui/button", "152 100", "170 50", "'Chapters'") +
-           Button("button_close", "game_ui/button", "702 100", "170 50", "'Close'") +
-           "</window_strategy>\n";
+    for (std::size_t n = 0; n < icons.size(); ++n)
+        icons[n]["position"] = places[n];
+    return ContentTemplate::Sample("guide/window.xml.in")
+        .Fill(PlaceValues(kLayers), {{"chapters", chapters}, {"icons", icons}});
 }
 
 std::string GuideScriptEntry()
@@ -145,42 +121,7 @@ std::string GuideScriptEntry()
 
 std::string GuideScript()
 {
-    return R"(-- The strategy guide's window: '_is_in_strategy_window' opens ('1') and
--- closes (empty) it; the code answers with 'sg_is_first_page' ('1': the
--- chapter menu, '0': a page).
-local shown = false
-local menu = nil
-
-local function place(p, path, on)
-  if on then
-    p:play_animation_on_layer('show', path)
-  else
-    p:play_animation_on_layer('hide', path)
-  end
-end
-
-function update(p)
-  if p:is_button_pushed('button_guide') then
-    p:set_var('_is_in_strategy_window', '1')
-  elseif p:is_button_pushed('window_strategy/button_close') then
-    p:set_var('_is_in_strategy_window', '')
-  end
-  local open = p:get_var('_is_in_strategy_window') == '1'
-  if open ~= shown then
-    shown = open
-    menu = nil
-    place(p, 'window_strategy', open)
-  end
-  if open then
-    local first = p:get_var('sg_is_first_page') ~= '0'
-    if first ~= menu then
-      menu = first
-      place(p, 'window_strategy/chapters_menu', first)
-      place(p, 'window_strategy/inner_menu', not first)
-    end
-  end
-end
-)";
+    return ContentTemplate::Sample("guide/strategy_guide.lua").Fill();
 }
 
 std::string GuideXml()

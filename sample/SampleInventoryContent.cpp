@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
+#include "sample/ContentTemplate.h"
+#include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
@@ -128,62 +131,37 @@ std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<fl
     return offsets;
 }
 
-std::string FlatLayer(const std::string& name, const std::string& shader,
-                      const std::string& position, const std::string& size,
-                      const std::string& extra = {}, const std::string& inner = {})
+// Where the bar's and the pop-up's layers lie, each in its parent.
+constexpr LayerPlace kLayers[] = {
+    {"strip", "gameplay/ui/inventory/strip", -64, -6, 664, 78},
+    {"lock", "gameplay/ui/inventory/lock", -100, 22, 28, 28},
+    {"scroll_left_button", "gameplay/ui/inventory/arrow_left", -56, 14, 40, 44},
+    {"scroll_right_button", "gameplay/ui/inventory/arrow_right", 552, 14, 40, 44},
+    {"give_item_pop_up", "gameplay/ui/inventory/pop_up", 312, 1200, 400, 200},
+    {"item_place", "gameplay/ui/inventory/item_place", 168, 86, 64, 64},
+    {"you_got_label", nullptr, 20, 150, 360, 30},
+    {"close_button", "gameplay/ui/inventory/button", 150, 16, 100, 40},
+};
+
+// One row per name, as "name".
+std::vector<ContentTemplate::Values> Rows(std::initializer_list<const char*> names)
 {
-    const std::string open = "<" + name + " shader=\"gameplay/ui/inventory/" + shader +
-                             "\" position=\"" + position + "\" size=\"" + size +
-                             "\" color=\"1 1 1 1\"" + extra;
-    return inner.empty() ? open + "/>" : open + ">" + inner + "</" + name + ">";
+    std::vector<ContentTemplate::Values> rows;
+    for (const char* name : names)
+        rows.push_back({{"name", name}});
+    return rows;
 }
 
 // The bar lies along the bottom edge (GUI y grows upwards); the slide curve
 // lowers it out of sight. The pop-up waits above the screen until shown.
 std::string InventorySceneXml()
 {
-    const std::string bar =
-        FlatLayer("strip", "strip", "-64 -6", "664 78") +
-        R"(<slots_scroll_parent position="0 0" size="0 0"/>)" +
-        FlatLayer("lock", "lock", "-100 22", "28 28", " type=\"check_box\"") +
-        FlatLayer("scroll_left_button", "arrow_left", "-56 14", "40 44", " type=\"button\"") +
-        FlatLayer("scroll_right_button", "arrow_right", "552 14", "40 44", " type=\"button\"");
-    const std::string popUp =
-        R"(<window position="0 0" size="0 0"><background position="0 0" size="0 0">)" +
-        FlatLayer("item_place", "item_place", "168 86", "64 64") +
-        R"(<you_got_label type="text_label" font="inventory_item_name" position="20 150" size="360 30" text="''" alignment_h="center" alignment_v="center" text_color="0.2 0.12 0.05 1"/>)" +
-        FlatLayer(
-            "close_button", "button", "150 16", "100 40", " type=\"button\"",
-            R"(<text type="text_label" font="menu_text" position="0 0" size="100 40" text="game_ui/close" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>)") +
-        "</background></window>";
-    return R"(<?xml version="1.0" encoding="utf-8"?>
-<scene><layers>
-<inventory position="0 0" size="0 0"><slots_parent position="232 6" size="0 0">)"
-           R"(<slots_slide_parent position="0 0" size="0 0">)" +
-           bar + "</slots_slide_parent></slots_parent></inventory>" +
-           FlatLayer("give_item_pop_up", "pop_up", "312 1200", "400 200", {}, popUp) + R"(
-</layers>
-<animations>
-  <show><window position="312 284"/><fade time="0.2" alpha="0 1"/></show>
-  <hide><window position="312 1200"/><fade time="0.2" alpha="1 0"/></hide>
-</animations>
-<maps/>
-<scripts><script file_name="inventory.lua"/></scripts>
-</scene>
-)";
+    return ContentTemplate::Sample("inventory/inventory.xml.in").Fill(PlaceValues(kLayers));
 }
 
 std::string InventoryScript()
 {
-    return R"(-- The give-item pop-up: shown and hidden by the game, closed by its button.
-function ON_OPEN_GIVE_ITEM_POPUP(p) p:play_animation_on_layer('show', 'give_item_pop_up') end
-function ON_CLOSE_GIVE_ITEM_POPUP(p) p:play_animation_on_layer('hide', 'give_item_pop_up') end
-function update(p)
-  if p:is_button_pushed('give_item_pop_up/window/background/close_button') then
-    p:set_var('_is_give_item_popup_window_close', '1')
-  end
-end
-)";
+    return ContentTemplate::Sample("inventory/inventory.lua").Fill();
 }
 
 std::string CatalogueXml()
@@ -206,34 +184,19 @@ std::string CatalogueXml()
 
 std::string ResourcesXml()
 {
-    std::string text = R"(<?xml version="1.0" encoding="utf-8"?>
-<resources>
-  <gameplay><ui><inventory>
-)";
-    for (const char* name : {"strip", "lock", "pop_up", "item_place"})
-        text += "    <shader name=\"" + std::string(name) + "\" texture_name=\"pictures\\" + name +
-                "\" alpha_blend=\"1\"/>\n";
+    std::string buttons;
     for (const char* name : {"arrow_left", "arrow_right", "button"})
-        text += ButtonShaderXml(name, std::string("pictures\\") + name);
-    text += "    <shader name=\"slot_flash\" texture_name=\"pictures\\slot_flash\" net_size=\"" +
-            std::to_string(kFlashFrames) + " 1\" frame_count=\"" + std::to_string(kFlashFrames) +
-            "\" alpha_blend=\"1\"/>\n";
-    for (const char* name : {"scroll_left", "scroll_right", "slide"})
-        text += "    <model name=\"" + std::string(name) + "\" file_name=\"models\\" + name +
-                ".zml\"/>\n";
-    text += R"(    <particles name="item_fly" file_name="particles\item_fly.psf"/>
-  </inventory>
-)" + ItemsListResourcesXml() +
-            R"(  </ui></gameplay>
-  <inventory>
-    <models><model name="default_animation" file_name="models\default_animation.zml"/></models>
-)";
+        buttons += ButtonShaderXml(name, std::string("pictures\\") + name);
+    std::vector<ContentTemplate::Values> items;
     for (const Item& item : kItems)
-        for (const std::string suffix : {"", "_big"})
-            text += "    <shader name=\"" + std::string(item.name) + suffix +
-                    "\" texture_name=\"pictures\\" + item.name + suffix +
-                    "\" alpha_blend=\"1\"/>\n";
-    return text + "  </inventory>\n</resources>\n";
+        items.push_back({{"name", item.name}});
+    return ContentTemplate::Sample("inventory/resources.xml.in")
+        .Fill({{"flash_frames", std::to_string(kFlashFrames)},
+               {"buttons", buttons},
+               {"items_list", ItemsListResourcesXml()}},
+              {{"pictures", Rows({"strip", "lock", "pop_up", "item_place"})},
+               {"models", Rows({"scroll_left", "scroll_right", "slide"})},
+               {"items", items}});
 }
 
 TestSupport::Bytes Trail()
@@ -253,13 +216,11 @@ TestSupport::Bytes Trail()
 
 std::string InventoryTexts()
 {
-    std::string text =
-        R"(    <comments><inventory_item_partially_collected t="Not all of it is here yet"/></comments>
-    <inventory_items>
-)";
+    std::vector<ContentTemplate::Values> items;
     for (const Item& item : kItems)
-        text += "      <" + std::string(item.name) + " t=\"" + item.title + "\"/>\n";
-    return text + "    </inventory_items>\n" + ItemsListTexts();
+        items.push_back({{"name", item.name}, {"title", item.title}});
+    return ContentTemplate::Sample("inventory/texts.xml.in")
+        .Fill({{"items_list", ItemsListTexts()}}, {{"items", items}});
 }
 
 void WriteInventoryContent(const std::filesystem::path& folder, const std::string& fontFace)

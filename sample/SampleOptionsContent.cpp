@@ -1,82 +1,49 @@
 #include "sample/SampleOptionsContent.h"
 
 #include <cstdint>
+#include <vector>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleButtons.h"
 #include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 
 namespace SampleContent
 {
-namespace
-{
-
-std::string Control(const std::string& name, const std::string& type, const std::string& shader,
-                    const std::string& position, const std::string& size,
-                    const std::string& inner = {}, const std::string& extra = {})
-{
-    std::string text = "        <" + name + " type=\"" + type + "\" shader=\"" + shader +
-                       "\" position=\"" + position + "\" size=\"" + size + "\" color=\"1 1 1 1\"" +
-                       extra;
-    if (inner.empty())
-        return text + "/>\n";
-    return text + ">\n" + inner + "        </" + name + ">\n";
-}
-
-std::string Caption(const std::string& text, const std::string& size)
-{
-    return R"(          <text type="text_label" font="menu_text" position="0 0" size=")" + size +
-           R"(" text="')" + text +
-           R"('" alignment_h="center" alignment_v="center" text_color="1 1 1 1"/>
-)";
-}
-
-} // namespace
 
 std::string OptionsWindowLayers(const std::string& group, bool hasTrack)
 {
     const std::string track = group + (hasTrack ? "/track" : "/button");
     const std::string button = group + "/button";
-    std::string sliders;
+    std::vector<ContentTemplate::Values> sliders;
     const char* names[] = {"slider_music", "slider_environment", "slider_sound", "slider_voice"};
     const char* captions[] = {"Music", "Ambience", "Sounds", "Voices"};
     for (int i = 0; i < 4; ++i)
-    {
-        const std::string y = std::to_string(560 - i * 60);
-        sliders += "        <label_" + std::to_string(i) +
-                   R"( type="text_label" font="menu_text" position="262 )" + y +
-                   R"(" size="160 30" text="')" + captions[i] +
-                   R"('" alignment_h="left" alignment_v="center" text_color="1 1 1 1"/>
-)";
-        sliders += Control(names[i], "slider", track, "432 " + y, "300 30",
-                           "  " + Control("thumb", "button", button, "0 -5", "24 40"),
-                           R"( toddler="./thumb" toddler_min_position="0 -5")"
-                           R"( toddler_max_position="276 -5")");
-    }
-    std::string boxes;
+        sliders.push_back({{"index", std::to_string(i)},
+                           {"name", names[i]},
+                           {"caption", captions[i]},
+                           {"y", std::to_string(560 - i * 60)},
+                           {"track", track},
+                           {"button", button}});
+    std::vector<ContentTemplate::Values> boxes;
     const char* boxNames[] = {"fullscreen_check_box", "widescreen_check_box",
                               "custom_cursor_check_box"};
     const char* boxCaptions[] = {"Full screen", "Wide screen", "Game cursors"};
     for (int i = 0; i < 3; ++i)
-    {
-        const std::string y = std::to_string(320 - i * 50);
-        boxes += Control(boxNames[i], "check_box", group + "/check_box", "312 " + y, "400 40",
-                         Caption(boxCaptions[i], "400 40"));
-    }
-    std::string buttons;
+        boxes.push_back({{"name", boxNames[i]},
+                         {"caption", boxCaptions[i]},
+                         {"y", std::to_string(320 - i * 50)},
+                         {"shader", group + "/check_box"}});
+    std::vector<ContentTemplate::Values> buttons;
     const char* buttonCaptions[] = {"OK", "Default", "Cancel"};
     for (int i = 0; i < 3; ++i)
-        buttons += Control("button_" + std::to_string(i), "button", button,
-                           std::to_string(282 + i * 160) + " 110", "140 44",
-                           Caption(buttonCaptions[i], "140 44"));
-    return R"(    <window_options position="0 2000" size="1024 768" enabled="0">
-      <panel shader=")" +
-           group + R"(/panel" position="232 84" size="560 560" color="1 1 1 1"/>
-      <controls>
-)" + sliders +
-           boxes + buttons + R"(      </controls>
-    </window_options>
-)";
+        buttons.push_back({{"index", std::to_string(i)},
+                           {"caption", buttonCaptions[i]},
+                           {"x", std::to_string(282 + i * 160)},
+                           {"shader", button}});
+    return ContentTemplate::Sample("options/window.xml.in")
+        .Fill({{"panel", group + "/panel"}},
+              {{"sliders", sliders}, {"boxes", boxes}, {"buttons", buttons}});
 }
 
 std::string MenuOptionsScriptEntry()
@@ -96,81 +63,21 @@ namespace
 // "track" and closes the window by emptying the command.
 std::string OptionsProtocol(const std::string& command)
 {
-    return R"(local command = ')" + command + R"('
-local shown = false
-
-local function place(p, on)
-  if on ~= shown then
-    shown = on
-    if on then
-      p:play_animation_on_layer('show', 'window_options')
-    else
-      p:play_animation_on_layer('hide', 'window_options')
-    end
-  end
-end
-
-local function answer(p)
-  local state = p:get_var(command)
-  place(p, state ~= '')
-  if state ~= 'track' then
-    return
-  end
-  if p:is_button_pushed('window_options/controls/button_0') then
-    p:set_var(command, 'ok')
-  elseif p:is_button_pushed('window_options/controls/button_1') then
-    p:set_var(command, 'default')
-  elseif p:is_button_pushed('window_options/controls/button_2')
-      or p:is_key_pressed_once('ESCAPE') then
-    p:set_var(command, 'cancel')
-  end
-end
-)";
+    return ContentTemplate::Sample("options/protocol.lua.in").Fill({{"command", command}});
 }
 
 } // namespace
 
 std::string MenuOptionsScript()
 {
-    return "-- The main menu's options window.\n" +
-           OptionsProtocol("_engine_track_main_menu_options") + R"(
-function update(p)
-  if p:get_var('_engine_track_main_menu_options') == ''
-      and p:is_button_pushed('window_main_menu/controls/button_options') then
-    p:set_var('_engine_track_main_menu_options', '1')
-  elseif p:is_button_pushed('window_main_menu/controls/button_more_games') then
-    p:set_var('_open_game_site', 'moregames')
-  end
-  answer(p)
-end
-)";
+    return ContentTemplate::Sample("options/main_menu_options.lua.in")
+        .Fill({{"protocol", OptionsProtocol("_engine_track_main_menu_options")}});
 }
 
 std::string GameOptionsScript()
 {
-    return "-- The in-game options window: Escape during play opens it and pauses\n"
-           "-- the game until it closes.\n" +
-           OptionsProtocol("_engine_track_game_logic_menu") + R"(
-local paused = false
-
-function update(p)
-  if p:get_var('_gl_is_escape_pressed') == '1' then
-    p:set_var('_gl_is_escape_pressed', '')
-    if p:get_var('_engine_track_game_logic_menu') == '' then
-      p:set_var('_engine_track_game_logic_menu', '1')
-      p:set_var('_engine_game_logic_state', 'pause')
-      paused = true
-    end
-  end
-  answer(p)
-  if paused and p:get_var('_engine_track_game_logic_menu') == '' then
-    paused = false
-    if p:get_var('_engine_game_logic_state') == 'pause' then
-      p:set_var('_engine_game_logic_state', 'game')
-    end
-  end
-end
-)";
+    return ContentTemplate::Sample("options/gui_options.lua.in")
+        .Fill({{"protocol", OptionsProtocol("_engine_track_game_logic_menu")}});
 }
 
 namespace

@@ -1,0 +1,39 @@
+-- The in-game panel: the combined hint/skip button follows
+-- "_change_hint_button_mode", the map button asks for the map, and the
+-- speaker's portrait follows "_current_dialog_phrase".
+local mode = ''
+local speaker = ''
+local hint_parent = 'right_part_parent/hint_skip_button_parent/hint_button_parent'
+local skip_parent = 'right_part_parent/hint_skip_button_parent/skip_button_parent'
+
+local function show_speaker(p, name)
+  if speaker ~= '' then
+    p:play_animation_on_layer('portrait_out', 'dialog_text_parent/portrait_' .. speaker)
+  end
+  speaker = name
+  if speaker ~= '' then
+    p:play_animation_on_layer('portrait_in', 'dialog_text_parent/portrait_' .. speaker)
+  end
+end
+
+function update(p)
+  local wanted = p:get_var('_change_hint_button_mode')
+  if wanted ~= mode then
+    mode = wanted
+    if mode == 'skip' then
+      p:play_animation_on_layer('hide', hint_parent)
+      p:play_animation_on_layer('show', skip_parent)
+    else
+      p:play_animation_on_layer('show', hint_parent)
+      p:play_animation_on_layer('hide', skip_parent)
+    end
+  end
+  if p:is_button_pushed('left_part_parent/map_button') then
+    p:set_var('_click_on_map', '1')
+  end
+  local phrase = p:get_var('_current_dialog_phrase')
+  local name = string.match(phrase, '_(%a+)$') or ''
+  if name ~= speaker then
+    show_speaker(p, name)
+  end
+end

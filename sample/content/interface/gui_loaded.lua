@@ -1,0 +1,73 @@
+-- The interface's own windows: the final credits open from their button
+-- and close from theirs, by Esc, or when the code says they have run out;
+-- Quit ends the game.
+local credits_open = false
+
+local function close_credits(p)
+  credits_open = false
+  p:set_var('_is_in_credits_wnd', '')
+  p:set_var('_need_to_close_credits', '')
+  p:play_animation_on_layer('hide', 'window_credits')
+  -- After the end of the game the finished location goes, and the menu
+  -- comes back.
+  if p:get_var('_show_congrats_window') ~= '' then
+    p:set_var('_show_congrats_window', '')
+    p:play_animation_on_layer('congrats_off', 'window_credits/congrats')
+    p:set_var('_engine_destroy_game_logic', '1')
+  end
+end
+
+local function open_credits(p)
+  credits_open = true
+  p:set_var('_need_to_close_credits', '')
+  p:set_var('_is_in_credits_wnd', 'final')
+  p:play_animation_on_layer('show', 'window_credits')
+end
+
+-- The end of the game opens the credits with the congratulation of the
+-- gameplay finished.
+local function update_congratulation(p)
+  if p:get_var('main_menu_credits_window_state') ~= 'show' then
+    return
+  end
+  p:set_var('main_menu_credits_window_state', '')
+  local gameplay = p:get_var('_show_congrats_window')
+  if gameplay == 'se' or gameplay == 'mn' then
+    p:play_animation_on_layer('congrats_' .. gameplay, 'window_credits/congrats')
+  end
+  if not credits_open then
+    open_credits(p)
+  end
+end
+
+-- Travel: the finished location's resources go, the next place's load,
+-- and its game logic is made once they are in.
+local recreating = false
+
+local function update_travel(p)
+  if p:get_var('_engine_recreate_game_logic') == '1' then
+    p:set_var('_engine_recreate_game_logic', '')
+    p:set_var('_engine_loading_game_logic_data_state', 'can_load')
+    recreating = true
+  elseif recreating and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
+    recreating = false
+    p:set_var('_engine_create_game_logic', '1')
+  end
+end
+
+function update(p)
+  update_travel(p)
+  update_congratulation(p)
+  if p:is_button_pushed('button_quit') then
+    p:set_var('_engine_game_exit', '1')
+  end
+  if not credits_open then
+    if p:is_button_pushed('button_credits') then
+      open_credits(p)
+    end
+  elseif p:get_var('_need_to_close_credits') == '1'
+      or p:is_button_pushed('window_credits/button_close')
+      or p:is_key_pressed_once('ESCAPE') then
+    close_credits(p)
+  end
+end
