@@ -1,7 +1,6 @@
 #include "sample/SampleButtons.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace SampleContent
 {
@@ -56,18 +55,6 @@ LookColours ColoursOf(const ButtonFace& face, ButtonLook look)
     return {face.fill, face.edge};
 }
 
-void RoundedRectangle(cairo_t* context, double x, double y, double width, double height,
-                      double radius)
-{
-    constexpr double kQuarter = std::numbers::pi / 2.0;
-    cairo_new_sub_path(context);
-    cairo_arc(context, x + width - radius, y + radius, radius, -kQuarter, 0.0);
-    cairo_arc(context, x + width - radius, y + height - radius, radius, 0.0, kQuarter);
-    cairo_arc(context, x + radius, y + height - radius, radius, kQuarter, 2.0 * kQuarter);
-    cairo_arc(context, x + radius, y + radius, radius, 2.0 * kQuarter, 3.0 * kQuarter);
-    cairo_close_path(context);
-}
-
 // Lit from above, or from below when sunk; halfway down the face has its
 // own colour.
 void FillShaded(cairo_t* context, double top, double bottom, const LookColours& colours)
@@ -95,8 +82,8 @@ void DrawBox(SampleCanvas& canvas, double x, double y, double width, double heig
     const double top = y + colours.inset + half;
     const double boxWidth = width - 2.0 * (colours.inset + half);
     const double boxHeight = height - 2.0 * (colours.inset + half);
-    RoundedRectangle(context, left, top, boxWidth, boxHeight,
-                     std::min(8.0, std::min(boxWidth, boxHeight) / 4.0));
+    canvas.RoundedRectangle(left, top, boxWidth, boxHeight,
+                            std::min(8.0, std::min(boxWidth, boxHeight) / 4.0));
     FillShaded(context, top, top + boxHeight, colours);
     canvas.SetColour(colours.edge);
     cairo_set_line_width(context, face.edgeWidth);

@@ -86,6 +86,86 @@ void SampleCanvas::StrokeRectangle(double x, double y, double width, double heig
     cairo_stroke(m_context);
 }
 
+void SampleCanvas::RoundedRectangle(double x, double y, double width, double height, double radius)
+{
+    constexpr double kQuarter = 1.5707963267948966;
+    radius = std::max(0.0, std::min(radius, std::min(width, height) / 2.0));
+    cairo_new_sub_path(m_context);
+    cairo_arc(m_context, x + width - radius, y + radius, radius, -kQuarter, 0.0);
+    cairo_arc(m_context, x + width - radius, y + height - radius, radius, 0.0, kQuarter);
+    cairo_arc(m_context, x + radius, y + height - radius, radius, kQuarter, 2.0 * kQuarter);
+    cairo_arc(m_context, x + radius, y + radius, radius, 2.0 * kQuarter, 3.0 * kQuarter);
+    cairo_close_path(m_context);
+}
+
+void SampleCanvas::FramedPanel(double x, double y, double width, double height, double radius,
+                               double border, const Colour& fill, const Colour& edge)
+{
+    const double innerWidth = width - 2.0 * border;
+    const double innerHeight = height - 2.0 * border;
+    // The border as a ring, so a see-through fill does not show it through.
+    cairo_new_path(m_context);
+    RoundedRectangle(x, y, width, height, radius);
+    RoundedRectangle(x + border, y + border, innerWidth, innerHeight, radius - border);
+    cairo_save(m_context);
+    cairo_set_fill_rule(m_context, CAIRO_FILL_RULE_EVEN_ODD);
+    SetColour(edge);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+    SetColour(fill);
+    RoundedRectangle(x + border, y + border, innerWidth, innerHeight, radius - border);
+    cairo_fill(m_context);
+}
+
+void SampleCanvas::FramedDisc(double x, double y, double radius, double rim, const Colour& fill,
+                              const Colour& edge)
+{
+    const double inner = std::max(0.0, radius - rim);
+    cairo_new_path(m_context);
+    cairo_arc(m_context, x, y, radius, 0.0, 6.283185307179586);
+    cairo_new_sub_path(m_context);
+    cairo_arc(m_context, x, y, inner, 0.0, 6.283185307179586);
+    cairo_save(m_context);
+    cairo_set_fill_rule(m_context, CAIRO_FILL_RULE_EVEN_ODD);
+    SetColour(edge);
+    cairo_fill(m_context);
+    cairo_restore(m_context);
+    FillCircle(x, y, inner, fill);
+}
+
+void SampleCanvas::FillPolygon(std::initializer_list<Point> points, const Colour& fill, double line,
+                               const Colour& edge)
+{
+    cairo_new_path(m_context);
+    for (const Point& point : points)
+        cairo_line_to(m_context, point.x, point.y);
+    cairo_close_path(m_context);
+    SetColour(fill);
+    if (line <= 0.0)
+    {
+        cairo_fill(m_context);
+        return;
+    }
+    cairo_fill_preserve(m_context);
+    SetColour(edge);
+    cairo_set_line_width(m_context, line);
+    cairo_set_line_join(m_context, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(m_context);
+}
+
+void SampleCanvas::Glow(double x, double y, double radius, const Colour& centre)
+{
+    cairo_pattern_t* light = cairo_pattern_create_radial(x, y, 0.0, x, y, radius);
+    cairo_pattern_add_color_stop_rgba(light, 0.0, centre.red, centre.green, centre.blue,
+                                      centre.alpha);
+    cairo_pattern_add_color_stop_rgba(light, 1.0, centre.red, centre.green, centre.blue, 0.0);
+    cairo_set_source(m_context, light);
+    cairo_new_path(m_context);
+    cairo_arc(m_context, x, y, radius, 0.0, 6.283185307179586);
+    cairo_fill(m_context);
+    cairo_pattern_destroy(light);
+}
+
 TestSupport::Picture SampleCanvas::Picture() const
 {
     cairo_surface_flush(m_surface);
@@ -120,6 +200,14 @@ TestSupport::Picture SampleCanvas::Picture() const
         }
     }
     return picture;
+}
+
+TestSupport::Picture SampleCanvas::Filled(std::uint32_t width, std::uint32_t height,
+                                          const Colour& colour)
+{
+    SampleCanvas canvas(width, height);
+    canvas.FillRectangle(0, 0, width, height, colour);
+    return canvas.Picture();
 }
 
 void SampleCanvas::ToYuv(TestSupport::YuvFrame& frame) const

@@ -5,6 +5,7 @@
 // from the top, or as a video frame.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include <cairo.h>
 
@@ -24,6 +25,18 @@ struct Colour
     double green = 0.0;
     double blue = 0.0;
     double alpha = 1.0;
+};
+
+// From 8-bit channels.
+constexpr Colour Bytes(int red, int green, int blue, int alpha = 255)
+{
+    return {red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0};
+}
+
+struct Point
+{
+    double x = 0.0;
+    double y = 0.0;
 };
 
 class SampleCanvas
@@ -49,8 +62,28 @@ public:
     void FillVerticalGradient(const Colour& top, const Colour& bottom);
     void StrokeRectangle(double x, double y, double width, double height, double line,
                          const Colour& colour);
+    // Adds a rounded rectangle to the path as a sub-path of its own; the
+    // radius is kept within half the shorter side.
+    void RoundedRectangle(double x, double y, double width, double height, double radius);
+    // A panel with rounded corners: the fill inside a border drawn wholly
+    // within the rectangle. The fill replaces what lies under it, so a
+    // see-through fill keeps its own alpha.
+    void FramedPanel(double x, double y, double width, double height, double radius, double border,
+                     const Colour& fill, const Colour& edge);
+    // A disc with a rim of another colour inside its radius; the fill keeps
+    // its own alpha as the panel's does.
+    void FramedDisc(double x, double y, double radius, double rim, const Colour& fill,
+                    const Colour& edge);
+    // A closed shape; the outline (when line > 0) straddles its edges.
+    void FillPolygon(std::initializer_list<Point> points, const Colour& fill, double line = 0.0,
+                     const Colour& edge = {});
+    // A soft round light fading to nothing at the radius.
+    void Glow(double x, double y, double radius, const Colour& centre);
 
     TestSupport::Picture Picture() const;
+    // A picture of one colour all over.
+    static TestSupport::Picture Filled(std::uint32_t width, std::uint32_t height,
+                                       const Colour& colour);
     // Into a frame at least as large as the canvas (BT.601, studio range);
     // the chroma of each 2 x 2 block is their mean.
     void ToYuv(TestSupport::YuvFrame& frame) const;

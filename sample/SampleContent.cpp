@@ -6,6 +6,7 @@
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleDialogsContent.h"
 #include "sample/SampleExtrasContent.h"
@@ -43,41 +44,48 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
 }
 using SampleContent::WriteBytes;
 
-// A dark blue field with a red top edge, a green bottom edge, gold sides and
-// a light band across the middle: 1024 x 768, as the logo screen shows it.
-// The engine pads it to 1024 x 1024 with the picture in the lowest texture
-// rows, which the logo window's 0.75 scale of v shows.
+// A lit lantern at the given scale (1 is 160 wide, 240 high) hanging from
+// its ring, its top at (x, top).
+void DrawLantern(SampleCanvas& canvas, double x, double top, double scale)
+{
+    cairo_t* context = canvas.Context();
+    cairo_save(context);
+    cairo_translate(context, x, top);
+    cairo_scale(context, scale, scale);
+    const Colour gold = Bytes(200, 170, 90);
+    canvas.SetColour(gold);
+    cairo_set_line_width(context, 10);
+    cairo_new_sub_path(context);
+    cairo_arc(context, 0, 24, 18, 3.14159, 0);
+    cairo_stroke(context);
+    canvas.FillPolygon({{-70, 80}, {70, 80}, {40, 40}, {-40, 40}}, gold);
+    canvas.FramedPanel(-55, 80, 110, 130, 14, 10, Bytes(255, 225, 140), gold);
+    canvas.Glow(0, 150, 45, Bytes(255, 255, 220));
+    canvas.FillPolygon({{0, 105}, {22, 150}, {0, 180}, {-22, 150}}, Bytes(250, 140, 40));
+    canvas.FillRectangle(-75, 210, 150, 24, gold);
+    cairo_restore(context);
+}
+
+// Two lit lanterns flanking a cream name plate on a night-blue field, the
+// frame red along the top, green along the bottom and gold at the sides, so
+// an upside-down or cropped screen shows: 1024 x 768, as the logo screen
+// shows it. The engine pads it to 1024 x 1024 with the picture in the lowest
+// texture rows, which the logo window's 0.75 scale of v shows.
 TestSupport::Picture LogoPicture()
 {
-    struct Rgb
+    SampleCanvas canvas(1024, kLogoHeight);
+    canvas.FillRectangle(0, 0, 1024, kLogoHeight, Bytes(20, 30, 80));
+    for (const double x : {300.0, 724.0})
     {
-        std::uint8_t red, green, blue;
-    };
-    TestSupport::Picture picture;
-    picture.width = 1024;
-    picture.height = kLogoHeight;
-    picture.rgba.assign(std::size_t(picture.width) * picture.height * 4, 0);
-    for (std::uint32_t y = 0; y < kLogoHeight; ++y)
-    {
-        for (std::uint32_t x = 0; x < picture.width; ++x)
-        {
-            Rgb colour{20, 30, 80};
-            if (y < 24)
-                colour = {210, 70, 60};
-            else if (y >= kLogoHeight - 24)
-                colour = {70, 190, 90};
-            else if (x < 24 || x >= picture.width - 24)
-                colour = {200, 170, 90};
-            else if (y >= 344 && y < 424 && x >= 160 && x < 864)
-                colour = {230, 230, 230};
-            std::uint8_t* pixel = picture.At(x, y);
-            pixel[0] = colour.red;
-            pixel[1] = colour.green;
-            pixel[2] = colour.blue;
-            pixel[3] = 255;
-        }
+        canvas.Glow(x, 220, 150, Bytes(255, 210, 120, 120));
+        DrawLantern(canvas, x, 90, 0.9);
     }
-    return picture;
+    canvas.FramedPanel(160, 344, 704, 80, 16, 6, Bytes(230, 230, 230), Bytes(200, 170, 90));
+    canvas.FillRectangle(0, 0, 24, kLogoHeight, Bytes(200, 170, 90));
+    canvas.FillRectangle(1000, 0, 24, kLogoHeight, Bytes(200, 170, 90));
+    canvas.FillRectangle(0, 0, 1024, 24, Bytes(210, 70, 60));
+    canvas.FillRectangle(0, kLogoHeight - 24, 1024, 24, Bytes(70, 190, 90));
+    return canvas.Picture();
 }
 
 void WriteFont(const std::filesystem::path& folder, const std::string& name,
@@ -91,8 +99,8 @@ void WriteFont(const std::filesystem::path& folder, const std::string& name,
                                  "data\\fonts\\" + name + "\\font");
 }
 
-// Three seconds of the picture's colours: a light band sweeps across a
-// dark field, framed like the picture logo.
+// Three seconds of the picture logo small: the lantern's light swells while
+// a light band sweeps across under it.
 TestSupport::GeneratedVideo LogoVideo()
 {
     TestSupport::VideoSpec spec;
@@ -103,11 +111,16 @@ TestSupport::GeneratedVideo LogoVideo()
     spec.keyInterval = 25;
     spec.content = [](std::uint32_t frame, TestSupport::YuvFrame& picture)
     {
-        picture.Fill(40, 150, 110);
-        picture.FillRows(0, 8, 180);
-        picture.FillRows(picture.height - 8, picture.height, 180);
-        const std::uint32_t left = frame * (picture.width - 40) / 75;
-        picture.FillColumns(left, left + 40, 220);
+        SampleCanvas canvas(picture.width, picture.height);
+        canvas.FillVerticalGradient(Bytes(20, 30, 80), Bytes(10, 15, 45));
+        const double light = static_cast<double>(frame) / 74.0;
+        canvas.Glow(160, 90, 40 + 60 * light, Bytes(255, 210, 120, 200));
+        DrawLantern(canvas, 160, 30, 0.35);
+        const double left = frame * (picture.width - 40.0) / 75.0;
+        canvas.FillRectangle(left, 170, 40, 20, Bytes(230, 230, 230));
+        canvas.StrokeRectangle(4, 4, picture.width - 8.0, picture.height - 8.0, 8,
+                               Bytes(200, 170, 90));
+        canvas.ToYuv(picture);
     };
     return TestSupport::MakeTheoraVideo(spec);
 }
@@ -319,27 +332,29 @@ void WriteHarbour(const std::filesystem::path& data)
 TestSupport::Picture ScrollNet()
 {
     constexpr std::uint32_t kCell = 32;
-    TestSupport::Picture picture;
-    picture.width = kCell * kScrollFrames;
-    picture.height = 16;
-    picture.rgba.assign(std::size_t(picture.width) * picture.height * 4, 0);
-    for (std::uint32_t y = 0; y < picture.height; ++y)
+    SampleCanvas canvas(kCell * kScrollFrames, 16);
+    for (std::uint32_t frame = 0; frame < kScrollFrames; ++frame)
     {
-        for (std::uint32_t column = 0; column < picture.width; ++column)
-        {
-            const std::uint32_t half = kCell * (column / kCell + 1) / kScrollFrames / 2;
-            const std::uint32_t x = column % kCell;
-            if (x + half < kCell / 2 || x >= kCell / 2 + half)
-                continue;
-            const bool rod = x + half < kCell / 2 + 2 || x + 2 >= kCell / 2 + half;
-            std::uint8_t* pixel = picture.At(column, y);
-            pixel[0] = rod ? 120 : 235;
-            pixel[1] = rod ? 80 : 215;
-            pixel[2] = rod ? 40 : 165;
-            pixel[3] = 255;
-        }
+        const double half = static_cast<double>(kCell * (frame + 1) / kScrollFrames / 2);
+        const double left = frame * kCell + kCell / 2.0 - half;
+        canvas.FillRectangle(left, 0, 2 * half, 16, Bytes(235, 215, 165));
+        canvas.FillRectangle(left, 0, 2, 16, Bytes(120, 80, 40));
+        canvas.FillRectangle(left + 2 * half - 2, 0, 2, 16, Bytes(120, 80, 40));
     }
-    return picture;
+    return canvas.Picture();
+}
+
+// A place on the map: a green hill under a pale sky with a cottage on it.
+TestSupport::Picture PlacePicture()
+{
+    SampleCanvas canvas(128, 128);
+    canvas.FillVerticalGradient(Bytes(170, 200, 230), Bytes(230, 225, 200));
+    canvas.FillPolygon({{0, 128}, {0, 80}, {50, 62}, {128, 84}, {128, 128}}, Bytes(90, 160, 90));
+    canvas.FillRectangle(48, 48, 32, 24, Bytes(235, 220, 190));
+    canvas.FillPolygon({{42, 50}, {86, 50}, {64, 30}}, Bytes(170, 60, 50));
+    canvas.FillRectangle(60, 58, 8, 14, Bytes(90, 50, 30));
+    canvas.StrokeRectangle(0, 0, 128, 128, 4, Bytes(120, 80, 40));
+    return canvas.Picture();
 }
 
 // Both gameplays' map: one slot per place, a picture lit by the script when
@@ -347,7 +362,7 @@ TestSupport::Picture ScrollNet()
 void WriteMap(const std::filesystem::path& data)
 {
     const std::filesystem::path map = data / "map";
-    WriteBytes(map / "place.png", TestSupport::MakePng(FlatPicture(90, 160, 90), 6));
+    WriteBytes(map / "place.png", TestSupport::MakePng(PlacePicture(), 6));
     WriteBytes(map / "scroll.png", TestSupport::MakePng(ScrollNet(), 6));
     // Centred across under the title, which the map lays out 490 wide.
     WriteBytes(map / "scroll.zml",

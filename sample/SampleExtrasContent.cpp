@@ -6,6 +6,7 @@
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
@@ -39,29 +40,37 @@ constexpr LayerPlace kPuzzleLayers[] = {
     {"close_button", "extras_puzzle/button", 380, 120, 200, 56},
 };
 
-// A landscape of bands and a sun, the picture the pieces are cut from.
+// A harbour at dusk, the picture the pieces are cut from; the atlas beyond
+// the pieces stays clear.
 TestSupport::Picture PuzzlePicture()
 {
-    TestSupport::Picture picture;
-    picture.width = kAtlasWidth;
-    picture.height = kAtlasHeight;
-    picture.rgba.assign(std::size_t(kAtlasWidth) * kAtlasHeight * 4, 0);
-    for (std::uint32_t y = 0; y < kRows * kPiece; ++y)
-    {
-        for (std::uint32_t x = 0; x < kColumns * kPiece; ++x)
-        {
-            std::uint8_t* pixel = picture.At(x, y);
-            const bool sky = y < 150;
-            const int dx = static_cast<int>(x) - 320;
-            const int dy = static_cast<int>(y) - 60;
-            const bool sun = dx * dx + dy * dy < 900;
-            pixel[0] = sun ? 250 : sky ? static_cast<std::uint8_t>(90 + y / 3) : 40;
-            pixel[1] = sun ? 210 : sky ? static_cast<std::uint8_t>(140 + y / 4) : 110;
-            pixel[2] = sun ? 90 : sky ? 220 : static_cast<std::uint8_t>(50 + x / 10);
-            pixel[3] = 255;
-        }
-    }
-    return picture;
+    constexpr double kWidth = kColumns * kPiece;
+    constexpr double kHeight = kRows * kPiece;
+    SampleCanvas canvas(kAtlasWidth, kAtlasHeight);
+    cairo_t* context = canvas.Context();
+    cairo_rectangle(context, 0, 0, kWidth, kHeight);
+    cairo_clip(context);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 150);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, 90 / 255.0, 140 / 255.0, 220 / 255.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, 250 / 255.0, 190 / 255.0, 140 / 255.0);
+    cairo_set_source(context, sky);
+    cairo_paint(context);
+    cairo_pattern_destroy(sky);
+    canvas.Glow(320, 60, 60, Bytes(255, 230, 150, 200));
+    canvas.FillCircle(320, 60, 30, Bytes(250, 210, 90));
+    // The sea, a hill with a lighthouse, and the quay in front.
+    canvas.FillRectangle(0, 140, kWidth, 60, Bytes(40, 90, 140));
+    canvas.FillPolygon({{0, 150}, {60, 110}, {150, 100}, {210, 150}}, Bytes(60, 110, 60));
+    canvas.FillPolygon({{92, 104}, {108, 104}, {105, 50}, {95, 50}}, Bytes(235, 230, 220));
+    canvas.FillRectangle(93, 40, 14, 10, Bytes(250, 210, 90));
+    canvas.FillPolygon({{90, 40}, {110, 40}, {100, 30}}, Bytes(170, 50, 40));
+    canvas.FillRectangle(0, 195, kWidth, kHeight - 195, Bytes(110, 80, 50));
+    for (double x = 10; x < kWidth; x += 40)
+        canvas.FillRectangle(x, 195, 3, kHeight - 195, Bytes(80, 55, 35));
+    // A boat on the water.
+    canvas.FillPolygon({{250, 165}, {330, 165}, {315, 182}, {262, 182}}, Bytes(120, 50, 30));
+    canvas.FillPolygon({{288, 163}, {288, 115}, {318, 160}}, Bytes(240, 235, 220));
+    return canvas.Picture();
 }
 
 TestSupport::PackFrameSpec Frame(std::uint32_t left, std::uint32_t top, std::uint32_t width,
@@ -99,18 +108,6 @@ std::vector<TestSupport::PackLayerSpec> PuzzleLayers()
                                  static_cast<float>((kRows - 1 - row) * kPiece))}});
     }
     return layers;
-}
-
-TestSupport::Picture Flat(std::uint32_t width, std::uint32_t height, std::uint8_t red,
-                          std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
-{
-    TestSupport::Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.reserve(std::size_t(width) * height * 4);
-    for (std::uint32_t i = 0; i < width * height; ++i)
-        picture.rgba.insert(picture.rgba.end(), {red, green, blue, alpha});
-    return picture;
 }
 
 std::string PuzzleSceneXml()
@@ -168,9 +165,9 @@ void WriteExtrasContent(const std::filesystem::path& folder)
                TestSupport::MakeZesrf(TestSupport::PackAtlasDescription("mn_01", 1)));
     WriteText(puzzle / "mn_01.gtp", TestSupport::MakeTexturePack(PuzzleLayers()));
     WriteBytes(puzzle / "pictures" / "backdrop.png",
-               TestSupport::MakePng(Flat(16, 16, 10, 10, 20, 200), 6));
+               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(10, 10, 20, 200)), 6));
     WriteBytes(puzzle / "pictures" / "bar.png",
-               TestSupport::MakePng(Flat(16, 16, 90, 40, 30, 255), 6));
+               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(90, 40, 30)), 6));
     WriteBytes(puzzle / "pictures" / "button.png",
                TestSupport::MakePng(ButtonNet(128, 32, MenuButtonFace()), 6));
 

@@ -1,11 +1,14 @@
 #include "sample/SampleHudContent.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -47,20 +50,71 @@ const Swatch kPanelButtons[] = {
     {"skip", 200, 120, 60, 255},
 };
 
-TestSupport::Picture Flat(const Swatch& swatch)
+Colour Of(const Swatch& swatch)
 {
-    TestSupport::Picture picture;
-    picture.width = 16;
-    picture.height = 16;
-    picture.rgba.resize(std::size_t(16) * 16 * 4);
-    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+    return Bytes(swatch.red, swatch.green, swatch.blue, swatch.alpha);
+}
+
+// A hint arrow turned to its direction (in turns from pointing right) on a
+// texture of the shape the game shows it in; the hint runes a soft glow.
+TestSupport::Picture HintPicture(const Swatch& swatch)
+{
+    struct Turn
     {
-        picture.rgba[i] = swatch.red;
-        picture.rgba[i + 1] = swatch.green;
-        picture.rgba[i + 2] = swatch.blue;
-        picture.rgba[i + 3] = swatch.alpha;
+        std::string_view name;
+        double turns;
+        std::uint32_t width, height;
+    };
+    const Turn kTurns[] = {
+        {"arrow_left", 0.5, 64, 32},         {"arrow_left_up", 0.625, 64, 64},
+        {"arrow_right_down", 0.125, 64, 64}, {"arrow_back", 0.25, 32, 64},
+        {"arrow_forward", 0.75, 32, 64},     {"arrow_up", 0.75, 32, 128},
+        {"arrow_down", 0.25, 32, 128},
+    };
+    for (const Turn& turn : kTurns)
+    {
+        if (turn.name != swatch.name)
+            continue;
+        SampleCanvas canvas(turn.width, turn.height);
+        cairo_t* context = canvas.Context();
+        cairo_scale(context, turn.width / 32.0, turn.height / 32.0);
+        cairo_translate(context, 16, 16);
+        cairo_rotate(context, turn.turns * 6.283185307179586);
+        canvas.FillPolygon({{14, 0}, {2, -12}, {2, -5}, {-13, -5}, {-13, 5}, {2, 5}, {2, 12}},
+                           Of(swatch), 1.5, Bytes(90, 50, 20));
+        return canvas.Picture();
     }
-    return picture;
+    SampleCanvas canvas(32, 32);
+    canvas.Glow(16, 16, 16, Of(swatch));
+    return canvas.Picture();
+}
+
+// Panels framed in gold, the portraits as faces.
+TestSupport::Picture PanelPicture(const Swatch& swatch)
+{
+    const std::string_view name = swatch.name;
+    const Colour gold = Bytes(200, 160, 80);
+    SampleCanvas canvas(64, 64);
+    if (name == "panel" || name == "dialog" || name == "comment_box" ||
+        name == "mini_game_description_back")
+    {
+        canvas.FramedPanel(0, 0, 64, 64, 6, 3, Of(swatch), gold);
+        return canvas.Picture();
+    }
+    if (name == "heroine" || name == "keeper")
+    {
+        const bool heroine = name == "heroine";
+        const Colour hair = heroine ? Bytes(150, 70, 40) : Bytes(200, 200, 205);
+        canvas.FramedPanel(0, 0, 64, 64, 6, 2, Bytes(50, 45, 60), gold);
+        canvas.FillCircle(32, heroine ? 30 : 26, heroine ? 20 : 17, hair);
+        canvas.FramedDisc(32, 30, 14, 1.5, Of(swatch), Bytes(90, 60, 50));
+        canvas.FillCircle(27, 28, 1.8, Bytes(30, 30, 40));
+        canvas.FillCircle(37, 28, 1.8, Bytes(30, 30, 40));
+        canvas.FillPolygon({{18, 64}, {22, 48}, {42, 48}, {46, 64}},
+                           heroine ? Bytes(60, 110, 150) : Bytes(90, 70, 50));
+        return canvas.Picture();
+    }
+    return SampleCanvas::Filled(16, 16, Of(swatch));
 }
 
 template <std::size_t count>
@@ -121,13 +175,13 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
     WriteText(ui / "ui.lua", HudScript());
     for (const Swatch& swatch : kGameplayPictures)
         WriteBytes(ui / "pictures" / (std::string(swatch.name) + ".png"),
-                   TestSupport::MakePng(Flat(swatch), 6));
+                   TestSupport::MakePng(PanelPicture(swatch), 6));
     for (const Swatch& swatch : kHintPictures)
         WriteBytes(ui / "pictures" / "hint" / (std::string(swatch.name) + ".png"),
-                   TestSupport::MakePng(Flat(swatch), 6));
+                   TestSupport::MakePng(HintPicture(swatch), 6));
     for (const Swatch& swatch : kPanelPictures)
         WriteBytes(ui / "pictures" / "hud" / (std::string(swatch.name) + ".png"),
-                   TestSupport::MakePng(Flat(swatch), 6));
+                   TestSupport::MakePng(PanelPicture(swatch), 6));
     std::string buttons;
     for (const Swatch& swatch : kPanelButtons)
     {

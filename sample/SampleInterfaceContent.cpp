@@ -5,6 +5,7 @@
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleGuideContent.h"
 #include "sample/SampleOptionsContent.h"
@@ -15,84 +16,59 @@ namespace SampleContent
 namespace
 {
 
-struct Rgba
-{
-    std::uint8_t red, green, blue, alpha;
-};
-
-void Put(TestSupport::Picture& picture, std::uint32_t x, std::uint32_t y, Rgba colour)
-{
-    std::uint8_t* pixel = picture.At(x, y);
-    pixel[0] = colour.red;
-    pixel[1] = colour.green;
-    pixel[2] = colour.blue;
-    pixel[3] = colour.alpha;
-}
-
-TestSupport::Picture Empty(std::uint32_t size)
-{
-    TestSupport::Picture picture;
-    picture.width = size;
-    picture.height = size;
-    picture.rgba.assign(std::size_t(size) * size * 4, 0);
-    return picture;
-}
+constexpr Colour kInk = Bytes(20, 20, 20);
 
 // An arrow with its tip at the top-left corner, in the fill colour with a
 // dark edge.
-TestSupport::Picture ArrowCursor(Rgba fill)
+TestSupport::Picture ArrowCursor(const Colour& fill)
 {
-    TestSupport::Picture picture = Empty(32);
-    for (std::uint32_t y = 0; y < 24; ++y)
-    {
-        const std::uint32_t width = y / 2 + 1;
-        for (std::uint32_t x = 0; x < width; ++x)
-        {
-            const bool edge = x == 0 || x + 1 == width || y == 23;
-            Put(picture, x, y, edge ? Rgba{20, 20, 20, 255} : fill);
-        }
-    }
-    return picture;
+    SampleCanvas canvas(32, 32);
+    canvas.FillPolygon(
+        {{1, 1}, {1, 21.5}, {5.6, 17.3}, {8.6, 24.3}, {11.4, 23}, {8.6, 16.8}, {10.5, 16.8}}, fill,
+        1.5, kInk);
+    return canvas.Picture();
 }
 
-// A magnifier: a ring with a handle to the lower right, the lens at the top
-// left.
+// A magnifier: a brass ring round a pale lens, the handle to the lower
+// right; the lens's centre is the hot spot.
 TestSupport::Picture LoupeCursor()
 {
-    TestSupport::Picture picture = Empty(32);
-    for (std::uint32_t y = 0; y < 32; ++y)
-    {
-        for (std::uint32_t x = 0; x < 32; ++x)
-        {
-            const int dx = static_cast<int>(x) - 12;
-            const int dy = static_cast<int>(y) - 12;
-            const int distance = dx * dx + dy * dy;
-            if (distance >= 64 && distance <= 121)
-                Put(picture, x, y, {230, 200, 120, 255});
-            else if (distance < 64)
-                Put(picture, x, y, {200, 230, 255, 90});
-            else if (x >= 19 && y >= 19 && x - y + 2 <= 4 && y - x + 2 <= 4)
-                Put(picture, x, y, {120, 80, 40, 255});
-        }
-    }
-    return picture;
+    SampleCanvas canvas(32, 32);
+    cairo_t* context = canvas.Context();
+    canvas.SetColour(Bytes(120, 80, 40));
+    cairo_set_line_width(context, 5.0);
+    cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(context, 19.5, 19.5);
+    cairo_line_to(context, 28.5, 28.5);
+    cairo_stroke(context);
+    canvas.FramedDisc(12, 12, 10.5, 3, Bytes(200, 230, 255, 90), Bytes(230, 200, 120));
+    // A glint on the glass.
+    canvas.SetColour({1.0, 1.0, 1.0, 0.7});
+    cairo_set_line_width(context, 1.5);
+    cairo_arc(context, 12, 12, 5, 3.5, 4.6);
+    cairo_stroke(context);
+    return canvas.Picture();
 }
 
-// A pointing hand, drawn as a finger above a palm.
+// A pointing hand: the forefinger up from a fist, its tip the hot spot.
 TestSupport::Picture FingerCursor()
 {
-    TestSupport::Picture picture = Empty(32);
-    for (std::uint32_t y = 0; y < 30; ++y)
+    SampleCanvas canvas(32, 32);
+    cairo_t* context = canvas.Context();
+    const Colour skin = Bytes(250, 220, 190);
+    const Colour edge = Bytes(40, 30, 20);
+    canvas.FramedPanel(6, 13, 20, 17, 5, 1.5, skin, edge);
+    canvas.FramedPanel(9.5, 0.5, 6, 18, 3, 1.5, skin, edge);
+    // The knuckles of the folded fingers.
+    canvas.SetColour(edge);
+    cairo_set_line_width(context, 1.0);
+    for (const double x : {15.5, 19.5, 23.0})
     {
-        const std::uint32_t left = y < 14 ? 10 : 6;
-        const std::uint32_t right = y < 14 ? 16 : 26;
-        for (std::uint32_t x = left; x < right; ++x)
-        {
-            const bool edge = x == left || x + 1 == right || y == 0 || y == 29;
-            Put(picture, x, y, edge ? Rgba{40, 30, 20, 255} : Rgba{250, 220, 190, 255});
-        }
+        cairo_move_to(context, x, 14);
+        cairo_line_to(context, x, 19);
     }
-    return picture;
+    cairo_stroke(context);
+    return canvas.Picture();
 }
 
 // Where the interface's own layers lie: the credits' window and the two
@@ -151,8 +127,8 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
     WriteText(cursors / "cursors.xml", CursorsXml());
     WriteText(cursors / "resources.xml",
               ContentTemplate::Sample("interface/cursor_resources.xml").Fill());
-    const TestSupport::Picture pictures[] = {ArrowCursor({250, 250, 250, 255}),
-                                             ArrowCursor({250, 210, 90, 255}), LoupeCursor(),
+    const TestSupport::Picture pictures[] = {ArrowCursor(Bytes(250, 250, 250)),
+                                             ArrowCursor(Bytes(250, 210, 90)), LoupeCursor(),
                                              FingerCursor()};
     const char* names[] = {"default", "click", "loupe", "finger"};
     const char* resources[] = {"107", "108", "110", "111"};

@@ -3,13 +3,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleItemsListContent.h"
@@ -50,70 +51,131 @@ constexpr Item kItems[] = {
     {"key", "Key", {200, 170, 60, 255}},
 };
 
-TestSupport::Picture Paint(std::uint32_t width, std::uint32_t height,
-                           const std::function<Rgba(std::uint32_t, std::uint32_t)>& colour)
+Colour Of(Rgba colour)
 {
-    TestSupport::Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.resize(std::size_t(width) * height * 4);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x)
-        {
-            const Rgba value = colour(x, y);
-            std::uint8_t* pixel = picture.At(x, y);
-            pixel[0] = value.red;
-            pixel[1] = value.green;
-            pixel[2] = value.blue;
-            pixel[3] = value.alpha;
-        }
-    return picture;
+    return Bytes(colour.red, colour.green, colour.blue, colour.alpha);
 }
+
+constexpr Colour kOutline = Bytes(50, 35, 25);
 
 // A box of the fill colour inside a border of the given width.
 TestSupport::Picture Box(std::uint32_t width, std::uint32_t height, Rgba fill, Rgba border,
                          std::uint32_t edge)
 {
-    return Paint(width, height,
-                 [=](std::uint32_t x, std::uint32_t y)
-                 {
-                     const bool onEdge =
-                         x < edge || y < edge || x + edge >= width || y + edge >= height;
-                     return onEdge ? border : fill;
-                 });
+    SampleCanvas canvas(width, height);
+    canvas.FramedPanel(0, 0, width, height, edge, edge, Of(fill), Of(border));
+    return canvas.Picture();
 }
 
-// An item: a disc of its colour with a dark rim on a clear square.
-TestSupport::Picture Disc(std::uint32_t size, Rgba colour)
+// An item drawn in its colour with a dark outline on a clear square, laid
+// out on 64 units whatever the size.
+TestSupport::Picture ItemPicture(const Item& item, std::uint32_t size)
 {
-    const float half = static_cast<float>(size) / 2.0f;
-    return Paint(size, size,
-                 [=](std::uint32_t x, std::uint32_t y)
-                 {
-                     const float distance = std::hypot(static_cast<float>(x) + 0.5f - half,
-                                                       static_cast<float>(y) + 0.5f - half);
-                     if (distance > half - 1.0f)
-                         return Rgba{0, 0, 0, 0};
-                     if (distance > half - 4.0f)
-                         return Rgba{50, 35, 25, 255};
-                     return colour;
-                 });
+    SampleCanvas canvas(size, size);
+    cairo_t* context = canvas.Context();
+    cairo_scale(context, size / 64.0, size / 64.0);
+    const Colour colour = Of(item.colour);
+    const std::string_view name = item.name;
+    if (name == "rope")
+    {
+        // A coil seen from above.
+        cairo_set_line_width(context, 7.0);
+        for (const double radius : {24.0, 15.0, 6.0})
+        {
+            cairo_new_sub_path(context);
+            cairo_arc(context, 32, 32, radius, 0.0, 6.283185307179586);
+        }
+        canvas.SetColour(kOutline);
+        cairo_stroke_preserve(context);
+        cairo_set_line_width(context, 4.5);
+        canvas.SetColour(colour);
+        cairo_stroke(context);
+    }
+    else if (name == "lantern")
+    {
+        canvas.Glow(32, 36, 26, {1.0, 0.85, 0.4, 0.5});
+        cairo_set_line_width(context, 3.0);
+        canvas.SetColour(kOutline);
+        cairo_new_sub_path(context);
+        cairo_arc(context, 32, 10, 6, 3.14159, 0.0);
+        cairo_stroke(context);
+        canvas.FillPolygon({{18, 20}, {46, 20}, {38, 11}, {26, 11}}, colour, 2.0, kOutline);
+        canvas.FramedPanel(20, 20, 24, 30, 4, 3, Bytes(255, 235, 170), kOutline);
+        canvas.FillPolygon({{32, 27}, {37, 37}, {32, 44}, {27, 37}}, Bytes(250, 140, 40));
+        canvas.FillPolygon({{16, 50}, {48, 50}, {48, 57}, {16, 57}}, colour, 2.0, kOutline);
+    }
+    else if (name == "shell")
+    {
+        // A scallop: a fan of ribs over a small hinge.
+        canvas.FillPolygon({{26, 56}, {38, 56}, {36, 48}, {28, 48}}, colour, 2.0, kOutline);
+        cairo_new_path(context);
+        cairo_move_to(context, 32, 52);
+        cairo_arc(context, 32, 52, 26, 3.5, 5.93);
+        cairo_close_path(context);
+        canvas.SetColour(colour);
+        cairo_fill_preserve(context);
+        canvas.SetColour(kOutline);
+        cairo_set_line_width(context, 2.0);
+        cairo_stroke(context);
+        cairo_set_line_width(context, 1.5);
+        for (double angle = 3.75; angle < 5.8; angle += 0.35)
+        {
+            cairo_move_to(context, 32, 52);
+            cairo_line_to(context, 32 + 24 * std::cos(angle), 52 + 24 * std::sin(angle));
+        }
+        cairo_stroke(context);
+    }
+    else if (name == "chart")
+    {
+        // A sheet with a coast, a dashed course and a cross.
+        canvas.FramedPanel(6, 12, 52, 40, 3, 2, Bytes(240, 225, 185), kOutline);
+        canvas.FillPolygon({{8, 14}, {30, 14}, {24, 26}, {28, 38}, {8, 46}}, colour);
+        canvas.SetColour(Bytes(170, 60, 40));
+        cairo_set_line_width(context, 1.5);
+        const double dashes[] = {3.0, 2.0};
+        cairo_set_dash(context, dashes, 2, 0.0);
+        cairo_move_to(context, 22, 30);
+        cairo_curve_to(context, 34, 20, 40, 40, 48, 28);
+        cairo_stroke(context);
+        cairo_set_dash(context, nullptr, 0, 0.0);
+        cairo_set_line_width(context, 2.5);
+        cairo_move_to(context, 45, 25);
+        cairo_line_to(context, 51, 31);
+        cairo_move_to(context, 51, 25);
+        cairo_line_to(context, 45, 31);
+        cairo_stroke(context);
+    }
+    else
+    {
+        // A key: a ring, a shaft and two teeth.
+        canvas.FillPolygon({{26, 29}, {56, 29}, {56, 35}, {26, 35}}, colour, 2.0, kOutline);
+        canvas.FillPolygon({{46, 35}, {51, 35}, {51, 43}, {46, 43}}, colour, 2.0, kOutline);
+        canvas.FillPolygon({{38, 35}, {42, 35}, {42, 41}, {38, 41}}, colour, 2.0, kOutline);
+        cairo_new_path(context);
+        cairo_arc(context, 18, 32, 11, 0.0, 6.283185307179586);
+        cairo_new_sub_path(context);
+        cairo_arc_negative(context, 18, 32, 5, 6.283185307179586, 0.0);
+        canvas.SetColour(colour);
+        cairo_fill_preserve(context);
+        canvas.SetColour(kOutline);
+        cairo_set_line_width(context, 2.0);
+        cairo_stroke(context);
+    }
+    return canvas.Picture();
 }
 
 // The slot flash's frames in a row: a bright glow fading out.
 TestSupport::Picture FlashNet()
 {
     constexpr std::uint32_t kCell = 64;
-    return Paint(kCell * kFlashFrames, kCell,
-                 [](std::uint32_t x, std::uint32_t y)
-                 {
-                     const std::uint32_t frame = x / kCell;
-                     const float distance = std::hypot(static_cast<float>(x % kCell) - 31.5f,
-                                                       static_cast<float>(y) - 31.5f);
-                     const float glow = std::fmax(0.0f, 1.0f - distance / 32.0f) *
-                                        static_cast<float>(kFlashFrames - frame) / kFlashFrames;
-                     return Rgba{255, 245, 200, static_cast<std::uint8_t>(glow * 230.0f)};
-                 });
+    SampleCanvas canvas(kCell * kFlashFrames, kCell);
+    for (std::uint32_t frame = 0; frame < kFlashFrames; ++frame)
+    {
+        const double strength = static_cast<double>(kFlashFrames - frame) / kFlashFrames;
+        canvas.Glow(frame * kCell + 32.0, 32.0, 32.0,
+                    {1.0, 245 / 255.0, 200 / 255.0, 230 / 255.0 * strength});
+    }
+    return canvas.Picture();
 }
 
 std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<float, 2> to,
@@ -245,8 +307,8 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     png("slot_flash", FlashNet());
     for (const Item& item : kItems)
     {
-        png(item.name, Disc(64, item.colour));
-        png(std::string(item.name) + "_big", Disc(128, item.colour));
+        png(item.name, ItemPicture(item, 64));
+        png(std::string(item.name) + "_big", ItemPicture(item, 128));
     }
 
     const std::filesystem::path models = inventory / "models";

@@ -6,6 +6,7 @@
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleExtrasContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleOptionsContent.h"
@@ -22,34 +23,16 @@ struct Rgba
     std::uint8_t red, green, blue, alpha;
 };
 
-// A filled box with a border of another colour, the border rounded off at
-// the corners.
+// A filled panel with a border of another colour, rounded off at the
+// corners.
 TestSupport::Picture FramedBox(std::uint32_t width, std::uint32_t height, Rgba fill, Rgba border,
                                std::uint32_t borderWidth)
 {
-    TestSupport::Picture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgba.assign(std::size_t(width) * height * 4, 0);
-    for (std::uint32_t y = 0; y < height; ++y)
-    {
-        for (std::uint32_t x = 0; x < width; ++x)
-        {
-            const std::uint32_t edge =
-                std::min(std::min(x, width - 1 - x), std::min(y, height - 1 - y));
-            const bool corner = (x < borderWidth || x >= width - borderWidth) &&
-                                (y < borderWidth || y >= height - borderWidth);
-            Rgba colour = edge < borderWidth ? border : fill;
-            if (corner && edge == 0)
-                colour.alpha = 0;
-            std::uint8_t* pixel = picture.At(x, y);
-            pixel[0] = colour.red;
-            pixel[1] = colour.green;
-            pixel[2] = colour.blue;
-            pixel[3] = colour.alpha;
-        }
-    }
-    return picture;
+    SampleCanvas canvas(width, height);
+    canvas.FramedPanel(0, 0, width, height, borderWidth * 1.5, borderWidth,
+                       Bytes(fill.red, fill.green, fill.blue, fill.alpha),
+                       Bytes(border.red, border.green, border.blue, border.alpha));
+    return canvas.Picture();
 }
 
 // A player's line in the list of profiles, darker and thinner than a button.
@@ -64,10 +47,26 @@ std::string MenuButtonShaders()
     return text;
 }
 
-// A small gold emblem for the corner of the menu.
+// A small gold emblem for the corner of the menu: a lit lantern on a dark
+// red plate.
 TestSupport::Picture SmallLogo()
 {
-    return FramedBox(128, 64, {90, 40, 30, 255}, {230, 190, 90, 255}, 6);
+    SampleCanvas canvas(128, 64);
+    const Colour gold = Bytes(230, 190, 90);
+    canvas.FramedPanel(0, 0, 128, 64, 10, 5, Bytes(90, 40, 30), gold);
+    cairo_t* context = canvas.Context();
+    canvas.Glow(64, 36, 26, {1.0, 0.85, 0.4, 0.6});
+    // The ring, the cap, the glass with its flame and the base.
+    canvas.SetColour(gold);
+    cairo_set_line_width(context, 2.5);
+    cairo_new_sub_path(context);
+    cairo_arc(context, 64, 14, 4, 3.14159, 0);
+    cairo_stroke(context);
+    canvas.FillPolygon({{54, 22}, {74, 22}, {68, 15}, {60, 15}}, gold);
+    canvas.FramedPanel(55, 22, 18, 24, 3, 2.5, Bytes(255, 225, 140), gold);
+    canvas.FillPolygon({{64, 27}, {68, 36}, {64, 41}, {60, 36}}, Bytes(250, 140, 40));
+    canvas.FillRectangle(52, 46, 24, 5, gold);
+    return canvas.Picture();
 }
 
 // Where the menu's layers lie in its windows. The dialogs share their panel

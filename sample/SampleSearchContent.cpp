@@ -5,6 +5,7 @@
 
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
+#include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleScoreContent.h"
 #include "sample/SampleShopArt.h"
@@ -45,7 +46,8 @@ constexpr ShopLayer kLayers[] = {
     {nullptr, {"door", "shop/door", 900, 200, 90, 220}},
 };
 
-// One second of a red flash; the alpha clip fades it out over that second.
+// One second of a red flash under a cross that grows; the alpha clip fades
+// it all out over that second.
 TestSupport::GeneratedVideo PenaltyClip(bool alpha)
 {
     TestSupport::VideoSpec spec;
@@ -56,14 +58,28 @@ TestSupport::GeneratedVideo PenaltyClip(bool alpha)
     spec.keyInterval = 15;
     spec.content = [alpha](std::uint32_t frame, TestSupport::YuvFrame& picture)
     {
+        SampleCanvas canvas(picture.width, picture.height);
         if (alpha)
         {
-            picture.Fill(static_cast<std::uint8_t>(210 - frame * 14));
+            // Grey levels whose studio-range luma falls from 210 by 14 a frame.
+            const double luma = 210.0 - frame * 14.0;
+            const double grey = (luma - 16.0) / 219.0;
+            canvas.FillRectangle(0, 0, picture.width, picture.height, {grey, grey, grey});
+            canvas.ToYuv(picture);
             return;
         }
-        picture.Fill(static_cast<std::uint8_t>(70 + frame * 4), 100, 210);
-        const std::uint32_t band = frame * (picture.height - 16) / 15;
-        picture.FillRows(band, band + 16, 200);
+        canvas.FillVerticalGradient(Bytes(230, 60, 50), Bytes(150, 20, 30));
+        const double arm = 16.0 + frame * 1.5;
+        cairo_t* context = canvas.Context();
+        canvas.SetColour(Bytes(255, 235, 220));
+        cairo_set_line_width(context, 9.0);
+        cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(context, 64 - arm, 48 - arm);
+        cairo_line_to(context, 64 + arm, 48 + arm);
+        cairo_move_to(context, 64 + arm, 48 - arm);
+        cairo_line_to(context, 64 - arm, 48 + arm);
+        cairo_stroke(context);
+        canvas.ToYuv(picture);
     };
     return TestSupport::MakeTheoraVideo(spec);
 }

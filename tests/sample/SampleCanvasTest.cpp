@@ -77,4 +77,47 @@ TEST(SampleCanvas, VideoFramesTakeStudioRangeYuvAndRefuseASmallFrame)
     EXPECT_THROW(canvas.ToYuv(small), std::runtime_error);
 }
 
+// Panels are what menus and windows stretch: the corners must stay clear,
+// the border and fill keep their colours, a see-through fill its alpha.
+TEST(SampleCanvas, FramedPanelsRoundTheirCornersInsideTheRectangle)
+{
+    SampleCanvas canvas(32, 32);
+    canvas.FramedPanel(0, 0, 32, 32, 8, 4, {0.0, 0.0, 1.0, 0.5}, {1.0, 0.0, 0.0});
+    const TestSupport::Picture picture = canvas.Picture();
+    EXPECT_EQ(0, picture.At(0, 0)[3]);
+    EXPECT_EQ(0, picture.At(31, 31)[3]);
+    const std::uint8_t* border = picture.At(16, 1);
+    EXPECT_EQ(255, border[0]);
+    EXPECT_EQ(255, border[3]);
+    const std::uint8_t* fill = picture.At(16, 16);
+    EXPECT_EQ(255, fill[2]);
+    EXPECT_EQ(0, fill[0]);
+    EXPECT_NEAR(128, fill[3], 1);
+
+    SampleCanvas disc(32, 32);
+    disc.FramedDisc(16, 16, 14, 3, {1.0, 1.0, 1.0, 0.25}, {1.0, 0.0, 0.0});
+    const TestSupport::Picture round = disc.Picture();
+    EXPECT_NEAR(64, round.At(16, 16)[3], 1);
+    EXPECT_EQ(255, round.At(16, 3)[3]);
+    EXPECT_EQ(0, round.At(0, 0)[3]);
+}
+
+TEST(SampleCanvas, PolygonsFillInsideTheirOutlineAndGlowsFadeOut)
+{
+    SampleCanvas canvas(32, 32);
+    canvas.FillPolygon({{4, 4}, {28, 4}, {28, 28}, {4, 28}}, {0.0, 1.0, 0.0}, 2.0, {1.0, 1.0, 1.0});
+    const TestSupport::Picture shape = canvas.Picture();
+    EXPECT_EQ(255, shape.At(16, 16)[1]);
+    EXPECT_EQ(0, shape.At(16, 16)[0]);
+    EXPECT_EQ(255, shape.At(16, 4)[0]);
+    EXPECT_EQ(0, shape.At(1, 1)[3]);
+
+    SampleCanvas light(32, 32);
+    light.Glow(16, 16, 12, {1.0, 1.0, 1.0, 1.0});
+    const TestSupport::Picture glow = light.Picture();
+    EXPECT_GT(glow.At(16, 16)[3], 220);
+    EXPECT_GT(glow.At(16, 16)[3], glow.At(22, 16)[3]);
+    EXPECT_EQ(0, glow.At(30, 16)[3]);
+}
+
 } // namespace
