@@ -158,8 +158,9 @@ void WriteExtrasContent(const std::filesystem::path& folder)
     WriteText(puzzle / "ho_puzzle.lua", ContentTemplate::Sample("extras/ho_puzzle.lua").Fill());
     WriteText(puzzle / "config.xml", ContentTemplate::Sample("extras/config.xml").Fill());
     WriteText(puzzle / "layouts" / "mn_01.xml", PuzzleLayoutXml());
-    WriteText(puzzle / "resources.xml", ContentTemplate::Sample("extras/resources.xml.in")
-                                            .Fill({{"button", ButtonShaderXml("button", "pictures\\button")}}));
+    WriteText(puzzle / "resources.xml",
+              ContentTemplate::Sample("extras/resources.xml.in")
+                  .Fill({{"button", ButtonShaderXml("button", "pictures\\button")}}));
     WriteBytes(puzzle / "mn_010.tga", TestSupport::MakeTga(PuzzlePicture(), {.bits = 32}));
     WriteBytes(puzzle / "mn_01.srf",
                TestSupport::MakeZesrf(TestSupport::PackAtlasDescription("mn_01", 1)));

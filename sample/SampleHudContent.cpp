@@ -191,11 +191,11 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
                    TestSupport::MakePng(ButtonNet(64, 64, face), 6));
         buttons += ButtonShaderXml(swatch.name, std::string("pictures\\hud\\") + swatch.name);
     }
-    WriteText(ui / "resources.xml", ContentTemplate::Sample("hud/resources.xml.in")
-                                        .Fill({{"buttons", buttons}},
-                                              {{"gameplay", Names(kGameplayPictures)},
-                                               {"hint", Names(kHintPictures)},
-                                               {"hud", Names(kPanelPictures)}}));
+    WriteText(ui / "resources.xml",
+              ContentTemplate::Sample("hud/resources.xml.in")
+                  .Fill({{"buttons", buttons}}, {{"gameplay", Names(kGameplayPictures)},
+                                                 {"hint", Names(kHintPictures)},
+                                                 {"hud", Names(kPanelPictures)}}));
     // The penalty video comes with the search.
     WriteFont(folder, "comment_box", fontFace, 24);
     // A task's title stands out in bold.

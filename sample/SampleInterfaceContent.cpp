@@ -116,12 +116,11 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
     WriteText(ui / "gui_loaded.xml", InterfaceSceneXml(windows));
     WriteText(ui / "gui_loaded.lua", InterfaceScript());
     // The pictures are the menu's.
-    WriteText(
-        ui / "game_ui_resources_loaded.xml",
-        ContentTemplate::Sample("interface/game_ui_resources_loaded.xml.in")
-            .Fill({{"button", ButtonShaderXml("button", "pictures\\button")},
-                   {"check_boxes", CheckBoxShaderXml()},
-                   {"guide_group", GuideResourceGroup()}}));
+    WriteText(ui / "game_ui_resources_loaded.xml",
+              ContentTemplate::Sample("interface/game_ui_resources_loaded.xml.in")
+                  .Fill({{"button", ButtonShaderXml("button", "pictures\\button")},
+                         {"check_boxes", CheckBoxShaderXml()},
+                         {"guide_group", GuideResourceGroup()}}));
 
     const std::filesystem::path cursors = folder / "data" / "cursors";
     WriteText(cursors / "cursors.xml", CursorsXml());

@@ -1,9 +1,9 @@
 #include "sample/SampleYardContent.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
