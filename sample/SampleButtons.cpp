@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sample/ContentTemplate.h"
+
 namespace SampleContent
 {
 namespace
@@ -190,8 +192,8 @@ TestSupport::Picture ButtonNet(std::uint32_t cellWidth, std::uint32_t cellHeight
 
 std::string ButtonShaderXml(const std::string& name, const std::string& texture)
 {
-    return "    <shader name=\"" + name + "\" texture_name=\"" + texture +
-           "\" net_size=\"2 2\" frame_count=\"4\" alpha_blend=\"1\"/>\n";
+    return ContentTemplate::Sample("buttons/shader.xml.in")
+        .Fill({{"name", name}, {"texture", texture}});
 }
 
 } // namespace SampleContent
