@@ -1,25 +1,18 @@
 #include "sample/SampleClicksContent.h"
 
+#include "sample/ContentTemplate.h"
+
 namespace SampleContent
 {
 
 std::string KeyDropZones()
 {
-    return R"(<drop_zones><chest_lock sound="sounds/key_turn"/></drop_zones>)";
+    return ContentTemplate::Sample("clicks/drop_zones_key.xml").Fill();
 }
 
 std::string ClicksTexts()
 {
-    return R"(    <comments>
-      <item_misuse>
-        <key><chest><c1 t="The chest has no keyhole"/></chest></key>
-        <default>
-          <c1 t="That does not work here"/>
-          <c2 t="Not like this"/>
-        </default>
-      </item_misuse>
-    </comments>
-)";
+    return ContentTemplate::Sample("clicks/texts.xml").Fill();
 }
 
 } // namespace SampleContent
