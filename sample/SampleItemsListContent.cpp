@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
@@ -81,22 +83,15 @@ TestSupport::Picture Stroke(std::uint32_t stroke)
 
 std::string ItemsListResourcesXml()
 {
-    std::string text = R"(    <ho>
-      <shader name="paper_background" texture_name="ho\paper_background" alpha_blend="1"/>
-)";
-    for (std::uint32_t i = 0; i < kStrokes; ++i)
-        text += "      <shader name=\"cross_out_" + std::to_string(i) +
-                "\" texture_name=\"ho\\cross_out_" + std::to_string(i) + "\" net_size=\"" +
-                std::to_string(kStrokeFrames) + " 1\" frame_count=\"" +
-                std::to_string(kStrokeFrames) + "\" alpha_blend=\"1\"/>\n";
-    return text + R"(      <particles name="particles_item_fly" file_name="particles\item_fly.psf"/>
-    </ho>
-)";
+    std::vector<ContentTemplate::Values> strokes = ContentTemplate::Numbered(kStrokes);
+    for (ContentTemplate::Values& stroke : strokes)
+        stroke["frames"] = std::to_string(kStrokeFrames);
+    return ContentTemplate::Sample("items_list/resources.xml.in").Fill({}, {{"strokes", strokes}});
 }
 
 std::string ItemsListTexts()
 {
-    return "    <ui><items_list t=\"Find\"/></ui>\n";
+    return ContentTemplate::Sample("items_list/texts.xml").Fill();
 }
 
 void WriteItemsListContent(const std::filesystem::path& folder, const std::string& fontFace)
