@@ -22,7 +22,7 @@ std::string HarbourDialogsScript()
 
 std::string DialogsScoreEntries()
 {
-    return "  <bonus name=\"story_told\" points=\"25\"/>\n";
+    return ContentTemplate::Sample("dialogs/score.xml").Fill();
 }
 
 } // namespace SampleContent
