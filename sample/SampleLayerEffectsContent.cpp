@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleFiles.h"
 
 namespace SampleContent
@@ -91,34 +92,22 @@ void WriteLayerEffectsContent(const std::filesystem::path& folder, bool testWorl
 
     // The menu's effect keeper holds the snow.
     WriteBytes(common / "snow_drops.png", TestSupport::MakePng(Strip(32, 32, true), 6));
-    WriteText(common / "resources_snow.xml", R"(<resources><common_snow>
-  <shader name="snow_drops" texture_name="snow_drops" alpha_blend="1"/>
-</common_snow></resources>
-)");
+    WriteText(common / "resources_snow.xml",
+              ContentTemplate::Sample("layer_effects/resources_snow.xml").Fill());
     InsertBefore(data / "ui" / "main_menu_loaded_mn.xml", "<window_main_menu ",
-                 "<glow effect=\"pyro\" effect_file=\"glow.pyro\" position=\"160 620\" "
-                 "size=\"64 64\"/>\n    ");
+                 ContentTemplate::Sample("layer_effects/menu_glow.xml").Fill());
     if (!testWorld)
         return;
 
     WriteBytes(harbour / "rain_drops.png", TestSupport::MakePng(Strip(8, 64, false), 6));
     WriteBytes(harbour / "pupil.png", TestSupport::MakePng(Pupil(), 6));
-    InsertBefore(harbour / "resources.xml", "</resources>", R"(<common_rain>
-  <shader name="rain_drops" texture_name="rain_drops" alpha_blend="1"/>
-</common_rain>
-)");
+    InsertBefore(harbour / "resources.xml", "</resources>",
+                 ContentTemplate::Sample("layer_effects/resources_rain.xml").Fill());
     // The rain falls over the sky only: as the topmost layer it would
     // otherwise take the hover and clicks of the door, chest and well. The
     // piece, the stone and the shop's door in the sky stay above it.
     InsertBefore(harbour / "harbour.xml", "<puzzle_piece ",
-                 "<rain effect=\"rain\" position=\"0 300\" size=\"1024 468\" rain_density=\"4\" "
-                 "rain_deviation=\"40\" rain_shift=\"-60\" rain_color=\"0.8 0.85 1\"/>"
-                 "<eye effect=\"eye\" image=\"data\\scenes\\harbour\\pupil.png\" radius=\"6\" "
-                 "position=\"470 170\" size=\"1 1\"/>"
-                 "<lamp effect=\"pyro\" effect_file=\"glow.pyro\" position=\"930 360\" "
-                 "size=\"64 64\"/>"
-                 "<crate_sparkles sparkles=\"1\" effect_file=\"sparks.pyro\" manual_loop=\"1\" "
-                 "position=\"250 195\" size=\"1 1\"/>");
+                 ContentTemplate::Sample("layer_effects/harbour_layers.xml").Fill());
 }
 
 } // namespace SampleContent
