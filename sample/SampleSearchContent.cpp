@@ -17,13 +17,6 @@ namespace SampleContent
 namespace
 {
 
-std::string Layer(const std::string& name, const std::string& shader, const std::string& position,
-                  const std::string& size, const std::string& extra = "")
-{
-    return "<" + name + " shader=\"" + shader + "\" position=\"" + position + "\" size=\"" + size +
-           "\" color=\"1 1 1 1\"" + extra + "/>";
-}
-
 // Where the shop's layers lie; those with a group are the objects to find,
 // in the order of the list: the coins first, so their entry is the first.
 struct ShopLayer
@@ -140,43 +133,24 @@ std::string SearchTexts()
 
 std::string SearchDoorLayer()
 {
-    return Layer("shop_door", "location/door", "40 300", "80 160", " cursor=\"finger\"");
+    return ContentTemplate::Sample("shop/door_layer.xml").Fill();
 }
 
 std::string SearchDoorScript()
 {
-    return R"(local harbour_update = update
-function update(p)
-  if p:is_clicked_on_layer('shop_door') then p:set_var('_go_to_place', 'shop') end
-  harbour_update(p)
-end
-)";
+    return ContentTemplate::Sample("shop/door.lua").Fill();
 }
 
 std::string SearchCommonResourcesXml()
 {
-    return "<gameplay><main><ui><ho>\n"
-           "  <shader name=\"wrong_click_cross\" texture_name=\"wrong_click_cross\" "
-           "alpha_blend=\"1\"/>\n"
-           "</ho></ui></main></gameplay>\n";
+    return ContentTemplate::Sample("shop/common_resources.xml").Fill();
 }
 
 void WriteSearchContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path shop = folder / "data" / "scenes" / "shop";
     WriteShopPictures(shop);
-    WriteText(shop / "resources.xml", R"(<resources><shop>
-  <shader name="wall" texture_name="wall"/>
-  <shader name="counter" texture_name="counter"/>
-  <shader name="door" texture_name="door"/>
-  <shader name="bell" texture_name="bell" alpha_blend="1"/>
-  <shader name="cup" texture_name="cup" alpha_blend="1"/>
-  <shader name="book" texture_name="book" alpha_blend="1"/>
-  <shader name="coin" texture_name="coin" alpha_blend="1"/>
-  <shader name="piece" texture_name="piece" alpha_blend="1"/>
-  <shader name="plate" texture_name="plate" alpha_blend="1"/>
-</shop></resources>
-)");
+    WriteText(shop / "resources.xml", ContentTemplate::Sample("shop/resources.xml").Fill());
     ContentTemplate::Values layers;
     for (const ShopLayer& layer : kLayers)
         layer.place.AddTo(layers);
