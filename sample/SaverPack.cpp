@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
@@ -144,84 +145,6 @@ void WriteCat(const std::filesystem::path& folder)
     WriteText(folder / "cat.gtp", TestSupport::MakeTexturePack({layer}));
 }
 
-constexpr const char* kResources = R"(<resources>
-  <alley>
-    <shader name="wall_left" texture_name="wall_left"/>
-    <shader name="wall_right" texture_name="wall_right"/>
-    <shader name="window" texture_name="window"/>
-    <shader name="lamp_glow" texture_name="lamp_glow" alpha_blend="1"/>
-    <texture_pack name="cat" file_name="cat.gtp"/>
-  </alley>
-</resources>
-)";
-
-constexpr const char* kCommonResources = R"(<resources>
-  <common/>
-</resources>
-)";
-
-// Virtual 1024 x 768 screen, origin at the lower left.
-constexpr const char* kScene = R"(<alley>
-  <layers>
-    <wall_left shader="alley/wall_left" position="0 0" size="512 768" color="1 1 1 1"/>
-    <wall_right shader="alley/wall_right" position="512 0" size="512 768" color="1 1 1 1"/>
-    <window_a shader="alley/window" position="120 440" size="96 112" color="1 1 1 1"
-              maps="window_a"/>
-    <window_b shader="alley/window" position="330 540" size="96 112" color="1 1 1 1"
-              maps="window_b"/>
-    <window_c shader="alley/window" position="640 470" size="96 112" color="1 1 1 1"
-              maps="window_c"/>
-    <lamp_glow shader="alley/lamp_glow" position="800 300" size="192 192" color="1 1 1 1"/>
-    <cat texture_pack="alley/cat" texture_name="walk" position="-128 24" size="128 64"
-         color="1 1 1 1"/>
-  </layers>
-  <animations>
-    <glow><fade time="1.5" alpha="0.4 1" loop="1"/></glow>
-    <walk>
-      <movement speed="90" loop="1">
-        <points><point>-128 24</point><point>1024 24</point></points>
-      </movement>
-    </walk>
-    <flicker><fade time="0.3" alpha="0.15 1"/></flicker>
-  </animations>
-  <maps>
-    <window_a><on event="flicker_a" animation="flicker"/></window_a>
-    <window_b><on event="flicker_b" animation="flicker"/></window_b>
-    <window_c><on event="flicker_c" animation="flicker"/></window_c>
-  </maps>
-  <scripts><main file_name="alley.lua"/></scripts>
-</alley>
-)";
-
-// The windows flicker at random moments; the engine's seeded random numbers
-// make every run flicker alike.
-constexpr const char* kScript = R"(local windows = { 'a', 'b', 'c' }
-
-function init(p)
-  p:play_animation_on_layer('glow', 'lamp_glow')
-  p:play_animation_on_layer('walk', 'cat')
-  for _, name in ipairs(windows) do
-    p:create_timer('flicker_' .. name, 0.5, 3.0)
-  end
-end
-
-function update(p)
-  for _, name in ipairs(windows) do
-    local timer = 'flicker_' .. name
-    if p:is_timer(timer) then
-      p:fire_event(timer, 0.05)
-      p:create_timer(timer, 0.5, 3.0)
-    end
-  end
-end
-)";
-
-constexpr const char* kTexts = R"(<?xml version="1.0" encoding="utf-8"?>
-<texts language="C.UTF-8">
-  <saver_title t="Quillmora screen saver"/>
-</texts>
-)";
-
 std::string Relative(const std::filesystem::path& path, const std::filesystem::path& root)
 {
     std::string name = std::filesystem::relative(path, root).generic_string();
@@ -235,9 +158,12 @@ void WriteSaverContent(const std::filesystem::path& folder, const std::string& f
 {
     const std::filesystem::path data = folder / "data";
     const std::filesystem::path alley = data / "scenes" / "alley";
-    WriteText(alley / "alley.xml", kScene);
-    WriteText(alley / "alley.lua", kScript);
-    WriteText(alley / "resources.xml", kResources);
+    // Virtual 1024 x 768 screen, origin at the lower left. The windows
+    // flicker at random moments; the engine's seeded random numbers make
+    // every run flicker alike.
+    WriteText(alley / "alley.xml", ContentTemplate::Sample("saver/alley.xml").Fill());
+    WriteText(alley / "alley.lua", ContentTemplate::Sample("saver/alley.lua").Fill());
+    WriteText(alley / "resources.xml", ContentTemplate::Sample("saver/resources.xml").Fill());
     WriteBytes(alley / "wall_left.png",
                TestSupport::MakePng(Wall({70, 52, 60, 255}, {35, 30, 38, 255}), 6));
     WriteBytes(alley / "wall_right.png",
@@ -245,10 +171,11 @@ void WriteSaverContent(const std::filesystem::path& folder, const std::string& f
     WriteBytes(alley / "window.png", TestSupport::MakePng(LitWindow(), 6));
     WriteBytes(alley / "lamp_glow.png", TestSupport::MakePng(Glow(), 6));
     WriteCat(alley);
-    WriteText(data / "scenes" / "common" / "resources.xml", kCommonResources);
+    WriteText(data / "scenes" / "common" / "resources.xml",
+              ContentTemplate::Sample("saver/common_resources.xml").Fill());
     WriteBytes(data / "console" / "console.png",
                TestSupport::MakePng(Filled(64, 64, {20, 24, 40, 230}), 6));
-    WriteText(data / "texts" / "texts.xml", kTexts);
+    WriteText(data / "texts" / "texts.xml", ContentTemplate::Sample("saver/texts.xml").Fill());
     WriteBytes(data / "textures.tsf", TestSupport::MakeTsf({}));
 
     TestSupport::FontMakerOptions options;
