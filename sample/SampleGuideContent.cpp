@@ -116,7 +116,7 @@ std::string GuideLayers()
 
 std::string GuideScriptEntry()
 {
-    return "<strategy_guide file_name=\"strategy_guide.lua\"/>\n";
+    return ContentTemplate::Sample("guide/script_entry.xml").Fill();
 }
 
 std::string GuideScript()
