@@ -48,12 +48,12 @@ std::string OptionsWindowLayers(const std::string& group, bool hasTrack)
 
 std::string MenuOptionsScriptEntry()
 {
-    return "<options file_name=\"main_menu_options.lua\"/>\n";
+    return ContentTemplate::Sample("options/menu_script_entry.xml").Fill();
 }
 
 std::string GameOptionsScriptEntry()
 {
-    return "<options file_name=\"gui_options.lua\"/>\n";
+    return ContentTemplate::Sample("options/game_script_entry.xml").Fill();
 }
 
 namespace
@@ -123,9 +123,7 @@ TestSupport::Picture CheckBoxNet()
 
 std::string CheckBoxShaderXml()
 {
-    return R"(    <shader name="check_box" texture_name="pictures\check_box" net_size="4 2" frame_count="8"
-            alpha_blend="1"/>
-)";
+    return ContentTemplate::Sample("options/check_box_shader.xml").Fill();
 }
 
 std::string MoreGamesShortcut()
