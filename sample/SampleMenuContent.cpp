@@ -148,7 +148,7 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     WriteText(ui / "main_menu_loaded_mn.xml", MainMenuSceneXml());
     WriteText(ui / "main_menu.lua", MainMenuScript());
     WriteText(ui / "main_menu_resources_loaded.xml", MenuResourcesXml());
-    const std::string empty = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<resources/>\n";
+    const std::string empty = ContentTemplate::Sample("menu/empty_resources.xml").Fill();
     WriteText(ui / "main_menu_resources_loaded_mn.xml", empty);
     // The lists every start loads, empty where no screen's content wrote one.
     const auto writeEmptyList = [&](const std::filesystem::path& path)
@@ -163,7 +163,7 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     for (const char* list : {"resources.xml", "resources_subscreens.xml", "resources_snow.xml"})
         writeEmptyList(folder / "data" / "scenes" / "common" / list);
     WriteText(folder / "data" / "inventory" / "inventory.xml",
-              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inventory/>\n");
+              ContentTemplate::Sample("menu/empty_inventory.xml").Fill());
     WriteText(folder / "data" / "levels" / "cross_gameplay_vars.xml",
               ContentTemplate::Sample("menu/cross_gameplay_vars.xml").Fill());
     // One quest per gameplay where the location content wrote none, so a
@@ -175,11 +175,9 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
             folder / "data" / "hint_system" / ("quest_" + name + ".xml");
         if (std::filesystem::exists(quests))
             continue;
-        WriteText(quests, R"(<quests final_quest="arrive"><harbour><arrive type="click" )"
-                          R"(click_layer="gate" highlight_layer="gate"/></harbour></quests>
-)");
+        WriteText(quests, ContentTemplate::Sample("menu/fallback_quest.xml").Fill());
         WriteText(folder / "data" / "hint_system" / ("navigation_" + name + ".xml"),
-                  "<navigation><harbour/></navigation>\n");
+                  ContentTemplate::Sample("menu/fallback_navigation.xml").Fill());
     }
 
     const std::filesystem::path pictures = ui / "pictures";
