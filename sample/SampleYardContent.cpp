@@ -421,24 +421,19 @@ std::string YardQuests()
 
 std::string GlintResources()
 {
-    return R"(<gameplay>
-  <shader name="glint" texture_name="glint" net_size="4 1" frame_count="4" alpha_blend="1"/>
-</gameplay>)";
+    return ContentTemplate::Sample("yard/glint_resources.xml").Fill();
 }
 
 std::string DiaryPlaces()
 {
-    std::string labels;
+    std::vector<ContentTemplate::Values> places;
     int y = 600;
     for (const char* place : {"yard", "shop"})
     {
-        labels += "<" + std::string(place) +
-                  "_title type=\"text_label\" font=\"map_location_title\" position=\"150 " +
-                  std::to_string(y) + "\" size=\"320 30\" text=\"gameplay/map/location_titles/" +
-                  place + "\" alignment_v=\"center\" text_color=\"0.25 0.15 0.05 1\"/>";
+        places.push_back({{"name", place}, {"y", std::to_string(y)}});
         y -= 40;
     }
-    return labels;
+    return ContentTemplate::Sample("yard/diary_places.xml.in").Fill({}, {{"places", places}});
 }
 
 std::string YardNavigation()
@@ -473,21 +468,16 @@ void WriteYardContent(const std::filesystem::path& folder)
         {"rain_drops", RainDrops()},
         {"pupil", Pupil()},
     };
-    std::string shaders;
+    std::vector<ContentTemplate::Values> shaders;
     for (const auto& [name, picture] : pictures)
     {
         WritePicture(yard / (std::string(name) + ".png"), picture);
         const std::string entry = std::string(name);
         if (entry != "rain_drops" && entry != "pupil")
-            shaders += "  <shader name=\"" + entry + "\" texture_name=\"" + entry +
-                       "\" alpha_blend=\"1\"/>\n";
+            shaders.push_back({{"name", entry}});
     }
-    WriteText(yard / "resources.xml", "<resources><yard>\n" + shaders + R"(</yard>
-<common_rain>
-  <shader name="rain_drops" texture_name="rain_drops" alpha_blend="1"/>
-</common_rain>
-</resources>
-)");
+    WriteText(yard / "resources.xml",
+              ContentTemplate::Sample("yard/resources.xml.in").Fill({}, {{"shaders", shaders}}));
     WritePicture(scenes / "common" / "glint.png", GlintNet());
     for (const std::string scene : {"yard", "bench_closeup", "drawer_closeup"})
     {
