@@ -228,20 +228,21 @@ std::string InventoryScript()
 
 std::string CatalogueXml()
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<inventory>\n";
+    // The chart comes in parts; the key has its drop zones.
+    std::string items;
     for (const Item& item : kItems)
     {
         const std::string name = item.name;
-        text += "  <" + name + " shader=\"inventory/" + name + "\"";
         if (name == "chart")
-            text += "><parts><chart_a shader=\"inventory/chart\"/><chart_b "
-                    "shader=\"inventory/chart\"/></parts></chart>\n";
+            items += ContentTemplate::Sample("inventory/catalogue_chart.xml").Fill();
         else if (name == "key")
-            text += ">" + KeyDropZones() + "</key>\n";
+            items += ContentTemplate::Sample("inventory/catalogue_key.xml.in")
+                         .Fill({{"drop_zones", KeyDropZones()}});
         else
-            text += "/>\n";
+            items +=
+                ContentTemplate::Sample("inventory/catalogue_item.xml.in").Fill({{"name", name}});
     }
-    return text + "</inventory>\n";
+    return ContentTemplate::Sample("inventory/catalogue.xml.in").Fill({{"items", items}});
 }
 
 std::string ResourcesXml()
