@@ -267,24 +267,25 @@ void WriteCommonScenes(const std::filesystem::path& data, bool testWorld)
         {"darkening", FlatPicture(0, 0, 0, 160), false, " alpha_blend=\"1\""},
         {"door", FlatPicture(90, 50, 30), false, ""},
     };
-    std::string shaders;
+    std::vector<ContentTemplate::Values> shaders;
     for (const auto& [name, picture, harbour, extra] : pictures)
     {
         if (harbour && !testWorld)
             continue;
         WriteBytes(scenes / "common" / (std::string(name) + ".png"),
                    TestSupport::MakePng(picture, 6));
-        shaders += std::string("  <shader name=\"") + name + "\" texture_name=\"" + name + "\"" +
-                   extra + "/>\n";
+        shaders.push_back({{"name", name}, {"extra", extra}});
     }
     // A close-up's close button: a light cross on red.
     const ButtonFace closeFace{ButtonShape::Cross, {0.78, 0.24, 0.2}, {0.96, 0.9, 0.82}, 3.0};
     WriteBytes(scenes / "common" / "close.png",
                TestSupport::MakePng(ButtonNet(64, 64, closeFace), 6));
-    shaders += ButtonShaderXml("close", "close");
-    WriteBytes(scenes / "common" / "resources.xml", "<resources><location>\n" + shaders +
-                                                        "</location>" + SearchCommonResourcesXml() +
-                                                        GlintResources() + "</resources>\n");
+    WriteBytes(scenes / "common" / "resources.xml",
+               ContentTemplate::Sample("common/resources.xml.in")
+                   .Fill({{"close", ButtonShaderXml("close", "close")},
+                          {"search", SearchCommonResourcesXml()},
+                          {"glints", GlintResources()}},
+                         {{"shaders", shaders}}));
     WriteBytes(scenes / "garden" / "garden.xml",
                ContentTemplate::Sample("common/garden.xml.in").Fill(SceneValues("garden")));
 }
