@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "sample/ContentTemplate.h"
 #include "sample/SampleFiles.h"
 #include "tests/support/SoundFileWriter.h"
 
@@ -914,11 +915,10 @@ std::string AudioListXml()
 
 std::string GuiSoundsXml()
 {
-    std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui_sounds>\n";
+    std::vector<ContentTemplate::Values> sounds;
     for (const auto& [group, file] : kGuiSounds)
-        text += "  <" + std::string(group) + " file_name=\"data\\audio\\sounds\\gui\\" + file +
-                ".wav\" store_in_memory=\"1\"/>\n";
-    return text + "</gui_sounds>\n";
+        sounds.push_back({{"group", group}, {"file", file}});
+    return ContentTemplate::Sample("game/gui_sounds.xml.in").Fill({}, {{"sounds", sounds}});
 }
 
 std::vector<SampleSoundFile> SampleSoundFiles()
