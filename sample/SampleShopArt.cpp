@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <utility>
 
 #include "sample/SampleCanvas.h"
@@ -13,7 +14,7 @@ namespace SampleContent
 namespace
 {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 constexpr double kRoomWidth = 1024.0;
 constexpr double kRoomHeight = 768.0;
 

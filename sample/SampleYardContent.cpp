@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <stdexcept>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace SampleContent
 namespace
 {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPi = std::numbers::pi;
 
 constexpr Colour kWood{0.45, 0.30, 0.18};
 constexpr Colour kDarkWood{0.28, 0.18, 0.10};

@@ -298,6 +298,7 @@ private:
     void UpdatePlayTime();
     void UpdateVeil();
     void CloseDiaryOnVeilClick();
+    // Only once the game-over command is set: Update tests it.
     void CheckGameOver();
     void PublishDifficulty();
     void UpdateMusic();
@@ -323,6 +324,7 @@ private:
     // The bar's flags from this frame's state, then its own frame.
     void UpdateInventoryPanel();
     void UpdateGlints();
+    // Only when commanded: Update tests their commands.
     void TravelOnCommand();
     void TrackImpNameWindow();
     // Dialogs, comments, rapid clicks and the full-screen video.

@@ -301,8 +301,6 @@ void GameLogic::CloseDiaryOnVeilClick()
 void GameLogic::CheckGameOver()
 {
     std::string& gameOver = Command(Vars::GAME_IS_OVER);
-    if (gameOver != "1") [[likely]]
-        return;
     SetStatus(kFinished);
     SetReturnToMenu(true);
     const bool bonus = m_profile->GetCurrentGameplayIndex() == Profile::kBonusGameplay;
@@ -755,8 +753,6 @@ void GameLogic::UpdateGlints()
 void GameLogic::TravelOnCommand()
 {
     std::string& place = Command(Vars::GO_TO_PLACE);
-    if (place.empty()) [[likely]]
-        return;
     const std::string name = place;
     place.clear();
     TravelTo(name);
@@ -777,8 +773,6 @@ void GameLogic::TravelTo(const std::string& place)
 void GameLogic::TrackImpNameWindow()
 {
     std::string& track = Command(Vars::ENGINE_TRACK_IMP_NAME_WINDOW);
-    if (track.empty()) [[likely]]
-        return;
     SceneTools::SceneLayer* layer = m_currentScene->GetLayer(kImpNameLayer);
     auto* box = layer != nullptr ? dynamic_cast<GUIEditBox*>(layer->GetControl()) : nullptr;
     if (box == nullptr)
