@@ -63,6 +63,10 @@ TestSupport::GameLogicHarness& Harness()
     {
         auto* made = new TestSupport::GameLogicHarness();
         TestSupport::WriteHintPlaces(*made);
+        // As in play: the menus are down. Their windows would take the
+        // clicks, and their delete-player button would free the profile
+        // under a visit the game's handler does not own here.
+        made->SkipMenus();
         made->Start();
         // Updated as the game-logic handler does, inside the game's frame; a
         // fatal must not cross the frame, so it is kept for the input.
