@@ -9,6 +9,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
 #include "game/minigames/MiniGameCirclesState.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneServices.h"
 #include "scenes/SceneVariableManager.h"
@@ -16,7 +17,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Vector2;
@@ -129,33 +129,18 @@ Gameplay::~Gameplay()
         SceneTools::ReleaseGUIWindow(place.clickWindow);
 }
 
-void Gameplay::ConfigurationFault(const std::string& file, const std::wstring& fault) const
-{
-    VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': configuration '" + Wide(file) +
-                            L"' " + fault);
-}
-
 void Gameplay::ReadConfiguration(std::vector<ChipEntry>& entries)
 {
-    std::string file;
-    GetContext().node->ReadStringAttribute("config_file_name", file);
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(file, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    if (root == nullptr)
-        ConfigurationFault(file, L"has no root element!");
-    const auto& children = root->GetChildren();
+    std::string name;
+    GetContext().node->ReadStringAttribute("config_file_name", name);
+    const MiniGameConfigFile file(GetName(), L"configuration", name);
+    GameTools::XMLNode<char>& root = file.Root();
+    const auto& children = root.GetChildren();
     if (children.size() < static_cast<std::size_t>(kPlaces))
-        ConfigurationFault(file, L"has fewer than 19 chips!");
-    const char* sequence = root->GetAttribute("skip_sequence");
+        file.Fault(L"has fewer than 19 chips!");
+    const char* sequence = root.GetAttribute("skip_sequence");
     if (sequence == nullptr)
-        ConfigurationFault(file, L"has no 'skip_sequence'!");
+        file.Fault(L"has no 'skip_sequence'!");
 
     const std::string_view text(sequence);
     std::size_t start = 0;
@@ -172,8 +157,8 @@ void Gameplay::ReadConfiguration(std::vector<ChipEntry>& entries)
         const std::string_view token = text.substr(start, end - start);
         std::int32_t ring = -1;
         if (!ReadInteger(token, ring) || ring < 0 || ring >= kRings)
-            ConfigurationFault(file, L"names ring '" + Wide(std::string(token)) +
-                                         L"' in 'skip_sequence', not 0 to 6!");
+            file.Fault(L"names ring '" + Wide(std::string(token)) +
+                       L"' in 'skip_sequence', not 0 to 6!");
         m_skipSequence.push_back(ring);
         start = end;
     }
@@ -187,8 +172,8 @@ void Gameplay::ReadConfiguration(std::vector<ChipEntry>& entries)
         {
             std::int32_t place = -1;
             if (!ReadInteger(destination, place) || place < 0 || place >= kPlaces)
-                ConfigurationFault(file, L"gives chip " + std::to_wstring(i) + L" the dst_index '" +
-                                             Wide(destination) + L"', not 0 to 18!");
+                file.Fault(L"gives chip " + std::to_wstring(i) + L" the dst_index '" +
+                           Wide(destination) + L"', not 0 to 18!");
             entries[i].destination = place;
         }
     }

@@ -108,7 +108,6 @@ private:
     };
     // The skip sequence and the 19 chips' entries, checked whole.
     void ReadConfiguration(std::vector<ChipEntry>& entries);
-    [[noreturn]] void ConfigurationFault(const std::string& file, const std::wstring& fault) const;
     void Turn(std::int32_t ring);
     void Animate(Chip& chip, float frameTime) const;
     void PutChip(Chip& chip, std::int32_t place);

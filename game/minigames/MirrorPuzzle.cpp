@@ -8,6 +8,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "game/minigames/MirrorPuzzleState.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneServices.h"
@@ -16,7 +17,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Vector2;
@@ -115,12 +115,6 @@ Gameplay::~Gameplay()
     SceneTools::ReleaseGUIWindow(m_board);
 }
 
-void Gameplay::ConfigurationFault(const std::string& file, const std::wstring& fault) const
-{
-    VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': layout '" + Wide(file) + L"' " +
-                            fault);
-}
-
 void Gameplay::ReadConfiguration(Layout& layout) const
 {
     GameTools::XMLNode<char>* config = GetContext().node->GetChild("config");
@@ -128,22 +122,10 @@ void Gameplay::ReadConfiguration(Layout& layout) const
     if (name == nullptr)
         VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) +
                                 L"' has no 'config' element with a 'layout_file_name'!");
-    const std::string file = name;
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(file, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    if (root == nullptr)
-        ConfigurationFault(file, L"has no root element!");
+    const MiniGameConfigFile file(GetName(), L"layout", name);
     std::wstring fault;
-    layout = ReadLayout(*root, fault);
-    if (!fault.empty())
-        ConfigurationFault(file, fault);
+    layout = ReadLayout(file.Root(), fault);
+    file.Check(fault);
 }
 
 Vector2 Gameplay::CursorOnBoard(const Piece& piece) const

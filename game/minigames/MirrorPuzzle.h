@@ -105,7 +105,6 @@ public:
     ZephraEngine::GUIWindow* GetBoard() const { return m_board; }
 
 private:
-    [[noreturn]] void ConfigurationFault(const std::string& file, const std::wstring& fault) const;
     void ReadConfiguration(Layout& layout) const;
     void Enter(Piece& piece, std::int32_t state);
     // A snap or a flight home: towards home by step of the way.

@@ -9,6 +9,7 @@
 #include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "game/minigames/PlSwitcherState.h"
 #include "game/minigames/StrokeBand.h"
 #include "quests/QuestLog.h"
@@ -19,7 +20,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Vector2;
@@ -62,22 +62,10 @@ Vector2 Gameplay::CellPosition(std::int32_t index, float fieldHeight)
 
 Configuration Gameplay::ReadConfiguration(const std::string& gameName)
 {
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(Configuration::kFile, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    std::wstring fault = L"has no root element!";
-    Configuration config;
-    if (root != nullptr)
-        config = Configuration::Read(*root, fault);
-    if (!fault.empty())
-        VovizUrozez::QuestAbort(L"Mini game '" + Wide(gameName) + L"': configuration '" +
-                                Wide(Configuration::kFile) + L"' " + fault);
+    const MiniGameConfigFile file(gameName, L"configuration", Configuration::kFile);
+    std::wstring fault;
+    Configuration config = Configuration::Read(file.Root(), fault);
+    file.Check(fault);
     return config;
 }
 

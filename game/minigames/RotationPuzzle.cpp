@@ -10,6 +10,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "game/minigames/RotationPuzzleState.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneServices.h"
@@ -18,7 +19,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Matrix4;
@@ -149,33 +149,15 @@ Gameplay::~Gameplay()
     m_pieces.clear();
 }
 
-void Gameplay::ConfigurationFault(const std::string& file, const std::wstring& fault) const
-{
-    VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': configuration '" + Wide(file) +
-                            L"' " + fault);
-}
-
 void Gameplay::ReadConfiguration()
 {
     const char* name = GetContext().node->GetAttribute("config_file_name");
     if (name == nullptr)
         VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"' has no 'config_file_name'!");
-    const std::string file = name;
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(file, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    if (root == nullptr)
-        ConfigurationFault(file, L"has no root element!");
+    const MiniGameConfigFile file(GetName(), L"configuration", name);
     std::wstring fault;
-    m_config = Configuration::Read(*root, fault);
-    if (!fault.empty())
-        ConfigurationFault(file, fault);
+    m_config = Configuration::Read(file.Root(), fault);
+    file.Check(fault);
 }
 
 void Gameplay::MakePiece(const PieceEntry& entry, GameTools::TexturePack* pack, std::int32_t index)

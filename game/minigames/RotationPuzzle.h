@@ -106,7 +106,6 @@ public:
 
 private:
     void ReadConfiguration();
-    [[noreturn]] void ConfigurationFault(const std::string& file, const std::wstring& fault) const;
     void MakePiece(const PieceEntry& entry, GameTools::TexturePack* pack, std::int32_t index);
     // Draws image, glow and light turned about the image's centre.
     void ApplyTransform(Piece& piece) const;

@@ -8,6 +8,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "game/minigames/SpidersChessState.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneServices.h"
@@ -16,7 +17,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Vector2;
@@ -189,33 +189,15 @@ Gameplay::~Gameplay()
     SceneTools::ReleaseGUIWindow(m_root);
 }
 
-void Gameplay::ConfigurationFault(const std::string& file, const std::wstring& fault) const
-{
-    VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': configuration '" + Wide(file) +
-                            L"' " + fault);
-}
-
 Config Gameplay::ReadConfiguration() const
 {
     const char* name = GetContext().node->GetAttribute("config_file_name");
     if (name == nullptr)
         VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"' has no 'config_file_name'!");
-    const std::string file = name;
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(file, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    if (root == nullptr)
-        ConfigurationFault(file, L"has no root element!");
+    const MiniGameConfigFile file(GetName(), L"configuration", name);
     std::wstring fault;
-    Config config = ReadConfig(*root, fault);
-    if (!fault.empty())
-        ConfigurationFault(file, fault);
+    Config config = ReadConfig(file.Root(), fault);
+    file.Check(fault);
     return config;
 }
 

@@ -139,7 +139,6 @@ public:
     ZephraEngine::GUIWindow* GetRoot() const { return m_root; }
 
 private:
-    [[noreturn]] void ConfigurationFault(const std::string& file, const std::wstring& fault) const;
     Config ReadConfiguration() const;
     void BuildCell(std::int32_t index, const Config::Cell& entry);
     void BuildChip(std::int32_t cell, std::int32_t colour, bool show);

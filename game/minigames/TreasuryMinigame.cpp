@@ -10,6 +10,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
 #include "engine/resources/Model.h"
+#include "game/minigames/MiniGameConfigFile.h"
 #include "game/minigames/StrokeBand.h"
 #include "game/minigames/TreasuryState.h"
 #include "quests/QuestLog.h"
@@ -20,7 +21,6 @@
 #include "tools/SoundCatalogue.h"
 #include "tools/Sprite2D.h"
 #include "tools/XMLNode.h"
-#include "tools/XMLParser.h"
 
 using VovizUrozez::Wide;
 using ZephraEngine::Vector2;
@@ -206,12 +206,6 @@ Gameplay::~Gameplay()
     m_links.clear();
 }
 
-void Gameplay::ConfigurationFault(const std::string& file, const std::wstring& fault) const
-{
-    VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) + L"': configuration '" + Wide(file) +
-                            L"' " + fault);
-}
-
 Config Gameplay::ReadConfiguration() const
 {
     GameTools::XMLNode<char>* element = GetContext().node->GetChild("config");
@@ -219,22 +213,10 @@ Config Gameplay::ReadConfiguration() const
     if (name == nullptr)
         VovizUrozez::QuestAbort(L"Mini game '" + Wide(GetName()) +
                                 L"' has no 'config' element with a 'config_file_name'!");
-    const std::string file = name;
-    std::unique_ptr<GameTools::XMLNode<char>> root;
-    try
-    {
-        GameTools::XMLParser().ParseFile(file, root);
-    }
-    catch (const ZephraEngine::FileError& error)
-    {
-        VovizUrozez::QuestAbort(error.GetMessageText());
-    }
-    if (root == nullptr)
-        ConfigurationFault(file, L"has no root element!");
+    const MiniGameConfigFile file(GetName(), L"configuration", name);
     std::wstring fault;
-    Config config = ReadConfig(*root, fault);
-    if (!fault.empty())
-        ConfigurationFault(file, fault);
+    Config config = ReadConfig(file.Root(), fault);
+    file.Check(fault);
     return config;
 }
 

@@ -134,7 +134,6 @@ public:
     ZephraEngine::GUIWindow* GetHolder() const { return m_holder; }
 
 private:
-    [[noreturn]] void ConfigurationFault(const std::string& file, const std::wstring& fault) const;
     Config ReadConfiguration() const;
     void BuildCap(std::int32_t index, const Config::Cap& entry);
     void MoveCap(Item& cap, const ZephraEngine::Vector2& position);
