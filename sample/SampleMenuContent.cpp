@@ -103,7 +103,13 @@ constexpr LayerPlace kLayers[] = {
     {"profiles_new", "menu/button", 652, 400, 180, 50},
     {"profiles_delete", "menu/button", 652, 330, 180, 50},
     {"profiles_ok", "menu/button", 422, 110, 180, 50},
+    {"difficulty_panel", "menu/panel", 112, 134, 800, 500},
+    {"difficulty_title", nullptr, 112, 550, 800, 60},
+    {"difficulty_back", "menu/button", 422, 160, 180, 50},
 };
+
+// The difficulty window's choices, top down: a button and its line.
+constexpr const char* kChoices[] = {"relaxed", "advanced", "expert"};
 
 // The profile list's five rows, top down.
 std::vector<ContentTemplate::Values> Entries()
@@ -113,6 +119,21 @@ std::vector<ContentTemplate::Values> Entries()
         entries.push_back(
             {{"name", "name_0" + std::to_string(i)}, {"y", std::to_string(360 - i * 56)}});
     return entries;
+}
+
+std::vector<ContentTemplate::Values> Choices()
+{
+    std::vector<ContentTemplate::Values> choices;
+    int y = 450;
+    for (const char* choice : kChoices)
+    {
+        ContentTemplate::Values row{{"choice", choice}};
+        LayerPlace{"button", "menu/button", 152, y, 220, 56}.AddTo(row);
+        LayerPlace{"text", nullptr, 397, y, 485, 56}.AddTo(row);
+        choices.push_back(row);
+        y -= 80;
+    }
+    return choices;
 }
 
 } // namespace
@@ -126,7 +147,7 @@ std::string MainMenuSceneXml()
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
     return ContentTemplate::Sample("menu/main_menu_loaded_mn.xml.in")
-        .Fill(values, {{"entries", Entries()}});
+        .Fill(values, {{"entries", Entries()}, {"choices", Choices()}});
 }
 
 std::string MainMenuScript()

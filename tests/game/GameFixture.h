@@ -21,6 +21,7 @@
 #include "framework/GameIdentity.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLoader.h"
+#include "scenes/SceneVariableManager.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -110,6 +111,17 @@ protected:
         Frames(1);
         TestSupport::PushButton(WindowId(), SDL_BUTTON_LEFT, false, windowX, windowY);
         Frames(1);
+    }
+
+    // Play, on the menu's button, for a player who never chose a difficulty:
+    // the menu asks first and the first choice, the relaxed one, is taken.
+    void PlayAsANewPlayer()
+    {
+        Click(512.0f, 450.0f);
+        for (int i = 0; i < 10 && m_game->GetVariables().GetVar("_is_in_difficulty_window") != "1";
+             ++i)
+            Frames(1);
+        Click(262.0f, 478.0f);
     }
 
     void Type(const char* text)

@@ -163,8 +163,9 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     EXPECT_EQ("1", kept.GetVar("yard_intro_seen"));
     EXPECT_EQ("1", kept.GetVar("lamps_solved"));
     EXPECT_EQ("1", kept.GetVar("chest_opened"));
-    // The menu's default difficulty, which the shop's misses met.
-    EXPECT_TRUE(player.GetDifficulty().hiddenObjectPenalty);
+    // The relaxed choice of the first Play, kept for the second.
+    EXPECT_EQ("casual", player.GetDifficulty().mode);
+    EXPECT_FALSE(player.GetDifficulty().hiddenObjectPenalty);
     // The shop's piece, a bonus for each of its four groups and its plate.
     EXPECT_EQ(50 + 4 * 30 + 150, player.score);
     for (const char* id : {"shop_coins", "shop_bell", "shop_cup", "shop_book", "shop_piece"})

@@ -85,8 +85,7 @@ TEST_P(ContentBootTest, BootsToTheMenuAndPlaysWithoutAnErrorInTheLog)
     GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
     profiles.SetCurrent(profiles.AddProfile(L"Ann"));
     ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
-    // Play, on the menu's button.
-    Click(512.0f, 450.0f);
+    PlayAsANewPlayer();
     Keep();
     EXPECT_TRUE(FramesUntil("_engine_game_logic_state", "game", 250));
     m_game.reset();

@@ -75,8 +75,8 @@ protected:
         GameFramework::ProfileManagerBase& profiles = *m_game->GetProfileManager();
         profiles.SetCurrent(profiles.AddProfile(L"Ann"));
         ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
-        // Play, on the menu's button: the menu stays for the loading frames.
-        Click(512.0f, 450.0f);
+        // The menu stays for the loading frames.
+        PlayAsANewPlayer();
         ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
         Frames(5);
         ClickThroughDialog();
