@@ -1,8 +1,10 @@
 #include "bench/support/logic/LocationBenchGame.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "compat/win32/Unicode.h"
 #include "framework/GameIdentity.h"
@@ -21,10 +23,14 @@ namespace BenchSupport
 
 std::filesystem::path LocationBenchGame::CopySample(const std::string& folderName)
 {
-    const std::filesystem::path install = std::filesystem::temp_directory_path() / folderName;
-    std::filesystem::remove_all(install);
+    // A folder of its own, so runs at once don't copy over each other.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (folderName + "_XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::filesystem::filesystem_error("cannot make a temporary folder", pattern,
+                                                std::error_code(errno, std::generic_category()));
+    const std::filesystem::path install(pattern);
     const std::filesystem::path sample(QM_SAMPLE_FOLDER);
-    std::filesystem::create_directories(install);
     for (const char* part : {"data", "logos"})
         std::filesystem::copy(sample / part, install / part,
                               std::filesystem::copy_options::recursive);
@@ -66,6 +72,7 @@ std::string LocationBenchGame::ReadText(const std::filesystem::path& path)
 
 LocationBenchGame::LocationBenchGame(const std::filesystem::path& data, const std::wstring& maker,
                                      const std::string& place)
+    : m_install(data.parent_path())
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     GameFramework::GameIdentity identity;
@@ -92,6 +99,8 @@ LocationBenchGame::~LocationBenchGame()
 {
     m_data.reset();
     m_game.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(m_install, ignored);
 }
 
 std::unique_ptr<TheGame::GameLogic> LocationBenchGame::MakeLocation()

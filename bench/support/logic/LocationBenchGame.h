@@ -32,7 +32,8 @@ class LocationBenchGame
 {
 public:
     // Copies the sample content (data and logos) into a fresh temporary
-    // folder of that name; returns the copy's data folder.
+    // folder whose name begins with folderName; returns the copy's data
+    // folder.
     static std::filesystem::path CopySample(const std::string& folderName);
     // Writes the scene scenes/<place>/<place>.xml and puts its stage, with
     // the close-ups (scenes/<name>/<name>.xml, written by the caller) as
@@ -42,7 +43,8 @@ public:
     static void WriteText(const std::filesystem::path& path, const std::string& text);
     static std::string ReadText(const std::filesystem::path& path);
 
-    // Starts the game over the copy whose data folder is data.
+    // Starts the game over the copy whose data folder is data; the copy is
+    // removed when the game goes.
     LocationBenchGame(const std::filesystem::path& data, const std::wstring& maker,
                       const std::string& place);
     // The game goes before the statics it needs.
@@ -61,6 +63,7 @@ public:
     TheGame::GameLogicData& GetData() const { return *m_data; }
 
 private:
+    std::filesystem::path m_install;
     std::unique_ptr<TheGame::Game> m_game;
     std::unique_ptr<TheGame::GameLogicData> m_data;
     TheGame::Profile* m_profile = nullptr;
