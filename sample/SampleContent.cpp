@@ -1,7 +1,11 @@
 #include "sample/SampleContent.h"
 
 #include <cstdint>
+#include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
@@ -125,6 +129,31 @@ TestSupport::GeneratedVideo LogoVideo()
     return TestSupport::MakeTheoraVideo(spec);
 }
 
+// Several writers add to the same sections ("comments" from the clicks, the
+// dialogs and the yard, say): the file keeps one of each, at every depth.
+// An element with attributes is a text, never merged.
+void MergeSections(pugi::xml_node node)
+{
+    for (pugi::xml_node section = node.first_child(); section; section = section.next_sibling())
+    {
+        if (section.type() != pugi::node_element || section.first_attribute())
+            continue;
+        pugi::xml_node later = section.next_sibling(section.name());
+        while (later)
+        {
+            const pugi::xml_node next = later.next_sibling(section.name());
+            if (!later.first_attribute())
+            {
+                while (const pugi::xml_node child = later.first_child())
+                    section.append_move(child);
+                node.remove_child(later);
+            }
+            later = next;
+        }
+        MergeSections(section);
+    }
+}
+
 } // namespace
 
 std::string TextsXml(bool testWorld)
@@ -136,16 +165,23 @@ std::string TextsXml(bool testWorld)
         harbour = ContentTemplate::Sample("game/texts_harbour.xml.in")
                       .Fill({{"harbour_dialogs", HarbourDialogsTexts()},
                              {"harbour_hud", HarbourHudTexts()}});
-    return ContentTemplate::Sample("game/texts.xml.in")
-        .Fill({{"inventory", InventoryTexts()},
-               {"hud", HudTexts()},
-               {"search", SearchTexts()},
-               {"dialogs", DialogsTexts()},
-               {"clicks", ClicksTexts()},
-               {"hints", HintTexts()},
-               {"yard", YardTexts()},
-               {"harbour", harbour},
-               {"extras", ExtrasTexts()}});
+    const std::string texts = ContentTemplate::Sample("game/texts.xml.in")
+                                  .Fill({{"inventory", InventoryTexts()},
+                                         {"hud", HudTexts()},
+                                         {"search", SearchTexts()},
+                                         {"dialogs", DialogsTexts()},
+                                         {"clicks", ClicksTexts()},
+                                         {"hints", HintTexts()},
+                                         {"yard", YardTexts()},
+                                         {"harbour", harbour},
+                                         {"extras", ExtrasTexts()}});
+    pugi::xml_document document;
+    if (!document.load_string(texts.c_str(), pugi::parse_default | pugi::parse_declaration))
+        throw std::runtime_error("game/texts.xml.in: the filled texts are no XML");
+    MergeSections(document.document_element());
+    std::ostringstream merged;
+    document.save(merged, "  ");
+    return merged.str();
 }
 
 std::string LevelsXml(bool testWorld)

@@ -14,6 +14,7 @@
 #include "sample/SampleClicksContent.h"
 #include "sample/SampleFiles.h"
 #include "sample/SampleItemsListContent.h"
+#include "sample/SampleOptionsContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/InventoryFiles.h"
 #include "tests/support/ModelFiles.h"
@@ -196,7 +197,7 @@ std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<fl
 // Where the bar's and the pop-up's layers lie, each in its parent.
 constexpr LayerPlace kLayers[] = {
     {"strip", "gameplay/ui/inventory/strip", -64, -6, 664, 78},
-    {"lock", "gameplay/ui/inventory/lock", -100, 22, 28, 28},
+    {"lock", "gameplay/ui/inventory/check_box", -100, 22, 28, 28},
     {"scroll_left_button", "gameplay/ui/inventory/arrow_left", -56, 14, 40, 44},
     {"scroll_right_button", "gameplay/ui/inventory/arrow_right", 552, 14, 40, 44},
     {"give_item_pop_up", "gameplay/ui/inventory/pop_up", 312, 1200, 400, 200},
@@ -250,6 +251,7 @@ std::string ResourcesXml()
     std::string buttons;
     for (const char* name : {"arrow_left", "arrow_right", "button"})
         buttons += ButtonShaderXml(name, std::string("pictures\\") + name);
+    buttons += CheckBoxShaderXml();
     std::vector<ContentTemplate::Values> items;
     for (const Item& item : kItems)
         items.push_back({{"name", item.name}});
@@ -257,7 +259,7 @@ std::string ResourcesXml()
         .Fill({{"flash_frames", std::to_string(kFlashFrames)},
                {"buttons", buttons},
                {"items_list", ItemsListResourcesXml()}},
-              {{"pictures", Rows({"strip", "lock", "pop_up", "item_place"})},
+              {{"pictures", Rows({"strip", "pop_up", "item_place"})},
                {"models", Rows({"scroll_left", "scroll_right", "slide"})},
                {"items", items}});
 }
@@ -299,7 +301,7 @@ void WriteInventoryContent(const std::filesystem::path& folder, const std::strin
     const auto png = [&](const std::string& name, const TestSupport::Picture& picture)
     { WriteBytes(pictures / (name + ".png"), TestSupport::MakePng(picture, 6)); };
     png("strip", Box(128, 32, {70, 45, 30, 235}, {200, 160, 80, 255}, 2));
-    png("lock", Box(16, 16, {120, 120, 130, 255}, {40, 40, 50, 255}, 2));
+    png("check_box", CheckBoxNet(32, 32));
     png("arrow_left", ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowLeft)));
     png("arrow_right", ButtonNet(32, 32, ArrowButtonFace(ButtonShape::ArrowRight)));
     png("pop_up", Box(128, 64, {235, 215, 170, 245}, {120, 80, 40, 255}, 3));

@@ -187,19 +187,6 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
               ContentTemplate::Sample("menu/empty_inventory.xml").Fill());
     WriteText(folder / "data" / "levels" / "cross_gameplay_vars.xml",
               ContentTemplate::Sample("menu/cross_gameplay_vars.xml").Fill());
-    // One quest per gameplay where the location content wrote none, so a
-    // profile's progress has something to count.
-    for (const char* gameplay : {"se", "mn"})
-    {
-        const std::string name = gameplay;
-        const std::filesystem::path quests =
-            folder / "data" / "hint_system" / ("quest_" + name + ".xml");
-        if (std::filesystem::exists(quests))
-            continue;
-        WriteText(quests, ContentTemplate::Sample("menu/fallback_quest.xml").Fill());
-        WriteText(folder / "data" / "hint_system" / ("navigation_" + name + ".xml"),
-                  ContentTemplate::Sample("menu/fallback_navigation.xml").Fill());
-    }
 
     const std::filesystem::path pictures = ui / "pictures";
     WriteBytes(pictures / "background.png",

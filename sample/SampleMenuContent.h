@@ -2,8 +2,8 @@
 
 // The sample game's main menu, its profile and difficulty windows and what a
 // start of the game loads besides: the shell's resource lists, the inventory
-// and cross-gameplay lists, one quest per gameplay, the menu's pictures
-// (drawn here) and fonts, and a small logo.
+// and cross-gameplay lists, the menu's pictures (drawn here) and fonts, and a
+// small logo.
 
 #include <filesystem>
 #include <string>

@@ -80,17 +80,9 @@ std::string GameOptionsScript()
         .Fill({{"protocol", OptionsProtocol("_engine_track_game_logic_menu")}});
 }
 
-namespace
+TestSupport::Picture CheckBoxNet(std::uint32_t cellWidth, std::uint32_t cellHeight)
 {
-
-constexpr std::uint32_t kBoxCellWidth = 128;
-constexpr std::uint32_t kBoxCellHeight = 32;
-
-// A button of the menu's face in the same look with a box at its left,
-// ticked when checked.
-TestSupport::Picture CheckBoxNet()
-{
-    SampleCanvas canvas(kBoxCellWidth * 4, kBoxCellHeight * 2);
+    SampleCanvas canvas(cellWidth * 4, cellHeight * 2);
     ButtonFace face = MenuButtonFace();
     face.edgeWidth = 2.0;
     const Colour gold = face.edge;
@@ -100,10 +92,10 @@ TestSupport::Picture CheckBoxNet()
     {
         const bool disabled = frame >= 6;
         const bool checked = disabled ? frame == 7 : frame >= 3;
-        const double x = (frame % 4) * kBoxCellWidth;
-        const double y = (frame / 4) * kBoxCellHeight;
+        const double x = (frame % 4) * cellWidth;
+        const double y = (frame / 4) * cellHeight;
         const Colour edge = disabled ? grey : gold;
-        DrawButtonFace(canvas, x, y, kBoxCellWidth, kBoxCellHeight, face,
+        DrawButtonFace(canvas, x, y, cellWidth, cellHeight, face,
                        disabled ? ButtonLook::Disabled : static_cast<ButtonLook>(frame % 3));
         canvas.FillRectangle(x + 7, y + 7, 18, 18, {0.06, 0.06, 0.08});
         canvas.StrokeRectangle(x + 7, y + 7, 18, 18, 2, edge);
@@ -118,8 +110,6 @@ TestSupport::Picture CheckBoxNet()
     }
     return canvas.Picture();
 }
-
-} // namespace
 
 std::string CheckBoxShaderXml()
 {
@@ -136,7 +126,7 @@ void WriteOptionsContent(const std::filesystem::path& folder)
     const std::filesystem::path ui = folder / "data" / "ui";
     WriteText(ui / "main_menu_options.lua", MenuOptionsScript());
     WriteText(ui / "gui_options.lua", GameOptionsScript());
-    WriteBytes(ui / "pictures" / "check_box.png", TestSupport::MakePng(CheckBoxNet(), 6));
+    WriteBytes(ui / "pictures" / "check_box.png", TestSupport::MakePng(CheckBoxNet(128, 32), 6));
     WriteText(folder / "moregames.url", MoreGamesShortcut());
 }
 

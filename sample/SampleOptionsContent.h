@@ -4,8 +4,11 @@
 // interface scene, the same layer names in both), their scripts and the
 // maker's page for "More games".
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "sample/SampleCanvas.h"
 
 namespace SampleContent
 {
@@ -23,6 +26,11 @@ std::string MenuOptionsScript();
 std::string GameOptionsScript();
 // The shortcut "moregames.url" the menu's "More games" names.
 std::string MoreGamesShortcut();
+
+// A button of the menu's face with a box at its left (18 pixels, 7 in from
+// the cell's edges), ticked when checked: the eight looks of a check box in
+// a 4 x 2 net of cells.
+TestSupport::Picture CheckBoxNet(std::uint32_t cellWidth, std::uint32_t cellHeight);
 
 // The check boxes' shader for either group's resource list: a 4 x 2 net of
 // the eight looks a check box numbers (unchecked normal, hover, pressed;

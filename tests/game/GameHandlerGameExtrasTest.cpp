@@ -24,6 +24,7 @@
 #include "game/shell/PiecesManager.h"
 #include "game/shell/Profile.h"
 #include "game/shell/PuzzlePiece.h"
+#include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/GameFixture.h"
@@ -355,6 +356,16 @@ TEST_F(GameHandlerGameExtrasTest, ThePuzzleLayoutIsKeptInTheProfile)
     EXPECT_EQ(6u, pieces.GetPanel().size());
     EXPECT_EQ(6u, pieces.GetNext());
     Frames(20);
+    // Both buttons of the puzzle carry their captions.
+    SceneTools::ScenePlayer& scene = Screen().GetPuzzle()->GetScene();
+    for (const auto& [layer, caption] : {std::pair{"button_instruction/title", L"Instructions"},
+                                         std::pair{"close_button/title", L"Close"}})
+    {
+        SceneTools::SceneLayer* title = scene.GetLayer(layer);
+        ASSERT_NE(nullptr, title) << layer;
+        EXPECT_EQ(caption,
+                  dynamic_cast<ZephraEngine::GUITextLabel&>(*title->GetControl()).GetText());
+    }
 
     // Closed by the scripts: stored and written.
     Set("_extras_puzzle_state_var", "");

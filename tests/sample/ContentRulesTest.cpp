@@ -102,32 +102,34 @@ void CollectShaders(const std::string& list, const pugi::xml_node& node, const s
             CollectShaders(list, child, inner, shaders);
 }
 
-// The shader names of the layers of type button below node.
-void CollectButtonShaders(const pugi::xml_node& node, std::set<std::string>& shaders)
+// The shader names of the layers of the given type below node.
+void CollectControlShaders(const pugi::xml_node& node, const std::string& type,
+                           std::set<std::string>& shaders)
 {
     for (const pugi::xml_node& child : node.children())
     {
-        if (std::string(child.attribute("type").value()) == "button")
+        if (child.attribute("type").value() == type)
             shaders.insert(child.attribute("shader").value());
-        CollectButtonShaders(child, shaders);
+        CollectControlShaders(child, type, shaders);
     }
 }
 
-// The share of the pixels in which two quadrants of the picture differ
-// clearly.
-double QuadrantDifference(const ZephraEngine::Image& image, int first, int second)
+// The share of the pixels in which two cells of a net of the given columns
+// and rows differ clearly.
+double CellDifference(const ZephraEngine::Image& image, int columns, int rows, int first,
+                      int second)
 {
-    const std::uint32_t width = image.GetWidth() / 2;
-    const std::uint32_t height = image.GetHeight() / 2;
+    const std::uint32_t width = image.GetWidth() / columns;
+    const std::uint32_t height = image.GetHeight() / rows;
     const std::uint32_t bytes = image.GetBytesPerPixel();
     std::uint32_t different = 0;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
         {
-            const std::uint8_t* a = image.GetRow(y + height * (first / 2)) +
-                                    std::size_t(x + width * (first % 2)) * bytes;
-            const std::uint8_t* b = image.GetRow(y + height * (second / 2)) +
-                                    std::size_t(x + width * (second % 2)) * bytes;
+            const std::uint8_t* a = image.GetRow(y + height * (first / columns)) +
+                                    std::size_t(x + width * (first % columns)) * bytes;
+            const std::uint8_t* b = image.GetRow(y + height * (second / columns)) +
+                                    std::size_t(x + width * (second % columns)) * bytes;
             for (std::uint32_t channel = 0; channel < bytes; ++channel)
                 if (std::abs(int{a[channel]} - int{b[channel]}) > 8)
                 {
@@ -247,51 +249,75 @@ TEST(ContentRulesTest, EveryPictureOfTheDataIsAPowerOfTwoOnEachSide)
     EXPECT_GT(pictures, 20);
 }
 
-// A button shows hover, pressed and disabled only from a net of four looks;
-// a plain picture would leave it looking the same whatever the player does.
-TEST(ContentRulesTest, EveryButtonShowsFourLooksFromATwoByTwoNet)
+// A button shows hover, pressed and disabled only from a net of four looks,
+// a check box the same unchecked and checked from a net of eight; a plain
+// picture would leave it looking the same whatever the player does. A
+// check box's tick is small beside its face, so fewer of its pixels differ.
+TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
 {
     TestSupport::ScopedLog log;
     TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    const struct
+    {
+        std::string type;
+        const char* netSize;
+        int columns;
+        int rows;
+        double difference;
+        std::size_t atLeast;
+    } controls[] = {
+        {"button", "2 2", 2, 2, 0.05, 10},
+        {"check_box", "4 2", 4, 2, 0.01, 2},
+    };
     std::multimap<std::string, ShaderEntry> shaders;
-    std::set<std::string> buttonShaders;
+    std::vector<pugi::xml_document> scenes;
     for (const std::string& path : GeneratedPaths())
     {
         if (!path.ends_with(".xml"))
             continue;
-        const pugi::xml_document document = Load(kSample / path);
+        pugi::xml_document document = Load(kSample / path);
         const pugi::xml_node root = document.document_element();
         if (std::string(root.name()) == "resources")
             CollectShaders(path, root, "", shaders);
         else
-            CollectButtonShaders(root.child("layers"), buttonShaders);
+            scenes.push_back(std::move(document));
     }
-    ASSERT_GT(buttonShaders.size(), 10u);
-    for (const std::string& name : buttonShaders)
+    for (const auto& control : controls)
     {
-        SCOPED_TRACE(name);
-        const auto [begin, end] = shaders.equal_range(name);
-        EXPECT_NE(begin, end) << "no resource list has the shader";
-        for (auto entry = begin; entry != end; ++entry)
+        SCOPED_TRACE(control.type);
+        std::set<std::string> controlShaders;
+        for (const pugi::xml_document& scene : scenes)
+            CollectControlShaders(scene.document_element().child("layers"), control.type,
+                                  controlShaders);
+        ASSERT_GE(controlShaders.size(), control.atLeast);
+        const int looks = control.columns * control.rows;
+        for (const std::string& name : controlShaders)
         {
-            const ShaderEntry& shader = entry->second;
-            SCOPED_TRACE(shader.list);
-            EXPECT_EQ("2 2", shader.netSize);
-            EXPECT_EQ(4, shader.frames);
-            // As the engine reads it: from the list's folder, or from the
-            // base folder after a leading "\\".
-            std::string picture = shader.texture + ".png";
-            if (picture.starts_with('\\'))
-                picture.erase(0, 1);
-            else
-                picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
-            std::replace(picture.begin(), picture.end(), '/', '\\');
-            ZephraEngine::Image image;
-            ASSERT_TRUE(image.Load(picture, true)) << picture;
-            for (int first = 0; first < 4; ++first)
-                for (int second = first + 1; second < 4; ++second)
-                    EXPECT_LT(0.05, QuadrantDifference(image, first, second))
-                        << "looks " << first << " and " << second << " of " << picture;
+            SCOPED_TRACE(name);
+            const auto [begin, end] = shaders.equal_range(name);
+            EXPECT_NE(begin, end) << "no resource list has the shader";
+            for (auto entry = begin; entry != end; ++entry)
+            {
+                const ShaderEntry& shader = entry->second;
+                SCOPED_TRACE(shader.list);
+                EXPECT_EQ(control.netSize, shader.netSize);
+                EXPECT_EQ(looks, shader.frames);
+                // As the engine reads it: from the list's folder, or from the
+                // base folder after a leading "\\".
+                std::string picture = shader.texture + ".png";
+                if (picture.starts_with('\\'))
+                    picture.erase(0, 1);
+                else
+                    picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
+                std::replace(picture.begin(), picture.end(), '/', '\\');
+                ZephraEngine::Image image;
+                ASSERT_TRUE(image.Load(picture, true)) << picture;
+                for (int first = 0; first < looks; ++first)
+                    for (int second = first + 1; second < looks; ++second)
+                        EXPECT_LT(control.difference, CellDifference(image, control.columns,
+                                                                     control.rows, first, second))
+                            << "looks " << first << " and " << second << " of " << picture;
+            }
         }
     }
 }
