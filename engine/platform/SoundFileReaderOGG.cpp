@@ -1,6 +1,8 @@
 #include "engine/platform/SoundFileReaderOGG.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include <vorbis/vorbisfile.h>
@@ -27,15 +29,25 @@ SoundFileReaderOGG::SoundFileReaderOGG(const std::string& fileName) : SoundFileR
         m_bitsPerSample = 16;
         Open();
         const vorbis_info* info = m_stream ? ov_info(m_stream, -1) : nullptr;
-        const ogg_int64_t samples = m_stream ? ov_pcm_total(m_stream, -1) : OV_EINVAL;
-        if (!info || samples < 0)
+        const ogg_int64_t total = m_stream ? ov_pcm_total(m_stream, -1) : OV_EINVAL;
+        if (!info || total < 0)
         {
             throw FileError(L"Failed to load '" + NarrowToWide(m_openName) +
                             L"' sound file - incorrect format");
         }
         m_channels = static_cast<std::uint32_t>(info->channels);
         m_sampleRate = static_cast<std::uint32_t>(info->rate);
-        const auto bytes = static_cast<std::uint64_t>(samples) * m_channels * 2;
+        // A chained file is played on only through the links of the format
+        // announced here; a buffer cannot change its format midway.
+        std::uint64_t samples = 0;
+        m_playableSeconds = 0.0;
+        for (int link = 0; link < ov_streams(m_stream) && HasAnnouncedFormat(link); ++link)
+        {
+            samples +=
+                static_cast<std::uint64_t>(std::max<ogg_int64_t>(0, ov_pcm_total(m_stream, link)));
+            m_playableSeconds += std::max(0.0, ov_time_total(m_stream, link));
+        }
+        const auto bytes = samples * m_channels * 2;
         m_dataSize = static_cast<std::uint32_t>(
             std::min<std::uint64_t>(bytes, std::numeric_limits<std::uint32_t>::max()));
         Close();
@@ -60,6 +72,7 @@ void SoundFileReaderOGG::Open()
         Rewind();
         return;
     }
+    ResetPosition();
     m_file->Seek(0, SEEK_ORIGIN_BEGIN);
     const ov_callbacks callbacks = {
         &SoundFileReaderOGG::ReadCallback, &SoundFileReaderOGG::SeekCallback,
@@ -71,11 +84,40 @@ void SoundFileReaderOGG::Open()
         delete stream;
         return;
     }
+    // Opening a chained file whose first link is a single page leaves
+    // vorbisfile at the second link.
+    if (ov_pcm_tell(stream) != 0)
+    {
+        ov_pcm_seek(stream, 0);
+    }
     m_stream = stream;
+}
+
+bool SoundFileReaderOGG::HasAnnouncedFormat(int link) const
+{
+    const vorbis_info* info = ov_info(m_stream, link);
+    return info != nullptr && static_cast<std::uint32_t>(info->channels) == m_channels &&
+           info->rate == static_cast<long>(m_sampleRate);
+}
+
+void SoundFileReaderOGG::ResetPosition()
+{
+    m_carryStart = 0;
+    m_carryEnd = 0;
+    m_formatEnded = false;
+}
+
+std::uint32_t SoundFileReaderOGG::TakeCarry(char* destination, std::uint32_t bytes)
+{
+    const std::uint32_t taken = std::min(bytes, m_carryEnd - m_carryStart);
+    std::memcpy(destination, m_carry.data() + m_carryStart, taken);
+    m_carryStart += taken;
+    return taken;
 }
 
 void SoundFileReaderOGG::Close()
 {
+    ResetPosition();
     if (m_stream)
     {
         ov_clear(m_stream);
@@ -94,6 +136,7 @@ void SoundFileReaderOGG::Rewind()
             return;
         }
     }
+    ResetPosition();
     ov_pcm_seek(m_stream, 0);
 }
 
@@ -116,13 +159,29 @@ void SoundFileReaderOGG::Read(void* destination, std::uint32_t bytes, std::uint3
     }
     endReached = false;
     auto* out = static_cast<char*>(destination);
+    bytesRead = TakeCarry(out, bytes);
+    // The decoder hands out whole sample frames only: the part of a frame a
+    // request cannot take is kept for the next read.
+    const std::uint32_t frameBytes = m_channels * 2;
     int errors = 0;
     while (bytesRead < bytes)
     {
-        const auto wanted = static_cast<int>(
-            std::min<std::uint32_t>(bytes - bytesRead, std::numeric_limits<int>::max()));
+        if (m_formatEnded)
+        {
+            endReached = true;
+            break;
+        }
+        const std::uint32_t missing = bytes - bytesRead;
+        const bool partFrame = missing < frameBytes;
+        std::uint32_t wanted = frameBytes;
+        if (!partFrame)
+        {
+            wanted = std::min<std::uint32_t>(missing, std::numeric_limits<int>::max());
+            wanted -= wanted % frameBytes;
+        }
+        char* target = partFrame ? m_carry.data() : out + bytesRead;
         int section = 0;
-        const long result = ov_read(m_stream, out + bytesRead, wanted, 0, 2, 1, &section);
+        const long result = ov_read(m_stream, target, static_cast<int>(wanted), 0, 2, 1, &section);
         if (result == 0)
         {
             endReached = true;
@@ -137,8 +196,24 @@ void SoundFileReaderOGG::Read(void* destination, std::uint32_t bytes, std::uint3
             }
             continue;
         }
+        if (!HasAnnouncedFormat(section))
+        {
+            // The next link's samples would be played in the wrong format.
+            m_formatEnded = true;
+            endReached = true;
+            break;
+        }
         errors = 0;
-        bytesRead += static_cast<std::uint32_t>(result);
+        if (partFrame)
+        {
+            m_carryStart = 0;
+            m_carryEnd = static_cast<std::uint32_t>(result);
+            bytesRead += TakeCarry(out + bytesRead, missing);
+        }
+        else
+        {
+            bytesRead += static_cast<std::uint32_t>(result);
+        }
     }
 }
 
@@ -152,8 +227,9 @@ bool SoundFileReaderOGG::SeekTime(float seconds)
             return false;
         }
     }
-    if (static_cast<double>(seconds) < ov_time_total(m_stream, -1))
+    if (static_cast<double>(seconds) < m_playableSeconds)
     {
+        ResetPosition();
         return ov_time_seek(m_stream, seconds) == 0;
     }
     return false;

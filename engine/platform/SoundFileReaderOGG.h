@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/SoundFileReader.h"
 
 struct OggVorbis_File;
@@ -36,7 +38,21 @@ public:
     static long TellCallback(void* reader) noexcept;
 
 private:
+    // Whether a link has the channels and rate the reader announced.
+    bool HasAnnouncedFormat(int link) const;
+    // Forgets the carried part frame and the end of the announced format.
+    void ResetPosition();
+    std::uint32_t TakeCarry(char* destination, std::uint32_t bytes);
+
     OggVorbis_File* m_stream = nullptr;
+    // Length of the links in the announced format.
+    double m_playableSeconds = 0.0;
+    // One decoded sample frame (at most 255 channels) of which a read took
+    // only the start.
+    std::array<char, 255 * 2> m_carry{};
+    std::uint32_t m_carryStart = 0;
+    std::uint32_t m_carryEnd = 0;
+    bool m_formatEnded = false;
 };
 
 } // namespace ZephraEngine

@@ -71,7 +71,13 @@ std::uint64_t SoundFileReaderWAV::FindChunk(std::uint32_t identifier, std::uint3
         {
             return offset;
         }
-        const std::uint64_t next = offset + kChunkHeader + size;
+        std::uint64_t next = offset + kChunkHeader + size;
+        // RIFF pads an odd-sized chunk to an even offset; some writers leave
+        // the pad byte out, which shows as a chunk identifier one byte early.
+        if ((size & 1) != 0 && (HoldsChunkIdentifier(next + 1) || !HoldsChunkIdentifier(next)))
+        {
+            ++next;
+        }
         if (next <= offset || next > fileSize)
         {
             break;
@@ -79,6 +85,26 @@ std::uint64_t SoundFileReaderWAV::FindChunk(std::uint32_t identifier, std::uint3
         offset = next;
     }
     return 0;
+}
+
+bool SoundFileReaderWAV::HoldsChunkIdentifier(std::uint64_t offset)
+{
+    if (offset + kChunkHeader > m_file->GetSize() ||
+        offset > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+    {
+        return false;
+    }
+    m_file->Seek(static_cast<std::int32_t>(offset), SEEK_ORIGIN_BEGIN);
+    const std::uint32_t identifier = m_file->ReadUInt32();
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const std::uint32_t character = (identifier >> shift) & 0xFF;
+        if (character < 0x20 || character > 0x7E)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void SoundFileReaderWAV::Parse()

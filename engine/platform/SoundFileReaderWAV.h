@@ -28,6 +28,9 @@ private:
     // 12, or 0 when the walk ends first; size gets the chunk's size.
     std::uint64_t FindChunk(std::uint32_t identifier, std::uint32_t minimumSize,
                             std::uint32_t& size);
+    // Whether a chunk header fits at offset and starts with four printable
+    // characters.
+    bool HoldsChunkIdentifier(std::uint64_t offset);
 
     std::uint32_t m_dataStart = 0;
     std::uint32_t m_remaining = 0;

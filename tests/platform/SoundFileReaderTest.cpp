@@ -80,6 +80,13 @@ TEST_F(SoundFileReaderTest, WavChunksInAnyOrder)
 {
     const std::string pcm = RampBytes(1000);
     const WavFormat stereo8{1, 2, 11025, 8};
+    // A 17-byte LIST/INFO chunk, as common tools write one.
+    const WavChunk kOddList{"LIST", std::string("INFOISFT\x05\0\0\0Lavf\0", 17), std::nullopt};
+    const auto unpadded = [](WavChunk chunk)
+    {
+        chunk.padded = false;
+        return chunk;
+    };
     const struct
     {
         const char* name;
@@ -95,12 +102,23 @@ TEST_F(SoundFileReaderTest, WavChunksInAnyOrder)
          kMono16, pcm},
         {"data_first.wav", MakeWav({{"data", pcm, std::nullopt}, WavFormatChunk(stereo8)}), stereo8,
          pcm},
-        // An odd-sized chunk is followed at once, without a pad byte.
-        {"odd_chunk.wav",
-         MakeWav({{"junk", "abc", std::nullopt},
-                  WavFormatChunk(kMono16),
-                  {"data", pcm.substr(0, 999), std::nullopt}}),
+        // An odd-sized chunk is followed by a pad byte; files written without
+        // it are read too.
+        {"odd_list_padded.wav",
+         MakeWav({WavFormatChunk(kMono16), kOddList, {"data", pcm, std::nullopt}}), kMono16, pcm},
+        {"odd_list_unpadded.wav",
+         MakeWav({WavFormatChunk(kMono16), unpadded(kOddList), {"data", pcm, std::nullopt}}),
+         kMono16, pcm},
+        {"odd_chunks_unpadded.wav",
+         MakeWav({unpadded({"junk", "abc", std::nullopt}), WavFormatChunk(kMono16),
+                  unpadded({"data", pcm.substr(0, 999), std::nullopt})}),
          kMono16, pcm.substr(0, 999)},
+        {"odd_data_first_padded.wav",
+         MakeWav({{"data", pcm.substr(0, 999), std::nullopt}, WavFormatChunk(stereo8)}), stereo8,
+         pcm.substr(0, 999)},
+        {"odd_data_first_unpadded.wav",
+         MakeWav({unpadded({"data", pcm.substr(0, 999), std::nullopt}), WavFormatChunk(stereo8)}),
+         stereo8, pcm.substr(0, 999)},
         // A short "fmt " chunk is passed over for the next one.
         {"short_fmt.wav",
          MakeWav({{"fmt ", "0123456789", std::nullopt},
@@ -251,6 +269,68 @@ TEST_F(SoundFileReaderTest, OggDecodesToSixteenBitSamples)
     reader.Close();
     EXPECT_FALSE(reader.IsStreamOpen());
     EXPECT_EQ(0.0f, reader.TellTime());
+}
+
+TEST_F(SoundFileReaderTest, OggReadsOfAnySizeDeliverEverySample)
+{
+    // Requests that are not whole sample frames, and parts of one frame.
+    for (const std::uint32_t channels : {1u, 2u, 6u})
+    {
+        const std::string ogg = MakeOgg(channels, 22050, SineSamples(channels, 22050, 4410, 300.0));
+        const std::string reference = Int16Bytes(DecodeOgg(ogg));
+        ASSERT_EQ(4410u * channels * 2, reference.size());
+        SoundFileReaderOGG reader(Put("channels.ogg", ogg));
+        for (const std::uint32_t chunk : {4093u, 4096u, 3u})
+        {
+            SCOPED_TRACE(testing::Message() << channels << " channels, reads of " << chunk);
+            reader.Rewind();
+            EXPECT_EQ(reference, ReadAll(reader, chunk));
+        }
+        // A part frame left over is dropped by a seek or a rewind.
+        std::string part(3, '\0');
+        std::uint32_t got = 0;
+        bool end = false;
+        reader.Read(part.data(), 3, got, end);
+        ASSERT_TRUE(reader.SeekTime(0.1f));
+        std::string after(1000, '\0');
+        reader.Read(after.data(), 1000, got, end);
+        EXPECT_EQ(reference.substr(2205 * channels * 2, 1000), after);
+        reader.Read(part.data(), 3, got, end);
+        reader.Rewind();
+        EXPECT_EQ(reference, ReadAll(reader, 1000));
+    }
+}
+
+TEST_F(SoundFileReaderTest, ChainedOggEndsWhereItsFormatChanges)
+{
+    const std::vector<std::int16_t> first = SineSamples(1, 22050, 11025, 300.0);
+    const std::string chained = MakeOgg(1, 22050, first, 0.4f, 1) +
+                                MakeOgg(2, 44100, SineSamples(2, 44100, 22050, 500.0), 0.4f, 2) +
+                                MakeOgg(1, 22050, first, 0.4f, 3);
+    const std::string reference = Int16Bytes(DecodeOgg(chained)).substr(0, first.size() * 2);
+
+    SoundFileReaderOGG reader(Put("chained.ogg", chained));
+    EXPECT_EQ(1u, reader.GetChannels());
+    EXPECT_EQ(22050u, reader.GetSampleRate());
+    EXPECT_EQ(first.size() * 2, reader.GetDataSize());
+    EXPECT_EQ(reference, ReadAll(reader, 4096));
+    // Further reads stay at the end until a rewind.
+    std::string buffer(100, '\0');
+    std::uint32_t got = 1;
+    bool end = false;
+    reader.Read(buffer.data(), 100, got, end);
+    EXPECT_EQ(0u, got);
+    EXPECT_TRUE(end);
+    reader.Rewind();
+    EXPECT_EQ(reference, ReadAll(reader, 333));
+    EXPECT_FALSE(reader.SeekTime(0.75f)) << "inside the second link";
+    EXPECT_TRUE(reader.SeekTime(0.25f));
+
+    // Links of one format play on.
+    const std::string same = MakeOgg(1, 22050, first, 0.4f, 1) + MakeOgg(1, 22050, first, 0.4f, 2);
+    SoundFileReaderOGG sameFormat(Put("same.ogg", same));
+    EXPECT_EQ(first.size() * 4, sameFormat.GetDataSize());
+    EXPECT_EQ(Int16Bytes(DecodeOgg(same)), ReadAll(sameFormat));
 }
 
 TEST_F(SoundFileReaderTest, DamagedOggFilesAreRefused)

@@ -87,6 +87,10 @@ std::string MakeWav(const std::vector<WavChunk>& chunks, std::optional<std::uint
         body += chunk.id;
         Put32(body, chunk.sizeField.value_or(static_cast<std::uint32_t>(chunk.body.size())));
         body += chunk.body;
+        if (chunk.padded && chunk.body.size() % 2 != 0)
+        {
+            body.push_back('\0');
+        }
     }
     std::string out = riff;
     Put32(out, riffSize.value_or(static_cast<std::uint32_t>(body.size())));
@@ -145,7 +149,7 @@ std::vector<std::int16_t> SineSamples(std::uint32_t channels, std::uint32_t samp
 }
 
 std::string MakeOgg(std::uint32_t channels, std::uint32_t sampleRate,
-                    const std::vector<std::int16_t>& samples, float quality)
+                    const std::vector<std::int16_t>& samples, float quality, int serial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -162,7 +166,7 @@ std::string MakeOgg(std::uint32_t channels, std::uint32_t sampleRate,
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
 
     std::string out;
     ogg_packet header;
@@ -247,6 +251,11 @@ std::vector<std::int16_t> DecodeOgg(const std::string& bytes, std::uint32_t* cha
     if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0)
     {
         return {};
+    }
+    // A chained file whose first link is one page opens at the second link.
+    if (ov_pcm_tell(&file) != 0)
+    {
+        ov_pcm_seek(&file, 0);
     }
     const vorbis_info* info = ov_info(&file, -1);
     if (channels)

@@ -17,6 +17,9 @@ struct WavChunk
     std::string body;
     // Written in place of the body's length (the body stays as given).
     std::optional<std::uint32_t> sizeField;
+    // An odd-sized body is followed by RIFF's pad byte unless this is false,
+    // as some writers leave it out.
+    bool padded = true;
 };
 
 struct WavFormat
@@ -28,7 +31,8 @@ struct WavFormat
 };
 
 // "RIFF", the size field (the bytes after it unless given), "WAVE", then the
-// chunks one after another, never padded to even offsets.
+// chunks one after another, each odd-sized one padded to an even offset
+// unless it says otherwise.
 std::string MakeWav(const std::vector<WavChunk>& chunks,
                     std::optional<std::uint32_t> riffSize = std::nullopt,
                     const std::string& riff = "RIFF", const std::string& wave = "WAVE");
@@ -46,10 +50,11 @@ std::vector<std::int16_t> SineSamples(std::uint32_t channels, std::uint32_t samp
                                       std::uint32_t frames, double frequency);
 
 // Ogg Vorbis of interleaved 16-bit samples, encoded with libvorbisenc at
-// the given quality (-0.1 to 1) with stream serial 1: the same samples give
-// the same bytes.
+// the given quality (-0.1 to 1) with the given stream serial: the same
+// samples give the same bytes. Files of different serials put one after
+// another make a chained file.
 std::string MakeOgg(std::uint32_t channels, std::uint32_t sampleRate,
-                    const std::vector<std::int16_t>& samples, float quality = 0.4f);
+                    const std::vector<std::int16_t>& samples, float quality = 0.4f, int serial = 1);
 
 // Decodes Ogg Vorbis bytes with vorbisfile alone to interleaved 16-bit
 // samples; empty when the bytes are not Ogg Vorbis.
