@@ -13,6 +13,70 @@ namespace
 
 constexpr std::uint8_t kTopRowFirst = 0x20;
 constexpr std::uint8_t kRunLengthBit = 0x08;
+constexpr std::uint8_t kColourMapped = 1;
+
+// Red, green, blue, alpha of a 16-bit A1R5G5B5 value.
+void ExpandA1R5G5B5(std::uint16_t v, std::uint8_t* out)
+{
+    out[0] = static_cast<std::uint8_t>(((v >> 10) & 31) << 3);
+    out[1] = static_cast<std::uint8_t>(((v >> 5) & 31) << 3);
+    out[2] = static_cast<std::uint8_t>((v & 31) << 3);
+    out[3] = (v & 0x8000) ? 255 : 0;
+}
+
+// The colours 8-bit indices give, as pixels of the image's depth, looked up
+// by index; indices outside the map are marked unusable.
+struct ColourMap
+{
+    std::uint32_t imageBits = 24;
+    std::uint8_t pixels[256][4] = {};
+    bool present[256] = {};
+};
+
+std::size_t MapEntryBytes(std::uint8_t entryBits)
+{
+    return (std::size_t(entryBits) + 7) / 8;
+}
+
+// Reads the map at data; false when it is cut short. A map of greys only
+// (as 8-bit pictures are written) gives an 8-bit picture of those greys.
+bool ReadColourMap(const std::uint8_t* data, std::size_t size, std::uint16_t first,
+                   std::uint16_t length, std::uint8_t entryBits, ColourMap& map)
+{
+    const std::size_t entryBytes = MapEntryBytes(entryBits);
+    if (std::size_t(length) * entryBytes > size)
+        return false;
+    bool grey = entryBits == 24;
+    for (std::uint32_t entry = 0; entry < length; ++entry)
+    {
+        const std::uint8_t* in = data + entry * entryBytes;
+        std::uint8_t rgba[4] = {0, 0, 0, 255};
+        if (entryBytes == 2)
+        {
+            ExpandA1R5G5B5(LoadU16(in), rgba);
+            // A 15-bit entry has no alpha bit.
+            if (entryBits == 15)
+                rgba[3] = 255;
+        }
+        else
+        {
+            rgba[0] = in[2];
+            rgba[1] = in[1];
+            rgba[2] = in[0];
+            if (entryBytes == 4)
+                rgba[3] = in[3];
+        }
+        grey = grey && rgba[0] == rgba[1] && rgba[1] == rgba[2];
+        const std::uint32_t index = first + entry;
+        if (index < 256)
+        {
+            std::memcpy(map.pixels[index], rgba, 4);
+            map.present[index] = true;
+        }
+    }
+    map.imageBits = grey ? 8 : entryBits == 24 ? 24 : 32;
+    return true;
+}
 
 // Expands run-length packets into exactly expected bytes; false when a packet
 // runs past the output or the input ends early.
@@ -92,15 +156,30 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, const std::wstring& nam
         LogResourceError(IncorrectFormatText(name));
         return false;
     }
-    const std::uint32_t imageBits = bitsPerPixel == 16 ? 32 : bitsPerPixel;
+    // Colour-mapped pictures hold 8-bit indices into their map.
+    const bool mapped = (imageType & 7) == kColourMapped;
+    if (mapped && (bitsPerPixel != 8 || (mapEntryBits != 15 && mapEntryBits != 16 &&
+                                         mapEntryBits != 24 && mapEntryBits != 32)))
+    {
+        LogResourceError(UnsupportedFormatText(name));
+        return false;
+    }
+    ColourMap map;
+    const bool mapRead = mapped && mapType == 1 && reader.Skip(idLength) &&
+                         ReadColourMap(reader.GetCurrent(), reader.GetRemaining(), mapFirst,
+                                       mapLength, mapEntryBits, map);
+    std::uint32_t imageBits = bitsPerPixel == 16 ? 32 : bitsPerPixel;
+    if (mapped)
+        imageBits = mapRead ? map.imageBits : mapEntryBits == 24 ? 24 : 32;
     if (!readPixels)
     {
         image.Create(width, height, imageBits, false);
         return true;
     }
 
-    const std::size_t mapBytes = std::size_t(mapLength) * mapEntryBits / 8;
-    if (!reader.Skip(idLength) || !reader.Skip(mapBytes))
+    const std::size_t mapBytes = std::size_t(mapLength) * MapEntryBytes(mapEntryBits);
+    if ((mapped && !mapRead) || !reader.Seek(18) || !reader.Skip(idLength) ||
+        !reader.Skip(mapBytes))
     {
         LogResourceError(IncorrectFormatText(name));
         return false;
@@ -135,6 +214,21 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, const std::wstring& nam
     {
         const std::uint8_t* in = pixels + row * fileRow;
         std::uint8_t* out = image.GetRow(topDown ? height - 1u - row : row);
+        if (mapped)
+        {
+            const std::size_t outBytes = imageBits / 8;
+            for (std::uint32_t x = 0; x < width; ++x, out += outBytes)
+            {
+                if (!map.present[in[x]])
+                {
+                    image.Release();
+                    LogResourceError(IncorrectFormatText(name));
+                    return false;
+                }
+                std::memcpy(out, map.pixels[in[x]], outBytes);
+            }
+            continue;
+        }
         switch (pixelBytes)
         {
         case 1:
@@ -142,13 +236,7 @@ bool ReadTga(const std::uint8_t* data, std::size_t size, const std::wstring& nam
             break;
         case 2:
             for (std::uint32_t x = 0; x < width; ++x, in += 2, out += 4)
-            {
-                const std::uint16_t v = LoadU16(in);
-                out[0] = static_cast<std::uint8_t>(((v >> 10) & 31) << 3);
-                out[1] = static_cast<std::uint8_t>(((v >> 5) & 31) << 3);
-                out[2] = static_cast<std::uint8_t>((v & 31) << 3);
-                out[3] = (v & 0x8000) ? 255 : 0;
-            }
+                ExpandA1R5G5B5(LoadU16(in), out);
             break;
         default:
             for (std::uint32_t x = 0; x < width; ++x, in += pixelBytes, out += pixelBytes)

@@ -157,14 +157,12 @@ TEST(TgaFile, ReadsEveryLayout)
         {{24, false, true, 5}, 24},
         {{8}, 8},
         {{8, false, true}, 8},
-        {{8, true, false, 3, true}, 8},
-        {{8, false, true, 0, true}, 8},
     };
     for (const Case& test : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << "bits " << test.options.bits << " topDown " << test.options.topDown
-                     << " rle " << test.options.runLength << " map " << test.options.colourMap);
+                     << " rle " << test.options.runLength);
         Picture picture = PatternPicture(5, 4);
         // Repeated pixels so the run-length packets have runs.
         for (std::uint32_t x = 1; x < 5; ++x)
@@ -172,8 +170,53 @@ TEST(TgaFile, ReadsEveryLayout)
         Image image;
         ASSERT_TRUE(Read(ReadTga, MakeTga(picture, test.options), image));
         EXPECT_EQ(test.imageBits, image.GetBitsPerPixel());
-        // Colour-mapped 8-bit files give their indices.
         EXPECT_TRUE(MatchesPicture(image, test.imageBits == 8 ? GreyOf(picture) : picture));
+    }
+}
+
+TEST(TgaFile, ColourMappedPicturesGiveTheirMapColours)
+{
+    struct Case
+    {
+        TgaOptions options;
+        std::uint32_t imageBits;
+    };
+    const auto mapped =
+        [](std::uint32_t entryBits, bool runLength, bool topDown = false, bool grey = false)
+    {
+        TgaOptions options{8, topDown, runLength, topDown ? 3u : 0u, true, entryBits};
+        options.greyMap = grey;
+        return options;
+    };
+    const Case cases[] = {
+        {mapped(16, false), 32},
+        {mapped(16, true), 32},
+        {mapped(24, false), 24},
+        {mapped(24, true, true), 24},
+        {mapped(32, false, true), 32},
+        {mapped(32, true), 32},
+        // Greys stay an 8-bit picture of the map's greys.
+        {mapped(24, false, false, true), 8},
+        {mapped(24, true, true, true), 8},
+        // A map of greys with alpha keeps its alpha.
+        {mapped(32, false, false, true), 32},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "entry bits " << test.options.mapEntryBits << " rle "
+                     << test.options.runLength << " grey " << test.options.greyMap);
+        Picture picture = PatternPicture(5, 4);
+        for (std::uint32_t x = 1; x < 5; ++x)
+            std::copy_n(picture.At(0, 1), 4, picture.At(x, 1));
+        const Bytes file = MakeTga(picture, test.options);
+        Image image;
+        ASSERT_TRUE(Read(ReadTga, file, image));
+        EXPECT_EQ(test.imageBits, image.GetBitsPerPixel());
+        EXPECT_TRUE(MatchesPicture(image, TgaMappedPicture(picture, test.options)));
+        Image header;
+        ASSERT_TRUE(Read(ReadTga, file, header, false));
+        EXPECT_EQ(test.imageBits, header.GetBitsPerPixel());
     }
 }
 

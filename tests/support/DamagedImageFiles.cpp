@@ -85,6 +85,14 @@ std::vector<DamagedFile> DamagedTgaFiles()
         {"long_colour_map", longMap, Refusal::Incorrect},
         {"tiny_huge_rle", tinyHuge, Refusal::Incorrect},
         {"depth_15", WithBytes(plain, 16, {15}), Refusal::Unsupported},
+        // Indices past a map of 16 entries.
+        {"index_past_map", MakeTga(picture, {8, false, false, 0, true, 24, 16}),
+         Refusal::Incorrect},
+        {"cut_colour_map", Truncated(MakeTga(picture, {8, false, false, 0, true}), 18 + 700),
+         Refusal::Incorrect},
+        // Colour-mapped pictures of 16-bit indices are not read.
+        {"mapped_16_bit_indices", WithBytes(MakeTga(picture, {8, false, false, 0, true}), 16, {16}),
+         Refusal::Unsupported},
     };
 }
 

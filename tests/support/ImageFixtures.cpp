@@ -1,5 +1,6 @@
 #include "tests/support/ImageFixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -182,6 +183,42 @@ Bytes TgaPixel(const std::uint8_t* pixel, std::uint32_t bits)
 
 } // namespace
 
+std::uint8_t* TgaMapColour(std::uint32_t k, bool greyMap, std::uint8_t (&rgba)[4])
+{
+    const auto inverse = static_cast<std::uint8_t>(255 - k);
+    if (greyMap)
+        rgba[0] = rgba[1] = rgba[2] = rgba[3] = inverse;
+    else
+    {
+        rgba[0] = static_cast<std::uint8_t>(k);
+        rgba[1] = inverse;
+        rgba[2] = static_cast<std::uint8_t>(k / 2);
+        rgba[3] = static_cast<std::uint8_t>(255 - k / 2);
+    }
+    return rgba;
+}
+
+Picture TgaMappedPicture(const Picture& picture, const TgaOptions& options)
+{
+    Picture mapped = picture;
+    for (std::size_t i = 0; i < mapped.rgba.size(); i += 4)
+    {
+        std::uint8_t* pixel = &mapped.rgba[i];
+        std::uint8_t rgba[4];
+        TgaMapColour(pixel[0], options.greyMap, rgba);
+        if (options.mapEntryBits == 16)
+        {
+            for (int c = 0; c < 3; ++c)
+                rgba[c] = static_cast<std::uint8_t>(rgba[c] & 0xF8);
+            rgba[3] = rgba[3] >= 128 ? 255 : 0;
+        }
+        if (options.mapEntryBits == 24)
+            rgba[3] = 255;
+        std::copy_n(rgba, 4, pixel);
+    }
+    return mapped;
+}
+
 Bytes MakeTga(const Picture& picture, const TgaOptions& options)
 {
     ByteWriter out;
@@ -193,8 +230,8 @@ Bytes MakeTga(const Picture& picture, const TgaOptions& options)
         type |= 8;
     out.U8(type);
     out.U16(0);
-    out.U16(mapped ? 256 : 0);
-    out.U8(mapped ? 24 : 0);
+    out.U16(mapped ? options.mapLength : 0);
+    out.U8(mapped ? options.mapEntryBits : 0);
     out.U16(0);
     out.U16(0);
     out.U16(picture.width);
@@ -204,11 +241,12 @@ Bytes MakeTga(const Picture& picture, const TgaOptions& options)
     for (std::uint32_t i = 0; i < options.idLength; ++i)
         out.U8('I');
     if (mapped)
-        for (std::uint32_t k = 0; k < 256; ++k)
+        for (std::uint32_t k = 0; k < options.mapLength; ++k)
         {
-            out.U8(255 - k);
-            out.U8(k);
-            out.U8(k);
+            std::uint8_t rgba[4];
+            const Bytes entry =
+                TgaPixel(TgaMapColour(k, options.greyMap, rgba), options.mapEntryBits);
+            out.Raw(entry.data(), entry.size());
         }
     std::vector<Bytes> pixels;
     for (std::uint32_t row = 0; row < picture.height; ++row)

@@ -75,9 +75,22 @@ struct TgaOptions
     bool topDown = false;
     bool runLength = false;
     std::uint32_t idLength = 0;
-    bool colourMap = false; // an 8-bit colour-mapped file with a 256-entry map
+    // An 8-bit colour-mapped file: the red channel is the index into a map of
+    // TgaMapColour entries, written with mapEntryBits (16, 24 or 32).
+    bool colourMap = false;
+    std::uint32_t mapEntryBits = 24;
+    std::uint32_t mapLength = 256;
+    // Entries of grey only, as 8-bit grey pictures are written.
+    bool greyMap = false;
 };
 Bytes MakeTga(const Picture& picture, const TgaOptions& options = {});
+// Colour map entry k: red k, green 255 - k, blue k / 2, alpha 255 - k / 2;
+// in a grey map every channel is 255 - k.
+std::uint8_t* TgaMapColour(std::uint32_t k, bool greyMap, std::uint8_t (&rgba)[4]);
+// What a colour-mapped file of the picture holds once its map is applied:
+// the entries at their bits' precision (16: five bits a channel, alpha 0 or
+// 255; 24: opaque).
+Picture TgaMappedPicture(const Picture& picture, const TgaOptions& options);
 
 // libpng: colour types 0, 2, 3, 4, 6 with bit depth 8 or 16 (palette: 8),
 // optionally interlaced. Grey takes the red channel.
