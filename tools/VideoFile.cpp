@@ -67,6 +67,19 @@ VideoFile::VideoFile(const std::string& name) : m_name(name), m_codec(std::make_
     m_height = m_codec->info.height;
     m_frameWidth = m_codec->info.frame_width;
     m_frameHeight = m_codec->info.frame_height;
+    m_pictureX = m_codec->info.offset_x;
+    m_pictureY = m_codec->info.offset_y;
+    // A picture that does not lie inside the encoded frame is taken as the
+    // whole frame.
+    if (m_frameWidth == 0 || m_frameHeight == 0 ||
+        std::uint64_t(m_pictureX) + m_frameWidth > m_width ||
+        std::uint64_t(m_pictureY) + m_frameHeight > m_height)
+    {
+        m_frameWidth = m_width;
+        m_frameHeight = m_height;
+        m_pictureX = 0;
+        m_pictureY = 0;
+    }
     m_seekRecord = {};
     LoadSeekFile();
 }
@@ -305,7 +318,8 @@ bool VideoFile::TakeFrame()
     m_planes.uvWidth = static_cast<std::uint32_t>(c.yuv.uv_width);
     m_planes.uvHeight = static_cast<std::uint32_t>(c.yuv.uv_height);
     m_planes.uvStride = c.yuv.uv_stride;
-    m_planes.offsetX = std::min(c.info.offset_x, m_planes.yWidth);
+    m_planes.offsetX = m_pictureX;
+    m_planes.offsetY = m_pictureY;
     m_hasFrame = true;
     return true;
 }

@@ -82,8 +82,12 @@ public:
     void SetTimeScale(float scale) { m_timeScale = scale; }
     std::uint32_t GetWidth() const { return m_width; }
     std::uint32_t GetHeight() const { return m_height; }
+    // The visible picture: its size and where it starts in the encoded frame
+    // (from the top left).
     std::uint32_t GetFrameWidth() const { return m_frameWidth; }
     std::uint32_t GetFrameHeight() const { return m_frameHeight; }
+    std::uint32_t GetPictureX() const { return m_pictureX; }
+    std::uint32_t GetPictureY() const { return m_pictureY; }
     std::int32_t GetFrameNumber() const { return m_frameNumber; }
     double GetCurrentTime() const { return m_currentTime; }
     std::int32_t GetState() const { return m_state; }
@@ -121,6 +125,8 @@ private:
     std::uint32_t m_height = 0;
     std::uint32_t m_frameWidth = 0;
     std::uint32_t m_frameHeight = 0;
+    std::uint32_t m_pictureX = 0;
+    std::uint32_t m_pictureY = 0;
     std::unique_ptr<ZephraEngine::FileBinary> m_file;
     std::unique_ptr<Codec> m_codec;
     std::int32_t m_frameNumber = 0;

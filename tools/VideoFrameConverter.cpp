@@ -76,13 +76,6 @@ void Store(std::uint8_t* out, std::uint32_t pixel)
     std::memcpy(out, &pixel, 4);
 }
 
-std::uint8_t AlphaSample(const VideoPlanes& planes, const std::uint8_t* yRow,
-                         const std::uint8_t* vRow, std::uint32_t x)
-{
-    const std::uint32_t at = planes.offsetX + x;
-    return kTables.clamped[kTables.luma[yRow[at]] + kTables.redV[vRow[at >> 1]] - kClampLow];
-}
-
 // Columns and rows a set of planes can give from its picture offset on.
 std::uint32_t UsableColumns(const VideoPlanes& planes)
 {
@@ -92,7 +85,30 @@ std::uint32_t UsableColumns(const VideoPlanes& planes)
 
 std::uint32_t UsableRows(const VideoPlanes& planes)
 {
-    return std::min(planes.yHeight, planes.uvHeight * 2);
+    const std::uint32_t height = std::min(planes.yHeight, planes.uvHeight * 2);
+    return height > planes.offsetY ? height - planes.offsetY : 0;
+}
+
+// The rows of the planes that hold a row of the picture.
+struct PlaneRows
+{
+    const std::uint8_t* y;
+    const std::uint8_t* u;
+    const std::uint8_t* v;
+};
+
+PlaneRows RowsOf(const VideoPlanes& planes, std::uint32_t pictureRow)
+{
+    const std::uint32_t row = planes.offsetY + pictureRow;
+    return {planes.y + std::ptrdiff_t(row) * planes.yStride,
+            planes.u + std::ptrdiff_t(row >> 1) * planes.uvStride,
+            planes.v + std::ptrdiff_t(row >> 1) * planes.uvStride};
+}
+
+std::uint8_t AlphaSample(const VideoPlanes& planes, const PlaneRows& rows, std::uint32_t x)
+{
+    const std::uint32_t at = planes.offsetX + x;
+    return kTables.clamped[kTables.luma[rows.y[at]] + kTables.redV[rows.v[at >> 1]] - kClampLow];
 }
 
 const ZephraEngine::Image* FittingPicture(const ZephraEngine::Image* picture, std::uint32_t width,
@@ -158,8 +174,13 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
     const std::uint32_t stillStep = still != nullptr ? still->GetBytesPerPixel() : 0;
     const bool stillIsBgr = still != nullptr && still->GetFormatCode() == 5;
     const std::uint32_t half = (columns & ~1u) / 2;
+    // The colour picture's first column in its planes, and the chroma
+    // columns its columns take.
+    const std::uint32_t left = colour != nullptr ? colour->offsetX : 0;
+    const std::uint32_t chromaFirst = left >> 1;
+    const std::uint32_t chromaColumns =
+        columns != 0 ? ((left + columns - 1) >> 1) - chromaFirst + 1 : 0;
     // Chroma terms of the last chroma row, for opaque pictures.
-    const std::uint32_t chromaColumns = (columns + 1) / 2;
     std::vector<ChromaTerms> chroma;
     if (colour != nullptr && alpha == nullptr && mask == nullptr && !sources.alphaInSameFile)
         chroma.resize(chromaColumns);
@@ -173,19 +194,14 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
             continue;
         std::uint8_t* outRow = out + std::size_t(r) * outStride * 4;
         const std::uint8_t* maskRow = mask != nullptr ? mask->GetRow(r) : nullptr;
-        const std::uint8_t* alphaY = nullptr;
-        const std::uint8_t* alphaV = nullptr;
-        if (alpha != nullptr)
-        {
-            alphaY = alpha->y + std::ptrdiff_t(videoRow) * alpha->yStride;
-            alphaV = alpha->v + std::ptrdiff_t(videoRow >> 1) * alpha->uvStride;
-        }
+        const PlaneRows alphaRows =
+            alpha != nullptr ? RowsOf(*alpha, videoRow) : PlaneRows{nullptr, nullptr, nullptr};
         if (colour == nullptr)
         {
             const std::uint8_t* stillRow = still->GetRow(r);
             for (std::uint32_t x = 0; x < columns; ++x, stillRow += stillStep)
             {
-                std::uint32_t a = AlphaSample(*alpha, alphaY, alphaV, x);
+                std::uint32_t a = AlphaSample(*alpha, alphaRows, x);
                 if (maskRow != nullptr)
                     a = (maskRow[std::size_t(x) * maskStep] * a) >> 8;
                 std::uint32_t pixel = kBlankPixel;
@@ -206,15 +222,18 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
             continue;
         }
 
-        const std::uint8_t* yRow = colour->y + std::ptrdiff_t(videoRow) * colour->yStride;
-        const std::uint8_t* uRow = colour->u + std::ptrdiff_t(videoRow >> 1) * colour->uvStride;
-        const std::uint8_t* vRow = colour->v + std::ptrdiff_t(videoRow >> 1) * colour->uvStride;
+        // Columns count from the picture's first column; chroma is indexed
+        // from the planes' first, as the picture may start at an odd column.
+        const PlaneRows colourRows = RowsOf(*colour, videoRow);
+        const std::uint8_t* yRow = colourRows.y + left;
+        const std::uint8_t* uRow = colourRows.u;
+        const std::uint8_t* vRow = colourRows.v;
         if (sources.alphaInSameFile)
         {
             for (std::uint32_t x = 0; x < columns; ++x)
             {
-                const std::uint8_t u = uRow[x >> 1];
-                const std::uint8_t v = vRow[x >> 1];
+                const std::uint8_t u = uRow[(left + x) >> 1];
+                const std::uint8_t v = vRow[(left + x) >> 1];
                 if (x < half)
                     Store(outRow + std::size_t(x) * 4, Pixel(yRow[x], u, v, 255));
                 else
@@ -226,17 +245,18 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
             }
             continue;
         }
-        if (alphaY == nullptr && maskRow == nullptr)
+        if (alphaRows.y == nullptr && maskRow == nullptr)
         {
             // Opaque: the chroma terms of a 2 x 2 block are looked up once,
             // for the first of its two rows.
-            if (static_cast<std::int64_t>(videoRow >> 1) != chromaRowCached)
+            const std::uint32_t chromaRow = (colour->offsetY + videoRow) >> 1;
+            if (static_cast<std::int64_t>(chromaRow) != chromaRowCached)
             {
-                chromaRowCached = videoRow >> 1;
+                chromaRowCached = chromaRow;
                 for (std::uint32_t c = 0; c < chromaColumns; ++c)
                 {
-                    const std::uint8_t u = uRow[c];
-                    const std::uint8_t v = vRow[c];
+                    const std::uint8_t u = uRow[chromaFirst + c];
+                    const std::uint8_t v = vRow[chromaFirst + c];
                     chroma[c] = {kTables.redV[v] - kClampLow,
                                  kTables.greenU[u] + kTables.greenV[v] - kClampLow,
                                  kTables.blueU[u] - kClampLow};
@@ -245,7 +265,7 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
             for (std::uint32_t x = 0; x < columns; ++x)
             {
                 const int luma = kTables.luma[yRow[x]];
-                const ChromaTerms& terms = chroma[x >> 1];
+                const ChromaTerms& terms = chroma[((left + x) >> 1) - chromaFirst];
                 Store(outRow + std::size_t(x) * 4,
                       kTables.red[luma + terms.red] | kTables.green[luma + terms.green] |
                           kTables.blue[luma + terms.blue] | 0xFF000000u);
@@ -255,13 +275,15 @@ void VideoFrameConverter::Convert(const VideoFrameSources& sources, std::uint32_
         for (std::uint32_t x = 0; x < columns; ++x)
         {
             std::uint32_t a = 255;
-            if (alphaY != nullptr)
-                a = AlphaSample(*alpha, alphaY, alphaV, x);
+            if (alphaRows.y != nullptr)
+                a = AlphaSample(*alpha, alphaRows, x);
             if (maskRow != nullptr)
                 a = (maskRow[std::size_t(x) * maskStep] * a) >> 8;
+            const std::uint32_t chromaColumn = (left + x) >> 1;
             Store(outRow + std::size_t(x) * 4,
                   a < 3 ? kBlankPixel
-                        : Pixel(yRow[x], uRow[x >> 1], vRow[x >> 1], static_cast<std::uint8_t>(a)));
+                        : Pixel(yRow[x], uRow[chromaColumn], vRow[chromaColumn],
+                                static_cast<std::uint8_t>(a)));
         }
     }
 }

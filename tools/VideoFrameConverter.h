@@ -29,9 +29,10 @@ struct VideoPlanes
     std::uint32_t uvWidth = 0;
     std::uint32_t uvHeight = 0;
     std::int32_t uvStride = 0;
-    // Where the visible picture starts across; the alpha video is read from
-    // there.
+    // Where the visible picture starts in the planes (from the top left);
+    // the picture is read from there.
     std::uint32_t offsetX = 0;
+    std::uint32_t offsetY = 0;
 };
 
 struct VideoFrameSources
@@ -49,9 +50,9 @@ struct VideoFrameSources
 class VideoFrameConverter
 {
 public:
-    // Writes videoWidth x videoHeight pixels into out (rows of outStride
-    // pixels, 4 bytes each). Planes smaller than the video only fill what
-    // they hold; nothing outside the video area is touched.
+    // Writes videoWidth x videoHeight pixels of the pictures into out (rows
+    // of outStride pixels, 4 bytes each). Planes smaller than the video only
+    // fill what they hold; nothing outside the video area is touched.
     static void Convert(const VideoFrameSources& sources, std::uint32_t videoWidth,
                         std::uint32_t videoHeight, std::uint8_t* out, std::uint32_t outStride);
 

@@ -145,8 +145,8 @@ void VideoPlayer::OpenFiles()
         }
         if (!m_alphaVideo)
             m_alphaVideo = std::make_unique<VideoFile>(m_files.alphaFile);
-        m_videoWidth = m_alphaVideo->GetWidth();
-        m_videoHeight = m_alphaVideo->GetHeight();
+        m_videoWidth = m_alphaVideo->GetFrameWidth();
+        m_videoHeight = m_alphaVideo->GetFrameHeight();
         if (m_texture == nullptr)
             CreateTexture(m_requestedSize);
         LoadPictures();
@@ -159,19 +159,22 @@ void VideoPlayer::OpenFiles()
         if (!m_alphaInSameFile && !m_files.alphaFile.empty() && !m_alphaVideo)
         {
             auto alpha = std::make_unique<VideoFile>(m_files.alphaFile);
-            // Its planes are read at the colour video's places.
-            if (alpha->GetWidth() == m_colourVideo->GetWidth() &&
-                alpha->GetHeight() == m_colourVideo->GetHeight())
+            // Its picture is read at the colour picture's places.
+            if (alpha->GetFrameWidth() == m_colourVideo->GetFrameWidth() &&
+                alpha->GetFrameHeight() == m_colourVideo->GetFrameHeight())
                 m_alphaVideo = std::move(alpha);
             else
                 LogError(L"VideoPlayer: Alpha video '" + NarrowToWide(m_files.alphaFile) +
-                         L"' size (" + SizeText(alpha->GetWidth(), alpha->GetHeight()) +
+                         L"' size (" + SizeText(alpha->GetFrameWidth(), alpha->GetFrameHeight()) +
                          L") is not equal to video '" + NarrowToWide(m_files.colourFile) +
                          L"' size (" +
-                         SizeText(m_colourVideo->GetWidth(), m_colourVideo->GetHeight()) + L")'!");
+                         SizeText(m_colourVideo->GetFrameWidth(), m_colourVideo->GetFrameHeight()) +
+                         L")'!");
         }
-        m_videoWidth = m_colourVideo->GetWidth();
-        m_videoHeight = m_colourVideo->GetHeight();
+        // The picture the stream's header places inside its encoded frame;
+        // the encoder's padding around it is never shown.
+        m_videoWidth = m_colourVideo->GetFrameWidth();
+        m_videoHeight = m_colourVideo->GetFrameHeight();
         if (m_texture == nullptr)
             CreateTexture(m_alphaInSameFile ? Vector2{static_cast<float>(m_videoWidth),
                                                       static_cast<float>(m_videoHeight)}

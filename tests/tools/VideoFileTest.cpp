@@ -97,6 +97,21 @@ TEST_F(VideoFileTest, HeaderGivesEncodedAndVisibleSizes)
     EXPECT_EQ(48u, video.GetHeight());
     EXPECT_EQ(60u, video.GetFrameWidth());
     EXPECT_EQ(44u, video.GetFrameHeight());
+    EXPECT_EQ(0u, video.GetPictureX());
+    EXPECT_EQ(0u, video.GetPictureY());
+    // A picture placed inside its frame, as the example encoder centres it.
+    spec.width = 33;
+    spec.height = 17;
+    spec.pictureX = 6;
+    spec.pictureY = 6;
+    Write("placed", spec);
+    VideoFile placed("placed.ogv");
+    EXPECT_EQ(48u, placed.GetWidth());
+    EXPECT_EQ(32u, placed.GetHeight());
+    EXPECT_EQ(33u, placed.GetFrameWidth());
+    EXPECT_EQ(17u, placed.GetFrameHeight());
+    EXPECT_EQ(6u, placed.GetPictureX());
+    EXPECT_EQ(6u, placed.GetPictureY());
     EXPECT_EQ(VideoFile::STATE_STOPPED, video.GetState());
     EXPECT_TRUE(video.HasIndex());
     EXPECT_EQ(VideoFile::SEEK_INDEX_LOADED, video.GetSeekState());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -207,6 +208,57 @@ TEST(VideoFrameConverter, StillPictureKeepsItsTrueColours)
     Target out(2, 2);
     VideoFrameConverter::Convert({.still = &still}, 2, 2, out.bytes.data(), 2);
     EXPECT_EQ((Bgra{0xEE, 0xEE, 0xEE, 0xEE}), out.At(0, 0));
+}
+
+TEST(VideoFrameConverter, PicturesAreReadFromTheirPlaceInThePlanes)
+{
+    // 7 x 3 pictures inside 16 x 8 planes, at an even and an odd column; the
+    // alpha picture lies elsewhere in its own planes.
+    for (const auto& [left, top] : {std::pair{6u, 2u}, std::pair{5u, 3u}})
+    {
+        SCOPED_TRACE(testing::Message() << "at " << left << ", " << top);
+        SyntheticPlanes colour(16, 8, 0);
+        SyntheticPlanes alpha(16, 8, 0);
+        for (std::uint32_t row = 0; row < 8; ++row)
+            for (std::uint32_t x = 0; x < 16; ++x)
+            {
+                colour.Y(x, row) = static_cast<std::uint8_t>(20 + x * 10 + row);
+                alpha.Y(x, row) = static_cast<std::uint8_t>(100 + x * 8 + row * 2);
+                colour.U(x / 2, row / 2) = static_cast<std::uint8_t>(60 + x / 2 * 15 + row / 2);
+                colour.V(x / 2, row / 2) = static_cast<std::uint8_t>(200 - x / 2 * 10 - row / 2);
+            }
+        VideoPlanes c = colour.Planes();
+        c.offsetX = left;
+        c.offsetY = top;
+        VideoPlanes a = alpha.Planes();
+        a.offsetX = 2;
+        a.offsetY = 4;
+        Target opaque(8, 4);
+        VideoFrameConverter::Convert({.colour = &c}, 7, 3, opaque.bytes.data(), 8);
+        Target blended(8, 4);
+        VideoFrameConverter::Convert({.colour = &c, .alpha = &a}, 7, 3, blended.bytes.data(), 8);
+        const auto expected = [&](std::uint32_t x, std::uint32_t row, std::uint8_t alphaValue)
+        {
+            const std::uint32_t px = left + x;
+            const std::uint32_t py = top + row;
+            const std::uint32_t pixel = VideoFrameConverter::Pixel(
+                colour.Y(px, py), colour.U(px / 2, py / 2), colour.V(px / 2, py / 2), alphaValue);
+            Bgra bgra;
+            std::memcpy(bgra.data(), &pixel, 4);
+            return bgra;
+        };
+        for (std::uint32_t row = 0; row < 3; ++row)
+            for (std::uint32_t x = 0; x < 7; ++x)
+            {
+                SCOPED_TRACE(testing::Message() << "picture pixel " << x << ", " << row);
+                EXPECT_EQ(expected(x, row, 255), opaque.At(x, 2 - row));
+                const std::uint8_t alphaValue = VideoFrameConverter::Red(
+                    alpha.Y(2 + x, 4 + row), alpha.V((2 + x) / 2, (4 + row) / 2));
+                EXPECT_EQ(expected(x, row, alphaValue), blended.At(x, 2 - row));
+            }
+        EXPECT_EQ((Bgra{0xEE, 0xEE, 0xEE, 0xEE}), opaque.At(7, 0));
+        EXPECT_EQ((Bgra{0xEE, 0xEE, 0xEE, 0xEE}), opaque.At(0, 3));
+    }
 }
 
 TEST(VideoFrameConverter, SmallerPlanesFillOnlyWhatTheyHold)

@@ -1,6 +1,9 @@
 #include "tools/VideoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -485,6 +488,121 @@ TEST_F(VideoPlayerTest, AlphaVideoOfAnotherSizeIsIgnored)
     Step(*player, 300);
     EXPECT_EQ(3, ShownFrame(*player));
     EXPECT_EQ(255, Pixels(*player)->GetRow(24)[32 * 4 + 3]);
+}
+
+// A picture placed inside its encoded frame, black around it; luma gives
+// its pixels by their place in the picture.
+VideoSpec PictureInPadding(std::uint32_t width, std::uint32_t height, std::uint32_t left,
+                           std::uint32_t top,
+                           std::function<std::uint8_t(std::uint32_t, std::uint32_t)> luma)
+{
+    VideoSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.pictureX = left;
+    spec.pictureY = top;
+    spec.frames = 2;
+    spec.content = [=](std::uint32_t, YuvFrame& frame)
+    {
+        frame.Fill(16);
+        for (std::uint32_t row = 0; row < height; ++row)
+            for (std::uint32_t x = 0; x < width; ++x)
+                frame.y[std::size_t(top + row) * frame.width + left + x] = luma(x, row);
+    };
+    return spec;
+}
+
+// The green of a texture pixel of luma 200 and 100 (neutral chroma).
+constexpr int kGreen200 = 214;
+constexpr int kGreen100 = 97;
+
+TEST_F(VideoPlayerTest, ShowsThePictureInsideItsEncodedFrame)
+{
+    const struct
+    {
+        std::uint32_t width, height, left, top, textureWidth, textureHeight;
+    } cases[] = {
+        // Placed as the example encoder centres them.
+        {33, 17, 6, 6, 64, 32},
+        {175, 97, 0, 6, 256, 128},
+        {2, 2, 6, 6, 2, 2},
+        {64, 48, 0, 0, 64, 64},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.width << " x " << c.height << " at " << c.left << ", " << c.top);
+        // Bright on the left, darker on the right (flat when tiny).
+        const std::uint32_t split = c.width < 16 ? c.width : c.width / 2;
+        const std::string name = "picture" + std::to_string(n++);
+        WriteVideo(name, PictureInPadding(c.width, c.height, c.left, c.top,
+                                          [=](std::uint32_t x, std::uint32_t)
+                                          { return x < split ? 200 : 100; }));
+        auto player = MakePlayer(name + ".ogv");
+        player->Play();
+        EXPECT_EQ(c.width, player->GetVideoWidth());
+        EXPECT_EQ(c.height, player->GetVideoHeight());
+        EXPECT_EQ(float(c.width), player->GetWindow()->GetSize().x);
+        EXPECT_EQ(float(c.height), player->GetWindow()->GetSize().y);
+        const std::vector<Vector2> uv = QuadTexCoords(*player->GetWindow());
+        ASSERT_EQ(4u, uv.size());
+        EXPECT_EQ(float(c.width) / float(c.textureWidth), uv[1].x);
+        EXPECT_EQ(float(c.height) / float(c.textureHeight), uv[1].y);
+        const ZephraEngine::Image& image = *Pixels(*player);
+        ASSERT_EQ(c.textureWidth, image.GetWidth());
+        ASSERT_EQ(c.textureHeight, image.GetHeight());
+        // Every pixel of the picture in its place (the coder blurs the
+        // columns next to the split), none of the padding; the rest of the
+        // texture stays clear.
+        int wrong = 0;
+        for (std::uint32_t row = 0; row < c.height; ++row)
+            for (std::uint32_t x = 0; x < c.width; ++x)
+            {
+                const std::uint8_t* pixel = image.GetRow(row) + x * 4;
+                const bool nearSplit = x + 3 >= split && x < split + 3 && split != c.width;
+                const int green = x < split ? kGreen200 : kGreen100;
+                if (pixel[3] != 255 || (!nearSplit && std::abs(pixel[1] - green) > 12))
+                    ++wrong;
+            }
+        EXPECT_EQ(0, wrong);
+        if (c.width < c.textureWidth)
+        {
+            EXPECT_EQ(0, image.GetRow(0)[c.width * 4 + 3]);
+        }
+        if (c.height < c.textureHeight)
+        {
+            EXPECT_EQ(0, image.GetRow(c.height)[3]);
+        }
+    }
+}
+
+TEST_F(VideoPlayerTest, AlphaVideoIsReadFromItsOwnPicture)
+{
+    WriteVideo("colour",
+               PictureInPadding(33, 17, 6, 6, [](std::uint32_t, std::uint32_t) { return 200; }));
+    // The same picture size placed elsewhere in the same frame size: opaque
+    // in its top rows, clear below.
+    WriteVideo("alpha", PictureInPadding(33, 17, 2, 10,
+                                         [](std::uint32_t, std::uint32_t row)
+                                         { return row < 8 ? 235 : 16; }));
+    auto player = MakePlayer("colour.ogv", "alpha.ogv");
+    player->Play();
+    ASSERT_NE(nullptr, player->GetAlphaVideo());
+    ASSERT_EQ(17u, player->GetVideoHeight());
+    const ZephraEngine::Image& image = *Pixels(*player);
+    int wrong = 0;
+    for (std::uint32_t row = 0; row < 17; ++row)
+    {
+        if (row >= 5 && row < 11)
+            continue; // blurred by the coder, as are a few clear pixels
+        // Texture row 16 - row shows picture row row.
+        const std::uint8_t* pixels = image.GetRow(16 - row);
+        for (std::uint32_t x = 0; x < 33; ++x)
+            if (row < 8 ? pixels[x * 4 + 3] < 240 : pixels[x * 4 + 3] > 16)
+                ++wrong;
+    }
+    EXPECT_EQ(0, wrong);
 }
 
 // The sound track follows the player through a real catalogue on the manual

@@ -60,12 +60,12 @@ GeneratedVideo MakeTheoraVideo(const VideoSpec& spec)
 {
     th_info info;
     th_info_init(&info);
-    info.frame_width = (spec.width + 15) & ~15u;
-    info.frame_height = (spec.height + 15) & ~15u;
+    info.frame_width = (spec.pictureX + spec.width + 15) & ~15u;
+    info.frame_height = (spec.pictureY + spec.height + 15) & ~15u;
     info.pic_width = spec.width;
     info.pic_height = spec.height;
-    info.pic_x = 0;
-    info.pic_y = 0;
+    info.pic_x = spec.pictureX;
+    info.pic_y = spec.pictureY;
     info.fps_numerator = spec.fps;
     info.fps_denominator = 1;
     info.aspect_numerator = 1;
@@ -98,6 +98,8 @@ GeneratedVideo MakeTheoraVideo(const VideoSpec& spec)
     YuvFrame frame;
     frame.width = info.frame_width;
     frame.height = info.frame_height;
+    frame.pictureX = spec.pictureX;
+    frame.pictureY = spec.pictureY;
     frame.y.resize(std::size_t(frame.width) * frame.height);
     frame.u.resize(std::size_t(frame.width / 2) * (frame.height / 2));
     frame.v.resize(frame.u.size());

@@ -17,11 +17,14 @@ namespace TestSupport
 {
 
 // One frame to encode: the encoded size (multiples of 16), 4:2:0, top row
-// first; the chroma planes are half size each way.
+// first; the chroma planes are half size each way. The picture starts at
+// pictureX, pictureY.
 struct YuvFrame
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::uint32_t pictureX = 0;
+    std::uint32_t pictureY = 0;
     std::vector<std::uint8_t> y;
     std::vector<std::uint8_t> u;
     std::vector<std::uint8_t> v;
@@ -34,9 +37,12 @@ struct YuvFrame
 
 struct VideoSpec
 {
-    // The visible picture; the encoded frame is rounded up to 16.
+    // The visible picture and where it starts (from the top left); the
+    // encoded frame is rounded up to 16 around both.
     std::uint32_t width = 64;
     std::uint32_t height = 48;
+    std::uint32_t pictureX = 0;
+    std::uint32_t pictureY = 0;
     std::uint32_t frames = 30;
     std::uint32_t fps = 10;
     // Forced key-frame interval.
