@@ -88,34 +88,36 @@ protected:
 
 TEST_F(VideoFileTest, HeaderGivesEncodedAndVisibleSizes)
 {
-    VideoSpec spec;
-    spec.width = 60;
-    spec.height = 44;
-    Write("odd", spec);
-    VideoFile video("odd.ogv");
-    EXPECT_EQ(64u, video.GetWidth());
-    EXPECT_EQ(48u, video.GetHeight());
-    EXPECT_EQ(60u, video.GetFrameWidth());
-    EXPECT_EQ(44u, video.GetFrameHeight());
-    EXPECT_EQ(0u, video.GetPictureX());
-    EXPECT_EQ(0u, video.GetPictureY());
-    // A picture placed inside its frame, as the example encoder centres it.
-    spec.width = 33;
-    spec.height = 17;
-    spec.pictureX = 6;
-    spec.pictureY = 6;
-    Write("placed", spec);
-    VideoFile placed("placed.ogv");
-    EXPECT_EQ(48u, placed.GetWidth());
-    EXPECT_EQ(32u, placed.GetHeight());
-    EXPECT_EQ(33u, placed.GetFrameWidth());
-    EXPECT_EQ(17u, placed.GetFrameHeight());
-    EXPECT_EQ(6u, placed.GetPictureX());
-    EXPECT_EQ(6u, placed.GetPictureY());
-    EXPECT_EQ(VideoFile::STATE_STOPPED, video.GetState());
-    EXPECT_TRUE(video.HasIndex());
-    EXPECT_EQ(VideoFile::SEEK_INDEX_LOADED, video.GetSeekState());
-    EXPECT_FALSE(video.HasFrame());
+    const struct
+    {
+        const char* name;
+        std::uint32_t width, height, left, top, encodedWidth, encodedHeight;
+    } cases[] = {
+        {"odd", 60, 44, 0, 0, 64, 48},
+        // Placed inside its frame as the example encoder centres it.
+        {"placed", 33, 17, 6, 6, 48, 32},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VideoSpec spec;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.pictureX = c.left;
+        spec.pictureY = c.top;
+        Write(c.name, spec);
+        VideoFile video(std::string(c.name) + ".ogv");
+        EXPECT_EQ(c.encodedWidth, video.GetWidth());
+        EXPECT_EQ(c.encodedHeight, video.GetHeight());
+        EXPECT_EQ(c.width, video.GetFrameWidth());
+        EXPECT_EQ(c.height, video.GetFrameHeight());
+        EXPECT_EQ(c.left, video.GetPictureX());
+        EXPECT_EQ(c.top, video.GetPictureY());
+        EXPECT_EQ(VideoFile::STATE_STOPPED, video.GetState());
+        EXPECT_TRUE(video.HasIndex());
+        EXPECT_EQ(VideoFile::SEEK_INDEX_LOADED, video.GetSeekState());
+        EXPECT_FALSE(video.HasFrame());
+    }
 }
 
 TEST_F(VideoFileTest, DecodesUpToThePlayTime)
