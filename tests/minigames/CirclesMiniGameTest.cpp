@@ -131,6 +131,17 @@ TEST_F(CirclesMiniGameTest, ARingTurnMovesItsSixChipsOnePlace)
     EXPECT_EQ(before, ChipPlaces(Game()));
 }
 
+TEST_F(CirclesMiniGameTest, WordsBetweenChipsAreNoChips)
+{
+    Restart(ContentKit::WithStrayWords(ContentKit::SolvableCirclesConfig(kSequence)));
+    OpenActive(*m_harness);
+    EXPECT_EQ(StartPlaces(), ChipPlaces(Game()));
+    ExpectChipsOnPlaces();
+    for (const int ring : kSequence)
+        TurnRing(ring);
+    EXPECT_TRUE(Game().IsCompleted());
+}
+
 TEST_F(CirclesMiniGameTest, ATurnTakesAThirdOfASecondAndIgnoresClicks)
 {
     OpenActive(*m_harness);
