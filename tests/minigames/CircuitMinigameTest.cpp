@@ -406,7 +406,7 @@ TEST(CircuitMinigame, ContentFaultsAbortNamingTheFileAndTheElement)
                                       ? Gameplay::kResetLayer
                                       : Gameplay::kBackLayer;
         Install(harness, CircuitContent::TwoLevelField(), {other});
-        EXPECT_EQ(L"Mini game 'second_floor': the scene has no layer '" +
+        EXPECT_EQ(L"Mini game 'second_floor': cannot find layer '" +
                       ZephraEngine::NarrowToWide(missing) + L"'!",
                   SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }

@@ -478,7 +478,7 @@ TEST(ColonyOfAntsMinigame, AMissingLayerIsFatal)
                 layers.push_back(layer);
         }
         Install(harness, layers);
-        EXPECT_EQ(L"Mini game 'hallway': the scene has no layer '" +
+        EXPECT_EQ(L"Mini game 'hallway': cannot find layer '" +
                       ZephraEngine::NarrowToWide(missing) + L"'!",
                   SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }
