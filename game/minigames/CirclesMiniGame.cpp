@@ -333,6 +333,19 @@ void Gameplay::Complete(bool skipped)
     }
 }
 
+void Gameplay::SoftReset()
+{
+    if (m_skipStarted->empty())
+        return;
+    m_rotating = false;
+    ClearGlowFlags();
+    for (std::int32_t i = 0; i < kPlaces; ++i)
+    {
+        m_places[i].chip = i;
+        PutChip(*m_chips[i], i);
+    }
+}
+
 std::unique_ptr<VovizUrozez::MiniGameStateBase> Gameplay::CreateState() const
 {
     return std::make_unique<MiniGameCirclesState>();
