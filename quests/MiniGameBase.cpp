@@ -129,8 +129,8 @@ SceneTools::SceneLayer& FindLayer(const MiniGameBase& game, const std::string& p
         (withSprite ? layer->GetSprite() != nullptr && layer->GetSprite()->GetControl() != nullptr
                     : layer->GetControl() != nullptr);
     if (!usable)
-        QuestAbort(L"Mini game '" + Wide(game.GetName()) + L"': the scene has no layer '" +
-                   Wide(path) + L"'!");
+        QuestAbort(L"Mini game '" + Wide(game.GetName()) + L"': cannot find layer '" + Wide(path) +
+                   L"'!");
     return *layer;
 }
 

@@ -74,21 +74,7 @@ std::vector<std::string> QuestItem::ParseGlints(std::string text)
     // Keeps bytes from 0x80 up, so UTF-8 names survive.
     ZephraEngine::RemoveNonGraphic(text);
     std::vector<std::string> names;
-    if (!text.empty() && text.front() == '|')
-        text.erase(0, 1);
-    if (!text.empty() && text.back() == '|')
-        text.pop_back();
-    if (text.empty())
-        return names;
-    std::size_t start = 0;
-    while (true)
-    {
-        const std::size_t bar = text.find('|', start);
-        names.push_back(text.substr(start, bar == std::string::npos ? bar : bar - start));
-        if (bar == std::string::npos)
-            break;
-        start = bar + 1;
-    }
+    ZephraEngine::Split(text, '|', names);
     return names;
 }
 

@@ -43,9 +43,9 @@ public:
     // Not solved, and every dependency solved.
     bool IsOpen() const;
 
-    // Splits a "glints" value: controls and ASCII spaces go first, one
-    // separator at each end is dropped, an empty name between two
-    // separators stays.
+    // Splits a "glints" value as the engine's Split does: controls and ASCII
+    // spaces go first, every separator at either end is dropped, an empty
+    // name between two separators stays.
     static std::vector<std::string> ParseGlints(std::string text);
     // The C library's reading; a value that is not finite is logged as an
     // error naming what and reads 0.5.

@@ -1,6 +1,9 @@
 #include "tools/GUIGameCursorBase.h"
 
+#include <string>
+
 #include "engine/core/Config.h"
+#include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
@@ -38,15 +41,15 @@ void GUIGameCursorBase::DestroyWindow(GUIWindow* window)
 void GUIGameCursorBase::AddCursor(GUIWindow* window, const ZephraEngine::Vector2& hotSpot,
                                   std::uint32_t id, std::int32_t resourceId)
 {
-    window->SetVisible(false);
-    const auto found = m_cursors.find(id);
-    if (found != m_cursors.end())
+    if (m_cursors.contains(id))
     {
-        // The rejected window would otherwise live on, hidden, with no owner.
-        if (found->second.record->window != window)
-            DestroyWindow(window);
+        // The caller still owns the window it offered: leave it as it is.
+        ZephraEngine::MessageManager::instance->Error(
+            L"(GUIGameCursorBase::AddCursor): The cursor id " + std::to_wstring(id) +
+            L" is taken already");
         return;
     }
+    window->SetVisible(false);
     Entry entry;
     entry.resourceId = resourceId;
     entry.record = std::make_unique<CursorRecord>(CursorRecord{window, hotSpot});

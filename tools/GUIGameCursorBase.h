@@ -51,7 +51,8 @@ public:
 
     // Takes window (hidden from now on) as the cursor id; the window's
     // upper-left corner sits at the mouse point moved by hotSpot. An id
-    // registered already keeps its first window.
+    // registered already keeps its first window; the one offered stays the
+    // caller's, untouched, and the duplicate is logged.
     void AddCursor(ZephraEngine::GUIWindow* window, const ZephraEngine::Vector2& hotSpot,
                    std::uint32_t id, std::int32_t resourceId);
     // An id that is not registered leaves the current cursor shown.

@@ -267,9 +267,11 @@ void VideoFile::ReadHeaders()
 
 void VideoFile::Start()
 {
+    // A closed file only reads its headers again and stays stopped; the next
+    // Start plays.
     if (m_state == STATE_FILE_OPEN)
         Open();
-    if (m_state == STATE_STOPPED || m_state == 4 || m_state == STATE_FINISHED)
+    else if (m_state == STATE_STOPPED || m_state == 4 || m_state == STATE_FINISHED)
         m_state = STATE_PLAYING;
 }
 

@@ -59,7 +59,7 @@ public:
     // From the start of the file: headers, then the decoder; state 2.
     // Throws Error for a file that is not a usable Theora stream.
     void Open();
-    // State 1 opens first; then 2, 4 and 5 become 3.
+    // State 1 opens (state 2, stopped); 2, 4 and 5 become 3.
     void Start();
     // Releases the decoder and the Ogg records; state 1.
     void Close();

@@ -526,6 +526,17 @@ XMLNode<T>* XMLNode<T>::GetChild(const char* name)
 }
 
 template <typename T>
+std::vector<XMLNode<T>*> XMLNode<T>::GetElementChildren() const
+{
+    std::vector<XMLNode*> elements;
+    elements.reserve(m_children.size());
+    for (const NameRecord* record : m_children)
+        if (record->name[0] != '\0')
+            elements.push_back(record->node);
+    return elements;
+}
+
+template <typename T>
 void XMLNode<T>::AppendAttribute(const char* name, const T* value)
 {
     AttributeRecord* record = NewAttributeRecord<T>(name != nullptr ? name : "", value);

@@ -107,6 +107,9 @@ public:
     XMLNode* GetParent() const { return m_parent; }
     // Document order.
     const std::vector<NameRecord*>& GetChildren() const { return m_children; }
+    // The element children in document order, without the nameless nodes
+    // the parser keeps for text runs.
+    std::vector<XMLNode*> GetElementChildren() const;
     // Document order until the first lookup, name order after it.
     const std::vector<AttributeRecord*>& GetAttributes() const { return m_attributes; }
 

@@ -135,8 +135,8 @@ void Gameplay::ReadConfiguration(std::vector<ChipEntry>& entries)
     GetContext().node->ReadStringAttribute("config_file_name", name);
     const MiniGameConfigFile file(GetName(), L"configuration", name);
     GameTools::XMLNode<char>& root = file.Root();
-    const auto& children = root.GetChildren();
-    if (children.size() < static_cast<std::size_t>(kPlaces))
+    const auto chips = root.GetElementChildren();
+    if (chips.size() < static_cast<std::size_t>(kPlaces))
         file.Fault(L"has fewer than 19 chips!");
     const char* sequence = root.GetAttribute("skip_sequence");
     if (sequence == nullptr)
@@ -166,7 +166,7 @@ void Gameplay::ReadConfiguration(std::vector<ChipEntry>& entries)
     entries.resize(kPlaces);
     for (std::int32_t i = 0; i < kPlaces; ++i)
     {
-        GameTools::XMLNode<char>& child = *children[i]->node;
+        GameTools::XMLNode<char>& child = *chips[i];
         child.ReadStringAttribute("texture", entries[i].texture);
         if (const char* destination = child.GetAttribute("dst_index"))
         {
@@ -330,6 +330,19 @@ void Gameplay::Complete(bool skipped)
         // first frame and replays the sequence from the start.
         *m_reset = "1";
         *m_skipStarted = "1";
+    }
+}
+
+void Gameplay::SoftReset()
+{
+    if (m_skipStarted->empty())
+        return;
+    m_rotating = false;
+    ClearGlowFlags();
+    for (std::int32_t i = 0; i < kPlaces; ++i)
+    {
+        m_places[i].chip = i;
+        PutChip(*m_chips[i], i);
     }
 }
 

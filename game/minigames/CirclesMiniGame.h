@@ -3,8 +3,8 @@
 // A sliding-ring puzzle on a hexagonal board of 19 places (rows of 3, 4, 5,
 // 4 and 3). A click on one of the seven ring centres moves the six chips
 // around it by one place; the puzzle is solved when every chip that has a
-// destination lies on it. A skip makes a fresh game that replays the
-// configured ring turns from the starting position.
+// destination lies on it. A skip makes a fresh game (or, with soft resets,
+// lays the starting position again) that replays the configured ring turns.
 
 #include <array>
 #include <cstdint>
@@ -87,6 +87,9 @@ public:
 
     void Update(bool inputBlocked) override;
     void Complete(bool skipped) override;
+    // Only the skip's own reset request does anything: the replay needs the
+    // starting position a fresh game would have.
+    void SoftReset() override;
     std::unique_ptr<VovizUrozez::MiniGameStateBase> CreateState() const override;
     void GetState(VovizUrozez::MiniGameStateBase& state) const override;
     // A position that is not 19 places holding each chip once and a replay

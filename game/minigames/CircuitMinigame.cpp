@@ -153,9 +153,9 @@ void Gameplay::ReadLevels()
         L"Mini game '" + Wide(GetName()) + L"': level file '" + Wide(kLevelFile) + L"' ";
     if (root == nullptr)
         VovizUrozez::QuestAbort(file + L"has no root element!");
-    for (const auto* child : root->GetChildren())
+    for (GameTools::XMLNode<char>* child : root->GetElementChildren())
     {
-        GameTools::XMLNode<char>& levelNode = *child->node;
+        GameTools::XMLNode<char>& levelNode = *child;
         Level& level = m_levels.emplace_back();
         level.number = UnsignedAttribute(levelNode, "level");
         for (const auto* part : levelNode.GetChildren())

@@ -449,6 +449,12 @@ void Gameplay::PlayPhase(float frameTime)
         staying->time = kRestFrame;
 }
 
+void Gameplay::ReleaseCursor()
+{
+    SetCursorName("default");
+    SetCursorOwner(false);
+}
+
 void Gameplay::SkipPhase()
 {
     if (m_moving)
@@ -494,8 +500,7 @@ void Gameplay::Update(bool inputBlocked)
     case kWon:
         if (!IsCompleted())
         {
-            SetCursorName("default");
-            SetCursorOwner(false);
+            ReleaseCursor();
             MiniGameBase::Complete(m_skipped);
         }
         AdvanceAnt(frameTime);
@@ -518,6 +523,9 @@ void Gameplay::Complete(bool skipped)
                    ZephraEngine::MESSAGE_HIGHLIGHT);
     SetActive(false);
     m_skipped = skipped;
+    // However the game ends, the location takes its cursor back now: the
+    // base below completes it, so the won phase would not release it.
+    ReleaseCursor();
     if (skipped)
     {
         HideArrows();
@@ -614,7 +622,10 @@ void Gameplay::SetState(const VovizUrozez::MiniGameStateBase& state)
     // The arrows show while the player leads the ant only.
     m_arrowsVisible = true;
     if (m_phase != kPlay)
+    {
         HideArrows();
+        ReleaseCursor();
+    }
 }
 
 } // namespace TheGame::ColonyOfAntsMinigame

@@ -167,6 +167,7 @@ private:
     void AdvanceAnt(float frameTime);
     void UpdateFog();
     void HideArrows();
+    void ReleaseCursor();
 
     std::int32_t m_phase = kPlay;
     // The phase last written to the log; -1 before the first frame.

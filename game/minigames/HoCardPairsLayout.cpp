@@ -54,8 +54,8 @@ HoCardPairsLayout HoCardPairsLayout::FromRoot(GameTools::XMLNode<char>* root,
         Refuse(path, L"the field has no cells");
     // Counted in 64 bits: a huge field must not wrap into a small one.
     const std::uint64_t cells = std::uint64_t{field[0]} * field[1];
-    const auto& children = root->GetChildren();
-    if (children.size() < 2 * cells)
+    const auto cards = root->GetElementChildren();
+    if (cards.size() < 2 * cells)
         Refuse(path, L"fewer than " + std::to_wstring(2 * cells) + L" cards");
     layout.m_columns = field[0];
     layout.m_rows = field[1];
@@ -67,7 +67,7 @@ HoCardPairsLayout HoCardPairsLayout::FromRoot(GameTools::XMLNode<char>* root,
     for (std::size_t i = 0; i < 2 * cells; ++i)
     {
         std::uint32_t index = 0;
-        if (const char* value = children[i]->node->GetAttribute("index"))
+        if (const char* value = cards[i]->GetAttribute("index"))
             index = ZephraEngine::StrToUInt32(value);
         if (index >= cells)
             Refuse(path, L"card " + std::to_wstring(i) + L" has index " + std::to_wstring(index) +

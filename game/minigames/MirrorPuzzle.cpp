@@ -55,14 +55,14 @@ Piece::~Piece() = default;
 Gameplay::Layout Gameplay::ReadLayout(GameTools::XMLNode<char>& root, std::wstring& fault)
 {
     Layout layout;
-    const auto& children = root.GetChildren();
-    if (children.size() > static_cast<std::size_t>(kPieces))
-        VovizUrozez::QuestWarning(L"Mirror puzzle layout: " + std::to_wstring(children.size()) +
+    const auto pieces = root.GetElementChildren();
+    if (pieces.size() > static_cast<std::size_t>(kPieces))
+        VovizUrozez::QuestWarning(L"Mirror puzzle layout: " + std::to_wstring(pieces.size()) +
                                   L" pieces given, the ones past 21 are ignored.");
-    const std::size_t count = std::min(children.size(), static_cast<std::size_t>(kPieces));
+    const std::size_t count = std::min(pieces.size(), static_cast<std::size_t>(kPieces));
     for (std::size_t i = 0; i < count; ++i)
     {
-        const char* value = children[i]->node->GetAttribute("value");
+        const char* value = pieces[i]->GetAttribute("value");
         if (value == nullptr)
         {
             fault = L"gives piece " + std::to_wstring(i + 1) + L" no 'value'!";

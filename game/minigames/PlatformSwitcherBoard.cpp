@@ -1,5 +1,7 @@
 #include "game/minigames/PlatformSwitcherBoard.h"
 
+#include <algorithm>
+
 namespace TheGame::PlatformSwitcher
 {
 
@@ -175,18 +177,14 @@ std::wstring Board::Restore(std::int32_t column, std::int32_t row, const Counter
         if (at == kStart)
             break;
     }
-    std::int32_t walked = 0;
+    // Counted apart first: a cell off the chain may be a hole, which has no
+    // counter to step back into.
+    if (std::count(onWalk.begin(), onWalk.end(), true) != length)
+        return L"cells off the walk name a previous cell";
     Counters stepsBack{};
     for (std::int32_t i = 0; i < kCells; ++i)
-    {
-        if (!onWalk[i])
-            continue;
-        ++walked;
-        if (i != kStart)
+        if (onWalk[i] && i != kStart)
             ++stepsBack[m_cells[i].colour - 1];
-    }
-    if (walked != length)
-        return L"cells off the walk name a previous cell";
     if (playing)
         for (std::int32_t c = 0; c < kColours; ++c)
             if (counters[c] + stepsBack[c] > m_configured[c])

@@ -98,8 +98,8 @@ Config Gameplay::ReadConfig(GameTools::XMLNode<char>& root, std::wstring& fault)
     config.cellSize = FloatPair(*field, "cell_size");
     config.chipOffset = FloatPair(*field, "chip_offset");
 
-    const auto& rows = field->GetChildren();
-    const std::size_t width = rows.empty() ? 0 : rows.front()->node->GetChildren().size();
+    const auto rows = field->GetElementChildren();
+    const std::size_t width = rows.empty() ? 0 : rows.front()->GetElementChildren().size();
     if (rows.size() > kMaxSide || width > kMaxSide)
     {
         fault = L"has a field of " + std::to_wstring(width) + L" x " +
@@ -110,7 +110,7 @@ Config Gameplay::ReadConfig(GameTools::XMLNode<char>& root, std::wstring& fault)
     config.rows = static_cast<std::uint32_t>(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r)
     {
-        const auto& cells = rows[r]->node->GetChildren();
+        const auto cells = rows[r]->GetElementChildren();
         if (cells.size() != width)
         {
             fault = L"has row " + std::to_wstring(r) + L" of " + std::to_wstring(cells.size()) +
@@ -119,7 +119,7 @@ Config Gameplay::ReadConfig(GameTools::XMLNode<char>& root, std::wstring& fault)
         }
         for (std::size_t c = 0; c < cells.size(); ++c)
         {
-            GameTools::XMLNode<char>& node = *cells[c]->node;
+            GameTools::XMLNode<char>& node = *cells[c];
             Config::Cell cell;
             std::int32_t value = 0;
             cell.locked = IntAttribute(node, "lock", value) && value != 0;
@@ -136,10 +136,10 @@ Config Gameplay::ReadConfig(GameTools::XMLNode<char>& root, std::wstring& fault)
             config.cells.push_back(cell);
         }
     }
-    for (const auto& entry : directions->GetChildren())
+    for (GameTools::XMLNode<char>* entry : directions->GetElementChildren())
     {
         std::int32_t step[2] = {0, 0};
-        if (const char* text = entry->node->GetAttribute("dir"))
+        if (const char* text = entry->GetAttribute("dir"))
             ZephraEngine::ParseInts(text, step, 2);
         if (std::abs(step[0]) > kMaxStep || std::abs(step[1]) > kMaxStep)
         {

@@ -60,18 +60,20 @@ protected:
 
     // A new harness, as another run of the program: the services are
     // single instances, so the old one goes first.
-    void Restart(const std::string& config)
+    void Restart(const std::string& config, const char* softReset = "0")
     {
         m_harness.reset();
         m_harness = std::make_unique<MiniGameHarness>();
-        Build(*m_harness, config);
+        Build(*m_harness, config, softReset);
     }
 
-    static void Build(MiniGameHarness& harness, const std::string& config)
+    static void Build(MiniGameHarness& harness, const std::string& config,
+                      const char* softReset = "0")
     {
         ASSERT_TRUE(harness.Ok());
         harness.InstallCircles(config);
-        harness.Prepare(kName, "workshop_sub_table_minigame", {{"config_file_name", kConfigFile}});
+        harness.Prepare(kName, "workshop_sub_table_minigame",
+                        {{"config_file_name", kConfigFile}, {"is_soft_reset", softReset}});
     }
     static void OpenActive(MiniGameHarness& harness)
     {
@@ -129,6 +131,17 @@ TEST_F(CirclesMiniGameTest, ARingTurnMovesItsSixChipsOnePlace)
     for (int i = 0; i < 6; ++i)
         TurnRing(3);
     EXPECT_EQ(before, ChipPlaces(Game()));
+}
+
+TEST_F(CirclesMiniGameTest, WordsBetweenChipsAreNoChips)
+{
+    Restart(ContentKit::WithStrayWords(ContentKit::SolvableCirclesConfig(kSequence)));
+    OpenActive(*m_harness);
+    EXPECT_EQ(StartPlaces(), ChipPlaces(Game()));
+    ExpectChipsOnPlaces();
+    for (const int ring : kSequence)
+        TurnRing(ring);
+    EXPECT_TRUE(Game().IsCompleted());
 }
 
 TEST_F(CirclesMiniGameTest, ATurnTakesAThirdOfASecondAndIgnoresClicks)
@@ -224,29 +237,37 @@ TEST_F(CirclesMiniGameTest, ARestoredSolvedPositionDoesNotCompleteByItself)
 
 TEST_F(CirclesMiniGameTest, ASkipMakesAFreshGameThatReplaysTheSequence)
 {
-    OpenActive(*m_harness);
-    TurnRing(4);
-    Game().Complete(true);
-    EXPECT_EQ("1", m_harness->Var(Gameplay::kResetVariable));
-    EXPECT_EQ(1u, m_harness->CompleteCalls());
+    // With soft resets the same game lays the starting position again; it
+    // completed once already.
+    for (const char* softReset : {"0", "1"})
+    {
+        SCOPED_TRACE(softReset);
+        const std::size_t completions = softReset[0] == '1' ? 1 : 2;
+        Restart(ContentKit::SolvableCirclesConfig(kSequence), softReset);
+        OpenActive(*m_harness);
+        TurnRing(4);
+        Game().Complete(true);
+        EXPECT_EQ("1", m_harness->Var(Gameplay::kResetVariable));
+        EXPECT_EQ(1u, m_harness->CompleteCalls());
 
-    // The manager makes the fresh game, which completes as skipped on its
-    // first frame and replays from the starting position.
-    m_harness->Step();
-    EXPECT_EQ("", m_harness->Var(Gameplay::kResetVariable));
-    EXPECT_EQ("", m_harness->Var(Gameplay::kSkipStartedVariable));
-    EXPECT_EQ(2u, m_harness->CompleteCalls());
-    EXPECT_TRUE(Game().IsCompleted());
-    EXPECT_TRUE(Game().WasSkipped());
-    EXPECT_EQ(0, Game().GetReplayStep());
-    EXPECT_TRUE(Game().IsRotating());
-    m_harness->Step(kTurnFrames * static_cast<int>(kSequence.size()));
-    EXPECT_FALSE(Game().IsRotating());
-    EXPECT_EQ(static_cast<std::int32_t>(kSequence.size()), Game().GetReplayStep());
-    EXPECT_EQ(ContentKit::CirclesAfterTurns(kSequence), ChipPlaces(Game()));
-    ExpectChipsOnPlaces();
-    EXPECT_EQ(2u, m_harness->CompleteCalls());
-    EXPECT_EQ("", m_harness->Var(kReported));
+        // The game completes as skipped on its next frame and replays from
+        // the starting position.
+        m_harness->Step();
+        EXPECT_EQ("", m_harness->Var(Gameplay::kResetVariable));
+        EXPECT_EQ("", m_harness->Var(Gameplay::kSkipStartedVariable));
+        EXPECT_EQ(completions, m_harness->CompleteCalls());
+        EXPECT_TRUE(Game().IsCompleted());
+        EXPECT_TRUE(Game().WasSkipped());
+        EXPECT_EQ(0, Game().GetReplayStep());
+        EXPECT_TRUE(Game().IsRotating());
+        m_harness->Step(kTurnFrames * static_cast<int>(kSequence.size()));
+        EXPECT_FALSE(Game().IsRotating());
+        EXPECT_EQ(static_cast<std::int32_t>(kSequence.size()), Game().GetReplayStep());
+        EXPECT_EQ(ContentKit::CirclesAfterTurns(kSequence), ChipPlaces(Game()));
+        ExpectChipsOnPlaces();
+        EXPECT_EQ(completions, m_harness->CompleteCalls());
+        EXPECT_EQ("", m_harness->Var(kReported));
+    }
 }
 
 TEST_F(CirclesMiniGameTest, ASaveDuringTheReplayContinuesIt)

@@ -212,6 +212,22 @@ TEST_F(CircuitMinigameTest, AFittingLoopLoadsTheNextLevelAndTheLastCompletes)
     EXPECT_EQ(1u, m_harness->CompleteCalls());
 }
 
+TEST_F(CircuitMinigameTest, WordsBetweenLevelsAreNoLevel)
+{
+    m_harness.reset();
+    m_harness = std::make_unique<MiniGameHarness>();
+    ASSERT_TRUE(m_harness->Ok());
+    Install(*m_harness, ContentKit::WithStrayWords(CircuitContent::TwoLevelField()));
+    OpenPlaying();
+    for (const int lamp : CircuitContent::kLevel1Solution)
+        ClickLamp(lamp);
+    m_harness->Step(2 * kFadeFrames);
+    for (const int lamp : CircuitContent::kLevel2Solution)
+        ClickLamp(lamp);
+    m_harness->Step(kFadeFrames + 1);
+    EXPECT_TRUE(Game().IsCompleted());
+}
+
 TEST_F(CircuitMinigameTest, AnUnfittingLoopTurnsOffTheLampsOffItAndKeepsTheClickedOne)
 {
     OpenPlaying();
@@ -390,7 +406,7 @@ TEST(CircuitMinigame, ContentFaultsAbortNamingTheFileAndTheElement)
                                       ? Gameplay::kResetLayer
                                       : Gameplay::kBackLayer;
         Install(harness, CircuitContent::TwoLevelField(), {other});
-        EXPECT_EQ(L"Mini game 'second_floor': the scene has no layer '" +
+        EXPECT_EQ(L"Mini game 'second_floor': cannot find layer '" +
                       ZephraEngine::NarrowToWide(missing) + L"'!",
                   SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }

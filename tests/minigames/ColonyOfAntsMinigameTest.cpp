@@ -236,6 +236,9 @@ TEST_F(ColonyOfAntsMinigameTest, ASlideEndingOnTheColonyWins)
     EXPECT_EQ(Gameplay::kWon, Game().GetPhase());
     EXPECT_FALSE(Game().AreArrowsVisible());
     EXPECT_EQ(1u, m_harness->CompleteCalls());
+    // The location's cursor comes back at once.
+    EXPECT_FALSE(Game().IsCursorOwner());
+    EXPECT_EQ("default", Game().GetCursorName());
     // The last walk still finishes.
     Walk();
     const Vector2 centre = Gameplay::CellCenter({2, 0});
@@ -243,6 +246,7 @@ TEST_F(ColonyOfAntsMinigameTest, ASlideEndingOnTheColonyWins)
 
     Reopen();
     EXPECT_EQ(Gameplay::kWon, Game().GetPhase());
+    EXPECT_FALSE(Game().IsCursorOwner());
     EXPECT_FALSE(Game().AreArrowsVisible());
     EXPECT_FALSE(Game().GetButton(0).container->IsOwnVisible());
 }
@@ -254,6 +258,7 @@ TEST_F(ColonyOfAntsMinigameTest, TheSkipWalksTheMarkedPathToTheColony)
     m_harness->Game()->Complete(true);
     EXPECT_TRUE(Game().IsCompleted());
     EXPECT_TRUE(Game().WasSkipped());
+    EXPECT_FALSE(Game().IsCursorOwner());
     EXPECT_FALSE(Game().AreArrowsVisible());
     EXPECT_TRUE(SameCell({14, 0}, Game().GetCell()));
     Gameplay::Cell previous = Game().GetCell();
@@ -423,6 +428,7 @@ TEST_F(ColonyOfAntsMinigameTest, ASavedWalkReopensAtRestOnItsCell)
     const std::int32_t step = Game().GetSkipStep();
     Reopen();
     EXPECT_EQ(Gameplay::kSkipWalk, Game().GetPhase());
+    EXPECT_FALSE(Game().IsCursorOwner());
     EXPECT_EQ(step, Game().GetSkipStep());
     EXPECT_FALSE(Game().AreArrowsVisible());
     for (int frame = 0; frame < 2000 && Game().GetPhase() == Gameplay::kSkipWalk; ++frame)
@@ -472,7 +478,7 @@ TEST(ColonyOfAntsMinigame, AMissingLayerIsFatal)
                 layers.push_back(layer);
         }
         Install(harness, layers);
-        EXPECT_EQ(L"Mini game 'hallway': the scene has no layer '" +
+        EXPECT_EQ(L"Mini game 'hallway': cannot find layer '" +
                       ZephraEngine::NarrowToWide(missing) + L"'!",
                   SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }

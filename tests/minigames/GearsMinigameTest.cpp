@@ -495,8 +495,8 @@ TEST(GearsMinigame, ConfigurationFaultsAbortNamingTheFile)
         std::vector<std::string> layers = AllLayers();
         std::erase(layers, missing);
         Install(harness, solvable, layers);
-        EXPECT_EQ(L"Mini game 'gears': the scene has no layer '" +
-                      ZephraEngine::NarrowToWide(missing) + L"'!",
+        EXPECT_EQ(L"Mini game 'gears': cannot find layer '" + ZephraEngine::NarrowToWide(missing) +
+                      L"'!",
                   SceneTestSystem::AbortMessage([&] { harness.Open(); }));
     }
     {

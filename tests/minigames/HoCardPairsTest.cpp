@@ -9,12 +9,14 @@
 #include "engine/core/Random.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIWindow.h"
+#include "game/minigames/HoCardPairsLayout.h"
 #include "game/minigames/HoCardPairsState.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
 #include "tests/minigames/CardPairsFixture.h"
 #include "tests/support/minigames/CardPairsContent.h"
 #include "tests/support/minigames/CardPairsDriver.h"
+#include "tests/support/minigames/ContentKit.h"
 #include "tools/Sprite2D.h"
 
 using namespace TestSupport;
@@ -139,6 +141,15 @@ TEST_F(HoCardPairs, ExtraChildrenAndTheLayersValueAreIgnored)
     WriteFile(CardPairsLayoutPath("extra"), CardPairsLayoutXml("3 2", indices, false));
     m_game = Make("extra");
     EXPECT_EQ(12u, m_game->GetCards().size());
+}
+
+TEST_F(HoCardPairs, WordsBetweenCardsAreNoCards)
+{
+    const std::vector<std::uint32_t> indices = AdjacentPairIndices(6);
+    WriteFile(CardPairsLayoutPath("words"),
+              ContentKit::WithStrayWords(CardPairsLayoutXml("3 2", indices, false)));
+    using TheGame::HoCardPairs::HoCardPairsLayout;
+    EXPECT_EQ(indices, HoCardPairsLayout::Read(HoCardPairsLayout::PathOf("words")).GetIndices());
 }
 
 class HoCardPairsLayers : public CardPairsFixture, public testing::WithParamInterface<const char*>

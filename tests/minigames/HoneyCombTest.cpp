@@ -432,7 +432,7 @@ TEST(HoneyComb, AMissingBoardLayerAborts)
     MiniGameHarness harness;
     ASSERT_TRUE(harness.Ok());
     Install(harness, false);
-    EXPECT_EQ(L"Mini game 'honeycomb': the scene has no layer 'mini_game'!",
+    EXPECT_EQ(L"Mini game 'honeycomb': cannot find layer 'mini_game'!",
               SceneTestSystem::AbortMessage([&] { harness.Open(); }));
 }
 

@@ -430,7 +430,7 @@ TEST(KeyPairs, AMissingAllPlacedLayerIsFatal)
     MiniGameHarness harness;
     ASSERT_TRUE(harness.Ok());
     Install(harness, false);
-    EXPECT_EQ(L"Mini game 'electroboard': the scene has no layer 'all_placed_copy'!",
+    EXPECT_EQ(L"Mini game 'electroboard': cannot find layer 'all_placed_copy'!",
               SceneTestSystem::AbortMessage([&] { harness.Open(); }));
 }
 

@@ -53,10 +53,10 @@ TEST(MiniGamesFactory, NamesMakeTheirGamesAndAnyOtherNameAborts)
         // The gears game, made without its configuration.
         {"gears_minigame", L"Mini game 'game': no <config config_file_name=...> element!"},
         // The barrier, on a scene without its layers.
-        {"orsa_barrier_minigame", L"Mini game 'game': the scene has no layer 'amul_fire_n'!"},
+        {"orsa_barrier_minigame", L"Mini game 'game': cannot find layer 'amul_fire_n'!"},
         // Both names make the rocks game, here on a scene without its layers.
-        {"doors_minigame", L"Mini game 'game': the scene has no layer 'tongs_2'!"},
-        {"spiders_minigame", L"Mini game 'game': the scene has no layer 'tongs_2'!"},
+        {"doors_minigame", L"Mini game 'game': cannot find layer 'tongs_2'!"},
+        {"spiders_minigame", L"Mini game 'game': cannot find layer 'tongs_2'!"},
     };
     for (const auto& row : rows)
     {

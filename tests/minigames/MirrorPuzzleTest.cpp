@@ -12,6 +12,7 @@
 #include "engine/gui/GUIWindow.h"
 #include "game/minigames/MirrorPuzzleState.h"
 #include "tests/support/TexturePackFiles.h"
+#include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tools/DataKeeper.h"
@@ -424,6 +425,25 @@ TEST_F(MirrorPuzzleTest, LayoutChildrenPastTwentyOneAreIgnoredWithAWarning)
     EXPECT_TRUE(fault.empty());
     EXPECT_TRUE(layout[2].has_value());
     EXPECT_FALSE(layout[3].has_value());
+}
+
+TEST_F(MirrorPuzzleTest, WordsBetweenPiecesAreNoPieces)
+{
+    m_harness->WriteFile("data/mini_games/words.xml",
+                         ContentKit::WithStrayWords(LayoutXml(kPieces)));
+    std::unique_ptr<GameTools::XMLNode<char>> root;
+    GameTools::XMLParser().ParseFile("data\\mini_games\\words.xml", root);
+    m_harness->ClearLog();
+    std::wstring fault;
+    const Gameplay::Layout layout = Gameplay::ReadLayout(*root, fault);
+    EXPECT_EQ(L"", fault);
+    EXPECT_EQ(0u, m_harness->CountLines(ZephraEngine::MESSAGE_WARNING));
+    for (int i = 0; i < kPieces; ++i)
+    {
+        ASSERT_TRUE(layout[i].has_value()) << i;
+        EXPECT_FLOAT_EQ(Start(i).x, layout[i]->x) << i;
+        EXPECT_FLOAT_EQ(Start(i).y, layout[i]->y) << i;
+    }
 }
 
 // Random clicks over the board: a placed piece never moves, closing is

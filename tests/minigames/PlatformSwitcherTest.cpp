@@ -243,6 +243,9 @@ TEST(PlatformSwitcherRules, RestoreRefusesWalksThatCannotBe)
     Board::Previous orphan = walk;
     orphan[At(5, 5)] = {4, 4};
     cases.push_back({"a cell off the walk", 1, 0, counters, orphan});
+    Board::Previous hole = walk;
+    hole[At(3, 5)] = {1, 0};
+    cases.push_back({"a hole naming a previous cell", 1, 0, counters, hole});
     Board::Previous replayStart{};
     cases.push_back({"replay reset", 0, 3, counters, replayStart, false, true});
     for (const Case& c : cases)
@@ -567,6 +570,8 @@ TEST_F(PlatformSwitcherTest, ADamagedFileKeepsTheStartingPositionWithOneError)
     damaged.push_back(with("green 5 after a green step", [](Blob& b) { b.counters[1] = 5; }));
     damaged.push_back(with("previous off the field", [](Blob& b) { b.previous[9][0] = 8; }));
     damaged.push_back(with("looping walk", [](Blob& b) { b.previous[At(0, 2)][1] = 2; }));
+    damaged.push_back(
+        with("a hole naming a previous cell", [](Blob& b) { b.previous[At(3, 5)][1] = 2; }));
     damaged.push_back(with("NaN in a line", [](Blob& b)
                            { b.lines[0][2] = std::numeric_limits<float>::quiet_NaN(); }));
     damaged.push_back(with("56 lines",

@@ -13,6 +13,7 @@
 #include "game/minigames/SpidersChessField.h"
 #include "game/minigames/SpidersChessState.h"
 #include "tests/support/TexturePackFiles.h"
+#include "tests/support/minigames/ContentKit.h"
 #include "tests/support/minigames/MiniGameHarness.h"
 #include "tests/support/minigames/MiniGameStateWriter.h"
 #include "tests/support/minigames/SpidersChessContent.h"
@@ -416,6 +417,27 @@ TEST_F(SpidersChessTest, ADamagedFileKeepsTheStartWithOneError)
         EXPECT_EQ(0, CellOf(0));
         EXPECT_EQ(6, CellOf(1));
     }
+}
+
+TEST_F(SpidersChessTest, WordsBetweenElementsAreNoCellsOrDirections)
+{
+    const std::string plain = SpidersChessContent::Config(kBoard, SpidersChessContent::kRook);
+    // (reachable, attacked) per cell, with chip 1 selected.
+    std::vector<std::pair<bool, bool>> marks[2];
+    for (const int stray : {0, 1})
+    {
+        SCOPED_TRACE(stray);
+        Restart(stray != 0 ? ContentKit::WithStrayWords(plain) : plain);
+        OpenStarted();
+        const Field& field = Game().GetField();
+        EXPECT_EQ(3u, field.GetWidth());
+        EXPECT_EQ(3u, field.GetRows());
+        ClickChip(1);
+        for (std::int32_t cell = 0; cell < field.GetCellCount(); ++cell)
+            marks[stray].emplace_back(field.GetCell(cell).reachable, field.GetCell(cell).attacked);
+    }
+    EXPECT_TRUE(marks[0][3].first && marks[0][3].second);
+    EXPECT_EQ(marks[0], marks[1]);
 }
 
 TEST_F(SpidersChessTest, ConfigurationFaultsEndTheProgramNamingTheFile)

@@ -507,7 +507,7 @@ TEST_F(TreasuryMinigameTest, ConfigurationFaultsEndTheProgramNamingTheFile)
     }
     Restart(Star(), {ConfigElement()}, false);
     const std::wstring fatal = SceneTestSystem::AbortMessage([&] { m_harness->Open(); });
-    EXPECT_NE(std::wstring::npos, fatal.find(L"the scene has no layer 'cap_holder'!"));
+    EXPECT_NE(std::wstring::npos, fatal.find(L"cannot find layer 'cap_holder'!"));
 }
 
 // Random drags through the mouse: each link's mark equals a recount over the

@@ -167,6 +167,7 @@ TEST_F(QuestGraphFile, ReadsTheCommonAttributes)
         {"", {}},
         {"a|b", {"a", "b"}},
         {"|a|", {"a"}},
+        {"||a||", {"a"}},
         {"a||b", {"a", "", "b"}},
         {" a | b ", {"a", "b"}},
         {"\xC3\xA9|b", {"\xC3\xA9", "b"}},

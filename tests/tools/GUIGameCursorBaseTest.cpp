@@ -1,5 +1,6 @@
 #include "tools/GUIGameCursorBase.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,14 +115,22 @@ TEST_F(GUIGameCursorBaseTest, StartsHiddenAndSelectsOnlyRegisteredIds)
     EXPECT_EQ(108, m_cursor->GetCurrentEntry()->resourceId);
     EXPECT_TRUE(m_second->IsOwnVisible());
 
-    // An id registered already keeps its first window; the other goes.
+    // An id registered already keeps its first window; the other stays its
+    // caller's, untouched, and the duplicate is logged.
+    GUIWindow* spare = MakeWindow();
     const std::size_t windows = m_system.Manager().GetWindows().GetList().size();
-    m_cursor->AddCursor(MakeWindow(), Vector2(), 1, 200);
+    m_cursor->AddCursor(spare, Vector2(), 1, 200);
     EXPECT_EQ(windows, m_system.Manager().GetWindows().GetList().size());
+    EXPECT_TRUE(spare->IsOwnVisible());
     EXPECT_EQ(m_first, m_cursor->GetCursors().at(1).record->window);
+    EXPECT_EQ(107, m_cursor->GetCursors().at(1).resourceId);
+    EXPECT_EQ(L"\n(GUIGameCursorBase::AddCursor): The cursor id 1 is taken already!",
+              m_system.Gui().Resources().Log().Log().GetFrameMessages().back().text);
 
     m_cursor.reset();
     EXPECT_EQ(windows - 2, m_system.Manager().GetWindows().GetList().size());
+    const auto& list = m_system.Manager().GetWindows().GetList();
+    EXPECT_NE(list.end(), std::find(list.begin(), list.end(), spare));
 }
 
 TEST_F(GUIGameCursorBaseTest, HotSpotPlacesTheWindowAndTheSystemCursorChangesOnce)

@@ -392,6 +392,9 @@ TEST_F(VideoFileTest, DecodeAfterCloseIsRefusedUntilStarted)
     EXPECT_EQ(VideoFile::STATE_FILE_OPEN, video.GetState());
     EXPECT_FALSE(video.HasFrame());
     EXPECT_FALSE(video.Decode(true, 1.0));
+    // The first Start reads the headers again; only the second plays.
+    video.Start();
+    EXPECT_EQ(VideoFile::STATE_STOPPED, video.GetState());
     video.Start();
     EXPECT_EQ(VideoFile::STATE_PLAYING, video.GetState());
     ASSERT_TRUE(video.Decode(false, 0.0));

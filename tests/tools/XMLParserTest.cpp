@@ -114,6 +114,19 @@ TEST_F(XMLParserTest, DocumentsBecomeTreesOfTheTextNodeRule)
     }
 }
 
+TEST_F(XMLParserTest, ElementChildrenLeaveTheTextRunsOut)
+{
+    m_dir.WriteFile("runs.xml", "<a>t1<b/>t2<![CDATA[cd]]><c/>t3</a>");
+    std::unique_ptr<XMLNode<char>> root;
+    m_parser.ParseFile("runs.xml", root);
+    ASSERT_NE(nullptr, root);
+    ASSERT_EQ(6u, root->GetChildren().size());
+    std::vector<std::string> names;
+    for (const XMLNode<char>* child : root->GetElementChildren())
+        names.emplace_back(child->GetName());
+    EXPECT_EQ((std::vector<std::string>{"b", "c"}), names);
+}
+
 TEST_F(XMLParserTest, WideTreesHoldTheSameShapeWithWideValues)
 {
     // U+1F600 needs two UTF-16 units in the file and one wide character here.

@@ -139,4 +139,17 @@ std::string SolvableCirclesConfig(const std::vector<int>& sequence)
     return CirclesConfig(text.c_str(), destinations);
 }
 
+std::string WithStrayWords(const std::string& xml)
+{
+    std::string text;
+    for (std::size_t i = 0; i < xml.size(); ++i)
+    {
+        text += xml[i];
+        // Not after a declaration or a comment, nor after the root's end.
+        if (xml[i] == '>' && i > 0 && i + 1 < xml.size() && xml[i - 1] != '?' && xml[i - 1] != '-')
+            text += " stray ";
+    }
+    return text;
+}
+
 } // namespace TestSupport::ContentKit

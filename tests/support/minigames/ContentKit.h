@@ -57,4 +57,8 @@ std::string CirclesConfig(const char* sequence, const std::array<int, kCirclesPl
 // sequence's turns take it, and chip 18 has none.
 std::string SolvableCirclesConfig(const std::vector<int>& sequence);
 
+// The same XML with a stray word after every tag but the last: the parser
+// keeps each such text run as a nameless child of the element around it.
+std::string WithStrayWords(const std::string& xml);
+
 } // namespace TestSupport::ContentKit
