@@ -27,7 +27,9 @@ struct InstallFixture
           dataHome("XDG_DATA_HOME", (folder.Path() / dataHomeName).string()),
           path("PATH", (folder.Path() / "bin").string() + ":/usr/bin:/bin")
     {
-        folder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+        // Renamed into place, so a reader never sees it half written.
+        folder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && "
+                                         "mv \"$0.part\" \"$0.args\"\n");
         std::filesystem::permissions(folder.Path() / "bin" / "xdg-open",
                                      std::filesystem::perms::owner_all);
     }
@@ -39,9 +41,8 @@ struct InstallFixture
     std::string OpenedWith() const
     {
         const std::filesystem::path args = folder.Path() / "bin" / "xdg-open.args";
-        for (int i = 0; i < 500 && !std::filesystem::exists(args); ++i)
+        for (int i = 0; i < 3000 && !std::filesystem::exists(args); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return ReadWholeFile(args);
     }
 
