@@ -24,16 +24,13 @@ Transition* LocationNode::FindTransition(const std::string& target) const
 
 Transition* LocationNode::FindTransitionTo(const LocationNode* target) const
 {
-    for (const auto& transition : m_transitions)
-    {
-        if (transition->GetTarget() == target)
-            return transition.get();
-    }
-    return nullptr;
+    const auto found = m_firstTransitionTo.find(target);
+    return found != m_firstTransitionTo.end() ? found->second : nullptr;
 }
 
 void LocationNode::AddTransition(std::unique_ptr<Transition> transition)
 {
+    m_firstTransitionTo.emplace(transition->GetTarget(), transition.get());
     m_transitions.push_back(std::move(transition));
 }
 

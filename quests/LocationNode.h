@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "quests/Transition.h"
@@ -39,6 +40,9 @@ private:
     std::string m_name;
     std::string m_mapLocation;
     std::vector<std::unique_ptr<Transition>> m_transitions;
+    // The first transition to each target: a hint walks one way of a hub
+    // with thousands per nested search.
+    std::unordered_map<const LocationNode*, Transition*> m_firstTransitionTo;
     bool m_visited = false;
     float m_distance = 0.0f;
 };

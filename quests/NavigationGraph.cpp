@@ -1,6 +1,8 @@
 #include "quests/NavigationGraph.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -223,83 +225,146 @@ bool NavigationGraph::FindPath(NavigationPath& path, LocationNode* from, Locatio
 void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
                                    std::vector<std::unique_ptr<NavigationPath>>& paths)
 {
-    // A path under construction with the set of its locations, so "already
-    // on the path" is a lookup, not a scan.
-    struct Building
+    if (m_incoming.empty())
+        IndexIncomingWays();
+
+    // Only ways into locations that still reach the destination are walked:
+    // found backwards over the open-or-locked ways, never through from
+    // (already on every path). Each such way, by its source, with its index
+    // in the source's list.
+    std::unordered_map<const LocationNode*, std::vector<std::size_t>> useful;
     {
-        std::unique_ptr<NavigationPath> path;
-        std::unordered_set<const LocationNode*> members;
-        bool complete = false;
-    };
-    // One step of the recursive definition: extend path index with a
-    // location; a copy step first copies the parent path, which stays
-    // unchanged until all its copies are done.
-    struct Step
+        std::unordered_set<const LocationNode*> reaching{to};
+        std::vector<const LocationNode*> queue{to};
+        for (std::size_t front = 0; front < queue.size(); ++front)
+        {
+            const auto incoming = m_incoming.find(queue[front]);
+            if (incoming == m_incoming.end())
+                continue;
+            for (const IncomingWay& way : incoming->second)
+            {
+                if (way.source->GetTransitions()[way.index]->IsDisabled())
+                    continue;
+                useful[way.source].push_back(way.index);
+                if (way.source != from && way.source != to && reaching.insert(way.source).second)
+                    queue.push_back(way.source);
+            }
+        }
+        for (auto& [source, indices] : useful)
+            std::sort(indices.begin(), indices.end());
+    }
+
+    // The paths come out in the order a full enumeration makes them: the
+    // first open successor of a location continues its path, every other
+    // one starts a copy, and the copies are visited (and numbered) before
+    // the first successor. A path's number is that of its copy.
+    struct Frame
     {
         LocationNode* location;
-        std::size_t path;
-        bool copy;
+        std::size_t number;
+        // The first successor's index, or none; then the next useful way.
+        std::size_t first;
+        std::size_t next;
+        bool firstDone;
     };
-    std::vector<Building> built;
-    built.push_back({std::make_unique<NavigationPath>(), {}, false});
-    std::vector<Step> stack{{from, 0, false}};
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::pair<std::size_t, std::vector<LocationNode*>>> found;
+    std::unordered_set<const LocationNode*> onPath;
+    std::vector<Frame> stack;
+    std::vector<LocationNode*> route;
+    std::size_t numbers = 1;
     std::size_t live = 1;
     std::size_t steps = 0;
     bool stopped = false;
-    std::vector<LocationNode*> successors;
+    static const std::vector<std::size_t> kNoWays;
+
+    const auto enter = [&](LocationNode* location, std::size_t number)
+    {
+        ++steps;
+        route.push_back(location);
+        onPath.insert(location);
+        if (location == to)
+        {
+            found.emplace_back(number, route);
+            route.pop_back();
+            onPath.erase(location);
+            return;
+        }
+        const auto& transitions = location->GetTransitions();
+        std::size_t first = kNone;
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+        {
+            if (!transitions[i]->IsDisabled() && onPath.count(transitions[i]->GetTarget()) == 0)
+            {
+                first = i;
+                break;
+            }
+        }
+        stack.push_back({location, number, first, 0, false});
+    };
+
+    enter(from, 0);
     while (!stack.empty())
     {
-        if (++steps > kMaxPathSteps || live > kMaxPaths)
+        if (steps > kMaxPathSteps || live > kMaxPaths)
         {
             stopped = true;
             break;
         }
-        Step step = stack.back();
-        stack.pop_back();
-        if (step.copy)
+        Frame& frame = stack.back();
+        const auto ways = useful.find(frame.location);
+        const std::vector<std::size_t>& indices = ways != useful.end() ? ways->second : kNoWays;
+        const auto& transitions = frame.location->GetTransitions();
+        LocationNode* target = nullptr;
+        std::size_t number = frame.number;
+        while (frame.next < indices.size() && target == nullptr)
         {
-            Building copy;
-            copy.path = std::make_unique<NavigationPath>(*built[step.path].path);
-            copy.members = built[step.path].members;
-            built.push_back(std::move(copy));
-            step.path = built.size() - 1;
+            const std::size_t index = indices[frame.next++];
+            LocationNode* candidate = transitions[index]->GetTarget();
+            if (index == frame.first || onPath.count(candidate) != 0)
+                continue;
+            target = candidate;
+            number = numbers++;
             ++live;
         }
-        Building& current = built[step.path];
-        current.path->GetLocations().push_back(step.location);
-        current.members.insert(step.location);
-        if (step.location == to)
+        if (target == nullptr && !frame.firstDone && frame.first != kNone &&
+            std::binary_search(indices.begin(), indices.end(), frame.first))
         {
-            current.complete = true;
+            frame.firstDone = true;
+            target = transitions[frame.first]->GetTarget();
+        }
+        if (target == nullptr)
+        {
+            // A path whose first successor leads nowhere ends here.
+            if (frame.first == kNone || !frame.firstDone)
+                --live;
+            onPath.erase(frame.location);
+            route.pop_back();
+            stack.pop_back();
             continue;
         }
-        successors.clear();
-        for (const auto& transition : step.location->GetTransitions())
-        {
-            if (transition->IsDisabled() || current.members.count(transition->GetTarget()) != 0)
-                continue;
-            successors.push_back(transition->GetTarget());
-        }
-        if (successors.empty())
-        {
-            current.path.reset();
-            current.members.clear();
-            --live;
-            continue;
-        }
-        // Popped in order: successors 2..n (each finished before the next
-        // copy is made), then the first on the same path.
-        stack.push_back({successors[0], step.path, false});
-        for (std::size_t i = successors.size() - 1; i >= 1; --i)
-            stack.push_back({successors[i], step.path, true});
+        enter(target, number);
     }
     if (stopped)
         QuestWarning(L"Hint system: Too many paths from '" + Wide(from->GetName()) + L"' to '" +
                      Wide(to->GetName()) + L"', the search keeps the first ones found");
-    for (Building& building : built)
+    std::sort(found.begin(), found.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
+    for (auto& [number, locations] : found)
     {
-        if (building.path != nullptr && building.complete)
-            paths.push_back(std::move(building.path));
+        auto path = std::make_unique<NavigationPath>();
+        path->GetLocations() = std::move(locations);
+        paths.push_back(std::move(path));
+    }
+}
+
+void NavigationGraph::IndexIncomingWays()
+{
+    for (const auto& [name, location] : m_locations)
+    {
+        const auto& transitions = location->GetTransitions();
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            m_incoming[transitions[i]->GetTarget()].push_back({location.get(), i});
     }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "quests/LocationNode.h"
@@ -54,9 +55,18 @@ private:
     std::unique_ptr<Transition> CreateTransition(LocationNode& location,
                                                  GameTools::XMLNode<char>& element);
 
+    // Which ways lead into each location, made at the first path search.
+    struct IncomingWay
+    {
+        LocationNode* source;
+        std::size_t index;
+    };
+    void IndexIncomingWays();
+
     QuestGraph& m_quests;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
     std::map<std::string, std::unique_ptr<LocationNode>, std::less<>> m_locations;
+    std::unordered_map<const LocationNode*, std::vector<IncomingWay>> m_incoming;
 };
 
 } // namespace VovizUrozez

@@ -217,16 +217,25 @@ QuestItem* QuestGraph::CollectRequiredQuests(const std::string& target,
                                              std::vector<QuestItem*>& chain)
 {
     chain.clear();
-    for (auto& [name, quest] : m_quests)
-        quest->SetVisited(false);
     QuestItem* quest = GetQuest(target);
     if (quest == nullptr)
         return nullptr;
+    // Marks are cleared along the walk only: the hint search calls this once
+    // per nested search, and clearing every quest made that quadratic.
+    const auto clear = [&chain, target = quest]
+    {
+        target->SetVisited(false);
+        for (QuestItem* link : chain)
+            link->SetVisited(false);
+    };
     while (true)
     {
         quest->SetVisited(true);
         if (quest->IsSolved())
+        {
+            clear();
             return nullptr;
+        }
         QuestItem* next = nullptr;
         for (QuestItem* dependency : quest->GetDependencies())
         {
@@ -237,7 +246,10 @@ QuestItem* QuestGraph::CollectRequiredQuests(const std::string& target,
             }
         }
         if (next == nullptr)
+        {
+            clear();
             return quest;
+        }
         chain.push_back(next);
         quest = next;
     }

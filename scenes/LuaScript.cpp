@@ -1,8 +1,10 @@
 #include "scenes/LuaScript.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <lua.hpp>
 
@@ -50,6 +52,297 @@ int LoadSourceString(lua_State* state)
     return 2;
 }
 
+// The string library's matcher runs in C, where the instruction budget never
+// counts: a pattern whose backtracking could outgrow this many steps on its
+// subject is refused before it runs.
+constexpr double kMatchStepLimit = 1e8;
+
+enum class MatchKind
+{
+    Find,
+    Match,
+    Iterate,
+    Substitute,
+};
+
+// Past the set that opens at i, as Lua reads one: "^" first, then one
+// character that may be "]", and "%" quoting the next.
+std::size_t SetEnd(const char* pattern, std::size_t patternLength, std::size_t i)
+{
+    if (i >= patternLength || pattern[i] != '[')
+        return i;
+    ++i;
+    if (i < patternLength && pattern[i] == '^')
+        ++i;
+    do
+    {
+        if (i < patternLength && pattern[i] == '%')
+            ++i;
+        ++i;
+    } while (i < patternLength && pattern[i] != ']');
+    return i + 1;
+}
+
+// Lua's own reading of a class ("%a" and the others, else the character).
+bool ClassMatches(unsigned char c, char letter)
+{
+    const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    bool matches = false;
+    switch (lower)
+    {
+    case 'a':
+        matches = std::isalpha(c) != 0;
+        break;
+    case 'c':
+        matches = std::iscntrl(c) != 0;
+        break;
+    case 'd':
+        matches = std::isdigit(c) != 0;
+        break;
+    case 'l':
+        matches = std::islower(c) != 0;
+        break;
+    case 'p':
+        matches = std::ispunct(c) != 0;
+        break;
+    case 's':
+        matches = std::isspace(c) != 0;
+        break;
+    case 'u':
+        matches = std::isupper(c) != 0;
+        break;
+    case 'w':
+        matches = std::isalnum(c) != 0;
+        break;
+    case 'x':
+        matches = std::isxdigit(c) != 0;
+        break;
+    case 'z':
+        matches = c == 0;
+        break;
+    default:
+        return static_cast<unsigned char>(letter) == c;
+    }
+    return std::isupper(static_cast<unsigned char>(letter)) != 0 ? !matches : matches;
+}
+
+// Whether c matches the single item pattern[begin, end): a character, ".",
+// a class or a set (end just past its "]").
+bool ItemMatches(unsigned char c, const char* pattern, std::size_t begin, std::size_t end)
+{
+    const auto at = [pattern](std::size_t i) { return static_cast<unsigned char>(pattern[i]); };
+    switch (pattern[begin])
+    {
+    case '.':
+        return true;
+    case '%':
+        return ClassMatches(c, pattern[begin + 1]);
+    case '[':
+        break;
+    default:
+        return at(begin) == c;
+    }
+    const std::size_t last = end - 1;
+    std::size_t i = begin;
+    bool inside = true;
+    if (pattern[i + 1] == '^')
+    {
+        inside = false;
+        ++i;
+    }
+    while (++i < last)
+    {
+        if (pattern[i] == '%')
+        {
+            ++i;
+            if (ClassMatches(c, pattern[i]))
+                return inside;
+        }
+        else if (pattern[i + 1] == '-' && i + 2 < last)
+        {
+            i += 2;
+            if (at(i - 2) <= c && c <= at(i))
+                return inside;
+        }
+        else if (at(i) == c)
+        {
+            return inside;
+        }
+    }
+    return !inside;
+}
+
+// An upper bound of the matcher's steps: every start position, times the
+// choices of every quantifier ("?" two; "*", "+" and "-" one more than the
+// longest run of the subject their item matches; a balance or a back
+// reference scans up to the subject's length), times the items the pattern
+// walks. Lua's quantifiers never nest, so the product holds. It stops
+// growing once it passes the limit, and so does the scan of the subject.
+double MatchStepBound(const char* pattern, std::size_t patternLength, const char* subject,
+                      std::size_t subjectLength, bool anchors)
+{
+    const double lengths = static_cast<double>(subjectLength) + 1.0;
+    double bound = lengths;
+    std::size_t i = 0;
+    if (anchors && patternLength > 0 && pattern[0] == '^')
+    {
+        bound = 1.0;
+        i = 1;
+    }
+    double items = 1.0;
+    double scanned = 0.0;
+    while (i < patternLength && bound * items <= kMatchStepLimit && scanned <= kMatchStepLimit)
+    {
+        const std::size_t begin = i;
+        const char c = pattern[i];
+        if (c == '(' || c == ')')
+        {
+            ++i;
+            continue;
+        }
+        items += 1.0;
+        if (c == '%')
+        {
+            const char escaped = i + 1 < patternLength ? pattern[i + 1] : '\0';
+            if (escaped == 'b' || (escaped >= '0' && escaped <= '9'))
+            {
+                bound *= lengths;
+                i += escaped == 'b' ? 4 : 2;
+                continue;
+            }
+            i += 2;
+            // A frontier's set takes no quantifier.
+            if (escaped == 'f')
+            {
+                i = SetEnd(pattern, patternLength, i);
+                continue;
+            }
+        }
+        else if (c == '[')
+        {
+            i = SetEnd(pattern, patternLength, i);
+        }
+        else
+        {
+            ++i;
+        }
+        if (i >= patternLength)
+            break;
+        const char quantifier = pattern[i];
+        if (quantifier == '?')
+        {
+            bound *= 2.0;
+        }
+        else if (quantifier == '*' || quantifier == '+' || quantifier == '-')
+        {
+            std::size_t longest = 0;
+            std::size_t run = 0;
+            for (std::size_t at = 0; at < subjectLength; ++at)
+            {
+                run = ItemMatches(static_cast<unsigned char>(subject[at]), pattern, begin, i)
+                          ? run + 1
+                          : 0;
+                longest = std::max(longest, run);
+            }
+            scanned += lengths;
+            bound *= static_cast<double>(longest) + 1.0;
+        }
+        else
+        {
+            continue;
+        }
+        ++i;
+    }
+    return std::max(bound * items, scanned);
+}
+
+// Runs the string library's function in upvalue 1 once the pattern's bound
+// holds; upvalue 2 names the function, 3 the script, 4 its MatchKind.
+int BoundedMatch(lua_State* state)
+{
+    const auto kind = static_cast<MatchKind>(lua_tointeger(state, lua_upvalueindex(4)));
+    if (lua_isstring(state, 1) != 0 && lua_isstring(state, 2) != 0)
+    {
+        std::size_t subjectLength = 0;
+        std::size_t patternLength = 0;
+        const char* subject = lua_tolstring(state, 1, &subjectLength);
+        const char* pattern = lua_tolstring(state, 2, &patternLength);
+        // A plain search never backtracks.
+        const bool plain =
+            kind == MatchKind::Find &&
+            (lua_toboolean(state, 4) != 0 || std::strpbrk(pattern, "^$*+?.([%-") == nullptr);
+        if (!plain && MatchStepBound(pattern, patternLength, subject, subjectLength,
+                                     kind != MatchKind::Iterate) > kMatchStepLimit)
+            return luaL_error(state,
+                              "%s: pattern too complex for a subject of %d bytes in script '%s'",
+                              lua_tostring(state, lua_upvalueindex(2)),
+                              static_cast<int>(std::min<std::size_t>(subjectLength, INT32_MAX)),
+                              lua_tostring(state, lua_upvalueindex(3)));
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+void BoundMatching(lua_State* state, const std::string& scriptKey)
+{
+    const struct
+    {
+        const char* name;
+        MatchKind kind;
+    } functions[] = {
+        {"find", MatchKind::Find},
+        {"match", MatchKind::Match},
+        {"gmatch", MatchKind::Iterate},
+        {"gsub", MatchKind::Substitute},
+    };
+    lua_getglobal(state, LUA_STRLIBNAME);
+    for (const auto& function : functions)
+    {
+        lua_getfield(state, -1, function.name);
+        lua_pushstring(state, (std::string("string.") + function.name).c_str());
+        lua_pushlstring(state, scriptKey.data(), scriptKey.size());
+        lua_pushinteger(state, static_cast<lua_Integer>(function.kind));
+        lua_pushcclosure(state, BoundedMatch, 4);
+        lua_setfield(state, -2, function.name);
+    }
+    lua_pop(state, 1);
+}
+
+// print as Lua's own forms its line, into the game's log: scripts never
+// write to the terminal. Upvalue 1 names the script.
+int PrintToLog(lua_State* state)
+{
+    const int count = lua_gettop(state);
+    std::string line;
+    lua_getglobal(state, "tostring");
+    for (int i = 1; i <= count; ++i)
+    {
+        lua_pushvalue(state, -1);
+        lua_pushvalue(state, i);
+        lua_call(state, 1, 1);
+        std::size_t length = 0;
+        const char* text = lua_tolstring(state, -1, &length);
+        if (text == nullptr)
+            return luaL_error(state,
+                              LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        if (i > 1)
+            line += '\t';
+        line.append(text, length);
+        lua_pop(state, 1);
+    }
+    const std::string script = lua_tostring(state, lua_upvalueindex(1));
+    LuaBoundary::Guard(state,
+                       [&]
+                       {
+                           SceneTools::LogSceneInformation(
+                               L"Lua script " + ZephraEngine::NarrowToWide(script) + L": " +
+                               ZephraEngine::NarrowToWide(line));
+                       });
+    return 0;
+}
+
 // table is the global table or the table on top of the stack.
 void RemoveField(lua_State* state, int table, const char* name)
 {
@@ -57,7 +350,7 @@ void RemoveField(lua_State* state, int table, const char* name)
     lua_setfield(state, table == -1 ? -2 : table, name);
 }
 
-void OpenLibraries(lua_State* state)
+void OpenLibraries(lua_State* state, const std::string& scriptKey)
 {
     const luaL_Reg libraries[] = {
         {"", luaopen_base},
@@ -81,6 +374,10 @@ void OpenLibraries(lua_State* state)
     lua_getglobal(state, LUA_STRLIBNAME);
     RemoveField(state, -1, "dump");
     lua_pop(state, 1);
+    BoundMatching(state, scriptKey);
+    lua_pushlstring(state, scriptKey.data(), scriptKey.size());
+    lua_pushcclosure(state, PrintToLog, 1);
+    lua_setglobal(state, "print");
 
     // The clock and calendar only: no processes, files or environment.
     lua_getglobal(state, LUA_OSLIBNAME);
@@ -169,7 +466,7 @@ void LuaScript::StateCloser::operator()(lua_State* state) const
 
 LuaScript::LuaScript(const std::string& mainPath, const std::vector<std::string>& includePaths,
                      ApiRegistrar registerApi, const LuaScriptLimits& limits)
-    : m_limits(limits), m_registerApi(registerApi)
+    : m_limits(limits), m_scriptKey(GetScriptKey(mainPath)), m_registerApi(registerApi)
 {
     m_record.limit = limits.memoryBytes;
     m_record.hookInterval = std::clamp(limits.instructionBudget, 1, kHookInterval);
@@ -195,7 +492,7 @@ int LuaScript::SetUp(lua_State* state)
 {
     auto* self = static_cast<LuaScript*>(lua_touserdata(state, 1));
     lua_settop(state, 0);
-    OpenLibraries(state);
+    OpenLibraries(state, self->m_scriptKey);
     if (self->m_registerApi != nullptr)
         self->m_registerApi(state);
     lua_settop(state, 0);

@@ -99,6 +99,8 @@ private:
     std::set<std::string> m_globals;
     std::vector<std::string> m_chunks;
     LuaScriptLimits m_limits;
+    // Names the script in the lines its print and its refused patterns log.
+    std::string m_scriptKey;
     StateRecord m_record;
     ApiRegistrar m_registerApi = nullptr;
     std::unique_ptr<lua_State, StateCloser> m_state;

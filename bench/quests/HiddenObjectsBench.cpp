@@ -202,6 +202,8 @@ BENCHMARK(BM_ParseItemsFileAlone);
 
 // In MapBench.cpp: prints the map's ratio; false above its limit.
 bool MapRatioWithinLimit(const std::map<std::string, double>& times);
+// In QuestsBench.cpp: prints the locked chain's growth; false above its limit.
+bool HintChainGrowthWithinLimit(const std::map<std::string, double>& times);
 
 int main(int argc, char** argv)
 {
@@ -211,6 +213,7 @@ int main(int argc, char** argv)
 
     const auto& times = reporter.times;
     bool ok = MapRatioWithinLimit(times);
+    ok = HintChainGrowthWithinLimit(times) && ok;
     const auto ratio = [&](const char* measured, const char* reference, const char* label)
     {
         const auto a = times.find(measured);

@@ -239,8 +239,9 @@ private:
     void SetDefaultState();
     void DestroyTargets();
     void PresentToWindow();
-    // Copies the back buffer into the window's own, upside down and scaled.
-    void BlitToWindow(int& width, int& height);
+    // Copies the back buffer into the window's own, upside down and scaled,
+    // or unscaled into hosted, a rectangle of its host's window.
+    void BlitToWindow(const RECT* hosted, int& width, int& height);
     void ClearTargets(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                       DWORD stencil);
     void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,

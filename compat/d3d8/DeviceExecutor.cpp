@@ -705,18 +705,17 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
     m_fixedDirty = true;
 }
 
-void Direct3DDevice8::BlitToWindow(int& width, int& height)
+void Direct3DDevice8::BlitToWindow(const RECT* hosted, int& width, int& height)
 {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
     m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    RECT hosted{};
-    if (m_hostedWindow != nullptr && HostedRect(m_hostedWindow, hosted))
+    if (hosted != nullptr)
     {
-        const auto right = static_cast<GLint>(hosted.left + static_cast<LONG>(m_width));
-        const GLint top = height - hosted.top;
+        const auto right = static_cast<GLint>(hosted->left + static_cast<LONG>(m_width));
+        const GLint top = height - hosted->top;
         m_gl.BlitFramebuffer(0, 0, static_cast<GLint>(m_width), static_cast<GLint>(m_height),
-                             hosted.left, top, right, top - static_cast<GLint>(m_height),
+                             hosted->left, top, right, top - static_cast<GLint>(m_height),
                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
         return;
     }
@@ -728,11 +727,19 @@ void Direct3DDevice8::BlitToWindow(int& width, int& height)
 
 void Direct3DDevice8::PresentToWindow()
 {
+    RECT hosted{};
+    const bool isHosted = m_hostedWindow != nullptr;
+    // A window drawing in another program's window that is gone takes no
+    // frame: the driver would size its buffers from a destroyed window.
+    if (isHosted && !HostedRect(m_hostedWindow, hosted))
+    {
+        return;
+    }
     DriverAllocations driver;
     Activate();
     int width = 0;
     int height = 0;
-    BlitToWindow(width, height);
+    BlitToWindow(isHosted ? &hosted : nullptr, width, height);
     SDL_GL_SwapWindow(m_window);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
@@ -759,7 +766,9 @@ HRESULT Direct3DDevice8::ReadWindow(std::vector<BYTE>& pixels, UINT& width, UINT
     int drawableWidth = 0;
     int drawableHeight = 0;
     // The same copy Present makes, read before it would be swapped in.
-    BlitToWindow(drawableWidth, drawableHeight);
+    RECT hosted{};
+    const bool inHost = m_hostedWindow != nullptr && HostedRect(m_hostedWindow, hosted);
+    BlitToWindow(inHost ? &hosted : nullptr, drawableWidth, drawableHeight);
     width = static_cast<UINT>(drawableWidth);
     height = static_cast<UINT>(drawableHeight);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;

@@ -16,13 +16,16 @@ namespace
 // Xlib's error handler is one per process.
 XID g_hostWindow = 0;
 XErrorHandler g_previousHandler = nullptr;
+// Set by the first error against the host: it is gone.
+bool g_hostLost = false;
 
-// Errors against the host window come once it is gone (SDL and the GL
-// driver still draw into it until we notice); the others go on as before.
+// Errors against the host window come once it is gone (a frame under way
+// when it went); the first one marks it lost, so no later frame draws.
 int IgnoreHostErrors(Display* display, XErrorEvent* event)
 {
     if (g_hostWindow != 0 && event->resourceid == g_hostWindow)
     {
+        g_hostLost = true;
         return 0;
     }
     return g_previousHandler != nullptr ? g_previousHandler(display, event) : 0;
@@ -35,6 +38,30 @@ struct ForeignHost::Connection
     Display* display = nullptr;
     XID window = 0;
 };
+
+namespace
+{
+
+// Asked before every frame: one round trip brings in a DestroyNotify the
+// server has already sent, so a host destroyed between frames is never
+// drawn into.
+bool HostStillThere(void* context)
+{
+    auto* connection = static_cast<ForeignHost::Connection*>(context);
+    if (!g_hostLost)
+    {
+        XSync(connection->display, False);
+        XEvent event{};
+        if (XCheckTypedWindowEvent(connection->display, connection->window, DestroyNotify,
+                                   &event) != 0)
+        {
+            g_hostLost = true;
+        }
+    }
+    return !g_hostLost;
+}
+
+} // namespace
 
 HWND ForeignHost::Open(std::uint32_t windowId, std::string& error)
 {
@@ -79,6 +106,8 @@ HWND ForeignHost::Open(std::uint32_t windowId, std::string& error)
         return nullptr;
     }
     m_connection = new Connection{display, windowId};
+    g_hostLost = false;
+    detail::WatchForeignWindow(m_host, &HostStillThere, m_connection);
     return m_host;
 }
 
@@ -98,7 +127,7 @@ void ForeignHost::Poll()
             gone = true;
         }
     }
-    if (gone && detail::IsLiveWindow(m_host))
+    if ((gone || g_hostLost) && detail::IsLiveWindow(m_host))
     {
         DestroyWindow(m_host);
         m_host = nullptr;

@@ -30,8 +30,9 @@ public:
     // window is gone.
     void Poll();
 
-private:
     struct Connection;
+
+private:
     Connection* m_connection = nullptr;
     HWND m_host = nullptr;
 };

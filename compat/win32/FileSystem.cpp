@@ -565,8 +565,13 @@ bool OpenFileForReading(const std::wstring& enginePath, NativeFile& file)
 
 bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file)
 {
+    return OpenNativeFileForReplacing(NativePath(enginePath), file);
+}
+
+bool OpenNativeFileForReplacing(const std::string& nativePath, NativeFile& file)
+{
     file = NativeFile();
-    file.path = NativePath(enginePath);
+    file.path = nativePath;
     const std::string name = NameOf(file.path);
     if (name.empty())
         return false;
@@ -963,11 +968,17 @@ bool RemoveEmptyFolder(const std::wstring& enginePath)
 
 bool CopyFileOver(const std::wstring& source, const std::wstring& target, std::uint32_t permissions)
 {
+    return CopyFileOverNative(source, NativePath(target), permissions);
+}
+
+bool CopyFileOverNative(const std::wstring& source, const std::string& nativeTarget,
+                        std::uint32_t permissions)
+{
     NativeFile in;
     if (!OpenFileForReading(source, in))
         return false;
     NativeFile out;
-    if (!OpenFileForReplacing(target, out))
+    if (!OpenNativeFileForReplacing(nativeTarget, out))
     {
         CloseNativeFile(in, false);
         return false;
@@ -1045,17 +1056,27 @@ void SetExecutablePathOverride(const std::wstring& path)
 
 std::wstring AppDataFolder()
 {
+    return Utf8ToWide(NativeAppDataFolder());
+}
+
+std::string NativeAppDataFolder()
+{
     std::string folder = Environment("XDG_DATA_HOME");
     if (folder.empty())
     {
         const std::string home = HomeFolder();
         if (home.empty())
-            return std::wstring();
+            return std::string();
         folder = home + "/.local/share";
     }
     if (!MakeFolderChain(folder))
-        return std::wstring();
-    return Utf8ToWide(folder);
+        return std::string();
+    return folder;
+}
+
+bool MakeNativeFolderChain(const std::string& nativePath)
+{
+    return MakeFolderChain(nativePath);
 }
 
 std::wstring DocumentsFolder()

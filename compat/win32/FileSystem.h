@@ -66,6 +66,9 @@ bool OpenFileForReading(const std::wstring& enginePath, NativeFile& file);
 // Creates the hidden temporary file that CloseNativeFile renames over the
 // target. False when it cannot be created (for example, a missing folder).
 bool OpenFileForReplacing(const std::wstring& enginePath, NativeFile& file);
+// The same for a path that is native already: it is used as it is, so a "\"
+// in a folder the system named stays part of that name.
+bool OpenNativeFileForReplacing(const std::string& nativePath, NativeFile& file);
 // Reading and writing at the file's pointer: the bytes transferred (short
 // only at the end of the file or on an error), or -1 on an error.
 std::int64_t ReadNativeFile(const NativeFile& file, void* buffer, std::uint64_t count);
@@ -155,6 +158,8 @@ bool RemoveEmptyFolder(const std::wstring& enginePath);
 // permissions other than 0 are the new file's mode (for example 0755).
 bool CopyFileOver(const std::wstring& source, const std::wstring& target,
                   std::uint32_t permissions = 0);
+bool CopyFileOverNative(const std::wstring& source, const std::string& nativeTarget,
+                        std::uint32_t permissions = 0);
 
 struct FolderEntry
 {
@@ -177,6 +182,11 @@ void SetExecutablePathOverride(const std::wstring& path);
 // $XDG_DOCUMENTS_DIR / $XDG_DESKTOP_DIR, else the entries of
 // $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents and ~/Desktop.
 std::wstring AppDataFolder();
+// The application data folder as the system names it (UTF-8 bytes, "/"
+// separators), created when missing; empty on failure.
+std::string NativeAppDataFolder();
+// Makes a native folder and its missing parents. True when it is a folder.
+bool MakeNativeFolderChain(const std::string& nativePath);
 std::wstring DocumentsFolder();
 std::wstring DesktopFolder();
 

@@ -662,6 +662,15 @@ HWND AdoptForeignWindow(SDL_Window* sdlWindow)
     return handle;
 }
 
+void WatchForeignWindow(HWND window, bool (*stillThere)(void* context), void* context)
+{
+    if (IsLiveWindow(window) && window->foreign)
+    {
+        window->stillThere = stillThere;
+        window->stillThereContext = context;
+    }
+}
+
 bool IsLiveWindow(HWND window)
 {
     const auto& windows = State().windows;
@@ -711,6 +720,13 @@ bool HostedRect(HWND window, RECT& rect)
     if (!detail::IsLiveWindow(window) || !window->drawsInHost)
     {
         return false;
+    }
+    for (HWND part = window->parent; part != nullptr; part = part->parent)
+    {
+        if (part->stillThere != nullptr && !part->stillThere(part->stillThereContext))
+        {
+            return false;
+        }
     }
     const POINT offset = OffsetInSdlWindow(window);
     rect =

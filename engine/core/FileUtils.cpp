@@ -2,6 +2,7 @@
 
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Spawn.h"
+#include "compat/win32/Unicode.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -51,14 +52,13 @@ bool DeleteTree(const std::wstring& path)
     return compat::RemoveEmptyFolder(path);
 }
 
-constexpr const wchar_t* kSaverName = L"quillmora_saver";
-constexpr const char* kSaverNameNarrow = "quillmora_saver";
+constexpr const char* kSaverName = "quillmora_saver";
 
 // Replaced whole, never left half written.
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes)
+bool WriteWholeFile(const std::string& nativePath, const std::string& bytes)
 {
     compat::NativeFile file;
-    if (!compat::OpenFileForReplacing(path, file))
+    if (!compat::OpenNativeFileForReplacing(nativePath, file))
         return false;
     const bool written = compat::WriteNativeFile(file, bytes.data(), bytes.size()) ==
                          static_cast<std::int64_t>(bytes.size());
@@ -330,29 +330,32 @@ void InstallScreenSaver(const std::wstring& path)
         fail(L"not a file");
         return;
     }
-    const std::wstring folder = GetAppDataFolder() + L"\\" + kSaverName;
-    const std::wstring program = folder + L"\\" + kSaverName;
-    CreateFolderChain(program);
-    if (!compat::CopyFileOver(path, program, 0755))
+    // The user's folder is native and may hold a "\": it never goes through
+    // the engine's separators.
+    std::string folder = compat::NativeAppDataFolder();
+    if (folder.empty())
+        folder = compat::NativePath(GetExecutableFolder());
+    folder = folder + "/" + kSaverName;
+    const std::wstring shownFolder = compat::Utf8ToWide(folder);
+    const std::string program = folder + "/" + kSaverName;
+    compat::MakeNativeFolderChain(folder);
+    if (!compat::CopyFileOverNative(path, program, 0755))
     {
-        fail(L"cannot copy it to '" + folder + L"'");
+        fail(L"cannot copy it to '" + shownFolder + L"'");
         return;
     }
     // Not on PATH, so both name the copy by its full path.
-    const std::string programPath = compat::NativePath(program);
-    if (!WriteWholeFile(folder + L"\\" + kSaverName + L".desktop",
-                        SaverDesktopEntry(programPath)) ||
-        !WriteWholeFile(folder + L"\\README", SaverReadme(programPath)))
+    if (!WriteWholeFile(folder + "/" + kSaverName + ".desktop", SaverDesktopEntry(program)) ||
+        !WriteWholeFile(folder + "/README", SaverReadme(program)))
     {
-        fail(L"cannot write its notes in '" + folder + L"'");
+        fail(L"cannot write its notes in '" + shownFolder + L"'");
         return;
     }
     if (MessageManager::instance != nullptr)
-        MessageManager::instance->Write(L"Screen saver installed in " + folder +
+        MessageManager::instance->Write(L"Screen saver installed in " + shownFolder +
                                         L"; its README tells how to select it");
     std::string error;
-    if (!compat::SpawnDetached({"xdg-open", compat::NativePath(folder)}, error) &&
-        MessageManager::instance != nullptr)
+    if (!compat::SpawnDetached({"xdg-open", folder}, error) && MessageManager::instance != nullptr)
         MessageManager::instance->Warning(L"Cannot show the folder: " + NarrowToWide(error));
 }
 
@@ -422,7 +425,7 @@ std::string SaverReadme(const std::string& programPath)
            shellPath +
            " -root\n\n"
            "mate-screensaver: copy " +
-           kSaverNameNarrow +
+           kSaverName +
            ".desktop from this folder into\n"
            "~/.local/share/applications/screensavers/ and choose it in the\n"
            "screen-saver preferences.\n\n"

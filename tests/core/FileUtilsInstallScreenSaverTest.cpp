@@ -22,29 +22,32 @@ namespace
 
 struct InstallFixture
 {
-    InstallFixture()
-        : dataHome("XDG_DATA_HOME", (folder.Path() / "data home").string()),
+    explicit InstallFixture(const std::string& dataHomeName = "data home")
+        : dataHomeName(dataHomeName),
+          dataHome("XDG_DATA_HOME", (folder.Path() / dataHomeName).string()),
           path("PATH", (folder.Path() / "bin").string() + ":/usr/bin:/bin")
     {
-        folder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+        // Renamed into place, so a reader never sees it half written.
+        folder.WriteFile("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.part\" && "
+                                         "mv \"$0.part\" \"$0.args\"\n");
         std::filesystem::permissions(folder.Path() / "bin" / "xdg-open",
                                      std::filesystem::perms::owner_all);
     }
     std::filesystem::path Installed() const
     {
-        return folder.Path() / "data home" / "quillmora_saver";
+        return folder.Path() / dataHomeName / "quillmora_saver";
     }
     // What the fake xdg-open was given, once it has run.
     std::string OpenedWith() const
     {
         const std::filesystem::path args = folder.Path() / "bin" / "xdg-open.args";
-        for (int i = 0; i < 500 && !std::filesystem::exists(args); ++i)
+        for (int i = 0; i < 3000 && !std::filesystem::exists(args); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return ReadWholeFile(args);
     }
 
     TempDir folder;
+    std::string dataHomeName;
     ScopedEnvironment dataHome;
     ScopedEnvironment path;
     ScopedLog log;
@@ -83,6 +86,32 @@ TEST(FileUtilsInstallScreenSaver, CopiesTheProgramWithItsNotesAndShowsTheFolder)
     ZephraEngine::InstallScreenSaver(source.wstring());
     EXPECT_EQ("v2", ReadWholeFile(program));
     EXPECT_FALSE(fixture.OpenedWith().empty());
+}
+
+// The data folder is the system's: each of its characters is part of its
+// name, a "\\" too.
+TEST(FileUtilsInstallScreenSaver, DataFolderNamesAreKeptAsTheSystemGivesThem)
+{
+    for (const char* name : {"with\\backslash", "a b", "100%", "$HOME", "it's", "\\lead\\"})
+    {
+        SCOPED_TRACE(name);
+        InstallFixture fixture(name);
+        const std::filesystem::path source = fixture.folder.WriteFile("saver.scr", "saver");
+        ZephraEngine::InstallScreenSaver(source.wstring());
+
+        const std::filesystem::path program = fixture.Installed() / "quillmora_saver";
+        EXPECT_EQ("saver", ReadWholeFile(program));
+        EXPECT_TRUE(std::filesystem::exists(fixture.Installed() / "quillmora_saver.desktop"));
+        EXPECT_TRUE(std::filesystem::exists(fixture.Installed() / "README"));
+        EXPECT_NE(std::string::npos,
+                  ReadWholeFile(fixture.Installed() / "quillmora_saver.desktop")
+                      .find(ZephraEngine::DesktopExecArgument(program.string()) + " -root\n"));
+        EXPECT_EQ("1\n" + fixture.Installed().string() + "\n", fixture.OpenedWith());
+        std::size_t entries = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(fixture.folder.Path()))
+            entries += entry.path().filename() != "bin" ? 1 : 0;
+        EXPECT_EQ(2u, entries) << "only the data folder and the source beside bin";
+    }
 }
 
 TEST(FileUtilsInstallScreenSaver, FailuresAreLoggedAndLeaveNoHalfCopy)

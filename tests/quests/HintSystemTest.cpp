@@ -262,3 +262,35 @@ TEST_F(HintQuery, GeneratedGameplayIsAnsweredThroughTheRequiredQuests)
         << result.layer;
     EXPECT_EQ(0u, CountLines(m_log, MESSAGE_WARNING));
 }
+
+TEST_F(HintQuery, ThirdStrategyWalksOnlyWaysThatReachTheRequiredQuest)
+{
+    // Behind A's second way, 2^20 loop-free paths that never reach T: the
+    // search must not spend its bound there before it tries the first way.
+    std::string ladder = "<A><T layer=\"toT\"/><d0 layer=\"toLadder\"/></A><T/>";
+    constexpr int kLevels = 20;
+    for (int i = 0; i < kLevels; ++i)
+    {
+        const std::string level = std::to_string(i);
+        const std::string next = std::to_string(i + 1);
+        ladder += "<d" + level + "><x" + level + "/><y" + level + "/></d" + level + ">";
+        ladder += "<x" + level + "><d" + next + "/></x" + level + ">";
+        ladder += "<y" + level + "><d" + next + "/></y" + level + ">";
+    }
+    ladder += "<d" + std::to_string(kLevels) + "/>";
+    Load("f", "<T>" + Dialog("f", " inactive_for_current_scene_search=\"1\"") + "</T>", ladder);
+    EXPECT_EQ("toT", Ask("A").layer);
+    EXPECT_EQ(
+        (std::vector<std::wstring>{L"0:In order to solve 'f' required 'f' at 'T'. Path: A -> T"}),
+        Lines());
+
+    // Every way of the hub locked by the next quest: the whole chain is
+    // followed to the one open way.
+    const GeneratedGameplay chain = GenerateLockedExitChain(40);
+    m_hints = std::make_unique<HintSystem>(m_variables, m_files.WriteNavigation(chain.navigation),
+                                           m_files.WriteQuests(chain.quests));
+    EXPECT_EQ("to_l39", Ask("hub").layer);
+    EXPECT_EQ(0u, CountLines(m_log, MESSAGE_WARNING));
+    EXPECT_EQ(L"0:In order to solve 'q39' required 'q39' at 'l39'. Path: hub -> l39",
+              Lines().back());
+}

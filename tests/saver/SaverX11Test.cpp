@@ -118,12 +118,6 @@ TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
             arguments.push_back(id);
         TestSupport::TempDir home;
         environment.push_back("XDG_DATA_HOME=" + home.Path().string());
-        // The software GL driver may size a buffer from the destroyed host's
-        // geometry in the saver's last frame; under the sanitizer's allocation
-        // cap that garbage size must fail the call, not abort the process.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
-                              ":allocator_may_return_null=1");
         const pid_t saver = Spawn(arguments, environment);
         ASSERT_GT(saver, 0);
 
@@ -142,7 +136,9 @@ TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
         XDestroyWindow(display, host);
         XSync(display, False);
         // Within 2 s on an idle machine; the sanitizer build's teardown on a
-        // loaded one takes longer.
+        // loaded one takes longer. The allocator keeps its default options: a
+        // frame drawn into the gone window would make the driver allocate
+        // from garbage sizes.
         EXPECT_EQ(0, WaitFor(saver, std::chrono::seconds(10)))
             << "a destroyed host ends the preview with 0";
     }

@@ -450,6 +450,101 @@ TEST_F(LuaSandboxTest, DefaultBudgetEndsAnEndlessLoop)
     EXPECT_NE(std::wstring::npos, Errors()[0].find(L"instruction limit reached"));
 }
 
+// The matcher runs in C, out of the instruction budget's reach: these would
+// run for minutes.
+TEST_F(LuaSandboxTest, PatternsThatCouldRunAwayAreRefusedNamingTheScript)
+{
+    const struct
+    {
+        const char* call;
+        const wchar_t* error;
+    } cases[] = {
+        {"string.find(string.rep('a', 40), string.rep('a?', 40) .. string.rep('a', 40))",
+         L"string.find: pattern too complex for a subject of 40 bytes in script 'main.lua'"},
+        {"string.match(string.rep('a', 30), string.rep('a?', 30) .. string.rep('a', 30) .. '$')",
+         L"string.match: pattern too complex for a subject of 30 bytes"},
+        {"for w in string.gmatch(string.rep('a', 30), string.rep('a?', 30) .. 'b') do end",
+         L"string.gmatch: pattern too complex"},
+        {"(string.rep('a', 30)):gsub(string.rep('a?', 30) .. 'b', '')",
+         L"string.gsub: pattern too complex"},
+        {"string.find(string.rep('a', 5000), 'a*a*a*b')", L"string.find: pattern too complex"},
+        {"string.find(string.rep('(', 20000), '%b()%b()')", L"string.find: pattern too complex"},
+        {"string.find(string.rep('a', 3000), '[a]-[%a]+[^b]*%w*b')",
+         L"string.find: pattern too complex"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.call);
+        auto script = Load(std::string("function update() ") + test.call +
+                           " end\nfunction fine() record('fine') end");
+        ClearLog();
+        g_recorded.clear();
+        EXPECT_FALSE(script->CallFunction("update"));
+        ASSERT_EQ(1u, Errors().size());
+        EXPECT_NE(std::wstring::npos, Errors()[0].find(test.error)) << Errors()[0];
+        EXPECT_TRUE(script->CallFunction("fine"));
+        EXPECT_EQ(std::vector<std::string>{"fine"}, g_recorded);
+    }
+}
+
+TEST_F(LuaSandboxTest, OrdinaryPatternsMatchAsLuasOwn)
+{
+    auto script = Load(R"(
+        local long = string.rep('word ', 2000)
+        local calls = {
+            {string.find('hello world', 'o w')},
+            {string.find('a+b', '+', 1, true)},
+            {('key=value'):find('(%w+)=(%w+)')},
+            {string.match('phrase_en', '_(%a+)$')},
+            {string.match('  trim me  ', '^%s*(.-)%s*$')},
+            {string.match('f(a(b)c)d', '%b()')},
+            {string.match('THE (quick) fox', '%f[%a]%a+', 5)},
+            {string.match('aaa', '()a-()')},
+            {string.gsub('hello world', 'o', '0')},
+            {string.gsub('abc', '%w', {a = 'A', b = false})},
+            {string.gsub('x1y22', '%d+', function(d) return '<' .. d .. '>' end)},
+            {#string.gsub(long, '%s+', '')},
+            {select(2, long:gsub('(%a+)', '%1'))},
+        }
+        for _, results in ipairs(calls) do
+            local parts = {}
+            for i = 1, #results do parts[i] = tostring(results[i]) end
+            record(table.concat(parts, ' '))
+        end
+        local words = {}
+        for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do words[#words + 1] = k .. v end
+        record(table.concat(words, ','))
+    )");
+    EXPECT_EQ((std::vector<std::string>{"5 7", "2 2", "1 9 key value", "en", "trim me", "(a(b)c)",
+                                        "quick", "1 1", "hell0 w0rld 2", "Abc 3", "x<1>y<22> 2",
+                                        "8000", "2000", "a1,b2"}),
+              g_recorded);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(LuaSandboxTest, PrintWritesInformationLinesToTheLogNotTheTerminal)
+{
+    ClearLog();
+    testing::internal::CaptureStdout();
+    auto script = Load("print('a', 1, nil, true)\n"
+                       "print()\n"
+                       "function update() print(setmetatable({}, {__tostring = function() "
+                       "return {} end})) end");
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    std::vector<std::wstring> lines;
+    for (const ZephraEngine::LogMessage& message : m_log.Log().GetFrameMessages())
+        if (message.level == ZephraEngine::MESSAGE_INFORMATION)
+            lines.push_back(message.text);
+    EXPECT_EQ((std::vector<std::wstring>{L"Lua script main.lua: a\t1\tnil\ttrue",
+                                         L"Lua script main.lua: "}),
+              lines);
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(script->CallFunction("update"));
+    ASSERT_EQ(1u, Errors().size());
+    EXPECT_NE(std::wstring::npos, Errors()[0].find(L"'tostring' must return a string to 'print'"))
+        << Errors()[0];
+}
+
 TEST_F(LuaSandboxTest, StateThatCannotBeSetUpAborts)
 {
     LuaScriptLimits limits;

@@ -108,4 +108,27 @@ GeneratedGameplay GenerateGameplay(std::size_t quests, std::size_t locations, bo
     return gameplay;
 }
 
+GeneratedGameplay GenerateLockedExitChain(std::size_t exits)
+{
+    GeneratedGameplay gameplay;
+    std::string questBody;
+    std::string hub = "<hub>";
+    std::string rooms;
+    for (std::size_t i = 0; i < exits; ++i)
+    {
+        const std::string room = Name('l', i);
+        const std::string quest = Name('q', i);
+        questBody += Join({"<", room, "><", quest, " type=\"dialog\" dialog=\"dialog_", quest,
+                           "\" inactive_for_current_scene_search=\"1\"/></", room, ">"});
+        hub += Join({"<", room, " layer=\"to_", room, "\""});
+        if (i + 1 < exits)
+            hub += Join({" condition=\"", Name('q', i + 1), "\""});
+        hub += "/>";
+        rooms += Join({"<", room, "><hub/></", room, ">"});
+    }
+    gameplay.quests = QuestFile("q0", questBody);
+    gameplay.navigation = NavigationFile(hub + "</hub>" + rooms);
+    return gameplay;
+}
+
 } // namespace TestSupport

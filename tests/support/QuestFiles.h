@@ -27,5 +27,10 @@ struct GeneratedGameplay
 };
 GeneratedGameplay GenerateGameplay(std::size_t quests, std::size_t locations,
                                    bool inactive = false);
+// A hub with ways to l0..l(exits-1) and back; the way to li is locked until
+// quest q(i+1) is solved (the last one is open). Quest qi lies on li, none
+// is offered by the searches over nearby locations, and q0 is the final one:
+// a hint from the hub follows the whole chain to the last way.
+GeneratedGameplay GenerateLockedExitChain(std::size_t exits);
 
 } // namespace TestSupport
