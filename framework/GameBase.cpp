@@ -74,6 +74,9 @@ void GameBase::Initialize()
 {
     EngineSettings settings;
     FillEngineSettings(settings);
+    // The engine opens its log in the user folder first thing, before
+    // anything else would have made the folder on a first run.
+    CreateFolderChain(m_userFolder + L"\\");
     m_engine = std::make_unique<Engine>(settings);
     m_textureManager = &ShaderManager::instance->GetTextureManager();
     m_guiSoundManager = &GUIManager::instance->GetSoundManager();

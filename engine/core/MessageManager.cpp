@@ -1,5 +1,7 @@
 #include "engine/core/MessageManager.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "compat/win32/FileSystem.h"
@@ -105,7 +107,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
     if (!IsAbsolutePath(m_path))
         m_path = compat::CurrentDirectory() + L"\\" + m_path;
 
-    m_file = compat::OpenFile(m_path, "wt");
+    Open("wt");
     if (m_file == nullptr)
         return;
 
@@ -116,6 +118,7 @@ MessageManager::MessageManager(const std::wstring& name, const std::wstring& log
     WriteRaw(ColourOpening(kWhite) + "======== " + kColourClosing);
     WriteRaw(ColourOpening(kGreen) + title + " Log: " + TimeText() + kColourClosing);
     WriteRaw(ColourOpening(kWhite) + " ========<BR><BR>" + kColourClosing);
+    std::fflush(m_file);
     if (m_reopenPerLine)
         CloseFile();
 }
@@ -154,6 +157,8 @@ void MessageManager::Write(const std::wstring& text, std::int32_t level)
                 WriteRaw(line);
             else
                 WriteRaw(ColourOpening(colour) + line + kColourClosing);
+            // Written through, so the log survives a kill or a crash.
+            std::fflush(m_file);
         }
         if (m_reopenPerLine)
             CloseFile();
@@ -185,7 +190,19 @@ void MessageManager::ClearFrameMessages()
 void MessageManager::OpenForAppend()
 {
     if (m_file == nullptr && !m_path.empty())
-        m_file = compat::OpenFile(m_path, "at");
+        Open("at");
+}
+
+void MessageManager::Open(const char* mode)
+{
+    m_file = compat::OpenFile(m_path, mode);
+    if (m_file != nullptr || m_openFailureReported)
+        return;
+    // Without its file the run would leave no trace at all.
+    const int error = errno;
+    m_openFailureReported = true;
+    std::fprintf(stderr, "%s: cannot open the log %s: %s\n", WideToNarrow(m_name).c_str(),
+                 compat::NativePath(m_path).c_str(), std::strerror(error));
 }
 
 void MessageManager::CloseFile()

@@ -33,8 +33,9 @@ class MessageManager : public GlobalPointerHolder<MessageManager>
 {
 public:
     // The file is <logFolder>\<logName>.html (logName defaults to name); an
-    // empty logFolder gives the bare base name in the current folder. A file
-    // that cannot be opened silently leaves the log without one.
+    // empty logFolder gives the bare base name in the current folder. Every
+    // line is flushed as it is written. A file that cannot be opened leaves
+    // the log without one, said once on stderr.
     MessageManager(const std::wstring& name, const std::wstring& logName, bool enabled,
                    bool reopenPerLine, const std::wstring& logFolder);
     virtual ~MessageManager();
@@ -58,6 +59,7 @@ public:
 
 private:
     void OpenForAppend();
+    void Open(const char* mode);
     void CloseFile();
     void WriteRaw(const std::string& html);
 
@@ -66,6 +68,7 @@ private:
     bool m_reopenPerLine = false;
     std::wstring m_path;
     std::FILE* m_file = nullptr;
+    bool m_openFailureReported = false;
     std::vector<LogMessage> m_frameMessages;
 };
 

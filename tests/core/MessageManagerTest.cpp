@@ -103,12 +103,36 @@ TEST(MessageManager, EmptyFolderWritesTheBareNameInTheCurrentFolder)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "x.html"));
 }
 
-TEST(MessageManager, UnopenableFileLeavesTheLogSilent)
+TEST(MessageManager, EveryLineIsInTheFileOnceWritten)
 {
     TempDir dir;
-    MessageManager log(L"Game", L"x", true, true, dir.EnginePath() + L"\\missing\\folder");
-    log.Write(L"still listed");
-    EXPECT_EQ(1u, log.GetFrameMessages().size());
+    MessageManager log(L"Game", L"log", true, false, dir.EnginePath());
+    EXPECT_EQ(kHeader, MaskTimes(dir.ReadFile("log.html")));
+    log.Write(L"one");
+    log.Error(L"two");
+    // Read while the log stays open, as after a kill or a crash.
+    EXPECT_EQ(kHeader + "one<BR><FONT color=\"#FF00\"><BR>two!<BR></FONT>",
+              MaskTimes(dir.ReadFile("log.html")));
+}
+
+TEST(MessageManager, UnopenableFileIsReportedOnceOnStderr)
+{
+    for (bool reopenPerLine : {false, true})
+    {
+        SCOPED_TRACE(reopenPerLine);
+        TempDir dir;
+        testing::internal::CaptureStderr();
+        {
+            MessageManager log(L"Game", L"x", true, reopenPerLine,
+                               dir.EnginePath() + L"\\missing\\folder");
+            log.Write(L"still listed");
+            log.Write(L"and this");
+            EXPECT_EQ(2u, log.GetFrameMessages().size());
+        }
+        EXPECT_EQ("Game: cannot open the log " + (dir.Path() / "missing/folder/x.html").string() +
+                      ": No such file or directory\n",
+                  testing::internal::GetCapturedStderr());
+    }
 }
 
 TEST(MessageManager, AbortLogsAndThrowsFatalError)

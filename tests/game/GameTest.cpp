@@ -387,3 +387,27 @@ TEST_F(GameTest, DestroysItsOwnObjectsThenTheHandlersThenTheFrameworksServices)
         EXPECT_TRUE(FreeRecorder::NoLeaks());
     }
 }
+
+namespace
+{
+
+// A first run: no user folder yet.
+using GameUserFolder = GameTests::GameFixture;
+
+} // namespace
+
+TEST_F(GameUserFolder, AFirstRunLogsIntoTheFolderItMakesBeforeTheEngine)
+{
+    std::filesystem::remove_all(m_folder.Path() / "data");
+    // Without its settings the game starts full screen: on the offscreen
+    // driver's own display, as the program does.
+    compat::SetD3D8DisplayDescription(nullptr);
+    compat::SetDisplayDescription(nullptr);
+    Start();
+    const std::filesystem::path folder =
+        m_folder.Path() / "data" / "Ternwick Games" / "Quillmora Vostrand Marnith Edition";
+    // Read while the game runs: the lines are in the file as they are written.
+    const std::string log = ReadWholeFile(folder / "Quillmora Vostrand Marnith Edition.html");
+    EXPECT_NE(std::string::npos, log.find("Initialization of File Manager..."));
+    EXPECT_NE(std::string::npos, log.find("Level Manager: Found"));
+}

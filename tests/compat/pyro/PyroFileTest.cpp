@@ -2,6 +2,7 @@
 // length boundaries, the damaged files with their exact texts, and the file
 // interface's part (size, position, short reads).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -152,8 +153,10 @@ TEST(PyroFile, NestingCountsEmitterLevels)
 TEST(PyroFile, ReadsFromTheCurrentPositionToTheEnd)
 {
     const Bytes effect = MakePyroFile(SimplePyroSpec());
-    Bytes bytes(13, 0xEE);
-    bytes.insert(bytes.end(), effect.begin(), effect.end());
+    // Sized once and copied into: GCC 12 at -O2 misreads an inlined insert
+    // at the end as writing out of bounds.
+    Bytes bytes(13 + effect.size(), 0xEE);
+    std::copy(effect.begin(), effect.end(), bytes.begin() + 13);
     PyroTest::PyroTestDevice device;
     auto library = CreateParticleLibrary(PYRO_SDK_VERSION, 0);
     library->Init(device, 0);
