@@ -83,11 +83,14 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
     if (m_screenSaver)
     {
         // No larger than the desktop: a saver window spanning several
-        // monitors gets a picture of the registry's mode at its corner.
-        RECT outer{};
-        GetWindowRect(m_parent, &outer);
-        m_width = std::min(static_cast<std::uint32_t>(outer.right - outer.left), m_desktopWidth);
-        m_height = std::min(static_cast<std::uint32_t>(outer.bottom - outer.top), m_desktopHeight);
+        // monitors gets a picture of the registry's mode at its corner. The
+        // client area, not the frame: a captioned saver window's border and
+        // caption are no part of the picture.
+        RECT client{};
+        GetClientRect(m_parent, &client);
+        m_width = std::min(static_cast<std::uint32_t>(client.right - client.left), m_desktopWidth);
+        m_height =
+            std::min(static_cast<std::uint32_t>(client.bottom - client.top), m_desktopHeight);
     }
     else if (m_parent != nullptr)
     {
