@@ -10,6 +10,7 @@
 
 #include "compat/win32/Clock.h"
 #include "compat/win32/DriverAllocations.h"
+#include "compat/win32/TerminationSignals.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/WindowSystemLocal.h"
 
@@ -1222,7 +1223,7 @@ BOOL WaitMessage()
 {
     WindowState& state = State();
     detail::PollRegisteredMessages();
-    if (!state.queue.empty() || state.quitPending)
+    if (!state.queue.empty() || state.quitPending || TerminationSignals::Requested() != 0)
     {
         return TRUE;
     }
