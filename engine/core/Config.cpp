@@ -24,7 +24,7 @@ constexpr float kFloatTolerance = 0.0001f;
 // Ranges of the engine's own numbers: the picture's adjustments around 1.0,
 // and Direct3D's largest anisotropy (the device clamps further).
 constexpr double kPictureMinimum = 0.0;
-constexpr double kPictureMaximum = 2.0;
+constexpr double kPictureMaximum = 10.0;
 constexpr double kMaxAnisotropy = 16.0;
 
 std::unique_ptr<FileBinary> OpenSettings(const std::wstring& path, bool writeMode)

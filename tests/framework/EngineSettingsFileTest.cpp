@@ -122,7 +122,7 @@ TEST_F(EngineSettingsFile, NumbersOutOfTheirRangeAreClampedWhenRead)
         {"r_texture_anisotropy", "2147483647", "16"},
         {"r_texture_anisotropy", "-99999999999", "1"},
         {"v_brightness", "-1e38", "0.000000"},
-        {"v_gamma", "inf", "2.000000"},
+        {"v_gamma", "inf", "10.000000"},
     };
     for (const Case& test : cases)
     {
