@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "compat/win32/TerminationSignals.h"
 #include "compat/win32/Win32Window.h"
 #include "engine/core/Config.h"
 #include "engine/core/FileUtils.h"
@@ -223,6 +224,19 @@ void GameBase::OnDeviceReset()
 
 void GameBase::Tick()
 {
+    // A termination signal ends the game in every state, as Quit does; the
+    // inactive and suspended waits below come back here within their wait.
+    if (compat::TerminationSignals::Requested() != 0)
+    {
+        if (Config::instance->GetBool("exit"))
+        {
+            MessageManager::instance->Write(L"\nA termination signal ends the game.\nExiting...\n",
+                                            MESSAGE_INFORMATION);
+            m_engine->RequestExit();
+        }
+        return;
+    }
+
     Window& window = *Window::instance;
     RenderSystem& render = *RenderSystem::instance;
 

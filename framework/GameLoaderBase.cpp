@@ -7,6 +7,7 @@
 
 #include "compat/dbghelp/CrashGuard.h"
 #include "compat/win32/FileSystem.h"
+#include "compat/win32/TerminationSignals.h"
 #include "compat/win32/Win32Registry.h"
 #include "compat/win32/Win32Sync.h"
 #include "compat/win32/Win32Window.h"
@@ -167,6 +168,7 @@ int GameLoaderBase::Run()
     settings.gameVersion = m_version;
     settings.distributor = m_distributor;
     compat::CrashGuard guard(settings);
+    const compat::TerminationSignals termination;
     bool completed = false;
     if (!guard.Run([&] { completed = GuardedRun(); }))
     {
@@ -240,6 +242,9 @@ bool GameLoaderBase::GuardedRun()
     {
         message = L"Unhandled exception!";
     }
+    // A full-screen window would cover the box and keep the focus.
+    if (Window::instance != nullptr)
+        Window::instance->Hide();
     ShowError(message);
     m_guardedStatus = kStatusError;
     try

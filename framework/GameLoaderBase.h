@@ -2,8 +2,9 @@
 
 // The start-up object of the game program: locale, identity, registry,
 // distributor; one running instance; the game's creation, main loop and
-// shut-down under the crash guard; a message box for an error that reaches
-// it. Exit statuses: 0 after a normal run or when another instance runs, 1
+// shut-down under the crash guard, ended by SIGTERM, SIGINT or SIGHUP as by
+// Quit; a message box for an error that reaches it, over a hidden game
+// window. Exit statuses: 0 after a normal run or when another instance runs, 1
 // after an error was shown, 2 after a crash report.
 
 #include <cstdint>

@@ -80,6 +80,7 @@ void RegisterVolume(const char* name, float* bound, float defaultVolume)
         ZephraEngine::Config::instance->AddVariable(name, ZephraEngine::CONFIG_TYPE_FLOAT, true,
                                                     bound,
                                                     ZephraEngine::FloatToString(defaultVolume, 6));
+        ZephraEngine::Config::instance->SetRange(name, 0.0, 1.0);
     }
 }
 

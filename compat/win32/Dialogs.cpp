@@ -1,6 +1,16 @@
+#include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "compat/win32/Clock.h"
+#include "compat/win32/TerminationSignals.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/Win32Dialogs.h"
 #include "compat/win32/WindowSystem.h"
@@ -12,6 +22,73 @@ namespace
 bool g_clipboardOpen = false;
 std::string g_clipboardText;
 
+constexpr std::uint32_t kPollMilliseconds = 20;
+constexpr int kPollsAfterEnding = 50;
+
+struct BoxRun
+{
+    Uint32 flags = 0;
+    std::string caption;
+    std::string text;
+    SDL_Window* owner = nullptr;
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> done{false};
+};
+
+// SDL shows the box from a child process of the calling thread (a fork on
+// X11, zenity on Wayland); killing those children closes it.
+void EndBoxProcesses(pid_t thread)
+{
+    std::ifstream children("/proc/self/task/" + std::to_string(thread) + "/children");
+    pid_t child = 0;
+    while (children >> child)
+        kill(child, SIGKILL);
+}
+
+// SDL's box blocks its caller until it is answered; it runs on a thread of
+// its own so that a termination request can close it.
+void ShowBoxUntilAnsweredOrTerminated(Uint32 flags, const std::string& caption,
+                                      const std::string& text, SDL_Window* owner)
+{
+    auto run = std::make_shared<BoxRun>();
+    run->flags = flags;
+    run->caption = caption;
+    run->text = text;
+    run->owner = owner;
+    std::thread box(
+        [run]
+        {
+            run->thread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+            SDL_ShowSimpleMessageBox(run->flags, run->caption.c_str(), run->text.c_str(),
+                                     run->owner);
+            run->done.store(true);
+        });
+    while (!run->done.load() && compat::TerminationSignals::Requested() == 0)
+        compat::SleepMilliseconds(kPollMilliseconds);
+    for (int poll = 0; !run->done.load() && poll < kPollsAfterEnding; ++poll)
+    {
+        if (const pid_t thread = run->thread.load(); thread != 0)
+            EndBoxProcesses(thread);
+        compat::SleepMilliseconds(kPollMilliseconds);
+    }
+    // A box that would not close is left to end with the process.
+    if (run->done.load())
+        box.join();
+    else
+        box.detach();
+}
+
+// The text as one line: a log reader matches a line at a time.
+std::string OneLine(std::string text)
+{
+    for (char& c : text)
+    {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
 } // namespace
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
@@ -22,9 +99,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     }
     const std::string narrowText = compat::WideToUtf8(text);
     const std::string narrowCaption = compat::WideToUtf8(caption != nullptr ? caption : L"Error");
-    std::fprintf(stderr, "%s: %s\n", narrowCaption.c_str(), narrowText.c_str());
+    std::fprintf(stderr, "%s: %s\n", OneLine(narrowCaption).c_str(), OneLine(narrowText).c_str());
     std::fflush(stderr);
-    if (compat::IsHeadlessVideo())
+    if (compat::IsHeadlessVideo() || compat::TerminationSignals::Requested() != 0)
     {
         return IDOK;
     }
@@ -37,8 +114,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     {
         flags = SDL_MESSAGEBOX_WARNING;
     }
-    SDL_ShowSimpleMessageBox(flags, narrowCaption.c_str(), narrowText.c_str(),
-                             IsWindow(owner) ? compat::SdlWindowOf(owner) : nullptr);
+    ShowBoxUntilAnsweredOrTerminated(flags, narrowCaption, narrowText,
+                                     IsWindow(owner) ? compat::SdlWindowOf(owner) : nullptr);
     return IDOK;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The message box and the clipboard. A message box is always written to
-// standard error; it is shown as an SDL message box unless the video driver is
-// a headless one (offscreen, dummy), so tests never block on it.
+// standard error, as one line; it is shown as an SDL message box unless the
+// video driver is a headless one (offscreen, dummy), so tests never block on
+// it. A termination signal (see TerminationSignals) closes it.
 
 #include "compat/win32/Win32Window.h"
 

@@ -10,6 +10,7 @@
 
 #include "compat/win32/Clock.h"
 #include "compat/win32/DriverAllocations.h"
+#include "compat/win32/TerminationSignals.h"
 #include "compat/win32/Unicode.h"
 #include "compat/win32/WindowSystemLocal.h"
 
@@ -333,6 +334,13 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         detail::Enqueue(MakeMessage(window, WM_SIZE, SIZE_MAXIMIZED, 0));
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // A window manager restores a minimised window before giving it the
+        // focus; without one (a bare X server) nothing does, so the focus
+        // coming back is the restore.
+        if (window->minimized)
+        {
+            detail::Enqueue(MakeMessage(window, WM_SYSCOMMAND, SC_RESTORE, 0));
+        }
         if (state.focus != window)
         {
             state.focus = window;
@@ -1238,7 +1246,7 @@ BOOL WaitMessage()
 {
     WindowState& state = State();
     detail::PollRegisteredMessages();
-    if (!state.queue.empty() || state.quitPending)
+    if (!state.queue.empty() || state.quitPending || TerminationSignals::Requested() != 0)
     {
         return TRUE;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
@@ -20,6 +21,11 @@ namespace
 
 constexpr std::uint32_t kSettingsCacheLimit = 2097152;
 constexpr float kFloatTolerance = 0.0001f;
+// Ranges of the engine's own numbers: the picture's adjustments around 1.0,
+// and Direct3D's largest anisotropy (the device clamps further).
+constexpr double kPictureMinimum = 0.0;
+constexpr double kPictureMaximum = 10.0;
+constexpr double kMaxAnisotropy = 16.0;
 
 std::unique_ptr<FileBinary> OpenSettings(const std::wstring& path, bool writeMode)
 {
@@ -74,6 +80,10 @@ Config::Config(const std::wstring& configFolder, const std::wstring& configName,
     AddVariable("sc_start_movie_record", CONFIG_TYPE_COMMAND, false, nullptr, "");
     AddVariable("sc_stop_movie_record", CONFIG_TYPE_COMMAND, false, nullptr, "");
     AddVariable("exit", CONFIG_TYPE_COMMAND, false, nullptr, "");
+    SetRange("v_brightness", kPictureMinimum, kPictureMaximum);
+    SetRange("v_contrast", kPictureMinimum, kPictureMaximum);
+    SetRange("v_gamma", kPictureMinimum, kPictureMaximum);
+    SetRange("r_texture_anisotropy", 1.0, kMaxAnisotropy);
 }
 
 Config::~Config() = default;
@@ -184,17 +194,43 @@ std::int32_t Config::ExecuteCommand(const std::string& line, std::string* outNam
     return COMMAND_DONE;
 }
 
+void Config::SetRange(const std::string& name, double minimum, double maximum)
+{
+    ConfigVariable* variable = Find(name);
+    if (variable == nullptr || variable->placeholder ||
+        (variable->type != CONFIG_TYPE_INT && variable->type != CONFIG_TYPE_FLOAT))
+        return;
+    variable->ranged = true;
+    variable->minimum = minimum;
+    variable->maximum = maximum;
+    ApplyText(*variable, GetValue(name));
+}
+
 void Config::ApplyText(ConfigVariable& variable, const std::string& text)
 {
     if (variable.bound == nullptr)
         return;
+    // A hand-edited or damaged file may hold any number: it is clamped to the
+    // variable's range (or its type's) rather than overflowing; a float that
+    // is not a number takes the default.
+    double number = std::strtod(text.c_str(), nullptr);
+    if (std::isnan(number))
+        number = std::strtod(variable.defaultText.c_str(), nullptr);
+    if (variable.type == CONFIG_TYPE_INT)
+        number = std::trunc(number);
+    if (variable.ranged)
+        number = std::clamp(number, variable.minimum, variable.maximum);
     switch (variable.type)
     {
     case CONFIG_TYPE_INT:
-        *static_cast<std::int32_t*>(variable.bound) = std::atoi(text.c_str());
+        *static_cast<std::int32_t*>(variable.bound) = static_cast<std::int32_t>(
+            std::clamp(number, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                       static_cast<double>(std::numeric_limits<std::int32_t>::max())));
         break;
     case CONFIG_TYPE_FLOAT:
-        *static_cast<float*>(variable.bound) = static_cast<float>(std::atof(text.c_str()));
+        *static_cast<float*>(variable.bound) = static_cast<float>(
+            std::clamp(number, static_cast<double>(std::numeric_limits<float>::lowest()),
+                       static_cast<double>(std::numeric_limits<float>::max())));
         break;
     case CONFIG_TYPE_BOOL:
         *static_cast<bool*>(variable.bound) = std::atoi(text.c_str()) != 0;

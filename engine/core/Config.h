@@ -47,6 +47,9 @@ public:
                      const std::string& defaultText, bool trackChanges = false);
     // Detaches a variable from its owner, keeping its value text.
     void StoreValue(const std::string& name);
+    // Clamps an int or float variable into [minimum, maximum], now and
+    // whenever it is set.
+    void SetRange(const std::string& name, double minimum, double maximum);
     // Executes one command line; outName receives the lower-cased name.
     std::int32_t ExecuteCommand(const std::string& line, std::string* outName = nullptr);
     void SetCommandFlag(const std::string& name, bool flag);

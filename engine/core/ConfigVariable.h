@@ -35,6 +35,10 @@ struct ConfigVariable
     // Detached from its owner: only pendingText (the last value) remains.
     bool placeholder = false;
     std::string pendingText;
+    // Numbers: values outside [minimum, maximum] are clamped when set.
+    bool ranged = false;
+    double minimum = 0.0;
+    double maximum = 0.0;
 };
 
 } // namespace ZephraEngine

@@ -39,6 +39,8 @@ void Window::Minimize()
 
 void Window::Restore() {}
 
+void Window::Hide() {}
+
 void Window::SetMode(std::uint32_t width, std::uint32_t height, bool fullScreen, bool wideScreen,
                      bool)
 {

@@ -48,6 +48,9 @@ public:
     virtual void SetCursor(std::int32_t cursorId) = 0;
     virtual void Minimize();
     virtual void Restore();
+    // Takes the window off the screen (out of full screen first), so that a
+    // message box shown next is on top and has the focus.
+    virtual void Hide();
     // Stores the mode and recomputes the desktop's aspect flags.
     virtual void SetMode(std::uint32_t width, std::uint32_t height, bool fullScreen,
                          bool wideScreen, bool activate);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Config.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/platform/Controls.h"
 #include "engine/platform/ScreenSaverWindow.h"
 
@@ -65,10 +67,6 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
     {
         m_fullScreen = false;
     }
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    ChooseStyles(m_fullScreen, style, exStyle);
-
     DEVMODEW mode{};
     mode.dmSize = sizeof(mode);
     if (EnumDisplaySettingsW(nullptr, ENUM_REGISTRY_SETTINGS, &mode))
@@ -83,11 +81,14 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
     if (m_screenSaver)
     {
         // No larger than the desktop: a saver window spanning several
-        // monitors gets a picture of the registry's mode at its corner.
-        RECT outer{};
-        GetWindowRect(m_parent, &outer);
-        m_width = std::min(static_cast<std::uint32_t>(outer.right - outer.left), m_desktopWidth);
-        m_height = std::min(static_cast<std::uint32_t>(outer.bottom - outer.top), m_desktopHeight);
+        // monitors gets a picture of the registry's mode at its corner. The
+        // client area, not the frame: a captioned saver window's border and
+        // caption are no part of the picture.
+        RECT client{};
+        GetClientRect(m_parent, &client);
+        m_width = std::min(static_cast<std::uint32_t>(client.right - client.left), m_desktopWidth);
+        m_height =
+            std::min(static_cast<std::uint32_t>(client.bottom - client.top), m_desktopHeight);
     }
     else if (m_parent != nullptr)
     {
@@ -96,14 +97,12 @@ Window_WinOS::Window_WinOS(const std::wstring& title, bool centred, HWND parent,
         m_width = static_cast<std::uint32_t>(client.right - client.left);
         m_height = static_cast<std::uint32_t>(client.bottom - client.top);
     }
-    const RECT frame = PlaceFrame(m_fullScreen, style, exStyle);
-    StoreFrame(frame);
-
     s_current = this;
-    m_handle =
-        CreateWindowExW(exStyle, kClassName, m_title.c_str(),
-                        style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_frameLeft, m_frameTop,
-                        m_frameWidth, m_frameHeight, m_parent, nullptr, m_moduleInstance, nullptr);
+    m_handle = CreateFramedWindow();
+    if (m_handle == nullptr && m_parent == nullptr)
+    {
+        m_handle = CreateWithFallbackMode();
+    }
     if (m_handle == nullptr)
     {
         s_current = nullptr;
@@ -155,6 +154,45 @@ Window_WinOS::~Window_WinOS()
     {
         s_current = nullptr;
     }
+}
+
+HWND Window_WinOS::CreateFramedWindow()
+{
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    ChooseStyles(m_fullScreen, style, exStyle);
+    StoreFrame(PlaceFrame(m_fullScreen, style, exStyle));
+    return CreateWindowExW(exStyle, kClassName, m_title.c_str(),
+                           style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, m_frameLeft, m_frameTop,
+                           m_frameWidth, m_frameHeight, m_parent, nullptr, m_moduleInstance,
+                           nullptr);
+}
+
+HWND Window_WinOS::CreateWithFallbackMode()
+{
+    // A settings file may name a mode this display cannot give (edited by
+    // hand, or from another machine): the default mode, then a window, rather
+    // than failing at every start. The repaired settings are saved on exit.
+    Config* config = Config::instance;
+    if (config == nullptr)
+    {
+        return nullptr;
+    }
+    const std::string wanted = config->GetValue("v_mode");
+    config->ResetVariable("v_mode");
+    const std::string fallback = config->GetValue("v_mode");
+    ParseVideoMode(fallback, &m_width, &m_height, nullptr);
+    MessageManager::instance->Warning(L"The video mode " + NarrowToWide(wanted) +
+                                      L" cannot be shown; using " + NarrowToWide(fallback));
+    HWND handle = CreateFramedWindow();
+    if (handle == nullptr && m_fullScreen)
+    {
+        m_fullScreen = false;
+        SetFullScreenSetting(false);
+        MessageManager::instance->Warning(L"Full screen cannot be shown; using a window");
+        handle = CreateFramedWindow();
+    }
+    return handle;
 }
 
 void Window_WinOS::ChooseStyles(bool fullScreen, DWORD& style, DWORD& exStyle) const
@@ -406,6 +444,12 @@ void Window_WinOS::Restore()
 {
     PostMessageW(m_handle, WM_SYSCOMMAND, SC_RESTORE, 0);
     PostMessageW(m_handle, WM_SETFOCUS, 0, 0);
+}
+
+void Window_WinOS::Hide()
+{
+    ClipCursor(nullptr);
+    ShowWindow(m_handle, SW_HIDE);
 }
 
 LRESULT Window_WinOS::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -32,6 +32,7 @@ public:
     void SetCursor(std::int32_t cursorId) override;
     void Minimize() override;
     void Restore() override;
+    void Hide() override;
     void SetMode(std::uint32_t width, std::uint32_t height, bool fullScreen, bool wideScreen,
                  bool activate) override;
     void GetDesktopResolution(std::uint32_t& width, std::uint32_t& height) const override;
@@ -49,6 +50,9 @@ public:
 private:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleSystemCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window of the current mode; null when it cannot be made.
+    HWND CreateFramedWindow();
+    HWND CreateWithFallbackMode();
     void ChooseStyles(bool fullScreen, DWORD& style, DWORD& exStyle) const;
     // Client rectangle for the mode: (0, 0) in full screen, centred in the
     // work area, or at windowX, windowY; grown to the outer rectangle.

@@ -1,6 +1,5 @@
 #include "game/shell/Game.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -56,8 +55,6 @@ namespace
 {
 
 constexpr const char* kGuiSoundsFile = "data\\audio\\gui_sounds.xml";
-
-volatile std::sig_atomic_t g_terminationRequested = 0;
 
 } // namespace
 
@@ -274,17 +271,6 @@ float Game::GetDefaultSoundVolume()
 float Game::GetDefaultVoiceVolume()
 {
     return kDefaultVolume;
-}
-
-void Game::FrameHookA()
-{
-    if (g_terminationRequested != 0)
-        m_engine->RequestExit();
-}
-
-void Game::RequestTermination()
-{
-    g_terminationRequested = 1;
 }
 
 } // namespace TheGame

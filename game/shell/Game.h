@@ -61,12 +61,6 @@ public:
     float GetDefaultEnvironmentVolume() override;
     float GetDefaultSoundVolume() override;
     float GetDefaultVoiceVolume() override;
-    // Ends the game at the next frame when termination was requested.
-    void FrameHookA() override;
-
-    // Async-signal-safe: only sets a flag the next frame reads.
-    static void RequestTermination();
-
     GameData* GetGameData() const { return m_data.get(); }
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
     GUIGameUI* GetGameUI() const { return m_ui.get(); }

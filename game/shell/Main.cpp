@@ -1,7 +1,6 @@
 // The game program: the loader's run is the exit status (0 normal end or
 // another instance running, 1 an error was shown, 2 a crash was reported).
 
-#include <csignal>
 #include <memory>
 #include <string>
 
@@ -15,27 +14,8 @@
 #include "game/shell/GameMainMenu.h"
 #include "quests/HoAlternativeMinigame.h"
 
-namespace
-{
-
-extern "C" void OnTerminate(int)
-{
-    TheGame::Game::RequestTermination();
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    // A termination request ends the game as closing its window does.
-    struct sigaction action
-    {
-    };
-    action.sa_handler = OnTerminate;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
     {

@@ -15,9 +15,13 @@
 #include <unistd.h>
 
 #include "compat/win32/Unicode.h"
+#include "compat/win32/Win32Window.h"
+#include "engine/core/Error.h"
+#include "engine/platform/Window_WinOS.h"
 #include "tests/support/InstallTree.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/platform/SdlEvents.h"
 
 extern char** environ;
 
@@ -203,6 +207,51 @@ TEST(GameLoaderBase, StatusesAndShownErrors)
         EXPECT_EQ(test.status, child.status);
         EXPECT_EQ(test.output, child.output);
     }
+}
+
+TEST(GameLoaderBase, AFatalErrorInPlayHidesTheFullScreenWindowAndIsOneLineOnStandardError)
+{
+    // Fails in play, over the full-screen window of its engine.
+    class FailingLoader : public TestLoader
+    {
+    public:
+        GameBase* CreateGame() override
+        {
+            window = std::make_unique<ZephraEngine::Window_WinOS>(L"Failing game", true, nullptr, 0,
+                                                                  800, 600, true, false, 0, 0, 0);
+            ZephraEngine::Window::instance = window.get();
+            window->SetMode(800, 600, true, false, true);
+            visibleInPlay = IsWindowVisible(window->GetHandle()) != FALSE;
+            throw ZephraEngine::FatalError(L"Scene 'yard' cannot be read:\nline 3: no root");
+        }
+
+        void ShowError(const std::wstring& text) override
+        {
+            visibleAtTheBox = IsWindowVisible(window->GetHandle()) != FALSE;
+            TestLoader::ShowError(text);
+        }
+
+        std::unique_ptr<ZephraEngine::Window_WinOS> window;
+        bool visibleInPlay = false;
+        bool visibleAtTheBox = true;
+    };
+
+    InstallTree tree;
+    ScopedLog log;
+    UseHeadlessVideo();
+    FailingLoader loader;
+    testing::internal::CaptureStderr();
+    const int status = loader.Run();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ZephraEngine::Window::instance = nullptr;
+    loader.window.reset();
+
+    EXPECT_EQ(GameLoaderBase::kStatusError, status);
+    EXPECT_TRUE(loader.visibleInPlay);
+    EXPECT_FALSE(loader.visibleAtTheBox);
+    EXPECT_NE(std::string::npos,
+              errors.find("Fatal Error: Scene 'yard' cannot be read: line 3: no root\n"))
+        << errors;
 }
 
 TEST(GameLoaderBase, ASecondInstanceEndsAtOnceWithoutAGame)

@@ -131,6 +131,20 @@ TEST_F(ProgramTest, RunsHeadlessAndEndsWithStatusZeroOnTermination)
     EXPECT_EQ(std::string::npos, log.find("is not installed"));
 }
 
+TEST_F(ProgramTest, HangupAndInterruptEndItAsTerminationDoes)
+{
+    for (const int signal : {SIGHUP, SIGINT})
+    {
+        SCOPED_TRACE(signal);
+        const pid_t game = Start();
+        ASSERT_TRUE(WaitForRunningGame());
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        kill(game, signal);
+        EXPECT_EQ(0, Wait(game));
+        EXPECT_NE(std::string::npos, Log().find("Exiting"));
+    }
+}
+
 TEST_F(ProgramTest, ASecondStartEndsAtOnceAndTheFirstRunsOn)
 {
     const pid_t first = Start();

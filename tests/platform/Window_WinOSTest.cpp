@@ -290,6 +290,15 @@ TEST(Window_WinOS, FullScreenWindowMinimisesWhenAnotherWindowTakesTheFocus)
     fixture.window->PumpMessages();
     EXPECT_TRUE(fixture.window->IsMinimized());
     EXPECT_TRUE(IsIconic(fixture.window->GetHandle()));
+
+    // With no window manager nothing reports a restore (nothing minimised
+    // the window either): the focus coming back brings it back, active.
+    TestSupport::PushWindowEvent(fixture.SdlId(), SDL_WINDOWEVENT_FOCUS_GAINED);
+    fixture.window->PumpMessages();
+    fixture.window->PumpMessages();
+    EXPECT_FALSE(fixture.window->IsMinimized());
+    EXPECT_FALSE(IsIconic(fixture.window->GetHandle()));
+    EXPECT_TRUE(fixture.window->IsActive());
 }
 
 TEST(Window_WinOS, ConfinesTheCursorToThePictureInFullScreen)

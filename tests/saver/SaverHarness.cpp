@@ -53,8 +53,18 @@ SaverHarness::~SaverHarness()
     }
 }
 
-HWND SaverHarness::Open(int width, int height)
+HWND SaverHarness::Open(int width, int height, bool captioned)
 {
+    if (captioned)
+    {
+        const DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE;
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        m_window =
+            CreateWindowExW(0, kClass, L"", style, frame.left, frame.top, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, nullptr, nullptr);
+        return m_window;
+    }
     m_window = CreateWindowExW(WS_EX_TOPMOST, kClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, width,
                                height, nullptr, nullptr, nullptr, nullptr);
     return m_window;

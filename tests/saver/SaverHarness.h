@@ -22,9 +22,10 @@ public:
     SaverHarness(const SaverHarness&) = delete;
     SaverHarness& operator=(const SaverHarness&) = delete;
 
-    // A top-most pop-up of that size (WM_CREATE starts the saver); null when
-    // the start failed.
-    HWND Open(int width, int height);
+    // A top-most pop-up of that size (WM_CREATE starts the saver), or with
+    // captioned a normal window of that client size, as --window makes it;
+    // null when the start failed.
+    HWND Open(int width, int height, bool captioned = false);
     HWND Window() const { return m_window; }
     // One WM_TIMER to the saver window, after taking waiting messages.
     void Frame();

@@ -46,14 +46,17 @@ TEST(SaverWindow, EngineWindowIsAChildNoLargerThanTheDesktop)
         int height;
         LONG expectedWidth;
         LONG expectedHeight;
+        bool captioned;
     };
-    // A preview, and a saver window over two monitors of a 1920 x 1080 desktop.
-    for (const Case& c : {Case{152, 112, 152, 112}, Case{3840, 1080, 1920, 1080}})
+    // A preview, a saver window over two monitors of a 1920 x 1080 desktop,
+    // and --window's captioned window, whose frame is not part of the picture.
+    for (const Case& c : {Case{152, 112, 152, 112, false}, Case{3840, 1080, 1920, 1080, false},
+                          Case{640, 480, 640, 480, true}})
     {
         SCOPED_TRACE(c.width);
         SaverFixture fixture;
         SaverHarness saver(fixture);
-        ASSERT_NE(nullptr, saver.Open(c.width, c.height));
+        ASSERT_NE(nullptr, saver.Open(c.width, c.height, c.captioned));
         HWND engine = ZephraEngine::Window::instance->GetHandle();
         EXPECT_EQ(saver.Window(), GetParent(engine));
         const RECT rect = EngineWindowRect();
@@ -63,6 +66,8 @@ TEST(SaverWindow, EngineWindowIsAChildNoLargerThanTheDesktop)
         EXPECT_EQ(c.expectedHeight, rect.bottom);
         EXPECT_EQ(static_cast<std::uint32_t>(c.expectedWidth),
                   ZephraEngine::Window::instance->GetWidth());
+        EXPECT_EQ(static_cast<std::uint32_t>(c.expectedHeight),
+                  ZephraEngine::Window::instance->GetHeight());
         EXPECT_FALSE(ZephraEngine::Window::instance->IsFullScreen());
         EXPECT_EQ(compat::WindowIdOf(saver.Window()), compat::WindowIdOf(engine))
             << "the engine draws into the saver window's picture";
