@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +16,8 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
 #include "tools/GUITextTool.h"
 #include "tools/XMLParser.h"
 
@@ -55,31 +55,33 @@ std::string MakeTexts()
     return text;
 }
 
-struct Fixture
+const std::string& Texts()
 {
-    std::filesystem::path folder;
-    std::string text = MakeTexts();
-    std::unique_ptr<MessageManager> log;
-    std::unique_ptr<FileManager> files;
-
-    Fixture()
-    {
-        folder = std::filesystem::temp_directory_path() / "quillmora_texts_bench";
-        std::filesystem::create_directories(folder / "data" / "texts");
-        std::ofstream(folder / "data" / "texts" / "texts.xml", std::ios::binary)
-            .write(text.data(), static_cast<std::streamsize>(text.size()));
-        log = std::make_unique<MessageManager>(L"bench", L"bench", false, false, L"");
-        MessageManager::instance = log.get();
-        files = std::make_unique<FileManager>(folder.wstring(), false);
-        FileManager::instance = files.get();
-    }
-};
-
-Fixture& Texts()
-{
-    static Fixture fixture;
-    return fixture;
+    static const std::string text = MakeTexts();
+    return text;
 }
+
+// The texts file in a folder of its own, with the log and the file manager
+// the text tool reads through, for one run of one benchmark.
+class Fixture
+{
+public:
+    Fixture() : m_files(WriteTexts(m_folder), false) {}
+
+    const std::string& Text() const { return Texts(); }
+    ZephraEngine::MessageManager& Log() { return m_log.Log(); }
+
+private:
+    static std::wstring WriteTexts(const TestSupport::TempDir& folder)
+    {
+        folder.WriteFile("data/texts/texts.xml", Texts());
+        return folder.EnginePath();
+    }
+
+    TestSupport::TempDir m_folder;
+    TestSupport::ScopedLog m_log;
+    TestSupport::ScopedFileManager m_files;
+};
 
 void LoadBuffer(const std::string& text)
 {
@@ -102,7 +104,7 @@ double ThreadSeconds()
 // "ratio" is the figure to hold at 3 or less.
 void TextToolOverLoadBuffer(benchmark::State& state)
 {
-    Fixture& fixture = Texts();
+    Fixture fixture;
     {
         const GUITools::GUITextTool texts;
         if (texts.GetTextCount() != kGroups * kKeysPerGroup ||
@@ -115,7 +117,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.text);
+        LoadBuffer(fixture.Text());
         const double middle = ThreadSeconds();
         {
             const GUITools::GUITextTool texts;
@@ -124,7 +126,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
         const double end = ThreadSeconds();
         pugixml += middle - start;
         tool += end - middle;
-        fixture.log->ClearFrameMessages();
+        fixture.Log().ClearFrameMessages();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["text_tool_ms"] = tool / iterations * 1e3;
@@ -137,13 +139,13 @@ BENCHMARK(TextToolOverLoadBuffer)->Unit(benchmark::kMillisecond);
 // pugixml's document directly rather than build it.
 void WideTreeOverLoadBuffer(benchmark::State& state)
 {
-    Fixture& fixture = Texts();
+    Fixture fixture;
     double tree = 0.0;
     double pugixml = 0.0;
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.text);
+        LoadBuffer(fixture.Text());
         const double middle = ThreadSeconds();
         {
             std::unique_ptr<GameTools::XMLNode<wchar_t>> root;
