@@ -32,7 +32,7 @@ void BM_ReplaceAll(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReplaceAll)->Arg(999)->Arg(99999);
+BENCHMARK(BM_ReplaceAll)->Arg(999)->Arg(49999)->Arg(99999);
 
 void BM_NarrowToWide(benchmark::State& state)
 {
