@@ -2,6 +2,8 @@
 // large pack, and one large entry read from a pack against fread of the same
 // bytes from a loose file.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -271,5 +273,44 @@ void BM_PlainFreadWhole64MiB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeSize));
 }
 BENCHMARK(BM_PlainFreadWhole64MiB)->Unit(benchmark::kMillisecond);
+
+// The cached read and one whole fread in turns, so a busy machine slows both
+// alike; "ratio" is of the best turns.
+void BM_PackCachedOverFread(benchmark::State& state)
+{
+    Fixture fixture;
+    const std::string path = (Data().Root() / "loose/large.bin").string();
+    using Clock = std::chrono::steady_clock;
+    double bestCached = 1e30;
+    double bestFread = 1e30;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        {
+            auto stream = fixture.Files().OpenRead("data\\large.bin", kLargeSize);
+            for (auto view = stream->ReadView(kChunk); !view.empty();
+                 view = stream->ReadView(kChunk))
+                benchmark::DoNotOptimize(view.data());
+        }
+        const auto middle = Clock::now();
+        {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (file == nullptr)
+            {
+                state.SkipWithError("cannot open the loose file");
+                break;
+            }
+            auto buffer = std::make_unique_for_overwrite<char[]>(kLargeSize);
+            benchmark::DoNotOptimize(std::fread(buffer.get(), 1, kLargeSize, file));
+            benchmark::DoNotOptimize(buffer.get());
+            std::fclose(file);
+        }
+        const auto end = Clock::now();
+        bestCached = std::min(bestCached, std::chrono::duration<double>(middle - start).count());
+        bestFread = std::min(bestFread, std::chrono::duration<double>(end - middle).count());
+    }
+    state.counters["ratio"] = bestCached / bestFread;
+}
+BENCHMARK(BM_PackCachedOverFread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
