@@ -16,10 +16,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "bench/support/FolderServices.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ImageFiles.h"
-#include "tests/support/ScopedServices.h"
-#include "tests/support/TempDir.h"
 
 using namespace ZephraEngine;
 
@@ -69,26 +68,13 @@ const Pictures& Encoded()
     return pictures;
 }
 
-// Both pictures in a folder of its own and a file manager on it, for one run
-// of one benchmark.
-class PictureFolder
+// Both pictures and a file manager on them, for one run.
+BenchSupport::FolderServices::Files PictureFiles()
 {
-public:
-    PictureFolder() : m_files(WritePictures(m_folder), false) {}
-
-private:
-    static std::wstring WritePictures(const TestSupport::TempDir& folder)
-    {
-        const Pictures& pictures = Encoded();
-        folder.WriteFile("big.png", std::string(pictures.png.begin(), pictures.png.end()));
-        folder.WriteFile("big.jpg", std::string(pictures.jpeg.begin(), pictures.jpeg.end()));
-        return folder.EnginePath();
-    }
-
-    TestSupport::TempDir m_folder;
-    TestSupport::ScopedLog m_log;
-    TestSupport::ScopedFileManager m_files;
-};
+    const Pictures& pictures = Encoded();
+    return {{"big.png", std::string(pictures.png.begin(), pictures.png.end())},
+            {"big.jpg", std::string(pictures.jpeg.begin(), pictures.jpeg.end())}};
+}
 
 struct PngMemory
 {
@@ -158,7 +144,7 @@ void DecodeJpegDirect(const std::vector<std::uint8_t>& bytes, std::vector<std::u
 
 void EngineLoad(benchmark::State& state, const char* path)
 {
-    const PictureFolder folder;
+    const BenchSupport::FolderServices folder(PictureFiles());
     for (auto _ : state)
     {
         Image image;

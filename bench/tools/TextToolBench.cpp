@@ -13,11 +13,10 @@
 #include <pugixml.hpp>
 #include <time.h>
 
+#include "bench/support/FolderServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
-#include "tests/support/ScopedServices.h"
-#include "tests/support/TempDir.h"
 #include "tools/GUITextTool.h"
 #include "tools/XMLParser.h"
 
@@ -61,28 +60,6 @@ const std::string& Texts()
     return text;
 }
 
-// The texts file in a folder of its own, with the log and the file manager
-// the text tool reads through, for one run of one benchmark.
-class Fixture
-{
-public:
-    Fixture() : m_files(WriteTexts(m_folder), false) {}
-
-    const std::string& Text() const { return Texts(); }
-    ZephraEngine::MessageManager& Log() { return m_log.Log(); }
-
-private:
-    static std::wstring WriteTexts(const TestSupport::TempDir& folder)
-    {
-        folder.WriteFile("data/texts/texts.xml", Texts());
-        return folder.EnginePath();
-    }
-
-    TestSupport::TempDir m_folder;
-    TestSupport::ScopedLog m_log;
-    TestSupport::ScopedFileManager m_files;
-};
-
 void LoadBuffer(const std::string& text)
 {
     pugi::xml_document document;
@@ -104,7 +81,7 @@ double ThreadSeconds()
 // "ratio" is the figure to hold at 3 or less.
 void TextToolOverLoadBuffer(benchmark::State& state)
 {
-    Fixture fixture;
+    BenchSupport::FolderServices folder({{"data/texts/texts.xml", Texts()}});
     {
         const GUITools::GUITextTool texts;
         if (texts.GetTextCount() != kGroups * kKeysPerGroup ||
@@ -117,7 +94,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.Text());
+        LoadBuffer(Texts());
         const double middle = ThreadSeconds();
         {
             const GUITools::GUITextTool texts;
@@ -126,7 +103,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
         const double end = ThreadSeconds();
         pugixml += middle - start;
         tool += end - middle;
-        fixture.Log().ClearFrameMessages();
+        folder.Log().ClearFrameMessages();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["text_tool_ms"] = tool / iterations * 1e3;
@@ -139,13 +116,13 @@ BENCHMARK(TextToolOverLoadBuffer)->Unit(benchmark::kMillisecond);
 // pugixml's document directly rather than build it.
 void WideTreeOverLoadBuffer(benchmark::State& state)
 {
-    Fixture fixture;
+    const BenchSupport::FolderServices folder({{"data/texts/texts.xml", Texts()}});
     double tree = 0.0;
     double pugixml = 0.0;
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.Text());
+        LoadBuffer(Texts());
         const double middle = ThreadSeconds();
         {
             std::unique_ptr<GameTools::XMLNode<wchar_t>> root;

@@ -19,9 +19,8 @@
 #include <theora/theora.h>
 
 #include "bench/support/CheckRun.h"
+#include "bench/support/FolderServices.h"
 #include "bench/support/RatioReporter.h"
-#include "tests/support/ScopedServices.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/VideoFile.h"
 #include "tools/VideoFrameConverter.h"
@@ -76,31 +75,16 @@ const std::vector<std::uint8_t>& VideoBytes()
     return bytes;
 }
 
-// The video file in a folder of its own and a file manager on it, for one
-// run of one benchmark.
-class Fixture
+// The video file and a file manager on it, for one run.
+BenchSupport::FolderServices::Files VideoFiles()
 {
-public:
-    Fixture() : m_files(WriteVideo(m_folder), false) {}
-
-    std::filesystem::path Path() const { return m_folder.Path() / "movie.ogv"; }
-
-private:
-    static std::wstring WriteVideo(const TestSupport::TempDir& folder)
-    {
-        const std::vector<std::uint8_t>& bytes = VideoBytes();
-        folder.WriteFile("movie.ogv", std::string(bytes.begin(), bytes.end()));
-        return folder.EnginePath();
-    }
-
-    TestSupport::TempDir m_folder;
-    TestSupport::ScopedLog m_log;
-    TestSupport::ScopedFileManager m_files;
-};
+    const std::vector<std::uint8_t>& bytes = VideoBytes();
+    return {{"movie.ogv", std::string(bytes.begin(), bytes.end())}};
+}
 
 void DecodeEveryFrame(benchmark::State& state)
 {
-    const Fixture fixture;
+    const BenchSupport::FolderServices folder(VideoFiles());
     std::int64_t frames = 0;
     for (auto _ : state)
     {
@@ -119,8 +103,8 @@ BENCHMARK(DecodeEveryFrame)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::
 // the three headers, then every data packet and its picture.
 void BareLibtheoraLoop(benchmark::State& state)
 {
-    const Fixture fixture;
-    const std::string path = fixture.Path().string();
+    const BenchSupport::FolderServices folder(VideoFiles());
+    const std::string path = (folder.Folder().Path() / "movie.ogv").string();
     std::int64_t frames = 0;
     for (auto _ : state)
     {
@@ -197,7 +181,7 @@ BENCHMARK(BareLibtheoraLoop)->Unit(benchmark::kMillisecond)->Apply(BenchSupport:
 // One decoded frame into the 1024 x 1024 texture, as the player converts it.
 void ConvertOneFrame(benchmark::State& state)
 {
-    const Fixture fixture;
+    const BenchSupport::FolderServices folder(VideoFiles());
     VideoFile video("movie.ogv");
     video.Start();
     for (int i = 0; i < 30; ++i)

@@ -12,11 +12,10 @@
 #include <pugixml.hpp>
 #include <time.h>
 
+#include "bench/support/FolderServices.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
-#include "tests/support/ScopedServices.h"
-#include "tests/support/TempDir.h"
 #include "tools/XMLParser.h"
 
 using namespace ZephraEngine;
@@ -54,25 +53,6 @@ std::string& SceneText()
     static std::string text = MakeScene();
     return text;
 }
-
-// The scene file in a folder of its own and a file manager on it, for one
-// run of one benchmark.
-class SceneFolder
-{
-public:
-    SceneFolder() : m_files(WriteScene(m_folder), false) {}
-
-private:
-    static std::wstring WriteScene(const TestSupport::TempDir& folder)
-    {
-        folder.WriteFile("scene.xml", SceneText());
-        return folder.EnginePath();
-    }
-
-    TestSupport::TempDir m_folder;
-    TestSupport::ScopedLog m_log;
-    TestSupport::ScopedFileManager m_files;
-};
 
 std::unique_ptr<XMLNode<char>> ParseMemory(std::string& text)
 {
@@ -116,7 +96,7 @@ BENCHMARK(ParseFromMemory)->Unit(benchmark::kMillisecond);
 
 void ParseFile(benchmark::State& state)
 {
-    const SceneFolder folder;
+    const BenchSupport::FolderServices folder({{"scene.xml", SceneText()}});
     std::unique_ptr<XMLNode<char>> root;
     XMLParser().ParseFile("scene.xml", root);
     if (root == nullptr || root->GetChildren().size() != kElements)
