@@ -1,8 +1,8 @@
 #include "scenes/SceneAnimationControlBlock.h"
 
-#include "engine/core/FileBinary.h"
 #include "engine/resources/AnimationControl.h"
-#include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -35,30 +35,30 @@ void SceneAnimationControlBlock::ApplyTo(ZephraEngine::AnimationControl& control
     control.blend = blend;
 }
 
-void SceneAnimationControlBlock::Write(ZephraEngine::FileBinary& stream) const
+void SceneAnimationControlBlock::Write(SceneStateRecordWriter& record) const
 {
-    stream.WriteFloat(speed);
-    stream.WriteFloat(time);
-    WriteStateFlag(stream, loop);
-    WriteStateFlag(stream, interpolate);
-    WriteStateFlag(stream, playing);
-    stream.WriteUInt32(rangeId);
-    stream.WriteUInt32(currentFrame);
-    stream.WriteUInt32(nextFrame);
-    stream.WriteFloat(blend);
+    record.Float(speed);
+    record.Float(time);
+    record.Flag(loop);
+    record.Flag(interpolate);
+    record.Flag(playing);
+    record.UInt32(rangeId);
+    record.UInt32(currentFrame);
+    record.UInt32(nextFrame);
+    record.Float(blend);
 }
 
-void SceneAnimationControlBlock::Read(ZephraEngine::FileBinary& stream)
+void SceneAnimationControlBlock::Read(SceneStateRecordReader& record)
 {
-    speed = ReadStateFloat(stream);
-    time = ReadStateFloat(stream);
-    loop = ReadStateFlag(stream);
-    interpolate = ReadStateFlag(stream);
-    playing = ReadStateFlag(stream);
-    rangeId = stream.ReadUInt32();
-    currentFrame = stream.ReadUInt32();
-    nextFrame = stream.ReadUInt32();
-    blend = ReadStateFloat(stream);
+    speed = record.Float();
+    time = record.Float();
+    loop = record.Flag();
+    interpolate = record.Flag();
+    playing = record.Flag();
+    rangeId = record.UInt32();
+    currentFrame = record.UInt32();
+    nextFrame = record.UInt32();
+    blend = record.Float();
 }
 
 } // namespace SceneTools

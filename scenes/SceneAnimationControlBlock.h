@@ -8,11 +8,13 @@
 namespace ZephraEngine
 {
 class AnimationControl;
-class FileBinary;
 } // namespace ZephraEngine
 
 namespace SceneTools
 {
+
+class SceneStateRecordReader;
+class SceneStateRecordWriter;
 
 struct SceneAnimationControlBlock
 {
@@ -21,8 +23,8 @@ struct SceneAnimationControlBlock
     void CopyFrom(const ZephraEngine::AnimationControl& control);
     void ApplyTo(ZephraEngine::AnimationControl& control) const;
     // Field by field; speed, time and fraction read as 0 when not finite.
-    void Write(ZephraEngine::FileBinary& stream) const;
-    void Read(ZephraEngine::FileBinary& stream);
+    void Write(SceneStateRecordWriter& record) const;
+    void Read(SceneStateRecordReader& record);
 
     float speed = 0.0f;
     float time = 0.0f;

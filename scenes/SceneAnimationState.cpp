@@ -3,11 +3,11 @@
 namespace SceneTools
 {
 
-void SceneAnimationState::Write(ZephraEngine::FileBinary& stream) const
+void SceneAnimationState::Write(SceneStateRecordWriter& record) const
 {
     for (const auto& slot : slots)
         if (slot != nullptr)
-            slot->Write(stream);
+            slot->Write(record);
 }
 
 void SceneAnimationState::Read(ZephraEngine::FileBinary& stream)

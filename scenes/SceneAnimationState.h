@@ -22,7 +22,7 @@ public:
     SceneAnimationState& operator=(const SceneAnimationState&) = delete;
 
     // Each present slot's record, type ids ascending; no count.
-    void Write(ZephraEngine::FileBinary& stream) const;
+    void Write(SceneStateRecordWriter& record) const;
     // Throws FileError.
     void Read(ZephraEngine::FileBinary& stream);
 

@@ -1,7 +1,7 @@
 #include "scenes/SceneFadeSubAnimationState.h"
 
-#include "engine/core/FileBinary.h"
-#include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -11,22 +11,28 @@ std::unique_ptr<SceneSubAnimationState> SceneFadeSubAnimationState::CreateDefaul
     return std::make_unique<SceneFadeSubAnimationState>();
 }
 
-void SceneFadeSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+std::uint32_t SceneFadeSubAnimationState::FixedBodySize() const
 {
-    stream.WriteFloat(time);
-    stream.WriteFloat(alphaFrom);
-    stream.WriteFloat(alphaTo);
-    WriteStateFlag(stream, loop);
-    stream.WriteFloat(start);
+    return 17;
 }
 
-void SceneFadeSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneFadeSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
 {
-    time = ReadStateFloat(stream);
-    alphaFrom = ReadStateFloat(stream);
-    alphaTo = ReadStateFloat(stream);
-    loop = ReadStateFlag(stream);
-    start = ReadStateFloat(stream);
+    record.Float(time);
+    record.Float(alphaFrom);
+    record.Float(alphaTo);
+    record.Flag(loop);
+    record.Float(start);
+}
+
+void SceneFadeSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
+                                          ZephraEngine::FileBinary& /*stream*/)
+{
+    time = fixed.Float();
+    alphaFrom = fixed.Float();
+    alphaTo = fixed.Float();
+    loop = fixed.Flag();
+    start = fixed.Float();
 }
 
 } // namespace SceneTools

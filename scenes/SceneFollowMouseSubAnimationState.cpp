@@ -1,7 +1,7 @@
 #include "scenes/SceneFollowMouseSubAnimationState.h"
 
-#include "engine/core/FileBinary.h"
-#include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -9,17 +9,17 @@ namespace SceneTools
 namespace
 {
 
-void WritePoint(ZephraEngine::FileBinary& stream, const ZephraEngine::Vector2& point)
+void WritePoint(SceneStateRecordWriter& record, const ZephraEngine::Vector2& point)
 {
-    stream.WriteFloat(point.x);
-    stream.WriteFloat(point.y);
+    record.Float(point.x);
+    record.Float(point.y);
 }
 
-ZephraEngine::Vector2 ReadPoint(ZephraEngine::FileBinary& stream)
+ZephraEngine::Vector2 ReadPoint(SceneStateRecordReader& record)
 {
     ZephraEngine::Vector2 point;
-    point.x = ReadStateFloat(stream);
-    point.y = ReadStateFloat(stream);
+    point.x = record.Float();
+    point.y = record.Float();
     return point;
 }
 
@@ -30,26 +30,32 @@ std::unique_ptr<SceneSubAnimationState> SceneFollowMouseSubAnimationState::Creat
     return std::make_unique<SceneFollowMouseSubAnimationState>();
 }
 
-void SceneFollowMouseSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+std::uint32_t SceneFollowMouseSubAnimationState::FixedBodySize() const
 {
-    stream.WriteUInt32(mode);
-    stream.WriteUInt32(0);
-    stream.WriteUInt32(0);
-    WritePoint(stream, home);
-    WritePoint(stream, offset);
-    WritePoint(stream, dropStart);
-    stream.WriteFloat(dropProgress);
+    return 40;
 }
 
-void SceneFollowMouseSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneFollowMouseSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
 {
-    mode = stream.ReadUInt32();
-    stream.ReadUInt32();
-    stream.ReadUInt32();
-    home = ReadPoint(stream);
-    offset = ReadPoint(stream);
-    dropStart = ReadPoint(stream);
-    dropProgress = ReadStateFloat(stream);
+    record.UInt32(mode);
+    record.UInt32(0);
+    record.UInt32(0);
+    WritePoint(record, home);
+    WritePoint(record, offset);
+    WritePoint(record, dropStart);
+    record.Float(dropProgress);
+}
+
+void SceneFollowMouseSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
+                                                 ZephraEngine::FileBinary& /*stream*/)
+{
+    mode = fixed.UInt32();
+    fixed.UInt32();
+    fixed.UInt32();
+    home = ReadPoint(fixed);
+    offset = ReadPoint(fixed);
+    dropStart = ReadPoint(fixed);
+    dropProgress = fixed.Float();
 }
 
 } // namespace SceneTools

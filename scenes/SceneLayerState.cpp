@@ -4,21 +4,34 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/StringUtils.h"
 #include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
 
+namespace
+{
+
+// Time, alpha, the two flags and the position.
+constexpr std::uint32_t kFixedSize = 18;
+
+} // namespace
+
 void SceneLayerState::Write(ZephraEngine::FileBinary& stream) const
 {
-    stream.WriteString(name);
-    stream.WriteFloat(layerTime);
-    stream.WriteFloat(alpha);
-    WriteStateFlag(stream, visible);
-    WriteStateFlag(stream, enabled);
-    stream.WriteFloat(x);
-    stream.WriteFloat(y);
+    // The whole layer in one write.
+    SceneStateRecordWriter record(stream);
+    record.String(name);
+    record.Float(layerTime);
+    record.Float(alpha);
+    record.Flag(visible);
+    record.Flag(enabled);
+    record.Float(x);
+    record.Float(y);
     if (animation != nullptr)
-        animation->Write(stream);
+        animation->Write(record);
+    record.Flush();
 }
 
 void SceneLayerState::Read(ZephraEngine::FileBinary& stream)
@@ -28,12 +41,13 @@ void SceneLayerState::Read(ZephraEngine::FileBinary& stream)
         throw ZephraEngine::FileError(L"Can't load layer '" + ZephraEngine::NarrowToWide(name) +
                                       L"' state - wrong name '" +
                                       ZephraEngine::NarrowToWide(readName) + L"'");
-    layerTime = ReadStateFloat(stream);
-    alpha = ReadStateFloat(stream);
-    visible = ReadStateFlag(stream);
-    enabled = ReadStateFlag(stream);
-    x = ReadStateFloat(stream);
-    y = ReadStateFloat(stream);
+    SceneStateRecordReader fixed(stream, kFixedSize);
+    layerTime = fixed.Float();
+    alpha = fixed.Float();
+    visible = fixed.Flag();
+    enabled = fixed.Flag();
+    x = fixed.Float();
+    y = fixed.Float();
     if (animation != nullptr)
         animation->Read(stream);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/FileBinary.h"
 #include "engine/resources/AnimationControl.h"
 #include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -32,27 +34,35 @@ std::unique_ptr<SceneSubAnimationState> SceneModelSubAnimationState::CreateDefau
     return std::make_unique<SceneModelSubAnimationState>();
 }
 
-void SceneModelSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+std::uint32_t SceneModelSubAnimationState::FixedBodySize() const
 {
-    control.Write(stream);
-    stream.WriteUInt32(rangeId);
-    stream.WriteUInt32(rangeFirst);
-    stream.WriteUInt32(rangeLast);
-    WriteStateFlag(stream, counted);
-    stream.WriteUInt32(count);
-    stream.WriteUInt32(done);
-    stream.WriteString(name);
+    // The control block, the range, the flag and the two counts; the name
+    // follows.
+    return SceneAnimationControlBlock::kSize + 21;
 }
 
-void SceneModelSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneModelSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
 {
-    control.Read(stream);
-    rangeId = stream.ReadUInt32();
-    rangeFirst = stream.ReadUInt32();
-    rangeLast = stream.ReadUInt32();
-    counted = ReadStateFlag(stream);
-    count = stream.ReadUInt32();
-    done = stream.ReadUInt32();
+    control.Write(record);
+    record.UInt32(rangeId);
+    record.UInt32(rangeFirst);
+    record.UInt32(rangeLast);
+    record.Flag(counted);
+    record.UInt32(count);
+    record.UInt32(done);
+    record.String(name);
+}
+
+void SceneModelSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
+                                           ZephraEngine::FileBinary& stream)
+{
+    control.Read(fixed);
+    rangeId = fixed.UInt32();
+    rangeFirst = fixed.UInt32();
+    rangeLast = fixed.UInt32();
+    counted = fixed.Flag();
+    count = fixed.UInt32();
+    done = fixed.UInt32();
     name = ReadStateString(stream);
 }
 

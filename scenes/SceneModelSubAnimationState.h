@@ -33,8 +33,9 @@ protected:
     explicit SceneModelSubAnimationState(std::uint32_t typeId) : SceneSubAnimationState(typeId) {}
 
     std::unique_ptr<SceneSubAnimationState> CreateDefault() const override;
-    void WriteBody(ZephraEngine::FileBinary& stream) const override;
-    void ReadBody(ZephraEngine::FileBinary& stream) override;
+    std::uint32_t FixedBodySize() const override;
+    void WriteBody(SceneStateRecordWriter& record) const override;
+    void ReadBody(SceneStateRecordReader& fixed, ZephraEngine::FileBinary& stream) override;
 };
 
 } // namespace SceneTools

@@ -4,7 +4,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -19,38 +20,52 @@ std::unique_ptr<SceneSubAnimationState> SceneMovementSubAnimationState::CreateDe
     return std::make_unique<SceneMovementSubAnimationState>();
 }
 
-void SceneMovementSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+std::uint32_t SceneMovementSubAnimationState::FixedBodySize() const
 {
-    control.Write(stream);
-    stream.WriteUInt32(segmentFrom);
-    stream.WriteUInt32(segmentTo);
-    stream.WriteUInt32(rangeId);
-    stream.WriteUInt32(rangeFirst);
-    stream.WriteUInt32(rangeLast);
-    stream.WriteFloat(speed);
-    stream.WriteUInt32(static_cast<std::uint32_t>(points.size()));
+    // The control block, the segment, the range, the speed and the point
+    // count; the points follow.
+    return SceneAnimationControlBlock::kSize + 28;
+}
+
+void SceneMovementSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
+{
+    control.Write(record);
+    record.UInt32(segmentFrom);
+    record.UInt32(segmentTo);
+    record.UInt32(rangeId);
+    record.UInt32(rangeFirst);
+    record.UInt32(rangeLast);
+    record.Float(speed);
+    record.UInt32(static_cast<std::uint32_t>(points.size()));
     for (const ZephraEngine::Vector2& point : points)
     {
-        stream.WriteFloat(point.x);
-        stream.WriteFloat(point.y);
+        record.Float(point.x);
+        record.Float(point.y);
     }
 }
 
-void SceneMovementSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneMovementSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
+                                              ZephraEngine::FileBinary& stream)
 {
-    control.Read(stream);
-    segmentFrom = stream.ReadUInt32();
-    segmentTo = stream.ReadUInt32();
-    rangeId = stream.ReadUInt32();
-    rangeFirst = stream.ReadUInt32();
-    rangeLast = stream.ReadUInt32();
-    speed = ReadStateFloat(stream);
-    const std::uint32_t count = ReadStateCount(stream, kPointSize);
+    control.Read(fixed);
+    segmentFrom = fixed.UInt32();
+    segmentTo = fixed.UInt32();
+    rangeId = fixed.UInt32();
+    rangeFirst = fixed.UInt32();
+    rangeLast = fixed.UInt32();
+    speed = fixed.Float();
+    const std::uint32_t count = fixed.UInt32();
+    ZephraEngine::CheckRecordCount(stream, count, kPointSize);
     points.assign(count, ZephraEngine::Vector2{});
-    for (ZephraEngine::Vector2& point : points)
+    if (count > 0)
     {
-        point.x = ReadStateFloat(stream);
-        point.y = ReadStateFloat(stream);
+        // The points in one read.
+        SceneStateRecordReader stored(stream, count * kPointSize);
+        for (ZephraEngine::Vector2& point : points)
+        {
+            point.x = stored.Float();
+            point.y = stored.Float();
+        }
     }
     // The movement indexes its points with these.
     if (count < 2)

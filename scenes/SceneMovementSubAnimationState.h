@@ -25,10 +25,11 @@ public:
 
 protected:
     std::unique_ptr<SceneSubAnimationState> CreateDefault() const override;
-    void WriteBody(ZephraEngine::FileBinary& stream) const override;
+    std::uint32_t FixedBodySize() const override;
+    void WriteBody(SceneStateRecordWriter& record) const override;
     // With two or more points, a range, frame or segment outside them is
     // damage (FileError).
-    void ReadBody(ZephraEngine::FileBinary& stream) override;
+    void ReadBody(SceneStateRecordReader& fixed, ZephraEngine::FileBinary& stream) override;
 };
 
 } // namespace SceneTools

@@ -4,40 +4,42 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
-#include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
 
-void SceneSubAnimationState::Write(ZephraEngine::FileBinary& stream) const
+void SceneSubAnimationState::Write(SceneStateRecordWriter& record) const
 {
-    stream.WriteUInt32(typeId);
+    record.UInt32(typeId);
     // The file's order, not the members'.
-    WriteStateFlag(stream, initial);
-    WriteStateFlag(stream, playing);
-    WriteStateFlag(stream, wasPlaying);
-    WriteStateFlag(stream, complete);
+    record.Flag(initial);
+    record.Flag(playing);
+    record.Flag(wasPlaying);
+    record.Flag(complete);
     if (initial)
-        CreateDefault()->WriteBody(stream);
+        CreateDefault()->WriteBody(record);
     else
-        WriteBody(stream);
+        WriteBody(record);
 }
 
 void SceneSubAnimationState::Read(ZephraEngine::FileBinary& stream)
 {
-    const std::uint32_t readType = stream.ReadUInt32();
+    SceneStateRecordReader fixed(stream, kHeadSize + FixedBodySize());
+    const std::uint32_t readType = fixed.UInt32();
     if (readType != typeId)
         throw ZephraEngine::FileError(L"Error reading sub animation state from file " +
                                       stream.GetName() + L": Wrong sub animation type '" +
                                       std::to_wstring(readType) + L"'!");
-    initial = ReadStateFlag(stream);
-    playing = ReadStateFlag(stream);
-    wasPlaying = ReadStateFlag(stream);
-    complete = ReadStateFlag(stream);
+    initial = fixed.Flag();
+    playing = fixed.Flag();
+    wasPlaying = fixed.Flag();
+    complete = fixed.Flag();
     if (initial)
-        CreateDefault()->ReadBody(stream);
+        CreateDefault()->ReadBody(fixed, stream);
     else
-        ReadBody(stream);
+        ReadBody(fixed, stream);
 }
 
 std::unique_ptr<SceneSubAnimationState> SceneSubAnimationState::CreateDefault() const

@@ -14,6 +14,9 @@ class FileBinary;
 namespace SceneTools
 {
 
+class SceneStateRecordReader;
+class SceneStateRecordWriter;
+
 class SceneSubAnimationState
 {
 public:
@@ -23,8 +26,11 @@ public:
     SceneSubAnimationState(const SceneSubAnimationState&) = delete;
     SceneSubAnimationState& operator=(const SceneSubAnimationState&) = delete;
 
+    // The type id and the four flags.
+    static constexpr std::uint32_t kHeadSize = 8;
+
     // The head, then the body; an initial state writes its kind's defaults.
-    void Write(ZephraEngine::FileBinary& stream) const;
+    void Write(SceneStateRecordWriter& record) const;
     // A type id other than this state's throws FileError; an initial
     // record's body is read and ignored.
     void Read(ZephraEngine::FileBinary& stream);
@@ -38,8 +44,13 @@ public:
 protected:
     // A fresh state of the same kind and shape, holding the defaults.
     virtual std::unique_ptr<SceneSubAnimationState> CreateDefault() const;
-    virtual void WriteBody(ZephraEngine::FileBinary& /*stream*/) const {}
-    virtual void ReadBody(ZephraEngine::FileBinary& /*stream*/) {}
+    // The body's leading fields of fixed size, read in one with the head.
+    virtual std::uint32_t FixedBodySize() const { return 0; }
+    virtual void WriteBody(SceneStateRecordWriter& /*record*/) const {}
+    // fixed: the body's fixed fields; stream: at the rest of the body.
+    virtual void ReadBody(SceneStateRecordReader& /*fixed*/, ZephraEngine::FileBinary& /*stream*/)
+    {
+    }
 };
 
 } // namespace SceneTools

@@ -2,6 +2,8 @@
 
 #include "engine/core/FileBinary.h"
 #include "scenes/SceneStateFields.h"
+#include "scenes/SceneStateRecordReader.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -11,20 +13,26 @@ std::unique_ptr<SceneSubAnimationState> SceneTextLabelSubAnimationState::CreateD
     return std::make_unique<SceneTextLabelSubAnimationState>(typeId);
 }
 
-void SceneTextLabelSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+std::uint32_t SceneTextLabelSubAnimationState::FixedBodySize() const
 {
-    stream.WriteFloat(typingTime);
-    stream.WriteFloat(typingProgress);
-    WriteStateFlag(stream, storeText);
-    if (storeText)
-        WriteStateText(stream, text);
+    return 9;
 }
 
-void SceneTextLabelSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneTextLabelSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
 {
-    typingTime = ReadStateFloat(stream);
-    typingProgress = ReadStateFloat(stream);
-    storeText = ReadStateFlag(stream);
+    record.Float(typingTime);
+    record.Float(typingProgress);
+    record.Flag(storeText);
+    if (storeText)
+        WriteStateText(record.Stream(), text);
+}
+
+void SceneTextLabelSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
+                                               ZephraEngine::FileBinary& stream)
+{
+    typingTime = fixed.Float();
+    typingProgress = fixed.Float();
+    storeText = fixed.Flag();
     text.clear();
     if (storeText)
         text = ReadStateText(stream);

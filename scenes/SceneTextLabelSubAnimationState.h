@@ -23,8 +23,9 @@ public:
 
 protected:
     std::unique_ptr<SceneSubAnimationState> CreateDefault() const override;
-    void WriteBody(ZephraEngine::FileBinary& stream) const override;
-    void ReadBody(ZephraEngine::FileBinary& stream) override;
+    std::uint32_t FixedBodySize() const override;
+    void WriteBody(SceneStateRecordWriter& record) const override;
+    void ReadBody(SceneStateRecordReader& fixed, ZephraEngine::FileBinary& stream) override;
 };
 
 } // namespace SceneTools

@@ -40,6 +40,9 @@ std::string ReadBlockString(FileBinary& stream)
     ZephraEngine::CheckRecordCount(stream, static_cast<std::int64_t>(length) + 1, 1);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     stream.Read(text.data(), length + 1, 1);
+    // Byte n is the terminator; anything else there is damage, not text.
+    if (text.back() != '\0')
+        throw FileError(L"Damaged string in '" + stream.GetName() + L"' file");
     // Up to the first zero byte.
     text.resize(std::strlen(text.c_str()));
     return text;

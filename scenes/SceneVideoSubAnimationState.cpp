@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FileBinary.h"
+#include "scenes/SceneStateRecordWriter.h"
 
 namespace SceneTools
 {
@@ -18,13 +19,14 @@ std::unique_ptr<SceneSubAnimationState> SceneVideoSubAnimationState::CreateDefau
     return std::make_unique<SceneVideoSubAnimationState>(player.has_value());
 }
 
-void SceneVideoSubAnimationState::WriteBody(ZephraEngine::FileBinary& stream) const
+void SceneVideoSubAnimationState::WriteBody(SceneStateRecordWriter& record) const
 {
     if (player.has_value())
-        player->Save(stream);
+        player->Save(record.Stream());
 }
 
-void SceneVideoSubAnimationState::ReadBody(ZephraEngine::FileBinary& stream)
+void SceneVideoSubAnimationState::ReadBody(SceneStateRecordReader& /*fixed*/,
+                                           ZephraEngine::FileBinary& stream)
 {
     if (!player.has_value())
         return;

@@ -19,9 +19,9 @@ public:
 
 protected:
     std::unique_ptr<SceneSubAnimationState> CreateDefault() const override;
-    void WriteBody(ZephraEngine::FileBinary& stream) const override;
+    void WriteBody(SceneStateRecordWriter& record) const override;
     // Non-finite speeds and times read as 0.
-    void ReadBody(ZephraEngine::FileBinary& stream) override;
+    void ReadBody(SceneStateRecordReader& fixed, ZephraEngine::FileBinary& stream) override;
 };
 
 } // namespace SceneTools

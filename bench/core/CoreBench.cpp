@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -32,7 +34,41 @@ void BM_ReplaceAll(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReplaceAll)->Arg(999)->Arg(99999);
+BENCHMARK(BM_ReplaceAll)->Arg(999)->Arg(49999)->Arg(99999);
+
+// ReplaceAll on 100 texts of 999 bytes and on one of 99,999 in turns;
+// "per_byte_growth" is the long text's cost per byte over the short ones',
+// of the best turns: about 1 while the cost grows with the length alone.
+void BM_ReplaceAllGrowth(benchmark::State& state)
+{
+    constexpr int kShortTexts = 100;
+    const std::string shortText = MakeText(999);
+    const std::string longText = MakeText(99999);
+    using Clock = std::chrono::steady_clock;
+    double bestShort = 1e30;
+    double bestLong = 1e30;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        for (int i = 0; i < kShortTexts; ++i)
+        {
+            std::string copy = shortText;
+            ReplaceAll(copy, "\\..\\", "/");
+            benchmark::DoNotOptimize(copy);
+        }
+        const auto middle = Clock::now();
+        std::string copy = longText;
+        ReplaceAll(copy, "\\..\\", "/");
+        benchmark::DoNotOptimize(copy);
+        const auto end = Clock::now();
+        bestShort = std::min(bestShort, std::chrono::duration<double>(middle - start).count());
+        bestLong = std::min(bestLong, std::chrono::duration<double>(end - middle).count());
+    }
+    state.counters["per_byte_growth"] =
+        (bestLong / static_cast<double>(longText.size())) /
+        (bestShort / static_cast<double>(kShortTexts * shortText.size()));
+}
+BENCHMARK(BM_ReplaceAllGrowth);
 
 void BM_NarrowToWide(benchmark::State& state)
 {

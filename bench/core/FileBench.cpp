@@ -2,6 +2,8 @@
 // large pack, and one large entry read from a pack against fread of the same
 // bytes from a loose file.
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +13,12 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/Random.h"
+#include "tests/support/ScopedServices.h"
+#include "tests/support/TempDir.h"
 
 using namespace ZephraEngine;
 
@@ -78,53 +81,55 @@ std::string EntryName(int index)
     return name;
 }
 
-// The data folder, made once for every benchmark of the run.
-class Fixture
+// The data folder, written once for every benchmark of the program: its
+// files never change.
+class DataFolder
 {
 public:
-    Fixture()
+    DataFolder()
     {
-        char pattern[] = "/tmp/qm-bench-XXXXXX";
-        m_root = mkdtemp(pattern);
         SetRandomSeed(999);
         std::map<std::string, std::string> small;
         for (int i = 0; i < kEntryCount; ++i)
             small[EntryName(i)] = std::string(1 + RandomBelow(64), static_cast<char>('a' + i % 26));
-        WriteFile(m_root / "data/many.pak", MakeFlatPack(small));
+        WriteFile(Root() / "data/many.pak", MakeFlatPack(small));
 
         std::string large(kLargeSize, '\0');
         for (std::size_t i = 0; i < large.size(); i += 4093)
             large[i] = static_cast<char>(RandomBelow(256));
         m_large = large;
-        WriteFile(m_root / "data/large.pak", MakeFlatPack({{"large.bin", large}}));
-        WriteFile(m_root / "loose/large.bin", large);
-
-        m_files = std::make_unique<FileManager>(m_root.wstring(), true);
-        FileManager::instance = m_files.get();
-    }
-    ~Fixture()
-    {
-        FileManager::instance = nullptr;
-        m_files.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        WriteFile(Root() / "data/large.pak", MakeFlatPack({{"large.bin", large}}));
+        WriteFile(Root() / "loose/large.bin", large);
     }
 
-    FileManager& Files() { return *m_files; }
-    const std::filesystem::path& Root() const { return m_root; }
+    const std::filesystem::path& Root() const { return m_root.Path(); }
+    std::wstring EnginePath() const { return m_root.EnginePath(); }
     const std::string& Large() const { return m_large; }
 
 private:
-    std::filesystem::path m_root;
+    TestSupport::TempDir m_root;
     std::string m_large;
-    std::unique_ptr<FileManager> m_files;
 };
 
-Fixture& GetFixture()
+const DataFolder& Data()
 {
-    static Fixture fixture;
-    return fixture;
+    static const DataFolder data;
+    return data;
 }
+
+// A file manager with the folder's packs, for one run of one benchmark.
+class Fixture
+{
+public:
+    Fixture() : m_files(Data().EnginePath(), true) {}
+
+    FileManager& Files() { return m_files.Files(); }
+    const std::filesystem::path& Root() const { return Data().Root(); }
+    const std::string& Large() const { return Data().Large(); }
+
+private:
+    TestSupport::ScopedFileManager m_files;
+};
 
 std::vector<std::string> LookupNames()
 {
@@ -137,7 +142,8 @@ std::vector<std::string> LookupNames()
 
 void BM_PackLookup(benchmark::State& state)
 {
-    FileManager& files = GetFixture().Files();
+    Fixture fixture;
+    FileManager& files = fixture.Files();
     const std::vector<std::string> names = LookupNames();
     std::uint32_t size = 0;
     if (!files.FindInPacks(names[0], &size) || size == 0)
@@ -159,7 +165,8 @@ BENCHMARK(BM_PackLookup)->Unit(benchmark::kMillisecond);
 // OpenRead looks for a loose file first, then the packs, and reads the entry.
 void BM_PackOpenRead(benchmark::State& state)
 {
-    FileManager& files = GetFixture().Files();
+    Fixture fixture;
+    FileManager& files = fixture.Files();
     const std::vector<std::string> names = LookupNames();
     char buffer[128];
     for (auto _ : state)
@@ -178,7 +185,7 @@ BENCHMARK(BM_PackOpenRead)->Unit(benchmark::kMillisecond);
 
 void ReadLargeEntry(benchmark::State& state, std::uint32_t cacheLimit)
 {
-    Fixture& fixture = GetFixture();
+    Fixture fixture;
     std::vector<char> buffer(kChunk);
     {
         auto stream = fixture.Files().OpenRead("data\\large.bin", cacheLimit);
@@ -190,6 +197,14 @@ void ReadLargeEntry(benchmark::State& state, std::uint32_t cacheLimit)
     for (auto _ : state)
     {
         auto stream = fixture.Files().OpenRead("data\\large.bin", cacheLimit);
+        if (stream->GetData() != nullptr)
+        {
+            // Cached: the reader looks at the one copy instead of copying it out.
+            for (auto view = stream->ReadView(kChunk); !view.empty();
+                 view = stream->ReadView(kChunk))
+                benchmark::DoNotOptimize(view.data());
+            continue;
+        }
         std::uint32_t got = 0;
         do
         {
@@ -214,7 +229,7 @@ BENCHMARK(BM_PackRead64MiBCached)->Unit(benchmark::kMillisecond);
 
 void BM_PlainFread64MiB(benchmark::State& state)
 {
-    const std::string path = (GetFixture().Root() / "loose/large.bin").string();
+    const std::string path = (Data().Root() / "loose/large.bin").string();
     std::vector<char> buffer(kChunk);
     for (auto _ : state)
     {
@@ -240,7 +255,7 @@ BENCHMARK(BM_PlainFread64MiB)->Unit(benchmark::kMillisecond);
 // stream that holds its content in memory.
 void BM_PlainFreadWhole64MiB(benchmark::State& state)
 {
-    const std::string path = (GetFixture().Root() / "loose/large.bin").string();
+    const std::string path = (Data().Root() / "loose/large.bin").string();
     for (auto _ : state)
     {
         std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -258,5 +273,44 @@ void BM_PlainFreadWhole64MiB(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kLargeSize));
 }
 BENCHMARK(BM_PlainFreadWhole64MiB)->Unit(benchmark::kMillisecond);
+
+// The cached read and one whole fread in turns, so a busy machine slows both
+// alike; "ratio" is of the best turns.
+void BM_PackCachedOverFread(benchmark::State& state)
+{
+    Fixture fixture;
+    const std::string path = (Data().Root() / "loose/large.bin").string();
+    using Clock = std::chrono::steady_clock;
+    double bestCached = 1e30;
+    double bestFread = 1e30;
+    for (auto _ : state)
+    {
+        const auto start = Clock::now();
+        {
+            auto stream = fixture.Files().OpenRead("data\\large.bin", kLargeSize);
+            for (auto view = stream->ReadView(kChunk); !view.empty();
+                 view = stream->ReadView(kChunk))
+                benchmark::DoNotOptimize(view.data());
+        }
+        const auto middle = Clock::now();
+        {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (file == nullptr)
+            {
+                state.SkipWithError("cannot open the loose file");
+                break;
+            }
+            auto buffer = std::make_unique_for_overwrite<char[]>(kLargeSize);
+            benchmark::DoNotOptimize(std::fread(buffer.get(), 1, kLargeSize, file));
+            benchmark::DoNotOptimize(buffer.get());
+            std::fclose(file);
+        }
+        const auto end = Clock::now();
+        bestCached = std::min(bestCached, std::chrono::duration<double>(middle - start).count());
+        bestFread = std::min(bestFread, std::chrono::duration<double>(end - middle).count());
+    }
+    state.counters["ratio"] = bestCached / bestFread;
+}
+BENCHMARK(BM_PackCachedOverFread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Color.h"
 #include "engine/core/Random.h"
@@ -163,5 +164,5 @@ int main(int argc, char** argv)
         return 0;
     const double ratio = rain->second / plain->second;
     std::printf("Rain::Update / plain loop: %.2f (limit %.1f)\n", ratio, kLimit);
-    return ratio <= kLimit ? 0 : 1;
+    return BenchSupport::LimitsStatus(ratio <= kLimit);
 }

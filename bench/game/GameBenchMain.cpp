@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 
 int main(int argc, char** argv)
@@ -29,5 +30,5 @@ int main(int argc, char** argv)
         std::printf("Game::Tick / menu scene Update: %.2f (Tick also draws the frame; "
                     "EngineFrame is that part)\n",
                     tick->second / scene->second);
-    return within ? 0 : 1;
+    return BenchSupport::LimitsStatus(within);
 }

@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game/BenchGame.h"
+#include "bench/support/CheckRun.h"
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/gui/GUIManager.h"
@@ -201,9 +202,11 @@ void InterfaceScene(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(InterfaceScene)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
-BENCHMARK(InterfaceHandlers)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(10);
-BENCHMARK(MenuScene)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(MenuUpdate)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(GameTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(InterfaceScene)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000, 10>);
+BENCHMARK(InterfaceHandlers)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchSupport::SteadyRuns<1000, 10>);
+BENCHMARK(MenuScene)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<2000>);
+BENCHMARK(MenuUpdate)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<2000>);
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<2000>);
+BENCHMARK(GameTick)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<2000>);

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game/BenchGame.h"
+#include "bench/support/CheckRun.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameHandlerGameLogicLoading.h"
@@ -140,7 +141,7 @@ void KeeperLoading(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LocationLoading)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(KeeperLoading)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(LocationLoading)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000, 5>);
+BENCHMARK(KeeperLoading)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000, 5>);
 
 } // namespace GameBench

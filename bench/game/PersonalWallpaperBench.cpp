@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game/BenchGame.h"
+#include "bench/support/CheckRun.h"
 #include "engine/resources/Image.h"
 #include "game/shell/BuildPersonalWallpaper.h"
 #include "game/shell/Game.h"
@@ -89,5 +90,5 @@ void WallpaperCopy(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(WallpaperCopy)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(PersonalWallpaper)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(WallpaperCopy)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000>);
+BENCHMARK(PersonalWallpaper)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000>);

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/FileManager.h"
 #include "engine/gui/GUITextLabel.h"
@@ -325,5 +326,5 @@ int main(int argc, char** argv)
     const double renderRatio = render->second / layout->second;
     std::printf("layout / greedy wrap: %.2f (limit %.1f)\n", layoutRatio, kLayoutLimit);
     std::printf("unchanged render / layout: %.4f (limit %.2f)\n", renderRatio, kRenderLimit);
-    return layoutRatio <= kLayoutLimit && renderRatio < kRenderLimit ? 0 : 1;
+    return BenchSupport::LimitsStatus(layoutRatio <= kLayoutLimit && renderRatio < kRenderLimit);
 }

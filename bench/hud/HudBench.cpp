@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
@@ -99,7 +100,7 @@ void RuneRings(benchmark::State& state)
         }
     }
 }
-BENCHMARK(RuneRings)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(RuneRings)->ReportAggregatesOnly(false)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 // The same matrices and alphas, straight onto the same windows.
 void RuneRingsPlain(benchmark::State& state)
@@ -130,7 +131,7 @@ void RuneRingsPlain(benchmark::State& state)
         }
     }
 }
-BENCHMARK(RuneRingsPlain)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(RuneRingsPlain)->ReportAggregatesOnly(false)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 std::unique_ptr<TheGame::UI> MakePanel(Hud& hud)
 {
@@ -158,7 +159,7 @@ void PanelUpdate(benchmark::State& state)
         ui->Update(false, false, false);
     }
 }
-BENCHMARK(PanelUpdate)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(PanelUpdate)->ReportAggregatesOnly(false)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 void PanelSceneOnly(benchmark::State& state)
 {
@@ -170,7 +171,7 @@ void PanelSceneOnly(benchmark::State& state)
         ui->GetScene().Update();
     }
 }
-BENCHMARK(PanelSceneOnly)->Repetitions(5)->ReportAggregatesOnly(false);
+BENCHMARK(PanelSceneOnly)->ReportAggregatesOnly(false)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 } // namespace
 
@@ -183,5 +184,5 @@ int main(int argc, char** argv)
         {"RuneRings", "RuneRingsPlain", "ten rune rings / the same matrices and alphas", 1.3},
         {"PanelUpdate", "PanelSceneOnly", "panel update / its scene update alone", 2.0},
     };
-    return BenchSupport::CheckRatios(reporter, checks) ? 0 : 1;
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
 }

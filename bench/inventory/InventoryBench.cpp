@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/gui/GUIButton.h"
 #include "fuzz/HeadlessInventoryBar.h"
@@ -113,8 +114,10 @@ void SceneAndItemsAlone(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(SceneAndItemsAlone)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
-BENCHMARK(InventoryFrames)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
+BENCHMARK(SceneAndItemsAlone)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(BenchSupport::SteadyRuns<500, 5>);
+BENCHMARK(InventoryFrames)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<500, 5>);
 
 int main(int argc, char** argv)
 {
@@ -128,5 +131,5 @@ int main(int argc, char** argv)
     };
     const bool passed = BenchSupport::CheckRatios(reporter, checks);
     Shared().inventory.reset();
-    return passed ? 0 : 1;
+    return BenchSupport::LimitsStatus(passed);
 }

@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/logic/LocationBenchGame.h"
 #include "game/logic/GameLogic.h"
@@ -218,9 +219,11 @@ void ScenesAlone(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LocationScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK(ScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK(GameLogicLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(LocationScenesAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchSupport::SteadyRuns<2000, 5>);
+BENCHMARK(ScenesAlone)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<2000, 5>);
+BENCHMARK(GameLogicLoad)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<2000, 5>);
 
 int main(int argc, char** argv)
 {
@@ -234,5 +237,5 @@ int main(int argc, char** argv)
                              "location load / the location's own scenes alone");
     // The game goes before the statics it needs.
     SharedSlot().reset();
-    return passed ? 0 : 1;
+    return ran ? BenchSupport::LimitsStatus(passed) : 1;
 }

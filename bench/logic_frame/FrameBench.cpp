@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "bench/support/logic/LocationBenchGame.h"
 #include "engine/core/Error.h"
@@ -131,9 +132,11 @@ void ScenesAlone(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(LocationScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(ScenesAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(GameLogicFrames)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(LocationScenesAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchSupport::SteadyRuns<1000, 5>);
+BENCHMARK(ScenesAlone)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000, 5>);
+BENCHMARK(GameLogicFrames)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<1000, 5>);
 
 int main(int argc, char** argv)
 {
@@ -158,5 +161,5 @@ int main(int argc, char** argv)
     // The game goes before the statics it needs.
     Shared().logic.reset();
     Shared().game.reset();
-    return passed ? 0 : 1;
+    return ran ? BenchSupport::LimitsStatus(passed) : 1;
 }

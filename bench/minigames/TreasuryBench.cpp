@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "game/minigames/TreasuryBoard.h"
 
@@ -109,7 +110,7 @@ void TreasuryCrossings(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(TreasuryCrossings)->Repetitions(5);
+BENCHMARK(TreasuryCrossings)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 void BareSegmentLoop(benchmark::State& state)
 {
@@ -122,7 +123,7 @@ void BareSegmentLoop(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BareSegmentLoop)->Repetitions(5);
+BENCHMARK(BareSegmentLoop)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 } // namespace
 
@@ -135,5 +136,5 @@ int main(int argc, char** argv)
         {"TreasuryCrossings", "BareSegmentLoop",
          "treasury crossings / bare segment loop (60 caps, 150 links)", 1.2},
     }};
-    return BenchSupport::CheckRatios(reporter, checks) ? 0 : 1;
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
 }

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/gui/GUIWindow.h"
 #include "fuzz/HeadlessGui.h"
@@ -41,6 +42,8 @@ constexpr const char* kItemsPath = "data\\scenes\\room\\items.xml";
 // The item's lower-left corner: every tested point lies within 256 of it.
 const Vector2 kItemCorner{110.0f, 110.0f};
 
+// Built for each run of each benchmark: services another run published may
+// be gone.
 class Scene
 {
 public:
@@ -93,12 +96,6 @@ private:
     std::unique_ptr<GameTools::DataKeeper> m_keeper;
 };
 
-Scene& TheScene()
-{
-    static Scene scene;
-    return scene;
-}
-
 // The points the search tests, in its order: the borders of squares of
 // sides 16 to 256 around the item corner + (128, 128), every 8th step.
 std::vector<Vector2> SearchPoints()
@@ -126,7 +123,7 @@ std::vector<Vector2> SearchPoints()
 
 void BM_IsItemInsideCovered(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    Scene scene;
     const SceneTools::SceneLayerContainer& layers = scene.player->GetLayers();
     if (VovizUrozez::DropZone::IsItemInside(*scene.item, *scene.zone, layers))
     {
@@ -142,7 +139,7 @@ BENCHMARK(BM_IsItemInsideCovered);
 
 void BM_GetLayerAtPointAlone(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    Scene scene;
     const SceneTools::SceneLayerContainer& layers = scene.player->GetLayers();
     const std::vector<Vector2> points = SearchPoints();
     const SceneTools::SceneLayer* cover = scene.player->GetLayer("cover");
@@ -169,7 +166,7 @@ BENCHMARK(BM_GetLayerAtPointAlone);
 
 void BM_GroupManagerFromFile(benchmark::State& state)
 {
-    Scene& scene = TheScene();
+    Scene scene;
     {
         const VovizUrozez::GroupManager manager(kItemsPath, *scene.texts, "room");
         if (manager.GetGroups().size() != 200 || manager.GetGroups()[0]->GetItems().size() != 10)
@@ -188,7 +185,7 @@ BENCHMARK(BM_GroupManagerFromFile);
 
 void BM_ParseItemsFileAlone(benchmark::State& state)
 {
-    TheScene();
+    const Scene scene;
     for (auto _ : state)
     {
         std::unique_ptr<GameTools::XMLNode<char>> root;
@@ -243,5 +240,5 @@ int main(int argc, char** argv)
               "saved game as one batch / each file replaced", 1.3);
     wallRatio("BM_SavedGameLoad", "BM_SavedGamePlainReads",
               "saved game load / plain reads of its files", 1.5);
-    return ok ? 0 : 1;
+    return BenchSupport::LimitsStatus(ok);
 }

@@ -8,18 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <png.h>
 
-#include "compat/win32/FileSystem.h"
-#include "engine/core/FileManager.h"
+#include "bench/support/FolderServices.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/ImageFiles.h"
 
@@ -50,35 +47,33 @@ void MakePicture(Image& image)
     }
 }
 
-struct Fixture
+// The encoded pictures, made once.
+struct Pictures
 {
-    std::filesystem::path folder;
     std::vector<std::uint8_t> png;
     std::vector<std::uint8_t> jpeg;
-    std::unique_ptr<FileManager> files;
-
-    Fixture()
-    {
-        folder = std::filesystem::temp_directory_path() / "quillmora_image_bench";
-        std::filesystem::create_directories(folder);
-        Image picture;
-        MakePicture(picture);
-        if (!WritePng(picture, png) || !WriteJpeg(picture, jpeg))
-            throw std::runtime_error("cannot encode the benchmark pictures");
-        std::ofstream(folder / "big.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
-        std::ofstream(folder / "big.jpg", std::ios::binary)
-            .write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
-        std::wstring root = folder.wstring();
-        files = std::make_unique<FileManager>(root, false);
-        FileManager::instance = files.get();
-    }
 };
 
-Fixture& Files()
+const Pictures& Encoded()
 {
-    static Fixture fixture;
-    return fixture;
+    static const Pictures pictures = []
+    {
+        Pictures made;
+        Image picture;
+        MakePicture(picture);
+        if (!WritePng(picture, made.png) || !WriteJpeg(picture, made.jpeg))
+            throw std::runtime_error("cannot encode the benchmark pictures");
+        return made;
+    }();
+    return pictures;
+}
+
+// Both pictures and a file manager on them, for one run.
+BenchSupport::FolderServices::Files PictureFiles()
+{
+    const Pictures& pictures = Encoded();
+    return {{"big.png", std::string(pictures.png.begin(), pictures.png.end())},
+            {"big.jpg", std::string(pictures.jpeg.begin(), pictures.jpeg.end())}};
 }
 
 struct PngMemory
@@ -149,7 +144,7 @@ void DecodeJpegDirect(const std::vector<std::uint8_t>& bytes, std::vector<std::u
 
 void EngineLoad(benchmark::State& state, const char* path)
 {
-    Files();
+    const BenchSupport::FolderServices folder(PictureFiles());
     for (auto _ : state)
     {
         Image image;
@@ -166,12 +161,12 @@ void BM_PngEngineLoad(benchmark::State& state)
 
 void BM_PngLibraryDecode(benchmark::State& state)
 {
-    const Fixture& fixture = Files();
+    const Pictures& pictures = Encoded();
     std::vector<std::uint8_t> pixels;
     std::vector<png_bytep> rows;
     for (auto _ : state)
     {
-        if (!DecodePngDirect(fixture.png, pixels, rows))
+        if (!DecodePngDirect(pictures.png, pixels, rows))
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(pixels.data());
     }
@@ -184,11 +179,11 @@ void BM_JpegEngineLoad(benchmark::State& state)
 
 void BM_JpegLibraryDecode(benchmark::State& state)
 {
-    const Fixture& fixture = Files();
+    const Pictures& pictures = Encoded();
     std::vector<std::uint8_t> pixels;
     for (auto _ : state)
     {
-        DecodeJpegDirect(fixture.jpeg, pixels);
+        DecodeJpegDirect(pictures.jpeg, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "compat/scrnsave/ScreenSaverRun.h"
 #include "compat/scrnsave/ScrnSave.h"
@@ -240,10 +241,16 @@ constexpr BenchSupport::RatioCheck kChecks[] = {
 
 } // namespace
 
-BENCHMARK(SaverTick)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(SceneAndEngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(StartUpAppendedPack)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
-BENCHMARK(StartUpLoosePack)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(SaverTick)->Unit(benchmark::kMicrosecond)->Apply(BenchSupport::SteadyRuns<1000, 5>);
+BENCHMARK(SceneAndEngineFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(BenchSupport::SteadyRuns<1000, 5>);
+BENCHMARK(StartUpAppendedPack)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchSupport::SteadyRuns<2000, 5>);
+BENCHMARK(StartUpLoosePack)
+    ->Unit(benchmark::kMillisecond)
+    ->Apply(BenchSupport::SteadyRuns<2000, 5>);
 
 int main(int argc, char** argv)
 {
@@ -253,5 +260,5 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    return BenchSupport::CheckRatios(reporter, kChecks) ? 0 : 1;
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, kChecks));
 }

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/scenes/SceneBenchServices.h"
+#include "bench/support/CheckRun.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/resources/AnimationControl.h"
@@ -153,7 +154,7 @@ void LayerAnimations(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kLayers);
 }
-BENCHMARK(LayerAnimations)->Repetitions(5);
+BENCHMARK(LayerAnimations)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 void PlainAnimationLoop(benchmark::State& state)
 {
@@ -199,6 +200,6 @@ void PlainAnimationLoop(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kLayers);
 }
-BENCHMARK(PlainAnimationLoop)->Repetitions(5);
+BENCHMARK(PlainAnimationLoop)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 } // namespace

@@ -1,6 +1,7 @@
 // The scene benchmarks' one runner: repetitions interleaved, then each
 // pair's ratio of best times against its limit. Exits 1 when one is over.
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 
 namespace
@@ -21,5 +22,5 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    return BenchSupport::CheckRatios(reporter, kChecks) ? 0 : 1;
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, kChecks));
 }

@@ -24,10 +24,14 @@ public:
         {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const auto [slot, added] = times.emplace(run.run_name.function_name, 0.0);
+            // "Name/arg" for a benchmark with arguments.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            const auto [slot, added] = times.emplace(name, 0.0);
             if (added || run.GetAdjustedCPUTime() < slot->second)
                 slot->second = run.GetAdjustedCPUTime();
-            const auto [real, realAdded] = realTimes.emplace(run.run_name.function_name, 0.0);
+            const auto [real, realAdded] = realTimes.emplace(name, 0.0);
             if (realAdded || run.GetAdjustedRealTime() < real->second)
                 real->second = run.GetAdjustedRealTime();
         }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,6 +13,7 @@
 #include <pugixml.hpp>
 #include <time.h>
 
+#include "bench/support/FolderServices.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
 #include "engine/core/MessageManager.h"
@@ -55,30 +54,10 @@ std::string MakeTexts()
     return text;
 }
 
-struct Fixture
+const std::string& Texts()
 {
-    std::filesystem::path folder;
-    std::string text = MakeTexts();
-    std::unique_ptr<MessageManager> log;
-    std::unique_ptr<FileManager> files;
-
-    Fixture()
-    {
-        folder = std::filesystem::temp_directory_path() / "quillmora_texts_bench";
-        std::filesystem::create_directories(folder / "data" / "texts");
-        std::ofstream(folder / "data" / "texts" / "texts.xml", std::ios::binary)
-            .write(text.data(), static_cast<std::streamsize>(text.size()));
-        log = std::make_unique<MessageManager>(L"bench", L"bench", false, false, L"");
-        MessageManager::instance = log.get();
-        files = std::make_unique<FileManager>(folder.wstring(), false);
-        FileManager::instance = files.get();
-    }
-};
-
-Fixture& Texts()
-{
-    static Fixture fixture;
-    return fixture;
+    static const std::string text = MakeTexts();
+    return text;
 }
 
 void LoadBuffer(const std::string& text)
@@ -102,7 +81,7 @@ double ThreadSeconds()
 // "ratio" is the figure to hold at 3 or less.
 void TextToolOverLoadBuffer(benchmark::State& state)
 {
-    Fixture& fixture = Texts();
+    BenchSupport::FolderServices folder({{"data/texts/texts.xml", Texts()}});
     {
         const GUITools::GUITextTool texts;
         if (texts.GetTextCount() != kGroups * kKeysPerGroup ||
@@ -115,7 +94,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.text);
+        LoadBuffer(Texts());
         const double middle = ThreadSeconds();
         {
             const GUITools::GUITextTool texts;
@@ -124,7 +103,7 @@ void TextToolOverLoadBuffer(benchmark::State& state)
         const double end = ThreadSeconds();
         pugixml += middle - start;
         tool += end - middle;
-        fixture.log->ClearFrameMessages();
+        folder.Log().ClearFrameMessages();
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["text_tool_ms"] = tool / iterations * 1e3;
@@ -137,13 +116,13 @@ BENCHMARK(TextToolOverLoadBuffer)->Unit(benchmark::kMillisecond);
 // pugixml's document directly rather than build it.
 void WideTreeOverLoadBuffer(benchmark::State& state)
 {
-    Fixture& fixture = Texts();
+    const BenchSupport::FolderServices folder({{"data/texts/texts.xml", Texts()}});
     double tree = 0.0;
     double pugixml = 0.0;
     for (auto _ : state)
     {
         const double start = ThreadSeconds();
-        LoadBuffer(fixture.text);
+        LoadBuffer(Texts());
         const double middle = ThreadSeconds();
         {
             std::unique_ptr<GameTools::XMLNode<wchar_t>> root;

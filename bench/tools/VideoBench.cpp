@@ -8,9 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,8 +18,9 @@
 #include <ogg/ogg.h>
 #include <theora/theora.h>
 
+#include "bench/support/CheckRun.h"
+#include "bench/support/FolderServices.h"
 #include "bench/support/RatioReporter.h"
-#include "engine/core/FileManager.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/VideoFile.h"
 #include "tools/VideoFrameConverter.h"
@@ -40,15 +39,11 @@ constexpr std::uint32_t kFrames = 250;
 constexpr double kDecodeLimit = 0.9;
 constexpr double kConvertLimit = 0.75;
 
-class Fixture
+// The generated video, made once: encoding it takes seconds.
+const std::vector<std::uint8_t>& VideoBytes()
 {
-public:
-    Fixture()
+    static const std::vector<std::uint8_t> bytes = []
     {
-        char pattern[] = "/tmp/video_bench_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_folder = pattern;
         TestSupport::VideoSpec spec;
         spec.width = kWidth;
         spec.height = kHeight;
@@ -75,39 +70,21 @@ public:
                 picture.v[i] = static_cast<std::uint8_t>(160 - (i / 11 + frame) % 64);
             }
         };
-        const TestSupport::GeneratedVideo video = TestSupport::MakeTheoraVideo(spec);
-        m_bytes = video.file.size();
-        std::ofstream(m_folder / "movie.ogv", std::ios::binary)
-            .write(reinterpret_cast<const char*>(video.file.data()),
-                   static_cast<std::streamsize>(video.file.size()));
-        m_files = std::make_unique<ZephraEngine::FileManager>(m_folder.wstring(), false);
-        ZephraEngine::FileManager::instance = m_files.get();
-    }
+        return TestSupport::MakeTheoraVideo(spec).file;
+    }();
+    return bytes;
+}
 
-    ~Fixture()
-    {
-        ZephraEngine::FileManager::instance = nullptr;
-        std::filesystem::remove_all(m_folder);
-    }
-
-    std::filesystem::path Path() const { return m_folder / "movie.ogv"; }
-    std::size_t Bytes() const { return m_bytes; }
-
-private:
-    std::filesystem::path m_folder;
-    std::size_t m_bytes = 0;
-    std::unique_ptr<ZephraEngine::FileManager> m_files;
-};
-
-Fixture& TheFixture()
+// The video file and a file manager on it, for one run.
+BenchSupport::FolderServices::Files VideoFiles()
 {
-    static Fixture fixture;
-    return fixture;
+    const std::vector<std::uint8_t>& bytes = VideoBytes();
+    return {{"movie.ogv", std::string(bytes.begin(), bytes.end())}};
 }
 
 void DecodeEveryFrame(benchmark::State& state)
 {
-    TheFixture();
+    const BenchSupport::FolderServices folder(VideoFiles());
     std::int64_t frames = 0;
     for (auto _ : state)
     {
@@ -118,15 +95,16 @@ void DecodeEveryFrame(benchmark::State& state)
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["MiB"] = static_cast<double>(TheFixture().Bytes()) / 1048576.0;
+    state.counters["MiB"] = static_cast<double>(VideoBytes().size()) / 1048576.0;
 }
-BENCHMARK(DecodeEveryFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(DecodeEveryFrame)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 // libtheora's legacy decoder on the same packets: pages from 16 KiB reads,
 // the three headers, then every data packet and its picture.
 void BareLibtheoraLoop(benchmark::State& state)
 {
-    const std::string path = TheFixture().Path().string();
+    const BenchSupport::FolderServices folder(VideoFiles());
+    const std::string path = (folder.Folder().Path() / "movie.ogv").string();
     std::int64_t frames = 0;
     for (auto _ : state)
     {
@@ -198,12 +176,12 @@ void BareLibtheoraLoop(benchmark::State& state)
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BareLibtheoraLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BareLibtheoraLoop)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 // One decoded frame into the 1024 x 1024 texture, as the player converts it.
 void ConvertOneFrame(benchmark::State& state)
 {
-    TheFixture();
+    const BenchSupport::FolderServices folder(VideoFiles());
     VideoFile video("movie.ogv");
     video.Start();
     for (int i = 0; i < 30; ++i)
@@ -219,7 +197,7 @@ void ConvertOneFrame(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(ConvertOneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(ConvertOneFrame)->Unit(benchmark::kMillisecond)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 using BenchSupport::RatioReporter;
 
@@ -240,10 +218,10 @@ int main(int argc, char** argv)
     const double speed = bare->second / ours->second;
     const double perFrameDecode = ours->second / kFrames;
     const double convertRatio = convert->second / perFrameDecode;
-    std::printf("video file %.1f MiB\n", static_cast<double>(TheFixture().Bytes()) / 1048576.0);
+    std::printf("video file %.1f MiB\n", static_cast<double>(VideoBytes().size()) / 1048576.0);
     std::printf("VideoFile::Decode speed / bare libtheora loop: %.3f (at least %.2f)\n", speed,
                 kDecodeLimit);
     std::printf("conversion / decoding per frame: %.3f (at most %.2f)\n", convertRatio,
                 kConvertLimit);
-    return speed >= kDecodeLimit && convertRatio <= kConvertLimit ? 0 : 1;
+    return BenchSupport::LimitsStatus(speed >= kDecodeLimit && convertRatio <= kConvertLimit);
 }

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +12,7 @@
 #include <pugixml.hpp>
 #include <time.h>
 
+#include "bench/support/FolderServices.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/FileTextual.h"
@@ -48,27 +47,11 @@ std::string MakeScene()
     return text;
 }
 
-struct Fixture
+// The text is read only, though handed over as a writable memory block.
+std::string& SceneText()
 {
-    std::filesystem::path folder;
-    std::string text = MakeScene();
-    std::unique_ptr<FileManager> files;
-
-    Fixture()
-    {
-        folder = std::filesystem::temp_directory_path() / "quillmora_xml_bench";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder / "scene.xml", std::ios::binary)
-            .write(text.data(), static_cast<std::streamsize>(text.size()));
-        files = std::make_unique<FileManager>(folder.wstring(), false);
-        FileManager::instance = files.get();
-    }
-};
-
-Fixture& Scene()
-{
-    static Fixture fixture;
-    return fixture;
+    static std::string text = MakeScene();
+    return text;
 }
 
 std::unique_ptr<XMLNode<char>> ParseMemory(std::string& text)
@@ -101,7 +84,7 @@ double ThreadSeconds()
 
 void ParseFromMemory(benchmark::State& state)
 {
-    std::string& text = Scene().text;
+    std::string& text = SceneText();
     auto parse = [&] { return ParseMemory(text); };
     if (parse()->GetChildren().size() != kElements)
         throw std::runtime_error("the scene lost elements");
@@ -113,7 +96,7 @@ BENCHMARK(ParseFromMemory)->Unit(benchmark::kMillisecond);
 
 void ParseFile(benchmark::State& state)
 {
-    Scene();
+    const BenchSupport::FolderServices folder({{"scene.xml", SceneText()}});
     std::unique_ptr<XMLNode<char>> root;
     XMLParser().ParseFile("scene.xml", root);
     if (root == nullptr || root->GetChildren().size() != kElements)
@@ -128,7 +111,7 @@ BENCHMARK(ParseFile)->Unit(benchmark::kMillisecond);
 
 void PugixmlLoadBuffer(benchmark::State& state)
 {
-    const std::string& text = Scene().text;
+    const std::string& text = SceneText();
     for (auto _ : state)
         LoadBuffer(text);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -139,7 +122,7 @@ BENCHMARK(PugixmlLoadBuffer)->Unit(benchmark::kMillisecond);
 // busy machine slows both alike; "ratio" is the figure to hold at 6 or less.
 void ParserOverLoadBuffer(benchmark::State& state)
 {
-    std::string& text = Scene().text;
+    std::string& text = SceneText();
     double parser = 0.0;
     double pugixml = 0.0;
     for (auto _ : state)

@@ -199,6 +199,16 @@ void FileBinary::Read(void* dest, std::uint32_t count, std::uint32_t elementSize
                         m_name + L"' file");
 }
 
+std::span<const std::uint8_t> FileBinary::ReadView(std::uint32_t count)
+{
+    if (m_data == nullptr || m_writeMode != 0)
+        return {};
+    const std::uint32_t bytes = std::min(count, m_size - m_position);
+    const std::span<const std::uint8_t> view(m_data + m_position, bytes);
+    m_position += bytes;
+    return view;
+}
+
 void FileBinary::Write(const void* data, std::uint32_t count, std::uint32_t elementSize)
 {
     if (count == 0)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +74,11 @@ public:
     // could be read.
     void Read(void* dest, std::uint32_t count, std::uint32_t elementSize,
               std::uint32_t* bytesRead = nullptr);
+    // Up to count of the next bytes as a view into the content held in
+    // memory, valid while the stream lives; the position moves past them.
+    // Fewer at the end, and none when the content is read piece by piece
+    // (GetData() is null): a reader of a cached file need not copy it.
+    std::span<const std::uint8_t> ReadView(std::uint32_t count);
     // Writes count * elementSize bytes; throws FileError on a short write.
     void Write(const void* data, std::uint32_t count, std::uint32_t elementSize);
     // Hands the waiting bytes of the write buffer to the file.

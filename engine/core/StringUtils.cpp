@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Color.h"
 #include "engine/core/IntPoint.h"
@@ -48,15 +49,23 @@ template <typename String>
 void ReplaceAllImpl(String& text, const String& what, const String& with, int* count)
 {
     int replaced = 0;
-    if (!what.empty())
+    std::size_t position = what.empty() ? String::npos : text.find(what);
+    if (position != String::npos)
     {
-        std::size_t position = 0;
-        while ((position = text.find(what, position)) != String::npos)
+        // Built in one pass: each replacement in place would move the rest.
+        String result;
+        result.reserve(text.size());
+        std::size_t copied = 0;
+        do
         {
-            text.replace(position, what.size(), with);
-            position += with.size();
+            result.append(text, copied, position - copied);
+            result.append(with);
+            copied = position + what.size();
             ++replaced;
-        }
+            position = text.find(what, copied);
+        } while (position != String::npos);
+        result.append(text, copied, String::npos);
+        text = std::move(result);
     }
     if (count != nullptr)
         *count = replaced;

@@ -34,6 +34,7 @@ ShaderManager::~ShaderManager()
     for (const auto& entry : m_keys)
         shaders.push_back(entry.second);
     m_keys.clear();
+    m_places.clear();
     std::set<Shader*> deleted;
     for (Shader* shader : shaders)
     {
@@ -60,11 +61,11 @@ Shader* ShaderManager::CreateShader(const ShaderDescriptor& description, int mod
     Shader* shader = existing != m_keys.end()
                          ? new Shader(description, *m_sets, *existing->second)
                          : new Shader(description, *m_sets, !preload, !withoutTextures);
-    m_keys.emplace(key, shader);
+    AddKey(key, shader);
     if (mode == kShared)
         shader->SetUnpooled(true);
     else if (mode == kSharedPooled)
-        m_pool.Add(shader);
+        AddToPool(shader);
     return shader;
 }
 
@@ -86,31 +87,48 @@ Shader* ShaderManager::LoadShader(bool preload, const std::string& path, int mod
 Shader* ShaderManager::CopyShader(const Shader& shader)
 {
     auto* copy = new Shader(shader);
-    m_pool.Add(copy);
+    AddToPool(copy);
     if (!copy->GetLayers().empty())
-        m_keys.emplace(copy->GetKey(), copy);
+        AddKey(copy->GetKey(), copy);
     return copy;
+}
+
+void ShaderManager::AddToPool(Shader* shader)
+{
+    m_places[shader].poolSlot = m_pool.GetList().size();
+    m_pool.Add(shader);
+}
+
+void ShaderManager::AddKey(const std::string& key, Shader* shader)
+{
+    Place& place = m_places[shader];
+    place.key = m_keys.emplace(key, shader);
+    place.keyed = true;
 }
 
 void ShaderManager::ReleaseShader(Shader* shader)
 {
     if (shader == nullptr)
         return;
-    // Before the layerless case: a copy of a layerless shader is pooled too,
-    // and must not stay in the pool once deleted.
-    if (!shader->IsUnpooled())
-        m_pool.Remove(shader);
-    if (!shader->GetLayers().empty())
+    // A copy of a layerless shader is pooled too, and must not stay in the
+    // pool once deleted.
+    const auto found = m_places.find(shader);
+    if (found != m_places.end())
     {
-        const auto [first, last] = m_keys.equal_range(shader->GetKey());
-        for (auto entry = first; entry != last; ++entry)
+        const Place place = found->second;
+        m_places.erase(found);
+        if (place.poolSlot != Place::kNotPooled)
         {
-            if (entry->second == shader)
-            {
-                m_keys.erase(entry);
-                break;
-            }
+            // As the pool removes: the last shader moves into the gap.
+            std::vector<Shader*>& pool = m_pool.GetList();
+            Shader* last = pool.back();
+            pool[place.poolSlot] = last;
+            pool.pop_back();
+            if (last != shader)
+                m_places[last].poolSlot = place.poolSlot;
         }
+        if (place.keyed)
+            m_keys.erase(place.key);
     }
     delete shader;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GlobalPointerHolder.h"
@@ -58,10 +59,26 @@ public:
     std::vector<Shader*> GetShaders(const std::string& key) const;
 
 private:
+    using KeyMap = std::multimap<std::string, Shader*>;
+
+    // Where a held shader sits, so releasing it searches neither the pool
+    // nor the shaders of its key.
+    struct Place
+    {
+        static constexpr std::size_t kNotPooled = static_cast<std::size_t>(-1);
+        std::size_t poolSlot = kNotPooled;
+        bool keyed = false;
+        KeyMap::iterator key;
+    };
+
+    void AddToPool(Shader* shader);
+    void AddKey(const std::string& key, Shader* shader);
+
     std::unique_ptr<TextureManager> m_textures;
     std::unique_ptr<ShaderTexturesManager> m_sets;
-    std::multimap<std::string, Shader*> m_keys;
+    KeyMap m_keys;
     ObjectManager<Shader> m_pool;
+    std::unordered_map<const Shader*, Place> m_places;
     std::unique_ptr<Shader> m_defaultShader;
 };
 

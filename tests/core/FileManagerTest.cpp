@@ -1,6 +1,7 @@
 #include "engine/core/FileManager.h"
 
 #include <filesystem>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,36 @@ TEST(FileManager, StreamsOnOnePackReadTheirOwnRegions)
     std::uint32_t got = 0;
     two->Read(&b, 1, 1, &got);
     EXPECT_EQ(0u, got);
+}
+
+TEST(FileManager, ACachedPackEntryIsHandedOutAsViewsOfItsOneCopy)
+{
+    TempDir dir;
+    dir.WriteFile("data/x.pak", MakePack({{"a", "first"}, {"b", "0123456789"}, {"c", "last"}}));
+    TestSupport::ScopedFileManager files(dir.EnginePath(), true);
+
+    auto cached = files->OpenRead("data\\b", 1024);
+    ASSERT_NE(nullptr, cached->GetData());
+    const std::span<const std::uint8_t> head = cached->ReadView(4);
+    EXPECT_EQ(cached->GetData(), head.data());
+    EXPECT_EQ("0123", std::string(head.begin(), head.end()));
+    // Asked past the end: the rest only, and then nothing.
+    const std::span<const std::uint8_t> rest = cached->ReadView(100);
+    EXPECT_EQ("456789", std::string(rest.begin(), rest.end()));
+    EXPECT_TRUE(cached->ReadView(1).empty());
+    EXPECT_EQ(10u, cached->Tell());
+    // Views and reads share the position.
+    cached->Seek(8, SEEK_ORIGIN_BEGIN);
+    char last[2] = {};
+    cached->Read(last, 2, 1);
+    EXPECT_EQ("89", std::string(last, 2));
+
+    // Read piece by piece, the entry has no view to give and stays put.
+    auto streamed = files->OpenRead("data\\b", 0);
+    ASSERT_EQ(nullptr, streamed->GetData());
+    EXPECT_TRUE(streamed->ReadView(4).empty());
+    EXPECT_EQ(0u, streamed->Tell());
+    EXPECT_EQ("0123456789", ReadAll(*streamed));
 }
 
 TEST(FileManager, MountsThePackAppendedToTheProgram)

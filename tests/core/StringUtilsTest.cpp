@@ -60,6 +60,9 @@ TEST(StringUtils, ReplaceNeverSearchesInsertedText)
         {"aaa", "a", "aa", "aaaaaa", 3},
         {"abcabc", "bc", "", "aa", 2},
         {"abc", "x", "y", "abc", 0},
+        // Matches do not overlap; text before, between and after is kept.
+        {"aaaaa", "aa", "b", "bba", 2},
+        {"xabxcx", "x", "<x>", "<x>ab<x>c<x>", 3},
         // An empty pattern changes nothing instead of looping.
         {"abc", "", "x", "abc", 0},
         {"", "", "", "", 0},

@@ -21,6 +21,7 @@
 #include "scenes/SceneVideoSubAnimationState.h"
 #include "tests/support/HeaderWriter.h"
 #include "tests/support/SceneStateWriter.h"
+#include "tests/support/SceneVariableFiles.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -380,6 +381,19 @@ TEST_F(SceneStateFile, ADamagedFileIsRefusedWhole)
         {"variable count",
          TreeFile({}, {}, [&](SceneStateWriter& b) { b.Timers({}).Bytes(u32Max); }),
          {}},
+        // A name whose zero byte was changed must not restore a variable
+        // under the wrong name.
+        {"variable name without its zero byte",
+         TreeFile({}, {},
+                  [&](SceneStateWriter& b)
+                  {
+                      b.Timers({})
+                          .Bytes(
+                              MakeVariablesBlock({{"B", "1"}}, VariablesDamage::NonZeroTerminator))
+                          .Sounds({}, {})
+                          .Tail(0.0f, 0);
+                  }),
+         L"Damaged string in"},
         {"sound count",
          TreeFile({}, {}, [&](SceneStateWriter& b) { b.Timers({}).Variables({}).Bytes(u32Max); }),
          {}},

@@ -148,6 +148,8 @@ TEST_F(SceneVariableFile, ADamagedFileLeavesTheStateAsItWas)
         {"huge string", MakeVariablesFile(pairs, VariablesDamage::HugeStringLength)},
         {"length past the end", MakeVariablesFile(pairs, VariablesDamage::LengthPastTheEnd)},
         {"no final zero", MakeVariablesFile(pairs, VariablesDamage::MissingFinalZero)},
+        // "alpha" + "!" where its zero belongs: not the text "alpha!".
+        {"terminator not zero", MakeVariablesFile(pairs, VariablesDamage::NonZeroTerminator)},
     };
     // Cut anywhere after the header, with the stored length fixed to match.
     for (std::size_t size = 13; size < good.size(); ++size)

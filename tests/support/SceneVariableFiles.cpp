@@ -29,7 +29,9 @@ std::string MakeVariablesBlock(const VariablePairs& pairs, VariablesDamage damag
             length += 1;
         PutUInt32(out, length);
         out += strings[i];
-        if (!(last && damage == VariablesDamage::MissingFinalZero))
+        if (first && damage == VariablesDamage::NonZeroTerminator)
+            out.push_back('!');
+        else if (!(last && damage == VariablesDamage::MissingFinalZero))
             out.push_back('\0');
     }
     return out;

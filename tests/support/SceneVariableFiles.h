@@ -16,10 +16,11 @@ using VariablePairs = std::vector<std::pair<std::string, std::string>>;
 enum class VariablesDamage
 {
     None,
-    HugePairCount,    // P = 0xFFFFFFFF
-    HugeStringLength, // the first string's n = 0xFFFFFFFF
-    LengthPastTheEnd, // the last string's n one past the bytes left
-    MissingFinalZero, // the last string's terminator cut off
+    HugePairCount,     // P = 0xFFFFFFFF
+    HugeStringLength,  // the first string's n = 0xFFFFFFFF
+    LengthPastTheEnd,  // the last string's n one past the bytes left
+    MissingFinalZero,  // the last string's terminator cut off
+    NonZeroTerminator, // the first string's terminator replaced by '!'
 };
 
 // u32 P, then per string u32 n and n + 1 bytes (the text and a zero).
