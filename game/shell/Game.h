@@ -67,7 +67,8 @@ public:
     // Async-signal-safe: only sets a flag the next frame reads.
     static void RequestTermination();
 
-    GameData* GetGameData() const { return m_data.get(); }
+    // Completely loaded: what the start left queued loads on the first call.
+    GameData* GetGameData() const;
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
     GUIGameUI* GetGameUI() const { return m_ui.get(); }
     GameMainMenu* GetMainMenu() const { return m_mainMenu.get(); }
