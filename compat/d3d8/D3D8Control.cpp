@@ -64,6 +64,11 @@ int D3D8TextureSerial(IDirect3DTexture8* texture)
     return texture != nullptr ? static_cast<Direct3DTexture8*>(texture)->Serial() : 0;
 }
 
+std::size_t D3D8TextureCopyBytes(IDirect3DTexture8* texture)
+{
+    return texture != nullptr ? static_cast<Direct3DTexture8*>(texture)->CopyBytes() : 0;
+}
+
 void Record(std::string line)
 {
     Control().calls.push_back(std::move(line));

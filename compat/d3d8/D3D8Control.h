@@ -5,6 +5,7 @@
 // injection, the call log, a switch for the state cache, and back-buffer
 // readback. Tests and benchmarks use them; the program never does.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ void StopD3D8Recording();
 std::vector<std::string> TakeD3D8Calls();
 // The number a texture has in the call log ("texture <n>"); 0 for null.
 int D3D8TextureSerial(IDirect3DTexture8* texture);
+// The bytes of CPU copies a texture holds beside OpenGL's levels; 0 for null.
+std::size_t D3D8TextureCopyBytes(IDirect3DTexture8* texture);
 
 // With caching off every draw sends the whole state to OpenGL, so a picture
 // that differs between the two modes points at the stand-in's state cache.

@@ -94,7 +94,8 @@ public:
                      D3DFORMAT format);
     // Makes the OpenGL texture with every level zero-filled; false on failure.
     bool Allocate();
-    // The device went away first: keep only the CPU copy.
+    // The device went away first: the levels come back from OpenGL while its
+    // context still lives, so later locks see them.
     void Orphan();
     Direct3DDevice8* Device() const { return m_device; }
 
@@ -105,6 +106,7 @@ public:
 
     GLuint Name() const { return m_name; }
     int Serial() const { return m_serial; }
+    std::size_t CopyBytes() const;
     bool Compressed() const;
     // Sampler state last given to the texture object, so unchanged draws skip it.
     struct Sampler
@@ -125,8 +127,11 @@ private:
     UINT LevelHeight(UINT level) const;
     UINT LevelPitch(UINT level) const;
     UINT LevelRows(UINT level) const;
+    std::size_t LevelBytes(UINT level) const;
     GLenum InternalFormat() const;
     void UploadLevel(UINT level);
+    // The level's bytes as OpenGL holds them, into its CPU copy.
+    void ReadBackLevel(UINT level);
 
     Direct3DDevice8* m_device;
     UINT m_width;
@@ -134,8 +139,15 @@ private:
     D3DFORMAT m_format;
     GLuint m_name = 0;
     int m_serial;
+    // CPU copies of the levels. OpenGL keeps every level too, so an
+    // uncompressed texture holds a copy only while locked, until it is locked
+    // again after an upload (then it is rewritten often, as video frames are,
+    // and keeps its copies rather than reading them back each time).
     std::vector<std::vector<BYTE>> m_levels;
     std::vector<bool> m_locked;
+    // Levels whose device bytes came from an unlock rather than the zero fill.
+    std::vector<bool> m_written;
+    bool m_keepCopies = false;
     Sampler m_sampler;
 
     friend class Direct3DDevice8;

@@ -1,6 +1,9 @@
-// Managed textures: every level has a CPU copy that LockRect hands out;
-// UnlockRect sends the level to OpenGL. All levels exist from creation on,
-// zero-filled, so a texture is always complete and draws deterministically.
+// Managed textures: LockRect hands out a CPU copy of the level, UnlockRect
+// sends it to OpenGL. All levels exist from creation on, zero-filled, so a
+// texture is always complete and draws deterministically. OpenGL holds the
+// levels as well, so an uncompressed texture drops its copy after the upload
+// and reads the level back if it is locked again (compressed ones keep theirs:
+// a driver may store them decompressed).
 
 #include <algorithm>
 
@@ -46,9 +49,14 @@ Direct3DTexture8::Direct3DTexture8(Direct3DDevice8* device, UINT width, UINT hei
 {
     m_levels.resize(levels);
     m_locked.assign(levels, false);
-    for (UINT level = 0; level < levels; ++level)
+    m_written.assign(levels, false);
+    m_keepCopies = Compressed();
+    if (m_keepCopies)
     {
-        m_levels[level].assign(static_cast<std::size_t>(LevelPitch(level)) * LevelRows(level), 0);
+        for (UINT level = 0; level < levels; ++level)
+        {
+            m_levels[level].assign(LevelBytes(level), 0);
+        }
     }
 }
 
@@ -103,6 +111,11 @@ UINT Direct3DTexture8::LevelRows(UINT level) const
     return Compressed() ? (LevelHeight(level) + 3) / 4 : LevelHeight(level);
 }
 
+std::size_t Direct3DTexture8::LevelBytes(UINT level) const
+{
+    return static_cast<std::size_t>(LevelPitch(level)) * LevelRows(level);
+}
+
 GLenum Direct3DTexture8::InternalFormat() const
 {
     if (Compressed())
@@ -132,21 +145,23 @@ bool Direct3DTexture8::Allocate()
     while (glGetError() != GL_NO_ERROR)
     {
     }
+    // One zero-filled buffer of the largest level serves every level.
+    const std::vector<BYTE> zeros(m_levels.empty() ? 0 : LevelBytes(0), 0);
     for (UINT level = 0; level < m_levels.size(); ++level)
     {
         if (Compressed())
         {
-            gl.CompressedTexImage2D(
-                GL_TEXTURE_2D, static_cast<GLint>(level), InternalFormat(),
-                static_cast<GLsizei>(LevelWidth(level)), static_cast<GLsizei>(LevelHeight(level)),
-                0, static_cast<GLsizei>(m_levels[level].size()), m_levels[level].data());
+            gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), InternalFormat(),
+                                    static_cast<GLsizei>(LevelWidth(level)),
+                                    static_cast<GLsizei>(LevelHeight(level)), 0,
+                                    static_cast<GLsizei>(LevelBytes(level)), zeros.data());
         }
         else
         {
             glTexImage2D(
                 GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(InternalFormat()),
                 static_cast<GLsizei>(LevelWidth(level)), static_cast<GLsizei>(LevelHeight(level)),
-                0, GL_BGRA, GL_UNSIGNED_BYTE, m_levels[level].data());
+                0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
         }
     }
     m_device->TextureBindingChanged();
@@ -155,8 +170,40 @@ bool Direct3DTexture8::Allocate()
 
 void Direct3DTexture8::Orphan()
 {
+    for (UINT level = 0; level < m_levels.size(); ++level)
+    {
+        if (m_levels[level].empty() && m_written[level])
+        {
+            ReadBackLevel(level);
+        }
+    }
+    m_keepCopies = true;
     m_device = nullptr;
     m_name = 0;
+}
+
+void Direct3DTexture8::ReadBackLevel(UINT level)
+{
+    std::vector<BYTE>& bytes = m_levels[level];
+    bytes.assign(LevelBytes(level), 0);
+    DriverAllocations driver;
+    m_device->Activate();
+    m_device->GL().ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glGetTexImage(GL_TEXTURE_2D, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_BYTE,
+                  bytes.data());
+    m_device->TextureBindingChanged();
+}
+
+std::size_t Direct3DTexture8::CopyBytes() const
+{
+    std::size_t bytes = 0;
+    for (const std::vector<BYTE>& level : m_levels)
+    {
+        bytes += level.size();
+    }
+    return bytes;
 }
 
 DWORD Direct3DTexture8::GetLevelCount()
@@ -180,6 +227,20 @@ HRESULT Direct3DTexture8::LockRect(UINT Level, D3DLOCKED_RECT* pLockedRect, cons
     {
         return injected;
     }
+    if (m_levels[Level].empty())
+    {
+        // Bytes written before come back from OpenGL; from now on the
+        // texture is one that is rewritten, and keeps its copies.
+        if (m_written[Level] && m_device != nullptr)
+        {
+            ReadBackLevel(Level);
+            m_keepCopies = true;
+        }
+        else
+        {
+            m_levels[Level].assign(LevelBytes(Level), 0);
+        }
+    }
     m_locked[Level] = true;
     pLockedRect->Pitch = static_cast<INT>(LevelPitch(Level));
     pLockedRect->pBits = m_levels[Level].data();
@@ -201,6 +262,11 @@ HRESULT Direct3DTexture8::UnlockRect(UINT Level)
     if (m_device != nullptr)
     {
         UploadLevel(Level);
+        m_written[Level] = true;
+        if (!m_keepCopies)
+        {
+            std::vector<BYTE>().swap(m_levels[Level]);
+        }
     }
     return D3D_OK;
 }

@@ -111,22 +111,21 @@ void Game::LoadShellResources()
     mark(2);
     m_data->AddResourceFile("data\\cursors\\resources.xml", true);
     mark(3);
-    m_data->AddResourceFile("data\\ingame_ui\\resources.xml", true);
+    // What only play shows is queued: the game data loads it before the
+    // first game logic (GameData::LoadQueued), so the menu opens without it.
+    m_data->AddResourceFile("data\\ingame_ui\\resources.xml", false);
     mark(4);
-    m_data->AddResourceFile("data\\inventory\\resources.xml", true);
+    m_data->AddResourceFile("data\\inventory\\resources.xml", false);
     mark(5);
-    m_data->AddResourceFile("data\\diary\\resources.xml", true);
-    m_data->AddResourceFile("data\\map\\resources.xml", true);
+    m_data->AddResourceFile("data\\diary\\resources.xml", false);
+    m_data->AddResourceFile("data\\map\\resources.xml", false);
     mark(6);
     m_data->AddResourceFile("data\\ho_card_pairs\\resources.xml", false);
-    m_data->AddResourceFile("data\\extras_puzzle\\resources.xml", false);
+    // The extras window opens from the menu.
+    m_data->AddResourceFile("data\\extras_puzzle\\resources.xml", true);
     m_data->AddResourceFile("data\\scenes\\common\\resources.xml", false);
     m_data->AddResourceFile("data\\scenes\\common\\resources_subscreens.xml", false);
     mark(7);
-    m_data->LoadResources(GameTools::DataKeeper::kAllSteps, 0.0f);
-    m_data->FinishLoading(GameTools::DataKeeper::kAllSteps);
-    m_data->SetProgress(1.0f);
-    m_data->SetStep(m_data->GetFinishingSteps() + 102);
     mark(8);
 
     std::wstring line = L"Loading resources times:";
@@ -141,6 +140,13 @@ void Game::LoadShellResources()
     line += NarrowToWide(total);
     MessageManager::instance->Write(line, MESSAGE_INFORMATION);
     timers.ReleaseTimer(timer);
+}
+
+GameData* Game::GetGameData() const
+{
+    if (m_data != nullptr)
+        m_data->LoadQueued();
+    return m_data.get();
 }
 
 void Game::AddHandlers()

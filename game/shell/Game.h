@@ -61,7 +61,8 @@ public:
     float GetDefaultEnvironmentVolume() override;
     float GetDefaultSoundVolume() override;
     float GetDefaultVoiceVolume() override;
-    GameData* GetGameData() const { return m_data.get(); }
+    // Completely loaded: what the start left queued loads on the first call.
+    GameData* GetGameData() const;
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
     GUIGameUI* GetGameUI() const { return m_ui.get(); }
     GameMainMenu* GetMainMenu() const { return m_mainMenu.get(); }

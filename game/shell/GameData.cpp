@@ -78,4 +78,15 @@ bool GameData::FinishLoading(std::uint32_t step)
     return true;
 }
 
+void GameData::LoadQueued()
+{
+    if (m_queuedLoaded)
+        return;
+    m_queuedLoaded = true;
+    LoadResources(kAllSteps, 0.0f);
+    FinishLoading(kAllSteps);
+    SetProgress(1.0f);
+    SetStep(GetFinishingSteps() + 102);
+}
+
 } // namespace TheGame

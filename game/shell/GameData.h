@@ -2,7 +2,8 @@
 
 // The shell's resource keeper: the resources of the shell's lists, up to two
 // small logo pictures with their click rectangles, and the inventory
-// description parsed when loading finishes.
+// description parsed when loading finishes. Lists only play needs may wait
+// in the queue until LoadQueued.
 
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ public:
     // Parses the inventory description at step 101 or when loading at once;
     // a file error aborts.
     bool FinishLoading(std::uint32_t step) override;
+    // Loads what is queued at once and parses the inventory description,
+    // once; the keeper then counts as completely loaded.
+    void LoadQueued();
 
     const std::vector<std::unique_ptr<SmallLogo>>& GetSmallLogos() const { return m_smallLogos; }
     GameTools::XMLNode<char>* GetInventoryDocument() const { return m_inventory.get(); }
@@ -47,6 +51,7 @@ private:
 
     std::vector<std::unique_ptr<SmallLogo>> m_smallLogos;
     std::unique_ptr<GameTools::XMLNode<char>> m_inventory;
+    bool m_queuedLoaded = false;
 };
 
 } // namespace TheGame

@@ -99,6 +99,7 @@ void GameHandlerGameLogic::Create()
     if (m_slot != nullptr)
         DeleteGameLogic();
 
+    m_data.LoadQueued();
     GameLogicContext context;
     context.gameUI = &m_ui;
     context.levelManager = &m_levels;

@@ -1,6 +1,8 @@
 // The stand-in's front end: the adapter model, argument checks, failure
 // injection, the call log, and reset.
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,61 @@ TEST_F(Direct3D8Description, ResetResizesRestoresDefaultsAndKeepsManagedTextures
     EXPECT_EQ(255, pixels[(5 * 32 + 5) * 4 + 2]);
     EXPECT_EQ(0, pixels[(5 * 32 + 5) * 4 + 0]);
     texture->Release();
+}
+
+// OpenGL keeps every level, so a texture holds no second copy after its
+// upload; a later lock still sees the bytes, and so does one after the
+// device went away.
+TEST_F(Direct3D8Description, UploadedLevelsAreKeptOnlyByTheDevice)
+{
+    auto bytes = [](UINT count, std::uint8_t seed)
+    {
+        std::vector<std::uint8_t> level(count * 4);
+        for (std::size_t i = 0; i < level.size(); ++i)
+        {
+            level[i] = static_cast<std::uint8_t>(seed + i * 7);
+        }
+        return level;
+    };
+    const std::vector<std::vector<std::uint8_t>> levels = {bytes(16, 1), bytes(4, 90),
+                                                           bytes(1, 200)};
+    auto expectLevel =
+        [](IDirect3DTexture8* texture, UINT level, const std::vector<std::uint8_t>& expected)
+    {
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(D3D_OK, texture->LockRect(level, &locked, nullptr, 0));
+        const auto* pixels = static_cast<const std::uint8_t*>(locked.pBits);
+        EXPECT_EQ(expected, std::vector<std::uint8_t>(pixels, pixels + expected.size()));
+        EXPECT_EQ(D3D_OK, texture->UnlockRect(level));
+    };
+    IDirect3DTexture8* rewritten = nullptr;
+    IDirect3DTexture8* outliving = nullptr;
+    {
+        D3D8TestDevice test;
+        ASSERT_TRUE(test.Ok());
+        rewritten = test.MakeTexture(4, 4, D3DFMT_A8R8G8B8, levels, 3);
+        outliving = test.MakeTexture(4, 4, D3DFMT_A8R8G8B8, levels, 3);
+        ASSERT_NE(nullptr, rewritten);
+        ASSERT_NE(nullptr, outliving);
+        EXPECT_EQ(0u, compat::D3D8TextureCopyBytes(rewritten));
+
+        expectLevel(rewritten, 1, levels[1]);
+        // Locked again, it is rewritten: it keeps its copies from now on.
+        EXPECT_EQ(16u, compat::D3D8TextureCopyBytes(rewritten));
+        const std::vector<std::uint8_t> changed = bytes(16, 33);
+        D3DLOCKED_RECT locked{};
+        ASSERT_EQ(D3D_OK, rewritten->LockRect(0, &locked, nullptr, 0));
+        std::memcpy(locked.pBits, changed.data(), changed.size());
+        ASSERT_EQ(D3D_OK, rewritten->UnlockRect(0));
+        expectLevel(rewritten, 0, changed);
+        expectLevel(rewritten, 2, levels[2]);
+        EXPECT_EQ(0u, rewritten->Release());
+    }
+    for (UINT level = 0; level < levels.size(); ++level)
+    {
+        expectLevel(outliving, level, levels[level]);
+    }
+    EXPECT_EQ(0u, outliving->Release());
 }
 
 TEST_F(Direct3D8Description, TexturesOutlivingTheirDeviceAreReleasedSafely)

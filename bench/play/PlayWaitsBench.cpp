@@ -1,0 +1,422 @@
+// Where a player waits, over a copy of the build's sample content that starts
+// at the menu with a player, in a window (headless when SDL_VIDEODRIVER says
+// so):
+// - StartUp: the game made and its first 10 frames, until the menu shows;
+//   against StartUpPictures, decoding with libpng the pictures the game holds
+//   at the menu and with libvorbisfile its Ogg files, and
+//   BareWindow, an SDL window with an OpenGL context drawing 10 frames. The
+//   start may take at most twice the two together.
+// - EnterYard: from Play at the menu until the yard's game logic is loaded
+//   and has drawn two frames of play; against YardPictures, decoding the
+//   pictures the game holds in the yard that it did not hold at the menu. The
+//   entry may take at most 10 times their decode.
+// Each iteration starts a new game; the teardown and, for EnterYard, the
+// start are not timed. The ratios are of the best CPU times (run with
+// LP_NUM_THREADS=0, so the software rasteriser draws on the same thread),
+// with the wall-clock ratio beside each.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include "bench/support/RatioReporter.h"
+#include "compat/win32/Unicode.h"
+#include "engine/resources/ShaderManager.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureImage.h"
+#include "engine/resources/TextureManager.h"
+#include "framework/GameIdentity.h"
+#include "framework/GameLogicBase.h"
+#include "framework/ProfileManagerBase.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/GameLogicFactory.h"
+#include "game/logic/HoAlternativeContext.h"
+#include "game/logic/effects/EffectsFactory.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameLoader.h"
+#include "game/shell/GameMainMenu.h"
+#include "quests/HoAlternativeMinigame.h"
+#include "scenes/ScenePlayer.h"
+#include "scenes/SceneVariableManager.h"
+
+namespace
+{
+
+constexpr int kMenuFrames = 10;
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The sample content copied into a temporary folder, starting at the menu
+// with the player "Bench"; the user's files go to a folder beside it.
+struct Install
+{
+    std::filesystem::path root;
+
+    Install()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quillmora_play_bench_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        root = pattern;
+        const std::filesystem::path sample(QM_SAMPLE_FOLDER);
+        std::filesystem::create_directories(root / "install");
+        for (const char* part : {"data", "logos"})
+            std::filesystem::copy(sample / part, root / "install" / part,
+                                  std::filesystem::copy_options::recursive);
+        std::ofstream(root / "install" / "data" / "ui" / "skip_menus.txt") << "Bench";
+        setenv("XDG_DATA_HOME", (root / "user").string().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        TheGame::GameLogicFactoryBase::SetCurrent(std::make_unique<TheGame::GameLogicFactory>());
+        TheGame::GameMainMenu::SetEffectsFactoryMaker(&TheGame::EffectsFactory::Make);
+        TheGame::GameLogic::SetCardPairsMaker(&TheGame::GameLogic::MakeCardPairs);
+    }
+    ~Install()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    std::filesystem::path Native(const std::string& enginePath) const
+    {
+        std::string path = enginePath;
+        for (char& c : path)
+            if (c == '\\')
+                c = '/';
+        while (!path.empty() && path[0] == '/')
+            path.erase(0, 1);
+        return root / "install" / path;
+    }
+};
+
+Install& TheInstall()
+{
+    static Install install;
+    return install;
+}
+
+std::unique_ptr<TheGame::Game> StartGame()
+{
+    GameFramework::GameIdentity identity;
+    identity.maker = L"Quillmora play bench";
+    identity.title = TheGame::GameLoader::kTitle;
+    identity.installFolder = compat::Utf8ToWide((TheInstall().root / "install").string());
+    auto game = std::make_unique<TheGame::Game>(identity);
+    for (int i = 0; i < kMenuFrames; ++i)
+        game->Tick();
+    return game;
+}
+
+bool AtMenu(const TheGame::Game& game)
+{
+    return game.GetProfileManager()->GetCurrent() != nullptr &&
+           game.GetMainMenu()->GetScenePlayer() != nullptr && game.GetCurrentGameLogic() == nullptr;
+}
+
+// The files of the textures the game holds now.
+std::set<std::string> TextureFiles()
+{
+    std::set<std::string> files;
+    for (ZephraEngine::Texture2D* texture :
+         ZephraEngine::ShaderManager::instance->GetTextureManager().GetTextures())
+    {
+        const std::string& file = texture->GetImage().GetFile();
+        if (!file.empty())
+            files.insert(file);
+    }
+    return files;
+}
+
+// Plays from the menu: the menu script's Play without its button, then the
+// game logic's creation once the location's resources are in. True once the
+// yard has loaded and drawn two frames.
+bool EnterYard(TheGame::Game& game)
+{
+    SceneTools::SceneVariableManager& variables = game.GetVariables();
+    variables.SetVar("_gameplay_type", "se");
+    variables.SetVar("_engine_loading_game_logic_data_state", "can_load");
+    int playFrames = 0;
+    for (int frame = 0; frame < 2000 && playFrames < 2; ++frame)
+    {
+        if (variables.GetVar("_engine_loading_game_logic_data_state") == "loaded" &&
+            game.GetCurrentGameLogic() == nullptr)
+            variables.SetVar("_engine_create_game_logic", "1");
+        game.Tick();
+        const auto* logic = dynamic_cast<TheGame::GameLogic*>(game.GetCurrentGameLogic());
+        if (logic != nullptr && logic->IsLoaded())
+            ++playFrames;
+    }
+    return playFrames == 2;
+}
+
+// What the game knows of the pictures and sounds it reads, found on one
+// start and one entry beforehand.
+struct Reads
+{
+    std::vector<std::string> menuPictures;
+    std::vector<std::string> menuSounds;
+    std::vector<std::string> yardPictures;
+};
+
+const Reads& TheReads()
+{
+    static const Reads reads = []
+    {
+        Reads found;
+        std::unique_ptr<TheGame::Game> game = StartGame();
+        const std::set<std::string> menu = TextureFiles();
+        found.menuPictures.assign(menu.begin(), menu.end());
+        // Its Ogg files: the music and the ambience.
+        const std::filesystem::path audio = TheInstall().Native("data\\audio");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(audio))
+            if (entry.path().extension() == ".ogg")
+                found.menuSounds.push_back(
+                    "data\\audio\\" +
+                    std::filesystem::relative(entry.path(), audio).generic_string());
+        if (EnterYard(*game))
+        {
+            for (const std::string& file : TextureFiles())
+                if (menu.count(file) == 0)
+                    found.yardPictures.push_back(file);
+        }
+        game.reset();
+        return found;
+    }();
+    return reads;
+}
+
+bool DecodePng(const std::string& bytes, std::vector<std::uint8_t>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0)
+        return false;
+    image.format = PNG_FORMAT_BGRA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// An uncompressed true-colour TGA: its pixels copied out, as a decoder does.
+bool DecodeTga(const std::string& bytes, std::vector<std::uint8_t>& pixels)
+{
+    if (bytes.size() < 18 || bytes[2] != 2)
+        return false;
+    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const std::size_t width = byte(12) | (byte(13) << 8);
+    const std::size_t height = byte(14) | (byte(15) << 8);
+    const std::size_t size = width * height * (byte(16) / 8);
+    const std::size_t start = 18 + byte(0);
+    if (bytes.size() < start + size)
+        return false;
+    pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return true;
+}
+
+std::size_t DecodeOgg(const std::filesystem::path& path)
+{
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0)
+        return 0;
+    char buffer[16384];
+    std::size_t total = 0;
+    int section = 0;
+    for (long got; (got = ov_read(&file, buffer, sizeof(buffer), 0, 2, 1, &section)) > 0;)
+        total += static_cast<std::size_t>(got);
+    ov_clear(&file);
+    return total;
+}
+
+// Reads and decodes the pictures (and sounds); false when one is neither a
+// PNG nor an uncompressed TGA.
+bool DecodeAll(benchmark::State& state, const std::vector<std::string>& pictures,
+               const std::vector<std::string>& sounds)
+{
+    std::vector<std::uint8_t> pixels;
+    for (const std::string& file : pictures)
+    {
+        const std::string bytes = ReadBytes(TheInstall().Native(file));
+        if (!(file.ends_with(".tga") ? DecodeTga(bytes, pixels) : DecodePng(bytes, pixels)))
+        {
+            state.SkipWithError(("not a PNG or TGA: " + file).c_str());
+            return false;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    for (const std::string& file : sounds)
+        benchmark::DoNotOptimize(DecodeOgg(TheInstall().Native(file)));
+    return true;
+}
+
+void StartUp(benchmark::State& state)
+{
+    TheReads();
+    for (auto _ : state)
+    {
+        std::unique_ptr<TheGame::Game> game = StartGame();
+        state.PauseTiming();
+        const bool atMenu = AtMenu(*game);
+        game.reset();
+        state.ResumeTiming();
+        if (!atMenu)
+        {
+            state.SkipWithError("the game did not start at the menu with a player");
+            break;
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(TheReads().menuPictures.size());
+    state.counters["sounds"] = static_cast<double>(TheReads().menuSounds.size());
+}
+
+void StartUpPictures(benchmark::State& state)
+{
+    const Reads& reads = TheReads();
+    for (auto _ : state)
+        if (!DecodeAll(state, reads.menuPictures, reads.menuSounds))
+            break;
+}
+
+void BareWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        SDL_Window* window = SDL_CreateWindow(
+            "bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, SDL_WINDOW_OPENGL);
+        SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        if (context != nullptr)
+        {
+            for (int i = 0; i < kMenuFrames; ++i)
+            {
+                glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                SDL_GL_SwapWindow(window);
+            }
+            SDL_GL_DeleteContext(context);
+        }
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (context == nullptr)
+        {
+            state.SkipWithError("no OpenGL window");
+            break;
+        }
+    }
+}
+
+void EnterYard(benchmark::State& state)
+{
+    TheReads();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<TheGame::Game> game = StartGame();
+        state.ResumeTiming();
+        const bool entered = EnterYard(*game);
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+        if (!entered)
+        {
+            state.SkipWithError("the yard did not load");
+            break;
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(TheReads().yardPictures.size());
+}
+
+void YardPictures(benchmark::State& state)
+{
+    const Reads& reads = TheReads();
+    if (reads.yardPictures.empty())
+    {
+        state.SkipWithError("the yard did not load");
+        return;
+    }
+    for (auto _ : state)
+        if (!DecodeAll(state, reads.yardPictures, {}))
+            break;
+}
+
+} // namespace
+
+BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(StartUpPictures)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(EnterYard)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(YardPictures)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
+
+// A ratio on the best CPU times, with the wall-clock ratio beside it; false
+// when the CPU ratio is over its limit (the wall clock carries the machine's
+// other load).
+bool PrintRatio(const BenchSupport::RatioReporter& reporter, const char* text, const char* ours,
+                std::initializer_list<const char*> plain, double limit)
+{
+    const auto sum =
+        [&](const std::map<std::string, double>& times, std::initializer_list<const char*> names)
+    {
+        double total = 0.0;
+        for (const char* name : names)
+        {
+            const auto found = times.find(name);
+            if (found == times.end() || found->second <= 0.0)
+                return 0.0;
+            total += found->second;
+        }
+        return total;
+    };
+    const double cpu = sum(reporter.times, plain);
+    const double wall = sum(reporter.realTimes, plain);
+    const double oursCpu = sum(reporter.times, {ours});
+    if (cpu <= 0.0 || oursCpu <= 0.0)
+        return true;
+    const double ratio = oursCpu / cpu;
+    if (limit > 0.0)
+        std::printf("%s: %.2f (limit %.2f; wall clock %.2f)\n", text, ratio, limit,
+                    sum(reporter.realTimes, {ours}) / wall);
+    else
+        std::printf("%s: %.2f (wall clock %.2f)\n", text, ratio,
+                    sum(reporter.realTimes, {ours}) / wall);
+    return limit <= 0.0 || ratio <= limit;
+}
+
+int main(int argc, char** argv)
+{
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
+        return 1;
+    bool within = PrintRatio(reporter, "start-up / (its pictures' decode + bare window)", "StartUp",
+                             {"StartUpPictures", "BareWindow"}, 2.0);
+    PrintRatio(reporter, "start-up / its pictures' decode", "StartUp", {"StartUpPictures"}, 0.0);
+    PrintRatio(reporter, "start-up / bare window", "StartUp", {"BareWindow"}, 0.0);
+    within = PrintRatio(reporter, "entering the yard / its pictures' decode", "EnterYard",
+                        {"YardPictures"}, 10.0) &&
+             within;
+    return within ? 0 : 1;
+}
