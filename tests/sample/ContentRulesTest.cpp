@@ -143,8 +143,8 @@ double CellDifference(const ZephraEngine::Image& image, int columns, int rows, i
 
 // The controls (buttons, check boxes, sliders) below layers that lie on the
 // 1024 x 768 screen as the scene loads: positions add up from the root.
-void CollectControlsInSight(const pugi::xml_node& layers, float x, float y,
-                            const std::string& path, std::vector<std::string>& found)
+void CollectControlsInSight(const pugi::xml_node& layers, float x, float y, const std::string& path,
+                            std::vector<std::string>& found)
 {
     for (const pugi::xml_node& layer : layers.children())
     {
