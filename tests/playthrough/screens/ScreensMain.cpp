@@ -1,9 +1,9 @@
 // Plays the recorded playthrough headless and writes each of its screens
 // whole, to look at them as a player would:
-//   playthrough_screens <output folder> [<width>x<height> [window|full|wide]]
+//   playthrough_screens <output folder> [<width>x<height> [window|full|wide [script]]]
 // The default is 1280x800 full screen with wide screen on, the desktop the
-// same size; "window" starts windowed at that size, "full" full screen
-// without wide screen.
+// same size; "window" starts windowed at that size on a 1920 x 1080
+// desktop, "full" full screen without wide screen.
 
 #include <cstdio>
 #include <exception>
@@ -17,9 +17,10 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 4)
+    if (argc < 2 || argc > 5)
     {
-        std::fprintf(stderr, "usage: %s <output folder> [<width>x<height> [window|full|wide]]\n",
+        std::fprintf(stderr,
+                     "usage: %s <output folder> [<width>x<height> [window|full|wide [script]]]\n",
                      argv[0]);
         return 2;
     }
@@ -35,20 +36,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "playthrough_screens: no size in \"%s\"\n", argv[2]);
         return 2;
     }
-    const std::string mode = argc == 4 ? argv[3] : "wide";
+    const std::string mode = argc >= 4 ? argv[3] : "wide";
     options.fullScreen = mode != "window";
     options.wideScreen = mode == "wide";
-    options.desktopWidth = options.width;
-    options.desktopHeight = options.height;
+    // A window keeps the larger desktop, so it fits the work area.
+    if (options.fullScreen)
+    {
+        options.desktopWidth = options.width;
+        options.desktopHeight = options.height;
+    }
     try
     {
         std::filesystem::create_directories(output);
         TestSupport::PlaythroughDriver driver(options);
         driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
         driver.Start();
-        const TestSupport::PlayScript script =
-            TestSupport::PlayScript::Read(std::filesystem::path(QM_PLAYTHROUGH_FOLDER) /
-                                          "lantern_yard.play");
+        const TestSupport::PlayScript script = TestSupport::PlayScript::Read(
+            argc == 5 ? std::filesystem::path(argv[4])
+                      : std::filesystem::path(QM_PLAYTHROUGH_FOLDER) / "lantern_yard.play");
         driver.Play(script,
                     [&output](const std::string& name, const TestSupport::Picture& picture)
                     {
