@@ -156,18 +156,20 @@ void DrawEmblem(SampleCanvas& canvas, double x, double y, double width, double h
                     y + (height - side) / 2.0 + colours.inset * 0.5);
     cairo_scale(context, side, side);
     cairo_new_path(context);
+    const auto segment = [context](double x0, double y0, double x1, double y1)
+    {
+        cairo_move_to(context, x0, y0);
+        cairo_line_to(context, x1, y1);
+    };
     switch (emblem)
     {
     case ButtonEmblem::Lamp:
         // The bulb, its screw base and three rays above.
         cairo_arc(context, 0.5, 0.42, 0.24, 0.0, 6.283185307179586);
         cairo_rectangle(context, 0.38, 0.66, 0.24, 0.2);
-        cairo_move_to(context, 0.5, 0.0);
-        cairo_line_to(context, 0.5, 0.1);
-        cairo_move_to(context, 0.1, 0.14);
-        cairo_line_to(context, 0.18, 0.2);
-        cairo_move_to(context, 0.9, 0.14);
-        cairo_line_to(context, 0.82, 0.2);
+        segment(0.5, 0.0, 0.5, 0.1);
+        segment(0.1, 0.14, 0.18, 0.2);
+        segment(0.9, 0.14, 0.82, 0.2);
         break;
     case ButtonEmblem::Skip:
         for (const double left : {0.08, 0.46})
@@ -182,12 +184,9 @@ void DrawEmblem(SampleCanvas& canvas, double x, double y, double width, double h
         // The cover with its spine down the left, the pages' edge along the
         // right and a band across.
         cairo_rectangle(context, 0.16, 0.06, 0.68, 0.88);
-        cairo_move_to(context, 0.28, 0.06);
-        cairo_line_to(context, 0.28, 0.94);
-        cairo_move_to(context, 0.4, 0.3);
-        cairo_line_to(context, 0.72, 0.3);
-        cairo_move_to(context, 0.4, 0.42);
-        cairo_line_to(context, 0.72, 0.42);
+        segment(0.28, 0.06, 0.28, 0.94);
+        segment(0.4, 0.3, 0.72, 0.3);
+        segment(0.4, 0.42, 0.72, 0.42);
         break;
     case ButtonEmblem::Map:
         // Three folded panels, then a route to a cross.
@@ -200,16 +199,12 @@ void DrawEmblem(SampleCanvas& canvas, double x, double y, double width, double h
         cairo_line_to(context, 0.34, 0.84);
         cairo_line_to(context, 0.04, 0.94);
         cairo_close_path(context);
-        cairo_move_to(context, 0.34, 0.06);
-        cairo_line_to(context, 0.34, 0.84);
-        cairo_move_to(context, 0.66, 0.16);
-        cairo_line_to(context, 0.66, 0.94);
+        segment(0.34, 0.06, 0.34, 0.84);
+        segment(0.66, 0.16, 0.66, 0.94);
         cairo_move_to(context, 0.16, 0.7);
         cairo_curve_to(context, 0.4, 0.7, 0.5, 0.4, 0.72, 0.36);
-        cairo_move_to(context, 0.7, 0.26);
-        cairo_line_to(context, 0.86, 0.42);
-        cairo_move_to(context, 0.86, 0.26);
-        cairo_line_to(context, 0.7, 0.42);
+        segment(0.7, 0.26, 0.86, 0.42);
+        segment(0.86, 0.26, 0.7, 0.42);
         break;
     case ButtonEmblem::None:
         break;
