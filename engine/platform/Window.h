@@ -68,9 +68,14 @@ public:
     bool IsDesktopNarrower() const { return m_desktopNarrower; }
     float GetDesktopAspect() const { return m_desktopAspect; }
     bool IsSuspended() const { return m_suspended; }
-    // Wide screen on a desktop that is not 4:3: the cameras widen their
-    // view past the picture.
-    bool WidensPicture() const { return m_wideScreen && (m_desktopWider || m_desktopNarrower); }
+    // Full screen keeping 4:3 on a desktop that is not: the mode fills the
+    // display, so the cameras widen their view past the picture into the
+    // bars the GUI draws and the cursor correction skips. Wide screen
+    // stretches the picture over the display instead.
+    bool WidensPicture() const
+    {
+        return m_fullScreen && !m_wideScreen && (m_desktopWider || m_desktopNarrower);
+    }
     // The whole pixels of a back buffer of that size that show the 4:3
     // picture, from the top left: all of them unless the view is widened.
     struct PictureArea

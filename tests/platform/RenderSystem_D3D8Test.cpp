@@ -448,15 +448,15 @@ TEST_F(RenderFixture, ScenesClearWithThePackedColourAndDrawFromMemory)
     EXPECT_EQ((std::vector<std::string>{"BeginScene()", "EndScene()"}), Calls());
 }
 
-// Wide screen on a 16:10 desktop: the cameras widen their view, and the
-// 4:3 picture is the middle 1066.7 of 1280 columns. Whatever is drawn past
+// Full screen without wide screen on a 16:10 desktop: the cameras widen
+// their view, and the 4:3 picture is the middle 1066.7 of 1280 columns. Whatever is drawn past
 // it stays out of the bars, which keep the clear colour.
 TEST_F(RenderFixture, AWidenedViewDrawsOnlyInsideThePicture)
 {
     UseDesktop(1280, 800, 800);
     m_services.GetConfig().SetValue("v_mode", "1280x800x32");
     m_services.GetConfig().SetValue("v_fullscreen", "1");
-    m_services.GetConfig().SetValue("v_widescreen", "1");
+    m_services.GetConfig().SetValue("v_widescreen", "0");
     Create(Adapter({{1280, 800, 60, D3DFMT_X8R8G8B8}}, 1280, 800));
     ASSERT_EQ(1280u, m_render->GetPresentParameters().BackBufferWidth);
     m_render->SetClearColor({0.2f, 0.4f, 0.6f, 1.0f});
@@ -510,6 +510,17 @@ TEST_F(RenderFixture, AWidenedViewDrawsOnlyInsideThePicture)
     EXPECT_EQ(
         (std::vector<std::string>{"Clear(0, 3, 0xFF000000, 1, 0)", "BeginScene()", "EndScene()"}),
         Calls());
+
+    // Wide screen stretches the picture over the whole display: no scissor.
+    m_services.GetConfig().SetValue("v_fullscreen", "1");
+    m_services.GetConfig().SetValue("v_widescreen", "1");
+    m_services.GetConfig().SetValue("v_mode", "1280x800x32");
+    Create(Adapter({{1280, 800, 60, D3DFMT_X8R8G8B8}}, 1280, 800));
+    compat::StartD3D8Recording();
+    m_render->BeginScene();
+    m_render->EndScene();
+    for (const std::string& call : Calls())
+        EXPECT_EQ(std::string::npos, call.find("Scissor")) << call;
 }
 
 TEST_F(RenderFixture, AFailedSceneOnAUsableDeviceIsResetNextFrame)
