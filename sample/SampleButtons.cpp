@@ -141,6 +141,91 @@ void DrawCross(SampleCanvas& canvas, double x, double y, double width, double he
     cairo_stroke(context);
 }
 
+// The emblem in a square of the cell's shorter side, centred, on a unit
+// grid: lines and shapes in the edge colour over a dark rim, so it reads on
+// any fill.
+void DrawEmblem(SampleCanvas& canvas, double x, double y, double width, double height,
+                ButtonEmblem emblem, const LookColours& colours)
+{
+    if (emblem == ButtonEmblem::None)
+        return;
+    cairo_t* context = canvas.Context();
+    const double side = std::min(width, height) * 0.64;
+    cairo_save(context);
+    cairo_translate(context, x + (width - side) / 2.0 + colours.inset * 0.5,
+                    y + (height - side) / 2.0 + colours.inset * 0.5);
+    cairo_scale(context, side, side);
+    cairo_new_path(context);
+    const auto segment = [context](double x0, double y0, double x1, double y1)
+    {
+        cairo_move_to(context, x0, y0);
+        cairo_line_to(context, x1, y1);
+    };
+    switch (emblem)
+    {
+    case ButtonEmblem::Lamp:
+        // The bulb, its screw base and three rays above.
+        cairo_arc(context, 0.5, 0.42, 0.24, 0.0, 6.283185307179586);
+        cairo_rectangle(context, 0.38, 0.66, 0.24, 0.2);
+        segment(0.5, 0.0, 0.5, 0.1);
+        segment(0.1, 0.14, 0.18, 0.2);
+        segment(0.9, 0.14, 0.82, 0.2);
+        break;
+    case ButtonEmblem::Skip:
+        for (const double left : {0.08, 0.46})
+        {
+            cairo_move_to(context, left, 0.18);
+            cairo_line_to(context, left + 0.4, 0.5);
+            cairo_line_to(context, left, 0.82);
+            cairo_close_path(context);
+        }
+        break;
+    case ButtonEmblem::Book:
+        // The cover with its spine down the left, the pages' edge along the
+        // right and a band across.
+        cairo_rectangle(context, 0.16, 0.06, 0.68, 0.88);
+        segment(0.28, 0.06, 0.28, 0.94);
+        segment(0.4, 0.3, 0.72, 0.3);
+        segment(0.4, 0.42, 0.72, 0.42);
+        break;
+    case ButtonEmblem::Map:
+        // Three folded panels, then a route to a cross.
+        cairo_move_to(context, 0.04, 0.16);
+        cairo_line_to(context, 0.34, 0.06);
+        cairo_line_to(context, 0.66, 0.16);
+        cairo_line_to(context, 0.96, 0.06);
+        cairo_line_to(context, 0.96, 0.84);
+        cairo_line_to(context, 0.66, 0.94);
+        cairo_line_to(context, 0.34, 0.84);
+        cairo_line_to(context, 0.04, 0.94);
+        cairo_close_path(context);
+        segment(0.34, 0.06, 0.34, 0.84);
+        segment(0.66, 0.16, 0.66, 0.94);
+        cairo_move_to(context, 0.16, 0.7);
+        cairo_curve_to(context, 0.4, 0.7, 0.5, 0.4, 0.72, 0.36);
+        segment(0.7, 0.26, 0.86, 0.42);
+        segment(0.86, 0.26, 0.7, 0.42);
+        break;
+    case ButtonEmblem::None:
+        break;
+    }
+    cairo_restore(context);
+    cairo_set_line_join(context, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+    // A dark rim first, then the emblem's own strokes over it; the shapes
+    // that close (bulb, arrows) are filled.
+    const bool filled = emblem == ButtonEmblem::Lamp || emblem == ButtonEmblem::Skip;
+    const double line = std::max(2.0, side * 0.08);
+    canvas.SetColour({0.1, 0.07, 0.04, 0.85});
+    cairo_set_line_width(context, line + 3.0);
+    cairo_stroke_preserve(context);
+    canvas.SetColour(colours.edge);
+    if (filled)
+        cairo_fill_preserve(context);
+    cairo_set_line_width(context, line);
+    cairo_stroke(context);
+}
+
 } // namespace
 
 ButtonFace MenuButtonFace()
@@ -177,6 +262,7 @@ void DrawButtonFace(SampleCanvas& canvas, double x, double y, double width, doub
         DrawArrow(canvas, x, y, width, height, face, colours);
         break;
     }
+    DrawEmblem(canvas, x, y, width, height, face.emblem, colours);
     cairo_restore(context);
 }
 

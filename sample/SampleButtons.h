@@ -26,6 +26,20 @@ enum class ButtonShape
     Cross,
 };
 
+// A picture over a box, in the look's edge colour: what the button does.
+enum class ButtonEmblem
+{
+    None,
+    // A lamp giving light: a hint.
+    Lamp,
+    // Two arrows forward: skip.
+    Skip,
+    // A closed book with its pages: the diary.
+    Book,
+    // A folded map with a marked route.
+    Map,
+};
+
 // In the engine's frame order.
 enum class ButtonLook
 {
@@ -41,6 +55,7 @@ struct ButtonFace
     Colour fill;
     Colour edge;
     double edgeWidth = 2.0;
+    ButtonEmblem emblem = ButtonEmblem::None;
 };
 
 // The face of the menu's buttons: dark red in a gold frame.

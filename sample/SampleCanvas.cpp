@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tests/support/fonts/FontMaker.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
 namespace SampleContent
@@ -13,6 +19,23 @@ namespace
 std::uint8_t Clamp(double value)
 {
     return static_cast<std::uint8_t>(std::clamp(value + 0.5, 0.0, 255.0));
+}
+
+constexpr const char* kSerifFace = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+
+// A face of the font file that lives as long as the program.
+cairo_font_face_t* FontFile(const char* path)
+{
+    static FT_Library library = nullptr;
+    if (library == nullptr && FT_Init_FreeType(&library) != 0)
+        throw std::runtime_error("FreeType does not start");
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path, 0, &face) != 0)
+        throw std::runtime_error(std::string("cannot read the font ") + path);
+    cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS)
+        throw std::runtime_error(std::string("cairo cannot use the font ") + path);
+    return made;
 }
 
 } // namespace
@@ -164,6 +187,31 @@ void SampleCanvas::Glow(double x, double y, double radius, const Colour& centre)
     cairo_arc(m_context, x, y, radius, 0.0, 6.283185307179586);
     cairo_fill(m_context);
     cairo_pattern_destroy(light);
+}
+
+void SampleCanvas::CentredText(double x, double baseline, double size, const std::string& text,
+                               const Colour& colour, bool serif, double rim)
+{
+    // The faces from their files, never through fontconfig: the same
+    // letters on every machine, and no caches of a font library left over.
+    static cairo_font_face_t* const serifFace = FontFile(kSerifFace);
+    static cairo_font_face_t* const sansFace = FontFile(TestSupport::kBoldFontFace);
+    cairo_set_font_face(m_context, serif ? serifFace : sansFace);
+    cairo_set_font_size(m_context, size);
+    cairo_text_extents_t extents{};
+    cairo_text_extents(m_context, text.c_str(), &extents);
+    cairo_new_path(m_context);
+    cairo_move_to(m_context, x - extents.width / 2.0 - extents.x_bearing, baseline);
+    cairo_text_path(m_context, text.c_str());
+    if (rim > 0.0)
+    {
+        SetColour({0.05, 0.04, 0.08, colour.alpha * 0.8});
+        cairo_set_line_width(m_context, rim * 2.0);
+        cairo_set_line_join(m_context, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(m_context);
+    }
+    SetColour(colour);
+    cairo_fill(m_context);
 }
 
 TestSupport::Picture SampleCanvas::Picture() const

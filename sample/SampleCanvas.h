@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 #include <cairo.h>
 
@@ -79,6 +80,11 @@ public:
                      const Colour& edge = {});
     // A soft round light fading to nothing at the radius.
     void Glow(double x, double y, double radius, const Colour& centre);
+    // One line of UTF-8 text in DejaVu (serif or sans, bold) of that pixel
+    // size, centred on x with its baseline at y, over a dark rim when
+    // rim > 0 so it reads on any ground.
+    void CentredText(double x, double baseline, double size, const std::string& text,
+                     const Colour& colour, bool serif, double rim = 0.0);
 
     TestSupport::Picture Picture() const;
     // A picture of one colour all over.

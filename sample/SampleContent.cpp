@@ -70,11 +70,18 @@ void DrawLantern(SampleCanvas& canvas, double x, double top, double scale)
     cairo_restore(context);
 }
 
-// Two lit lanterns flanking a cream name plate on a night-blue field, the
-// frame red along the top, green along the bottom and gold at the sides, so
-// an upside-down or cropped screen shows: 1024 x 768, as the logo screen
-// shows it. The engine pads it to 1024 x 1024 with the picture in the lowest
-// texture rows, which the logo window's 0.75 scale of v shows.
+// The names the logos show: the maker's, as the game's loader names its
+// folder, and the game's title, as its texts name it.
+constexpr const char* kMakerName = "Ternwick Games";
+constexpr const char* kGameTitle = "Quillmora";
+constexpr const char* kEditionName = "Vostrand Marnith Edition";
+
+// The maker's logo: two lit lanterns flanking a cream name plate with the
+// maker's name on a night-blue field, "presents" below, the frame red along
+// the top, green along the bottom and gold at the sides, so an upside-down
+// or cropped screen shows: 1024 x 768, as the logo screen shows it. The
+// engine pads it to 1024 x 1024 with the picture in the lowest texture
+// rows, which the logo window's 0.75 scale of v shows.
 TestSupport::Picture LogoPicture()
 {
     SampleCanvas canvas(1024, kLogoHeight);
@@ -85,6 +92,8 @@ TestSupport::Picture LogoPicture()
         DrawLantern(canvas, x, 90, 0.9);
     }
     canvas.FramedPanel(160, 344, 704, 80, 16, 6, Bytes(230, 230, 230), Bytes(200, 170, 90));
+    canvas.CentredText(512, 400, 50, kMakerName, Bytes(30, 40, 90), true);
+    canvas.CentredText(512, 500, 30, "presents", Bytes(230, 210, 160), false);
     canvas.FillRectangle(0, 0, 24, kLogoHeight, Bytes(200, 170, 90));
     canvas.FillRectangle(1000, 0, 24, kLogoHeight, Bytes(200, 170, 90));
     canvas.FillRectangle(0, 0, 1024, 24, Bytes(210, 70, 60));
@@ -103,8 +112,8 @@ void WriteFont(const std::filesystem::path& folder, const std::string& name,
                                  "data\\fonts\\" + name + "\\font");
 }
 
-// Three seconds of the picture logo small: the lantern's light swells while
-// a light band sweeps across under it.
+// The game's logo, three seconds: the lantern's light swells over the
+// title while the edition's name comes up under it.
 TestSupport::GeneratedVideo LogoVideo()
 {
     TestSupport::VideoSpec spec;
@@ -119,9 +128,11 @@ TestSupport::GeneratedVideo LogoVideo()
         canvas.FillVerticalGradient(Bytes(20, 30, 80), Bytes(10, 15, 45));
         const double light = static_cast<double>(frame) / 74.0;
         canvas.Glow(160, 90, 40 + 60 * light, Bytes(255, 210, 120, 200));
-        DrawLantern(canvas, 160, 30, 0.35);
-        const double left = frame * (picture.width - 40.0) / 75.0;
-        canvas.FillRectangle(left, 170, 40, 20, Bytes(230, 230, 230));
+        DrawLantern(canvas, 160, 22, 0.35);
+        canvas.CentredText(160, 150, 40, kGameTitle, Bytes(255, 215, 120), true, 1.5);
+        canvas.CentredText(160, 182, 15, kEditionName,
+                           Bytes(230, 220, 200, static_cast<int>(60 + 195 * light)), false);
+        canvas.CentredText(160, 212, 12, kMakerName, Bytes(180, 190, 220), false);
         canvas.StrokeRectangle(4, 4, picture.width - 8.0, picture.height - 8.0, 8,
                                Bytes(200, 170, 90));
         canvas.ToYuv(picture);
@@ -503,7 +514,8 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false)});
+    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false)},
+                          GuideButtonLayer());
     WriteOptionsContent(folder);
     WriteGuideContent(folder);
     WriteMainMenuContent(folder, fontFace, options.skipMenus);

@@ -32,9 +32,14 @@ void WritePng(const std::filesystem::path& path, const TestSupport::Picture& pic
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-// Where the guide's button and its window's layers lie.
+// Where the guide's button lies on the menu screen, right of the menu's
+// own row, beside the interface's Credits.
+constexpr LayerPlace kButton[] = {
+    {"guide", "game_ui/button", 716, 12, 140, 44},
+};
+
+// Where the guide window's layers lie.
 constexpr LayerPlace kLayers[] = {
-    {"guide", "game_ui/button", 560, 12, 140, 44},
     {"panel", "game_ui/panel", 112, 64, 800, 640},
     {"title", nullptr, 112, 630, 800, 60},
     {"common_text", nullptr, 580, 230, 300, 306},
@@ -112,6 +117,11 @@ std::string GuideLayers()
         icons[n]["position"] = places[n];
     return ContentTemplate::Sample("guide/window.xml.in")
         .Fill(PlaceValues(kLayers), {{"chapters", chapters}, {"icons", icons}});
+}
+
+std::string GuideButtonLayer()
+{
+    return ContentTemplate::Sample("guide/button.xml.in").Fill(PlaceValues(kButton));
 }
 
 std::string GuideScriptEntry()

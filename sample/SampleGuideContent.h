@@ -1,8 +1,9 @@
 #pragma once
 
-// The sample game's strategy guide: its window in the interface scene (a
-// "Guide" button, the chapter menu and the page view), the window's script,
-// and a guide of two chapters of two pages with generated screenshots.
+// The sample game's strategy guide: its window in the interface scene (the
+// chapter menu and the page view), the menu screen's "Guide" button, the
+// window's script, and a guide of two chapters of two pages with generated
+// screenshots.
 
 #include <filesystem>
 #include <string>
@@ -12,9 +13,11 @@ namespace SampleContent
 
 // Shaders of the "guide" group, for the interface scene's resource list.
 std::string GuideResourceGroup();
-// Layers for the interface scene's "layers" element: "button_guide" and
-// "window_strategy", moved by the scene's "show" and "hide" animations.
+// The layer "window_strategy" for the interface scene's "layers" element,
+// moved by the scene's "show" and "hide" animations.
 std::string GuideLayers();
+// The "button_guide" layer the interface scene shows with the main menu.
+std::string GuideButtonLayer();
 // The entry for its "scripts" element.
 std::string GuideScriptEntry();
 std::string GuideScript();

@@ -1,6 +1,7 @@
 #include "sample/SampleHudContent.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,13 +43,17 @@ const Swatch kPanelPictures[] = {
     {"heroine", 220, 170, 150, 255},
     {"keeper", 130, 130, 150, 255},
 };
-// The panel's buttons, each its own colour in a gold frame.
+// The panel's buttons, each its own colour in a gold frame with the
+// emblem of what it does.
 const Swatch kPanelButtons[] = {
     {"book", 170, 60, 50, 255},
     {"map", 60, 140, 80, 255},
     {"hint", 70, 120, 200, 255},
     {"skip", 200, 120, 60, 255},
 };
+constexpr ButtonEmblem kPanelEmblems[] = {ButtonEmblem::Book, ButtonEmblem::Map, ButtonEmblem::Lamp,
+                                          ButtonEmblem::Skip};
+static_assert(std::size(kPanelButtons) == std::size(kPanelEmblems));
 
 Colour Of(const Swatch& swatch)
 {
@@ -128,11 +133,20 @@ std::vector<ContentTemplate::Values> Names(const Swatch (&swatches)[count])
 
 // Where the panel's layers lie; the buttons and portraits in their parents.
 constexpr LayerPlace kLayers[] = {
-    {"left_panel", "hud/panel", 0, 0, 180, 160},  {"book", "hud/book", 10, 10, 100, 100},
-    {"map", "hud/map", 115, 10, 55, 55},          {"right_panel", "hud/panel", 844, 0, 180, 210},
-    {"hint", "hud/hint", 0, 0, 100, 100},         {"skip", "hud/skip", 0, 0, 100, 100},
-    {"dialog", "hud/dialog", 162, 610, 700, 150}, {"heroine", "hud/heroine", 10, 25, 100, 100},
-    {"keeper", "hud/keeper", 10, 25, 100, 100},   {"dialog_text", nullptr, 120, 10, 570, 130},
+    {"left_panel", "hud/panel", 0, 0, 180, 160},
+    {"book", "hud/book", 10, 10, 100, 100},
+    {"map", "hud/map", 115, 10, 55, 55},
+    {"right_panel", "hud/panel", 844, 0, 180, 210},
+    {"hint", "hud/hint", 0, 0, 100, 100},
+    {"skip", "hud/skip", 0, 0, 100, 100},
+    {"dialog", "hud/dialog", 162, 610, 700, 150},
+    {"heroine", "hud/heroine", 10, 25, 100, 100},
+    {"keeper", "hud/keeper", 10, 25, 100, 100},
+    {"dialog_text", nullptr, 120, 10, 570, 130},
+    // The captions above their buttons, in the panels.
+    {"book_caption", nullptr, 10, 114, 100, 28},
+    {"map_caption", nullptr, 112, 68, 61, 24},
+    {"hint_caption", nullptr, 0, 104, 100, 28},
 };
 
 void WriteFont(const std::filesystem::path& folder, const std::string& name,
@@ -183,10 +197,12 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
         WriteBytes(ui / "pictures" / "hud" / (std::string(swatch.name) + ".png"),
                    TestSupport::MakePng(PanelPicture(swatch), 6));
     std::string buttons;
-    for (const Swatch& swatch : kPanelButtons)
+    for (std::size_t i = 0; i < std::size(kPanelButtons); ++i)
     {
+        const Swatch& swatch = kPanelButtons[i];
         ButtonFace face = MenuButtonFace();
         face.fill = {swatch.red / 255.0, swatch.green / 255.0, swatch.blue / 255.0};
+        face.emblem = kPanelEmblems[i];
         WriteBytes(ui / "pictures" / "hud" / (std::string(swatch.name) + ".png"),
                    TestSupport::MakePng(ButtonNet(64, 64, face), 6));
         buttons += ButtonShaderXml(swatch.name, std::string("pictures\\hud\\") + swatch.name);
@@ -202,6 +218,7 @@ void WriteHudContent(const std::filesystem::path& folder, const std::string& fon
     WriteFont(folder, "mini_game_description", TestSupport::kBoldFontFace, 22);
     WriteFont(folder, "dialog_text", fontFace, 22);
     WriteFont(folder, "popup_points", fontFace, 20);
+    WriteFont(folder, "hud_caption", TestSupport::kBoldFontFace, 18);
     if (!std::filesystem::exists(folder / "data" / "fonts" / "items_list_title"))
         WriteFont(folder, "items_list_title", fontFace, 20);
 }

@@ -71,14 +71,16 @@ TestSupport::Picture FingerCursor()
     return canvas.Picture();
 }
 
-// Where the interface's own layers lie: the credits' window and the two
-// buttons in the lower right corner.
+// Where the interface's own layers lie: the credits' window, the menu
+// screen's Credits in the lower right corner (the menu has its own Quit)
+// and, in play, the menu button in the upper left corner, clear of the HUD
+// and the inventory bar along the bottom; it leaves upwards.
 constexpr LayerPlace kLayers[] = {
     {"credits_panel", "game_ui/panel", 312, 20, 400, 600},
     {"congrats", nullptr, 332, 560, 360, 44},
     {"credits_close", "game_ui/button", 442, 640, 140, 44},
-    {"credits", "game_ui/button", 716, 12, 140, 44},
-    {"quit", "game_ui/button", 872, 12, 140, 44},
+    {"credits", "game_ui/button", 872, 12, 140, 44},
+    {"menu", "game_ui/button", 12, 712, 120, 44},
 };
 
 } // namespace
@@ -88,12 +90,14 @@ constexpr LayerPlace kLayers[] = {
 // logic's upper container leaves room in depth for the location's layers
 // below it, so its windows (the diary's veil) lie over them; the room stays
 // short of the logos' depth, which lie over the whole interface.
-std::string InterfaceSceneXml(const std::vector<std::string>& windows)
+std::string InterfaceSceneXml(const std::vector<std::string>& windows,
+                              const std::string& menuButtons)
 {
     ContentTemplate::Values values = PlaceValues(kLayers);
     std::string& joined = values["windows"];
     for (const std::string& window : windows)
         joined += window;
+    values["menu_buttons"] = menuButtons;
     values["script_entries"] = GuideScriptEntry() + GameOptionsScriptEntry();
     return ContentTemplate::Sample("interface/gui_loaded.xml.in").Fill(values);
 }
@@ -110,10 +114,10 @@ std::string CursorsXml()
 }
 
 void WriteInterfaceContent(const std::filesystem::path& folder,
-                           const std::vector<std::string>& windows)
+                           const std::vector<std::string>& windows, const std::string& menuButtons)
 {
     const std::filesystem::path ui = folder / "data" / "ui";
-    WriteText(ui / "gui_loaded.xml", InterfaceSceneXml(windows));
+    WriteText(ui / "gui_loaded.xml", InterfaceSceneXml(windows, menuButtons));
     WriteText(ui / "gui_loaded.lua", InterfaceScript());
     // The pictures are the menu's.
     WriteText(ui / "game_ui_resources_loaded.xml",

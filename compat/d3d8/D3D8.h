@@ -141,6 +141,9 @@ enum D3DRENDERSTATETYPE : DWORD
     D3DRS_SPECULARMATERIALSOURCE = 146,
     D3DRS_AMBIENTMATERIALSOURCE = 147,
     D3DRS_EMISSIVEMATERIALSOURCE = 148,
+    // Not in Direct3D 8: the scissor test of its successor, so a picture
+    // narrower than the back buffer keeps its drawing inside; Clear ignores it.
+    D3DRS_SCISSORTESTENABLE = 174,
 };
 
 enum D3DTEXTURESTAGESTATETYPE : DWORD
@@ -479,6 +482,9 @@ public:
                                            const void* pVertexStreamZeroData,
                                            UINT VertexStreamZeroStride) = 0;
     virtual HRESULT SetVertexShader(DWORD Handle) = 0;
+    // The rectangle D3DRS_SCISSORTESTENABLE clips to, in back-buffer pixels
+    // from the top left; the whole back buffer after creation and Reset.
+    virtual HRESULT SetScissorRect(const RECT* pRect) = 0;
 
 protected:
     ~IDirect3DDevice8() = default;

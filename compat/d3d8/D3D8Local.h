@@ -14,6 +14,7 @@
 
 #include "compat/d3d8/D3D8.h"
 #include "compat/d3d8/D3D8Control.h"
+#include "compat/win32/Win32Window.h"
 #include "compat/win32/Counted.h"
 
 namespace compat
@@ -230,6 +231,7 @@ public:
                                    const void* pVertexStreamZeroData,
                                    UINT VertexStreamZeroStride) override;
     HRESULT SetVertexShader(DWORD Handle) override;
+    HRESULT SetScissorRect(const RECT* pRect) override;
 
     HRESULT ReadBackBuffer(std::vector<BYTE>& pixels, UINT& width, UINT& height);
     HRESULT ReadWindow(std::vector<BYTE>& pixels, UINT& width, UINT& height);
@@ -295,6 +297,7 @@ private:
     std::array<D3DLIGHT8, kLights> m_lights{};
     std::array<bool, kLights> m_lightEnabled{};
     DWORD m_fvf = 0;
+    RECT m_scissor{};
     std::vector<Direct3DTexture8*> m_liveTextures;
 
     // What changed since the last draw.

@@ -323,6 +323,14 @@ void Direct3DDevice8::ApplyBlendDepthStencilCull()
                                      : rs[D3DRS_FILLMODE] == 2 ? GL_LINE
                                                                : GL_FILL);
     SetCapability(GL_NORMALIZE, rs[D3DRS_NORMALIZENORMALS] != 0);
+    // Rows are stored top first, like Direct3D's, so the rectangle needs no
+    // flip.
+    SetCapability(GL_SCISSOR_TEST, rs[D3DRS_SCISSORTESTENABLE] != 0);
+    const LONG left = std::clamp<LONG>(m_scissor.left, 0, static_cast<LONG>(m_width));
+    const LONG top = std::clamp<LONG>(m_scissor.top, 0, static_cast<LONG>(m_height));
+    const LONG right = std::clamp<LONG>(m_scissor.right, left, static_cast<LONG>(m_width));
+    const LONG bottom = std::clamp<LONG>(m_scissor.bottom, top, static_cast<LONG>(m_height));
+    glScissor(left, top, right - left, bottom - top);
 }
 
 void Direct3DDevice8::ApplyTransforms()
@@ -679,6 +687,8 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
         glStencilMask(0xFFFFFFFFu);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
+    // A clear fills its rectangles whatever the scissor of the draws.
+    glDisable(GL_SCISSOR_TEST);
     if (count == 0)
     {
         glClear(mask);
@@ -708,6 +718,10 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
 void Direct3DDevice8::BlitToWindow(const RECT* hosted, int& width, int& height)
 {
     SDL_GL_GetDrawableSize(m_window, &width, &height);
+    // The copy takes the whole back buffer; the draws' scissor comes back
+    // with the next draw.
+    glDisable(GL_SCISSOR_TEST);
+    m_fixedDirty = true;
     m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
     m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (hosted != nullptr)

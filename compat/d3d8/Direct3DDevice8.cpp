@@ -117,6 +117,8 @@ void Direct3DDevice8::SetDefaultState()
     m_renderStates[D3DRS_SPECULARMATERIALSOURCE] = D3DMCS_COLOR2;
     m_renderStates[D3DRS_AMBIENTMATERIALSOURCE] = D3DMCS_MATERIAL;
     m_renderStates[D3DRS_EMISSIVEMATERIALSOURCE] = D3DMCS_MATERIAL;
+    m_scissor = RECT{0, 0, static_cast<LONG>(m_parameters.BackBufferWidth),
+                     static_cast<LONG>(m_parameters.BackBufferHeight)};
 
     for (DWORD stage = 0; stage < kStages; ++stage)
     {
@@ -532,6 +534,22 @@ HRESULT Direct3DDevice8::SetVertexShader(DWORD Handle)
         m_fvf = Handle;
         m_materialDirty = true;
     }
+    return D3D_OK;
+}
+
+HRESULT Direct3DDevice8::SetScissorRect(const RECT* pRect)
+{
+    if (pRect == nullptr || pRect->left > pRect->right || pRect->top > pRect->bottom)
+    {
+        return D3DERR_INVALIDCALL;
+    }
+    if (Recording())
+    {
+        Record("SetScissorRect(" + std::to_string(pRect->left) + ", " + std::to_string(pRect->top) +
+               ", " + std::to_string(pRect->right) + ", " + std::to_string(pRect->bottom) + ")");
+    }
+    m_scissor = *pRect;
+    m_fixedDirty = true;
     return D3D_OK;
 }
 

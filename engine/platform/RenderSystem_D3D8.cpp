@@ -705,6 +705,7 @@ void RenderSystem_D3D8::Reset(std::uint32_t flags)
             if (result >= 0)
             {
                 ResetStateCache();
+                m_scissorOn = false;
             }
             else
             {
@@ -773,11 +774,43 @@ void RenderSystem_D3D8::BeginScene()
         CheckResult("RenderSystem_D3D8::BeginScene",
                     m_device->Clear(0, nullptr, flags, PackColor(m_clearColor), 1.0f, 0));
     }
+    ClipToPicture();
     const HRESULT result = m_device->BeginScene();
     CheckResult("RenderSystem_D3D8::BeginScene", result);
     if (result < 0)
     {
         m_ready = false;
+    }
+}
+
+void RenderSystem_D3D8::ClipToPicture()
+{
+    const UINT width = m_presentParameters.BackBufferWidth;
+    const UINT height = m_presentParameters.BackBufferHeight;
+    Window::PictureArea area{0, 0, width, height};
+    if (Window::instance != nullptr)
+    {
+        area = Window::instance->GetPictureArea(width, height);
+    }
+    const bool clip = area.width != width || area.height != height;
+    const RECT rect{static_cast<LONG>(area.x), static_cast<LONG>(area.y),
+                    static_cast<LONG>(area.x + area.width),
+                    static_cast<LONG>(area.y + area.height)};
+    const bool same = rect.left == m_scissor.left && rect.top == m_scissor.top &&
+                      rect.right == m_scissor.right && rect.bottom == m_scissor.bottom;
+    if (clip == m_scissorOn && (!clip || same))
+    {
+        return;
+    }
+    if (clip && !CheckResult("RenderSystem_D3D8::BeginScene", m_device->SetScissorRect(&rect)))
+    {
+        return;
+    }
+    if (CheckResult("RenderSystem_D3D8::BeginScene",
+                    m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, clip ? TRUE : FALSE)))
+    {
+        m_scissorOn = clip;
+        m_scissor = rect;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "compat/d3d8/D3D8.h"
+#include "compat/win32/Win32Window.h"
 #include "engine/core/RenderSystem.h"
 #include "engine/platform/D3D8Resources.h"
 
@@ -124,12 +125,18 @@ private:
     bool IsChildWindow() const;
     HWND WindowHandle() const;
     D3D8Resources& Resources() const;
+    // Keeps the frame's drawing inside the part of the back buffer that
+    // shows the picture.
+    void ClipToPicture();
 
     std::uint32_t m_nextResetTime = 0;
     IDirect3D8* m_d3d = nullptr;
     IDirect3DDevice8* m_device = nullptr;
     D3DPRESENT_PARAMETERS m_presentParameters{};
     bool m_fullScreenAllowed = false;
+    // The scissor the device holds; a reset device holds none.
+    bool m_scissorOn = false;
+    RECT m_scissor{};
     std::uint32_t m_minDepthBits = 16;
     std::uint32_t m_minStencilBits = 0;
     std::unique_ptr<D3D8Resources> m_resources;

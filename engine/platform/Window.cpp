@@ -1,5 +1,8 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "compat/win32/Win32Dialogs.h"
 #include "engine/core/Config.h"
 
@@ -65,6 +68,35 @@ void Window::SetMode(std::uint32_t width, std::uint32_t height, bool fullScreen,
     {
         m_desktopNarrower = m_desktopAspect < 1.3266667f;
     }
+}
+
+Window::PictureArea Window::GetPictureArea(std::uint32_t width, std::uint32_t height) const
+{
+    PictureArea area{0, 0, width, height};
+    if (!WidensPicture())
+    {
+        return area;
+    }
+    // Only pixels wholly inside the picture: a part-covered edge pixel
+    // would let a bar show what is drawn past the edge.
+    const auto inner =
+        [](std::uint32_t size, double share, std::uint32_t& from, std::uint32_t& length)
+    {
+        const double margin = static_cast<double>(size) * (1.0 - share) * 0.5;
+        const auto first = static_cast<std::uint32_t>(std::ceil(margin - 1e-4));
+        const auto end = static_cast<std::uint32_t>(std::floor(size - margin + 1e-4));
+        from = std::min(first, size);
+        length = end > from ? end - from : 0;
+    };
+    if (m_desktopWider)
+    {
+        inner(width, kPictureAspect / m_desktopAspect, area.x, area.width);
+    }
+    else
+    {
+        inner(height, m_desktopAspect / kPictureAspect, area.y, area.height);
+    }
+    return area;
 }
 
 void Window::GetDesktopResolution(std::uint32_t& width, std::uint32_t& height) const

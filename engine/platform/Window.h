@@ -71,6 +71,24 @@ public:
     bool IsDesktopNarrower() const { return m_desktopNarrower; }
     float GetDesktopAspect() const { return m_desktopAspect; }
     bool IsSuspended() const { return m_suspended; }
+    // Full screen keeping 4:3 on a desktop that is not: the mode fills the
+    // display, so the cameras widen their view past the picture into the
+    // bars the GUI draws and the cursor correction skips. Wide screen
+    // stretches the picture over the display instead.
+    bool WidensPicture() const
+    {
+        return m_fullScreen && !m_wideScreen && (m_desktopWider || m_desktopNarrower);
+    }
+    // The whole pixels of a back buffer of that size that show the 4:3
+    // picture, from the top left: all of them unless the view is widened.
+    struct PictureArea
+    {
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+    };
+    PictureArea GetPictureArea(std::uint32_t width, std::uint32_t height) const;
 
     // Alt+Enter: the next PumpMessages changes between full screen and window.
     void RequestToggle() { m_toggleRequested = true; }

@@ -23,11 +23,9 @@ float Tangent(float radians)
     return static_cast<float>(std::tan(static_cast<double>(radians)));
 }
 
-// The window asks for wide screen and the desktop is not 4:3.
 bool IsWideScreen(const Window* window)
 {
-    return window != nullptr && window->IsWideScreen() &&
-           (window->IsDesktopWider() || window->IsDesktopNarrower());
+    return window != nullptr && window->WidensPicture();
 }
 
 } // namespace

@@ -230,14 +230,15 @@ TEST(ControlsPixelsBars, OnA16By10FullScreenDesktopBlackBarsLieOutsideThePicture
     };
     draw();
     ResourceTestSystem& resources = system.Gui().Resources();
-    // Each bar overlaps the picture by one unit: the edge columns are black,
-    // everything inside is the picture.
+    // The mode fills the 16:10 display, so the view widens by 1.2: the 4:3
+    // picture is the middle 853 columns (85.3 to 938.7) and the bars, one
+    // unit over its edges, fill the rest.
     for (std::uint32_t y : {0u, 384u, 767u})
     {
-        EXPECT_EQ(0x000000u, Rgb(resources.At(0, y))) << y;
-        EXPECT_EQ(grey, Rgb(resources.At(1, y))) << y;
-        EXPECT_EQ(grey, Rgb(resources.At(1022, y))) << y;
-        EXPECT_EQ(0x000000u, Rgb(resources.At(1023, y))) << y;
+        for (std::uint32_t x : {0u, 84u, 940u, 1023u})
+            EXPECT_EQ(0x000000u, Rgb(resources.At(x, y))) << x << ", " << y;
+        for (std::uint32_t x : {90u, 512u, 933u})
+            EXPECT_EQ(grey, Rgb(resources.At(x, y))) << x << ", " << y;
     }
     // In a window, no bar.
     system.Window().SetMode(1024, 768, false, false, false);

@@ -113,6 +113,33 @@ protected:
 
     std::vector<std::string> Calls() { return compat::TakeD3D8Calls(); }
 
+    // A green rectangle from the top of clip space down to bottom, across
+    // its whole width, drawn by the engine's path (the identity view goes to
+    // the device with z negated).
+    void DrawGreen(float bottom)
+    {
+        m_vertices = {{-1, 1, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
+                      {1, 1, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
+                      {1, bottom, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
+                      {-1, bottom, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0}};
+        m_resources->buffers = {kIndices + 2, false, 0, 4, m_vertices.data(), sizeof(Vertex)};
+        m_render->SetCullMode(CULL_NONE);
+        m_render->GetDevice()->SetVertexShader(0x152);
+        // The test's resources never look inside the buffers.
+        alignas(16) unsigned char placeholder[16] = {};
+        m_render->DrawIndexedPrimitive(false, *reinterpret_cast<IndexBuffer*>(placeholder),
+                                       *reinterpret_cast<VertexBuffer*>(placeholder), 2);
+    }
+
+    struct Vertex
+    {
+        float x, y, z, nx, ny, nz;
+        DWORD color;
+        float u, v;
+    };
+    static constexpr std::uint16_t kIndices[] = {9, 9, 0, 1, 2, 0, 2, 3};
+    std::vector<Vertex> m_vertices;
+
     PlatformServices m_services;
     std::unique_ptr<Window_WinOS> m_window;
     std::unique_ptr<RenderSystem_D3D8> m_render;
@@ -379,30 +406,12 @@ TEST_F(RenderFixture, DefaultStatesSetTheStagesAndTheStencilRule)
 TEST_F(RenderFixture, ScenesClearWithThePackedColourAndDrawFromMemory)
 {
     Create(Adapter(CommonModes()));
-    struct Vertex
-    {
-        float x, y, z, nx, ny, nz;
-        DWORD color;
-        float u, v;
-    };
-    // The upper half of the target in clip space, drawn by the engine's path
-    // (the identity view goes to the device with z negated).
-    const std::vector<Vertex> vertices = {{-1, 1, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
-                                          {1, 1, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
-                                          {1, 0, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0},
-                                          {-1, 0, -0.5f, 0, 0, -1, 0xFF00FF00, 0, 0}};
-    const std::uint16_t indices[] = {9, 9, 0, 1, 2, 0, 2, 3};
-    m_resources->buffers = {indices + 2, false, 0, 4, vertices.data(), sizeof(Vertex)};
     m_render->SetClearColor({0.2f, 0.4f, 0.6f, 1.0f});
-    m_render->SetCullMode(CULL_NONE);
 
     compat::StartD3D8Recording();
     m_render->BeginScene();
-    m_render->GetDevice()->SetVertexShader(0x152);
-    // The test's resources never look inside the buffers.
-    alignas(16) unsigned char placeholder[16] = {};
-    m_render->DrawIndexedPrimitive(false, *reinterpret_cast<IndexBuffer*>(placeholder),
-                                   *reinterpret_cast<VertexBuffer*>(placeholder), 2);
+    // The upper half of the target.
+    DrawGreen(0.0f);
     m_render->EndScene();
     std::vector<BYTE> pixels;
     UINT width = 0;
@@ -432,10 +441,86 @@ TEST_F(RenderFixture, ScenesClearWithThePackedColourAndDrawFromMemory)
     // A draw the resources refuse reaches no device call.
     m_resources->accept = false;
     m_render->BeginScene();
+    alignas(16) unsigned char placeholder[16] = {};
     m_render->DrawIndexedPrimitive(false, *reinterpret_cast<IndexBuffer*>(placeholder),
                                    *reinterpret_cast<VertexBuffer*>(placeholder), 2);
     m_render->EndScene();
     EXPECT_EQ((std::vector<std::string>{"BeginScene()", "EndScene()"}), Calls());
+}
+
+// Full screen without wide screen on a 16:10 desktop: the cameras widen
+// their view, and the 4:3 picture is the middle 1066.7 of 1280 columns. Whatever is drawn past
+// it stays out of the bars, which keep the clear colour.
+TEST_F(RenderFixture, AWidenedViewDrawsOnlyInsideThePicture)
+{
+    UseDesktop(1280, 800, 800);
+    m_services.GetConfig().SetValue("v_mode", "1280x800x32");
+    m_services.GetConfig().SetValue("v_fullscreen", "1");
+    m_services.GetConfig().SetValue("v_widescreen", "0");
+    Create(Adapter({{1280, 800, 60, D3DFMT_X8R8G8B8}}, 1280, 800));
+    ASSERT_EQ(1280u, m_render->GetPresentParameters().BackBufferWidth);
+    m_render->SetClearColor({0.2f, 0.4f, 0.6f, 1.0f});
+    compat::StartD3D8Recording();
+    // The whole of clip space, and so the bars too.
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        m_render->BeginScene();
+        DrawGreen(-1.0f);
+        m_render->EndScene();
+        if (frame == 0)
+        {
+            const auto calls = Calls();
+            EXPECT_EQ(1,
+                      std::count(calls.begin(), calls.end(), "SetScissorRect(107, 0, 1173, 800)"));
+            EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "SetRenderState(174, 1)"));
+        }
+        // The second frame's clear fills the bars in its own colour.
+        m_render->SetClearColor({0.6f, 0.4f, 0.2f, 1.0f});
+    }
+    // The scissor stays in force: the second frame sets nothing again.
+    for (const std::string& call : Calls())
+        EXPECT_EQ(std::string::npos, call.find("Scissor")) << call;
+    std::vector<BYTE> pixels;
+    UINT width = 0;
+    UINT height = 0;
+    compat::ReadD3D8BackBuffer(m_render->GetDevice(), pixels, width, height);
+    ASSERT_EQ(1280u, width);
+    const auto green = [&](UINT x, UINT y) { return pixels[(y * width + x) * 4 + 1] == 255; };
+    const auto cleared = [&](UINT x, UINT y)
+    {
+        const BYTE* pixel = &pixels[(y * width + x) * 4];
+        return pixel[0] == 51 && pixel[1] == 102 && pixel[2] == 153;
+    };
+    for (UINT y : {0u, 400u, 799u})
+    {
+        for (UINT x : {0u, 50u, 106u, 1173u, 1230u, 1279u})
+            EXPECT_TRUE(cleared(x, y)) << x << ", " << y;
+        for (UINT x : {107u, 640u, 1172u})
+            EXPECT_TRUE(green(x, y)) << x << ", " << y;
+    }
+
+    // Back in a window the view is the picture again, and so is the scissor.
+    m_services.GetConfig().SetValue("v_fullscreen", "0");
+    m_services.GetConfig().SetValue("v_widescreen", "0");
+    m_services.GetConfig().SetValue("v_mode", "1024x768x32");
+    Create(Adapter(CommonModes(), 1280, 800));
+    compat::StartD3D8Recording();
+    m_render->BeginScene();
+    m_render->EndScene();
+    EXPECT_EQ(
+        (std::vector<std::string>{"Clear(0, 3, 0xFF000000, 1, 0)", "BeginScene()", "EndScene()"}),
+        Calls());
+
+    // Wide screen stretches the picture over the whole display: no scissor.
+    m_services.GetConfig().SetValue("v_fullscreen", "1");
+    m_services.GetConfig().SetValue("v_widescreen", "1");
+    m_services.GetConfig().SetValue("v_mode", "1280x800x32");
+    Create(Adapter({{1280, 800, 60, D3DFMT_X8R8G8B8}}, 1280, 800));
+    compat::StartD3D8Recording();
+    m_render->BeginScene();
+    m_render->EndScene();
+    for (const std::string& call : Calls())
+        EXPECT_EQ(std::string::npos, call.find("Scissor")) << call;
 }
 
 TEST_F(RenderFixture, AFailedSceneOnAUsableDeviceIsResetNextFrame)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/GUIWindow.h"
 #include "engine/resources/Image.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/BonusPlateQueueState.h"
@@ -25,6 +26,9 @@
 #include "quests/GameplayProgress.h"
 #include "quests/InventoryState.h"
 #include "quests/MiniGameStateBase.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
+#include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/TempDir.h"
@@ -111,6 +115,29 @@ Picture PictureOf(ZephraEngine::Image& image)
     return picture;
 }
 
+// The interface scene's buttons a player can see: shown, and at least
+// partly on the screen.
+std::set<std::string> ShownInterfaceButtons(const TestSupport::PlaythroughDriver& driver)
+{
+    std::set<std::string> paths;
+    const SceneTools::ScenePlayer* scene = driver.FindScene("gui_loaded");
+    if (scene == nullptr)
+        return paths;
+    for (const auto& layer : scene->GetLayers().GetLayers())
+    {
+        const ZephraEngine::GUIWindow* control = layer->GetControl();
+        const char* type = layer->GetNode().GetAttribute("type");
+        if (control == nullptr || type == nullptr || std::string(type) != "button" ||
+            !control->IsVisible())
+            continue;
+        const ZephraEngine::Vector2 at = control->GetAbsolutePosition();
+        const ZephraEngine::Vector2 size = control->GetSize();
+        if (at.x < 1024.0f && at.y < 768.0f && at.x + size.x > 0.0f && at.y + size.y > 0.0f)
+            paths.insert(layer->GetPath());
+    }
+    return paths;
+}
+
 TheGame::Profile& Current(TheGame::Game& game)
 {
     return static_cast<TheGame::Profile&>(*game.GetProfileManager()->GetCurrent());
@@ -124,13 +151,18 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
     driver.Start();
     std::map<std::string, Picture> screens;
+    std::map<std::string, std::set<std::string>> buttons;
     const TestSupport::PlayScript script =
         TestSupport::PlayScript::Read(kFolder / "lantern_yard.play");
     const auto started = std::chrono::steady_clock::now();
     try
     {
-        driver.Play(script, [&screens](const std::string& name, const Picture& picture)
-                    { screens[name] = picture; });
+        driver.Play(script,
+                    [&](const std::string& name, const Picture& picture)
+                    {
+                        screens[name] = picture;
+                        buttons[name] = ShownInterfaceButtons(driver);
+                    });
     }
     catch (const TestSupport::PlayScriptError& error)
     {
@@ -147,6 +179,19 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
                 double(frames) / wallSeconds);
     // Logos to menu within three minutes of game time, a frame 1/60 s.
     EXPECT_GE(3u * 60u * 60u, frames);
+
+    // The interface shows the menu screen's Guide and Credits beside the
+    // menu (whose own Quit is the only one), in play only its menu button,
+    // clear of the location, and over the final credits their Close.
+    const std::set<std::string> menu = {"menu_screen/button_credits", "menu_screen/button_guide"};
+    const std::set<std::string> play = {"menu_button/play/button_menu"};
+    const std::map<std::string, std::set<std::string>> expectedButtons = {
+        {"welcome", menu},
+        {"menu", menu},
+        {"yard", play},
+        {"shop", play},
+        {"credits", {"window_credits/button_close"}}};
+    EXPECT_EQ(expectedButtons, buttons);
 
     // Read back by a game built anew over the user folder.
     driver.Restart();

@@ -182,14 +182,14 @@ TEST(Camera_D3D8, DeviceProjectionFollowsTheSameUpdate)
     EXPECT_FLOAT_EQ(perspective.GetProjection().m[5], perspective.GetDeviceProjection().m[5]);
 }
 
-TEST(Camera, WideScreenWidensOnlyTheVisibleRectangle)
+TEST(Camera, AFullScreenKeeping4To3WidensOnlyTheVisibleRectangle)
 {
     struct Case
     {
         const char* name;
         bool orthographic;
         std::uint32_t desktopWidth, desktopHeight;
-        bool wideScreen;
+        bool fullScreen, wideScreen;
         Camera::Rectangle visible; // for the orthographic 1024 x 768 or a unit-near perspective
     };
     const float top = 0.57735027f;
@@ -197,34 +197,46 @@ TEST(Camera, WideScreenWidensOnlyTheVisibleRectangle)
     const float wider = (1920.0f / 1080.0f) / 1.3333334f;
     const float taller = 1.3333334f / (1280.0f / 1024.0f);
     const Case cases[] = {
-        {"off", true, 1920, 1080, false, {768, 0, 0, 1024}},
-        {"on, 4:3 desktop", true, 1024, 768, true, {768, 0, 0, 1024}},
-        {"on, wider desktop",
+        // The cursor and the GUI's bars keep 4:3 in full screen without wide
+        // screen; wide screen stretches the picture over the display.
+        {"windowed", true, 1920, 1080, false, false, {768, 0, 0, 1024}},
+        {"full, wide screen", true, 1920, 1080, true, true, {768, 0, 0, 1024}},
+        {"full, 4:3 desktop", true, 1024, 768, true, false, {768, 0, 0, 1024}},
+        {"full, wider desktop",
          true,
          1920,
          1080,
          true,
+         false,
          {768, 0, -(wider - 1) * 512, 1024 + (wider - 1) * 512}},
-        {"on, narrower desktop",
+        {"full, narrower desktop",
          true,
          1280,
          1024,
          true,
+         false,
          {768 + (taller - 1) * 384, -(taller - 1) * 384, 0, 1024}},
-        {"perspective, off", false, 1920, 1080, false, {top, -top, -right, right}},
-        {"perspective, wider", false, 1920, 1080, true, {top, -top, -right * wider, right * wider}},
+        {"perspective, wide screen", false, 1920, 1080, true, true, {top, -top, -right, right}},
+        {"perspective, wider",
+         false,
+         1920,
+         1080,
+         true,
+         false,
+         {top, -top, -right * wider, right * wider}},
         {"perspective, narrower",
          false,
          1280,
          1024,
          true,
+         false,
          {top * taller, -top * taller, -right, right}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TestSupport::FakeWindow window(800, 600, c.desktopWidth, c.desktopHeight);
-        window.SetMode(800, 600, false, c.wideScreen, false);
+        window.SetMode(800, 600, c.fullScreen, c.wideScreen, false);
         Camera_D3D8 camera(nullptr, c.orthographic);
         camera.SetWidth(1024.0f);
         camera.SetHeight(768.0f);

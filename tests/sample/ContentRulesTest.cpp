@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -140,6 +141,27 @@ double CellDifference(const ZephraEngine::Image& image, int columns, int rows, i
     return static_cast<double>(different) / (double(width) * height);
 }
 
+// The controls (buttons, check boxes, sliders) below layers that lie on the
+// 1024 x 768 screen as the scene loads: positions add up from the root.
+void CollectControlsInSight(const pugi::xml_node& layers, float x, float y, const std::string& path,
+                            std::vector<std::string>& found)
+{
+    for (const pugi::xml_node& layer : layers.children())
+    {
+        float left = 0.0f;
+        float bottom = 0.0f;
+        std::sscanf(layer.attribute("position").value(), "%f %f", &left, &bottom);
+        left += x;
+        bottom += y;
+        const std::string name = path + layer.name();
+        const std::string type = layer.attribute("type").value();
+        const bool inSight = left < 1024.0f && bottom < 768.0f;
+        if ((type == "button" || type == "check_box" || type == "slider") && inSight)
+            found.push_back(name);
+        CollectControlsInSight(layer, left, bottom, name + "/", found);
+    }
+}
+
 } // namespace
 
 TEST(ContentRulesTest, BothLevelsStartOnAStageOfTheirOwn)
@@ -177,6 +199,19 @@ TEST(ContentRulesTest, EveryCloseUpClosesOnItsButtonAndItsDarkening)
         EXPECT_STREQ("button", layers.child("close_button").attribute("type").value());
         EXPECT_TRUE(layers.child("vorlenik"));
     }
+}
+
+// The interface scene stays loaded over the logos, the menu and play: a
+// control of it in sight from the start would show over every one of them.
+// Its scripts bring in what a screen shows.
+TEST(ContentRulesTest, NoControlOfTheInterfaceIsInSightUntilItsScriptBringsItIn)
+{
+    const pugi::xml_document scene = Load(kSample / "data/ui/gui_loaded.xml");
+    const pugi::xml_node layers = scene.document_element().child("layers");
+    ASSERT_TRUE(layers);
+    std::vector<std::string> found;
+    CollectControlsInSight(layers, 0.0f, 0.0f, "", found);
+    EXPECT_EQ(std::vector<std::string>(), found);
 }
 
 TEST(ContentRulesTest, EveryQuestNamesTheLayerItsHintRings)

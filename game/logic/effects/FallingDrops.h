@@ -138,7 +138,7 @@ protected:
     {
         return ZephraEngine::Color{m_color.r, m_color.g, m_color.b, 0.3f + 0.5f * r}.ToARGB();
     }
-    // The drop's speed before this spawn over the fall speed; 0 at rest.
+    // The drift over the fall speed; 0 at rest.
     float TiltOf(float speedX) const { return m_speed != 0.0f ? speedX / m_speed : 0.0f; }
 
     ZephraEngine::GUIWindow* m_window;

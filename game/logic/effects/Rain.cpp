@@ -26,8 +26,9 @@ void Rain::Spawn(FallingDrop& drop) const
     drop.y = RandomUnit() * size.y + 64.0f;
     drop.x = RandomUnit() * size.x;
     drop.colour = DropColour(RandomUnit());
-    drop.tilt = TiltOf(drop.speedX);
     drop.speedX = -m_deviation / 2.0f + m_deviation * RandomUnit() + m_shift;
+    // Leaning with its own drift, not the one before this spawn.
+    drop.tilt = TiltOf(drop.speedX);
     drop.dieHeight = RandomUnit() * m_dieAreaHeight;
 }
 

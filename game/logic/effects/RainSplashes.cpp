@@ -51,6 +51,8 @@ RainSplashes::RainSplashes(SceneTools::SceneLayer& layer, GameTools::DataKeeper&
         control.SetSize({control.GetSize().x / spriteScale.x * scale,
                          control.GetSize().y / spriteScale.y * scale});
         splash->SetScale({scale, scale});
+        // Each first splash at a place of its own, not all in the corner.
+        splash->SetPosition({RandomUnit() * size.x, RandomUnit() * size.y});
         if (AnimationControl* animation = splash->GetAnimation())
         {
             animation->loop = false;

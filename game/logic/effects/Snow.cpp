@@ -27,11 +27,25 @@ Snow::Snow(SceneTools::SceneLayer& layer, GameTools::DataKeeper& keeper)
 void Snow::Spawn(FallingDrop& drop, bool first) const
 {
     const Vector2& size = m_window->GetSize();
-    drop.y = first ? RandomUnit() * (size.y + 64.0f) : size.y + 64.0f;
+    const float top = size.y + kSpawnStrip;
+    if (first)
+        drop.y = RandomUnit() * top;
+    else
+    {
+        // The way fallen past the die height carries on from the top, so a
+        // long frame does not send every flake it ended back in one row; a
+        // random lift keeps flakes that die together from falling in step.
+        const float cycle = top - drop.dieHeight;
+        const float past = drop.dieHeight - drop.y;
+        drop.y = top + RandomUnit() * kSpawnStrip;
+        if (cycle > 0.0f && past > 0.0f)
+            drop.y -= std::fmod(past, cycle);
+    }
     drop.x = RandomUnit() * (size.x + 200.0f) - 100.0f;
     drop.colour = DropColour(RandomUnit());
-    drop.tilt = TiltOf(drop.speedX);
     drop.speedX = -m_deviation / 2.0f + m_deviation * RandomUnit() + m_shift;
+    // Leaning with its own drift, not the one before this spawn.
+    drop.tilt = TiltOf(drop.speedX);
     drop.dieHeight = RandomUnit() * m_dieAreaHeight;
 }
 

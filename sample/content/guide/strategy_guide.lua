@@ -13,7 +13,7 @@ local function place(p, path, on)
 end
 
 function update(p)
-  if p:is_button_pushed('button_guide') then
+  if p:is_button_pushed('menu_screen/button_guide') then
     p:set_var('_is_in_strategy_window', '1')
   elseif p:is_button_pushed('window_strategy/button_close') then
     p:set_var('_is_in_strategy_window', '')

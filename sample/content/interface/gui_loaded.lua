@@ -1,7 +1,27 @@
 -- The interface's own windows: the final credits open from their button
--- and close from theirs, by Esc, or when the code says they have run out;
--- Quit ends the game.
+-- and close from theirs, by Esc, or when the code says they have run out.
+-- The menu screen shows Guide and Credits beside the menu's own buttons;
+-- play shows only the menu button; the logos show neither.
 local credits_open = false
+local screen = ''
+
+local function update_screen(p)
+  local state = p:get_var('_engine_game_logic_state')
+  local wanted = ''
+  if credits_open then
+    wanted = ''
+  elseif state == 'game' or state == 'pause' then
+    wanted = 'play'
+  elseif p:get_var('_menu_shown') == '1' then
+    wanted = 'menu'
+  end
+  if wanted == screen then
+    return
+  end
+  p:play_animation_on_layer(wanted == 'menu' and 'show' or 'hide', 'menu_screen')
+  p:play_animation_on_layer(wanted == 'play' and 'show' or 'hide', 'menu_button/play')
+  screen = wanted
+end
 
 local function close_credits(p)
   credits_open = false
@@ -58,11 +78,8 @@ end
 function update(p)
   update_travel(p)
   update_congratulation(p)
-  if p:is_button_pushed('button_quit') then
-    p:set_var('_engine_game_exit', '1')
-  end
   if not credits_open then
-    if p:is_button_pushed('button_credits') then
+    if p:is_button_pushed('menu_screen/button_credits') then
       open_credits(p)
     end
   elseif p:get_var('_need_to_close_credits') == '1'
@@ -70,4 +87,5 @@ function update(p)
       or p:is_key_pressed_once('ESCAPE') then
     close_credits(p)
   end
+  update_screen(p)
 end

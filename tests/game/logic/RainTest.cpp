@@ -9,7 +9,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,8 +66,8 @@ void Respawn(FallingDrop& drop, const RainSettings& rain)
     ZephraEngine::Color colour = rain.colour;
     colour.a = 0.3f + 0.5f * ZephraEngine::RandomUnit();
     drop.colour = colour.ToARGB();
-    drop.tilt = drop.speedX / rain.speed;
     drop.speedX = -rain.deviation / 2 + rain.deviation * ZephraEngine::RandomUnit() + rain.shift;
+    drop.tilt = drop.speedX / rain.speed;
     drop.dieHeight = ZephraEngine::RandomUnit() * rain.die;
 }
 
@@ -189,11 +191,11 @@ TEST_F(RainTest, DropCountFollowsAreaAndDensity)
               SceneTestSystem::AbortMessage([&] { Rain(m_effects.Layer(), m_effects.Keeper()); }));
 }
 
-TEST_F(RainTest, NewDropsStandUprightAndTiltAfterTheirFirstRespawn)
+TEST_F(RainTest, DropsLeanWithTheirDriftFromTheStart)
 {
     Make({{"rain_shift", "100"}, {"rain_density", "1"}});
     for (const FallingDrop& drop : m_rain->GetDrops())
-        EXPECT_EQ(0.0f, drop.tilt);
+        EXPECT_FLOAT_EQ(0.2f, drop.tilt);
     // 100 / 500 units a second fall more than 164 units in 0.4 s.
     Frame(400);
     for (const FallingDrop& drop : m_rain->GetDrops())
@@ -310,6 +312,15 @@ TEST_F(RainSplashesTest, SplashesThatHavePlayedStartAgainElsewhere)
     MakeSplashes({{"splash_scale", "2"}, {"splash_speed", "12"}});
     // 200 x 100 / 10000 x (10 / 2).
     ASSERT_EQ(10u, m_splashes->GetSplashes().size());
+    // The first splashes already lie apart over the layer, not in its corner.
+    std::set<std::pair<float, float>> places;
+    for (const auto& each : m_splashes->GetSplashes())
+    {
+        const ZephraEngine::Vector2 place = each->GetPosition();
+        EXPECT_TRUE(place.x >= 0.0f && place.x <= 200.0f && place.y >= 0.0f && place.y <= 100.0f);
+        places.emplace(place.x, place.y);
+    }
+    EXPECT_EQ(10u, places.size());
     GameTools::Sprite2D& splash = *m_splashes->GetSplashes()[3];
     EXPECT_EQ(&m_effects.Window(), splash.GetControl()->GetParent());
     EXPECT_EQ(64.0f, splash.GetControl()->GetSize().x);

@@ -39,17 +39,21 @@ struct SnowSettings
 };
 
 // The spawn rule, written out again: the first spawn scatters, later ones
-// start at the top.
+// start in the strip above the top, less the way fallen past the die height.
 void Respawn(FallingDrop& drop, const SnowSettings& snow, bool first)
 {
+    const float top = snow.height + 64.0f;
     if (first)
-        drop.y = ZephraEngine::RandomUnit() * (snow.height + 64.0f);
+        drop.y = ZephraEngine::RandomUnit() * top;
     else
-        drop.y = snow.height + 64.0f;
+    {
+        const float past = drop.dieHeight - drop.y;
+        drop.y = top + ZephraEngine::RandomUnit() * 64.0f - std::fmod(past, top - drop.dieHeight);
+    }
     drop.x = ZephraEngine::RandomUnit() * (snow.width + 200.0f) - 100.0f;
     drop.colour = ZephraEngine::Color{1, 1, 1, 0.3f + 0.5f * ZephraEngine::RandomUnit()}.ToARGB();
-    drop.tilt = drop.speedX / snow.speed;
     drop.speedX = -snow.deviation / 2 + snow.deviation * ZephraEngine::RandomUnit();
+    drop.tilt = drop.speedX / snow.speed;
     drop.dieHeight = ZephraEngine::RandomUnit() * snow.die;
 }
 
@@ -133,6 +137,40 @@ TEST_F(SnowTest, FlakesScatterFirstThenStartAtTheTopAndSway)
         }
     }
     ASSERT_TRUE(respawned);
+}
+
+// The menu's snow after ten seconds of frames, some of them long (a load
+// holding up the game): the flakes still cover the layer instead of falling
+// in rows, whatever the die area.
+TEST_F(SnowTest, FlakesStaySpreadOverTheLayer)
+{
+    for (const char* die : {"0", "40"})
+    {
+        SCOPED_TRACE(die);
+        Make({{"snow_die_area_height", die}, {"snow_density", "2"}, {"snow_deviation", "20"}},
+             "0 0", "1024 768", 9);
+        const std::uint32_t frames[] = {16, 16, 700, 16, 16, 16, 1500, 16, 250, 16};
+        for (int second = 0; second < 10; ++second)
+            for (int frame = 0; frame < 60; ++frame)
+                Frame(frame < 10 ? frames[frame] : 16);
+        const std::vector<FallingDrop>& drops = m_snow->GetDrops();
+        ASSERT_LT(100u, drops.size());
+        // 64-unit strips of the layer; an even spread puts 1/12 in each.
+        std::vector<std::size_t> strips(12, 0);
+        std::size_t inside = 0;
+        for (const FallingDrop& drop : drops)
+            if (drop.y >= 0.0f && drop.y < 768.0f)
+            {
+                ++strips[std::size_t(drop.y / 64.0f)];
+                ++inside;
+            }
+        EXPECT_LT(drops.size() / 2, inside);
+        for (std::size_t strip = 0; strip < strips.size(); ++strip)
+        {
+            EXPECT_GT(inside / 5, strips[strip]) << "strip " << strip;
+            EXPECT_LT(inside / 40, strips[strip]) << "strip " << strip;
+        }
+    }
 }
 
 TEST_F(SnowTest, FlakesScaleAndHideWithTheirAncestors)

@@ -81,21 +81,25 @@ PlaythroughDriver::PlaythroughDriver(const Options& options)
     m_trace = trace != nullptr && std::string(trace) == "1";
     if (options.headless)
     {
-        m_desktop.width = 1920;
-        m_desktop.height = 1080;
-        m_desktop.workArea = RECT{0, 0, 1920, 1040};
+        const auto desktopWidth = static_cast<int>(options.desktopWidth);
+        const auto desktopHeight = static_cast<int>(options.desktopHeight);
+        m_desktop.width = desktopWidth;
+        m_desktop.height = desktopHeight;
+        m_desktop.workArea = RECT{0, 0, desktopWidth, desktopHeight - 40};
         compat::SetDisplayDescription(&m_desktop);
-        m_adapter.desktop = {1920, 1080, 60, D3DFMT_X8R8G8B8};
+        m_adapter.desktop = {options.desktopWidth, options.desktopHeight, 60, D3DFMT_X8R8G8B8};
         // A real adapter lists its desktop's mode too: a player who chose
         // full screen starts at it.
         m_adapter.modes = {{options.width, options.height, 60, D3DFMT_X8R8G8B8},
                            {1024, 768, 60, D3DFMT_X8R8G8B8},
-                           {1920, 1080, 60, D3DFMT_X8R8G8B8}};
+                           {options.desktopWidth, options.desktopHeight, 60, D3DFMT_X8R8G8B8}};
         compat::SetD3D8DisplayDescription(&m_adapter);
         UseHeadlessVideo();
     }
-    // A windowed start at the chosen size, as a player's settings file.
-    m_folder.WriteFile(kSettingsFile, "v_fullscreen 0\nv_widescreen 0\nv_mode " +
+    // A start at the chosen size, as a player's settings file.
+    m_folder.WriteFile(kSettingsFile, std::string("v_fullscreen ") +
+                                          (options.fullScreen ? "1" : "0") + "\nv_widescreen " +
+                                          (options.wideScreen ? "1" : "0") + "\nv_mode " +
                                           std::to_string(options.width) + "x" +
                                           std::to_string(options.height) + "x32\n");
     // The program's own makers, as its main installs them.
@@ -433,9 +437,10 @@ Picture PlaythroughDriver::Screenshot()
     const std::vector<std::uint8_t>& pixels = buffer.bgra;
     // Half size, each pixel the mean of four: goldens stay small, and a
     // one-pixel shift of an edge moves only half a shade.
+    const std::uint32_t scale = m_options.halfScreenshots ? 2 : 1;
     Picture picture;
-    picture.width = width / 2;
-    picture.height = buffer.height / 2;
+    picture.width = width / scale;
+    picture.height = buffer.height / scale;
     picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
     for (std::uint32_t y = 0; y < picture.height; ++y)
     {
@@ -447,10 +452,12 @@ Picture PlaythroughDriver::Screenshot()
                 // Blue, green, red in the buffer; red, green, blue out.
                 const std::size_t from = 2 - channel;
                 unsigned sum = 0;
-                for (std::uint32_t dy = 0; dy < 2; ++dy)
-                    for (std::uint32_t dx = 0; dx < 2; ++dx)
-                        sum += pixels[(std::size_t(2 * y + dy) * width + 2 * x + dx) * 4 + from];
-                to[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+                for (std::uint32_t dy = 0; dy < scale; ++dy)
+                    for (std::uint32_t dx = 0; dx < scale; ++dx)
+                        sum += pixels[(std::size_t(scale * y + dy) * width + scale * x + dx) * 4 +
+                                      from];
+                to[channel] =
+                    static_cast<std::uint8_t>((sum + scale * scale / 2) / (scale * scale));
             }
             to[3] = 255;
         }

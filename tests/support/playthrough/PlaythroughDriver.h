@@ -54,6 +54,14 @@ public:
         // Off for a human at the controls: real time and a real window.
         bool fakeClock = true;
         bool headless = true;
+        // The headless desktop, and the settings' full screen and wide
+        // screen; full screen takes the desktop's mode.
+        std::uint32_t desktopWidth = 1920;
+        std::uint32_t desktopHeight = 1080;
+        bool fullScreen = false;
+        bool wideScreen = false;
+        // Screenshots at half the back buffer's size (the goldens') or whole.
+        bool halfScreenshots = true;
     };
 
     explicit PlaythroughDriver(const Options& options);
@@ -96,8 +104,8 @@ public:
     void QueueText(const std::string& utf8);
     // Wheel steps, away from the player when positive.
     void QueueWheel(int steps);
-    // The frame drawn again and read back at half the back buffer's size:
-    // RGBA rows from the top.
+    // The frame drawn again and read back at half the back buffer's size
+    // (or whole, as the options say): RGBA rows from the top.
     Picture Screenshot();
 
     // Runs every step; a failing step throws PlayScriptError naming its line.
