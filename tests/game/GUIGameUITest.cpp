@@ -162,27 +162,27 @@ TEST_F(GUIGameUITest, TheDifficultyHandOverAppliesOnceAndEmptiesItsVariable)
 }
 
 // The sample interface over the menu: its buttons show in the lower right,
-// Credits runs the final credits over their music until Close, Quit ends the
-// game.
+// Credits runs the final credits over their music until Close; the menu's
+// Quit ends the game.
 TEST_F(GUIGameUITest, TheSampleInterfaceRunsTheCreditsAndQuits)
 {
     std::ofstream(OwnInstall() / "data/ui/skip_menus.txt") << "x";
     Start();
     Frames(2);
     const std::vector<BYTE> pixels = Screen();
-    // The Quit button's fill (BGRA), near its left edge halfway up, where
+    // The Credits button's fill (BGRA), near its left edge halfway up, where
     // the face's shading passes its own colour.
-    const BYTE* quit = &pixels[(std::size_t(768 - 34) * 1024 + 880) * 4];
-    EXPECT_NEAR(30, quit[0], 12);
-    EXPECT_NEAR(30, quit[1], 12);
-    EXPECT_NEAR(110, quit[2], 12);
+    const BYTE* face = &pixels[(std::size_t(768 - 34) * 1024 + 880) * 4];
+    EXPECT_NEAR(30, face[0], 12);
+    EXPECT_NEAR(30, face[1], 12);
+    EXPECT_NEAR(110, face[2], 12);
     // Under the mouse it shows the lighter look of its net.
     TestSupport::PushMotion(WindowId(), 880, 768 - 34, 0, 0);
     Frames(2);
     const int lit = Screen()[(std::size_t(768 - 34) * 1024 + 880) * 4 + 2];
-    EXPECT_LT(quit[2] + 20, lit);
+    EXPECT_LT(face[2] + 20, lit);
 
-    Click(716 + 70, 12 + 22);
+    Click(872 + 70, 12 + 22);
     EXPECT_TRUE(UI().IsFinalCredits());
     Frames(2);
     ASSERT_NE(nullptr, m_game->GetCreditsHandler()->GetBuilder());
@@ -203,7 +203,7 @@ TEST_F(GUIGameUITest, TheSampleInterfaceRunsTheCreditsAndQuits)
               m_game->GetSoundsHandler()->GetMusicBox()->GetCurrent()->GetName());
 
     EXPECT_TRUE(ZephraEngine::Config::instance->GetBool("exit"));
-    Click(872 + 70, 12 + 22);
+    Click(387 + 125, 260 + 30);
     EXPECT_EQ("1", Variables().GetVar("_engine_game_exit"));
     Frames(1);
     EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));

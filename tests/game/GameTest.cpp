@@ -159,9 +159,9 @@ TEST_F(GameTest, PictureLogoFillsTheScreenUpright)
     // edge at the top, its green bottom edge at the bottom, nothing black
     // below, and its gold sides at both screen edges.
     const Case cases[] = {
-        {"top edge", 512, 2, 210, 70, 60},        {"field above the band", 512, 200, 20, 30, 80},
-        {"middle band", 512, 384, 230, 230, 230}, {"field below the band", 512, 600, 20, 30, 80},
-        {"bottom edge", 512, 765, 70, 190, 90},   {"left side", 10, 300, 200, 170, 90},
+        {"top edge", 512, 2, 210, 70, 60},       {"field above the plate", 512, 200, 20, 30, 80},
+        {"name plate", 200, 384, 230, 230, 230}, {"field below the plate", 512, 600, 20, 30, 80},
+        {"bottom edge", 512, 765, 70, 190, 90},  {"left side", 10, 300, 200, 170, 90},
         {"right side", 1013, 300, 200, 170, 90},
     };
     for (const Case& test : cases)

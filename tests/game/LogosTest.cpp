@@ -44,13 +44,14 @@ TEST_F(LogosTest, BlackAtFirstThenThePictureAfterHalfASecond)
 {
     Start();
     Frames(1, 10);
+    // The name plate's left end, clear of the maker's name.
     const auto centre = [](const std::vector<BYTE>& pixels)
-    { return &pixels[(std::size_t(384) * 1024 + 512) * 4]; };
+    { return &pixels[(std::size_t(384) * 1024 + 200) * 4]; };
     std::vector<BYTE> pixels = Screen();
     EXPECT_LE(centre(pixels)[0] + centre(pixels)[1] + centre(pixels)[2], 15);
     Frames(5, 100);
     ASSERT_EQ(State::Show, Handler().GetState());
-    // The light band across the middle of the sample picture.
+    // The light name plate across the middle of the sample picture.
     pixels = Screen();
     EXPECT_NEAR(230, centre(pixels)[2], 12);
     EXPECT_NEAR(230, centre(pixels)[1], 12);

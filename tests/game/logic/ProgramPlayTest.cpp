@@ -161,8 +161,9 @@ TEST_F(ProgramPlayTest, TheHarboursDoorTravelsAndTheNextStartStandsThere)
     EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetActive());
     EXPECT_TRUE(StandsAt("lighthouse"));
 
-    // The interface's Quit button ends the game after its frame.
-    Click(872.0f + 70.0f, 12.0f + 22.0f);
+    // In play the interface shows only its Menu button: the game ends as
+    // a quit asks the exit screen to, after its frame.
+    m_game->GetVariables().SetVar("_engine_game_exit", "1");
     Frames(1);
     EXPECT_FALSE(ZephraEngine::Config::instance->GetBool("exit"));
     Restart();
