@@ -34,6 +34,7 @@
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 #include "compat/win32/Unicode.h"
 #include "engine/resources/ShaderManager.h"
@@ -418,5 +419,5 @@ int main(int argc, char** argv)
     within = PrintRatio(reporter, "entering the yard / its pictures' decode", "EnterYard",
                         {"YardPictures"}, 10.0) &&
              within;
-    return within ? 0 : 1;
+    return BenchSupport::LimitsStatus(within);
 }
