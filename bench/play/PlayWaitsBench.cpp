@@ -471,9 +471,10 @@ double StatusMiB(const char* name)
         Fail("--memory takes bare, menu or yard");
     const struct mallinfo2 heap = mallinfo2();
     std::printf("%.*s: resident %.1f MiB, anonymous %.1f MiB, heap in use %.1f MiB, "
-                "textures %.1f MiB\n",
+                "heap free %.1f MiB, textures %.1f MiB\n",
                 static_cast<int>(at.size()), at.data(), StatusMiB("VmRSS"), StatusMiB("RssAnon"),
-                static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0, textures);
+                static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
+                static_cast<double>(heap.fordblks) / 1048576.0, textures);
     std::fflush(stdout);
     std::_Exit(0);
 }
