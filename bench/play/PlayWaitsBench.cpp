@@ -14,10 +14,16 @@
 // start are not timed. The ratios are of the best CPU times (run with
 // LP_NUM_THREADS=0, so the software rasteriser draws on the same thread),
 // with the wall-clock ratio beside each.
+//
+// With --memory=bare|menu|yard instead it runs the bare window, or the game
+// to the menu or into the yard, draws kSteadyFrames more frames, prints the
+// process's memory beside the textures' size on the device, and ends without
+// teardown, so what a heap profiler lists as leaked is what that state holds.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -26,11 +32,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <png.h>
 #include <vorbis/vorbisfile.h>
 
@@ -59,6 +67,7 @@ namespace
 {
 
 constexpr int kMenuFrames = 10;
+constexpr int kSteadyFrames = 60;
 
 std::string ReadBytes(const std::filesystem::path& path)
 {
@@ -298,6 +307,23 @@ void StartUpPictures(benchmark::State& state)
             break;
 }
 
+// An SDL window with an OpenGL context that has drawn frames; null without
+// a context.
+SDL_GLContext OpenBareWindow(SDL_Window*& window, int frames)
+{
+    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                              SDL_WINDOW_OPENGL);
+    SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+    if (context != nullptr)
+        for (int i = 0; i < frames; ++i)
+        {
+            glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            SDL_GL_SwapWindow(window);
+        }
+    return context;
+}
+
 void BareWindow(benchmark::State& state)
 {
     for (auto _ : state)
@@ -307,19 +333,10 @@ void BareWindow(benchmark::State& state)
             state.SkipWithError(SDL_GetError());
             break;
         }
-        SDL_Window* window = SDL_CreateWindow(
-            "bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768, SDL_WINDOW_OPENGL);
-        SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        SDL_Window* window = nullptr;
+        SDL_GLContext context = OpenBareWindow(window, kMenuFrames);
         if (context != nullptr)
-        {
-            for (int i = 0; i < kMenuFrames; ++i)
-            {
-                glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-                SDL_GL_SwapWindow(window);
-            }
             SDL_GL_DeleteContext(context);
-        }
         if (window != nullptr)
             SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -407,8 +424,68 @@ bool PrintRatio(const BenchSupport::RatioReporter& reporter, const char* text, c
     return limit <= 0.0 || ratio <= limit;
 }
 
+namespace
+{
+
+// A "<name>: <n> kB" line of /proc/self/status in MiB; 0 when missing.
+double StatusMiB(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name) && line.size() > std::strlen(name) &&
+            line[std::strlen(name)] == ':')
+            return std::strtod(line.c_str() + std::strlen(name) + 1, nullptr) / 1024.0;
+    return 0.0;
+}
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "%s\n", what);
+    std::_Exit(1);
+}
+
+[[noreturn]] void MeasureMemory(std::string_view at)
+{
+    double textures = 0.0;
+    if (at == "bare")
+    {
+        SDL_Window* window = nullptr;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 ||
+            OpenBareWindow(window, kMenuFrames + kSteadyFrames) == nullptr)
+            Fail("no OpenGL window");
+    }
+    else if (at == "menu" || at == "yard")
+    {
+        // Never deleted: the state stays whole until the end.
+        TheGame::Game* game = StartGame().release();
+        if (!AtMenu(*game))
+            Fail("the game did not start at the menu with a player");
+        if (at == "yard" && !EnterYard(*game))
+            Fail("the yard did not load");
+        for (int i = 0; i < kSteadyFrames; ++i)
+            game->Tick();
+        textures = ZephraEngine::ShaderManager::instance->GetTextureManager().GetUsedVideoMemory() /
+                   1048576.0;
+    }
+    else
+        Fail("--memory takes bare, menu or yard");
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("%.*s: resident %.1f MiB, anonymous %.1f MiB, heap in use %.1f MiB, "
+                "heap free %.1f MiB, textures %.1f MiB\n",
+                static_cast<int>(at.size()), at.data(), StatusMiB("VmRSS"), StatusMiB("RssAnon"),
+                static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0,
+                static_cast<double>(heap.fordblks) / 1048576.0, textures);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    constexpr std::string_view kMemory = "--memory=";
+    if (argc > 1 && std::string_view(argv[1]).starts_with(kMemory))
+        MeasureMemory(std::string_view(argv[1]).substr(kMemory.size()));
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;

@@ -71,9 +71,35 @@ void SoundBuffer::Load(SoundBuffer* source)
         m_loop = false;
         m_streamState = STREAM_STOPPED;
     }
+    if (!m_streaming)
+    {
+        DropReader();
+    }
 }
 
 void SoundBuffer::OpenReader()
+{
+    if (m_reader)
+    {
+        return;
+    }
+    ReopenReader();
+    m_dataSize = m_reader->GetDataSize();
+    m_sampleRate = m_reader->GetSampleRate();
+    m_bitsPerSample = m_reader->GetBitsPerSample();
+    m_channels = m_reader->GetChannels();
+    m_bytesPerSecond = static_cast<float>(m_channels * m_bitsPerSample * m_sampleRate / 8);
+    m_streaming = m_dataSize > kRingBytes;
+    m_length = m_bytesPerSecond > 0.0f ? static_cast<float>(m_dataSize) / m_bytesPerSecond : 0.0f;
+}
+
+void SoundBuffer::DropReader()
+{
+    delete m_reader;
+    m_reader = nullptr;
+}
+
+void SoundBuffer::ReopenReader()
 {
     if (m_reader)
     {
@@ -107,14 +133,6 @@ void SoundBuffer::OpenReader()
         LogError(error.GetMessageText());
         m_reader = CreateReader(ReaderType::Empty);
     }
-
-    m_dataSize = m_reader->GetDataSize();
-    m_sampleRate = m_reader->GetSampleRate();
-    m_bitsPerSample = m_reader->GetBitsPerSample();
-    m_channels = m_reader->GetChannels();
-    m_bytesPerSecond = static_cast<float>(m_channels * m_bitsPerSample * m_sampleRate / 8);
-    m_streaming = m_dataSize > kRingBytes;
-    m_length = m_bytesPerSecond > 0.0f ? static_cast<float>(m_dataSize) / m_bytesPerSecond : 0.0f;
 }
 
 void SoundBuffer::ReadDecodeBuffer(std::uint32_t bytes, std::uint32_t& bytesRead, bool& endReached)
@@ -139,7 +157,7 @@ void SoundBuffer::ReadDecodeBuffer(std::uint32_t bytes, std::uint32_t& bytesRead
 
 bool SoundBuffer::ReadChunk(std::uint32_t bytes, std::uint32_t index)
 {
-    if (!m_reader || bytes > kRingBytes)
+    if (!m_reader || bytes > kChunkBytes)
     {
         return false;
     }

@@ -51,11 +51,13 @@ public:
     // Seconds queued ahead of the position.
     virtual float GetQueueOffset() = 0;
 
-    // Chooses the reader by the file's extension; an unknown type or an
-    // unreadable file gets the empty reader, with the error logged.
+    // Chooses the reader by the file's extension and takes the data's size
+    // and format from it; an unknown type or an unreadable file gets the
+    // empty reader, with the error logged.
     void OpenReader();
-    // Reads bytes into the decode buffer, pads with silence and fills chunk
-    // index. A stream that loops rewinds until the chunk is full.
+    // Reads bytes (at most one chunk) into the decode buffer, pads with
+    // silence and fills chunk index. A stream that loops rewinds until the
+    // chunk is full.
     bool ReadChunk(std::uint32_t bytes, std::uint32_t index);
     // Moves to the pending position, if any; false when that fails.
     bool ApplyPendingPosition();
@@ -94,6 +96,12 @@ protected:
     virtual SoundFileReader* CreateReader(ReaderType type) = 0;
     // Puts the play cursor of a buffer that does not stream at byteOffset.
     virtual void MovePlayCursor(std::uint32_t byteOffset) = 0;
+
+    // A buffer that does not stream holds all its data on the device once
+    // filled, so its reader (with the whole file read into memory) goes until
+    // the next fill reopens it; the data's size and format stay as first read.
+    void DropReader();
+    void ReopenReader();
 
     // Reads up to bytes into the decode buffer (a looping stream rewinds until
     // full) and pads the rest with silence.

@@ -8,6 +8,8 @@
 namespace ZephraEngine
 {
 
+static_assert(SoundBufferManager::kDecodeBufferBytes >= SoundBuffer::kChunkBytes);
+
 SoundBufferManager::SoundBufferManager()
     : m_decodeBuffer(std::make_unique<std::uint8_t[]>(kDecodeBufferBytes))
 {

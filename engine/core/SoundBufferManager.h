@@ -17,8 +17,9 @@ class SoundBuffer;
 class SoundBufferManager
 {
 public:
-    // 48 chunks of 49,152 bytes: the ring of a streaming buffer.
-    static constexpr std::uint32_t kDecodeBufferBytes = 0x240000;
+    // One chunk: every fill, a whole buffer's too, goes through it a chunk
+    // at a time.
+    static constexpr std::uint32_t kDecodeBufferBytes = 0xC000;
 
     SoundBufferManager();
     virtual ~SoundBufferManager();

@@ -171,12 +171,19 @@ void SoundBuffer_DS8::CreateSecondaryBuffer()
 
     if (!m_streaming)
     {
+        ReopenReader();
         m_reader->Open();
-        if (m_dataSize == 0 || !ReadChunk(m_dataSize, 0))
+        bool filled = m_dataSize != 0;
+        for (std::uint32_t offset = 0; filled && offset < m_dataSize; offset += kChunkBytes)
+        {
+            filled = ReadChunk(std::min(kChunkBytes, m_dataSize - offset), offset / kChunkBytes);
+        }
+        if (!filled)
         {
             LogError(L"'" + NarrowToWide(m_fileName) + L"' sound file - incorrect format");
         }
         m_reader->Close();
+        DropReader();
     }
     SetVolume();
 }

@@ -177,6 +177,42 @@ TEST_F(SoundDS8Test, DeviceBufferLivesFromLoadOnlyWithPreload)
     EXPECT_NE(nullptr, BufferOf(loaded)->GetSecondaryBuffer());
 }
 
+// Data over one chunk with a partial last chunk: a whole buffer is filled
+// through the one-chunk decode buffer, and once filled holds no reader (with
+// the file read into memory) beside its data; a later fill reads the file again.
+TEST_F(SoundDS8Test, WholeBuffersAreFilledChunkByChunkAndHoldNoFile)
+{
+    std::vector<std::int16_t> samples;
+    for (std::uint32_t i = 0; i < 3 * SoundBuffer::kChunkBytes / 4 + 7; ++i)
+    {
+        samples.push_back(static_cast<std::int16_t>(i * 7919));
+    }
+    const std::string pcm = Int16Bytes(samples);
+    ASSERT_GT(pcm.size(), SoundBuffer::kChunkBytes);
+    m_dir.WriteFile("long.wav", MakePcmWav({1, 1, kMixRate, 16}, pcm));
+    m_dir.WriteFile("lazy.wav", MakePcmWav({1, 1, kMixRate, 16}, pcm));
+    Sound* loaded = m_manager->CreateSound("long.wav", true, false);
+    Sound* clone = m_manager->CreateSound("long.wav", true, false);
+    Sound* lazy = m_manager->CreateSound("lazy.wav", false, false);
+    for (Sound* sound : {loaded, clone, lazy})
+    {
+        EXPECT_EQ(nullptr, sound->GetBuffer()->GetReader());
+    }
+    ASSERT_EQ(pcm.size(), DeviceState(loaded).bytes);
+    EXPECT_EQ(0, std::memcmp(pcm.data(), DeviceState(loaded).data, pcm.size()));
+
+    for (int play = 0; play < 2; ++play)
+    {
+        SCOPED_TRACE(play);
+        m_manager->Play(lazy, true);
+        ASSERT_EQ(pcm.size(), DeviceState(lazy).bytes);
+        EXPECT_EQ(0, std::memcmp(pcm.data(), DeviceState(lazy).data, pcm.size()));
+        EXPECT_EQ(nullptr, lazy->GetBuffer()->GetReader());
+        lazy->Stop();
+    }
+    EXPECT_FALSE(m_log.Contains(L"incorrect format"));
+}
+
 TEST_F(SoundDS8Test, ClonesShareTheDecodedData)
 {
     Sound* first = m_manager->CreateSound("ramp.wav", true, false);
