@@ -362,6 +362,45 @@ TEST_F(Direct3DDevice8Pixels, PointAndMipFilteringPickTheRightTexels)
     single->Release();
 }
 
+TEST_F(Direct3DDevice8Pixels, LevelsNeverWrittenDrawAsZeros)
+{
+    Clear(0xFFFFFFFF);
+    PointFilter();
+    m_device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+    // Only level 0 of the chain is written; drawn at 16 x 16 it shows level 2.
+    IDirect3DTexture8* chain =
+        m_test.MakeTexture(64, 64, D3DFMT_A8R8G8B8, {Solid(64 * 64, 0xFFFF0000)}, 0);
+    // Nothing written, and written only after a draw has used it.
+    IDirect3DTexture8* empty = m_test.MakeTexture(4, 4, D3DFMT_DXT1, {});
+    IDirect3DTexture8* late = m_test.MakeTexture(4, 4, D3DFMT_A8R8G8B8, {});
+    ASSERT_NE(nullptr, chain);
+    ASSERT_NE(nullptr, empty);
+    ASSERT_NE(nullptr, late);
+    m_device->SetTexture(0, chain);
+    m_test.DrawQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    m_test.DrawQuad(16, 0, 80, 64, 0xFFFFFFFF);
+    m_device->SetTexture(0, empty);
+    m_test.DrawQuad(0, 16, 4, 20, 0xFFFFFFFF);
+    m_device->SetTexture(0, late);
+    m_test.DrawQuad(8, 16, 12, 20, 0xFFFFFFFF);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, late->LockRect(0, &locked, nullptr, 0));
+    const auto green = Solid(16, 0xFF00FF00);
+    std::copy(green.begin(), green.end(), static_cast<std::uint8_t*>(locked.pBits));
+    late->UnlockRect(0);
+    m_test.DrawQuad(12, 16, 16, 20, 0xFFFFFFFF);
+    m_test.ReadBack();
+
+    ExpectRgb(m_test.At(5, 5), 0, 0, 0);
+    ExpectRgb(m_test.At(20, 5), 255, 0, 0);
+    ExpectRgb(m_test.At(2, 18), 0, 0, 0);
+    ExpectRgb(m_test.At(9, 18), 0, 0, 0);
+    ExpectRgb(m_test.At(13, 18), 0, 255, 0);
+    chain->Release();
+    empty->Release();
+    late->Release();
+}
+
 TEST_F(Direct3DDevice8Pixels, AnisotropyOnlyActsWithAnAnisotropicFilter)
 {
     std::vector<std::uint8_t> pattern;
