@@ -391,14 +391,21 @@ TEST_F(Direct3DDevice8Pixels, LevelsNeverWrittenDrawAsZeros)
     m_test.DrawQuad(12, 16, 16, 20, 0xFFFFFFFF);
     m_test.ReadBack();
 
-    ExpectRgb(m_test.At(5, 5), 0, 0, 0);
-    ExpectRgb(m_test.At(20, 5), 255, 0, 0);
-    ExpectRgb(m_test.At(2, 18), 0, 0, 0);
-    ExpectRgb(m_test.At(9, 18), 0, 0, 0);
-    ExpectRgb(m_test.At(13, 18), 0, 255, 0);
-    chain->Release();
-    empty->Release();
-    late->Release();
+    struct Expected
+    {
+        UINT x, y;
+        int r, g;
+    };
+    // Unwritten level 2, level 0, the empty DXT1, late before and after its write.
+    for (const Expected& pixel :
+         {Expected{5, 5, 0, 0}, Expected{20, 5, 255, 0}, Expected{2, 18, 0, 0},
+          Expected{9, 18, 0, 0}, Expected{13, 18, 0, 255}})
+    {
+        SCOPED_TRACE(testing::Message() << pixel.x << "," << pixel.y);
+        ExpectRgb(m_test.At(pixel.x, pixel.y), pixel.r, pixel.g, 0);
+    }
+    for (IDirect3DTexture8* texture : {chain, empty, late})
+        texture->Release();
 }
 
 TEST_F(Direct3DDevice8Pixels, AnisotropyOnlyActsWithAnAnisotropicFilter)
