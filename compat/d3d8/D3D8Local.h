@@ -14,8 +14,8 @@
 
 #include "compat/d3d8/D3D8.h"
 #include "compat/d3d8/D3D8Control.h"
-#include "compat/win32/Win32Window.h"
 #include "compat/win32/Counted.h"
+#include "compat/win32/Win32Window.h"
 
 namespace compat
 {
@@ -93,8 +93,11 @@ class Direct3DTexture8 final : public compat::Counted<IDirect3DTexture8>
 public:
     Direct3DTexture8(Direct3DDevice8* device, UINT width, UINT height, UINT levels,
                      D3DFORMAT format);
-    // Makes the OpenGL texture with every level zero-filled; false on failure.
+    // Makes the OpenGL texture's levels; false on failure. Levels not written
+    // by then read as zeros from the first draw on (FillUnwritten).
     bool Allocate();
+    // Zeros into the levels that no unlock has written; once, before a draw.
+    void FillUnwritten();
     // The device went away first: the levels come back from OpenGL while its
     // context still lives, so later locks see them.
     void Orphan();
@@ -149,6 +152,7 @@ private:
     // Levels whose device bytes came from an unlock rather than the zero fill.
     std::vector<bool> m_written;
     bool m_keepCopies = false;
+    bool m_zeroFillPending = false;
     Sampler m_sampler;
 
     friend class Direct3DDevice8;

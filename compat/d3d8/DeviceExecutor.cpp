@@ -450,6 +450,14 @@ void Direct3DDevice8::ApplyMaterial()
 
 void Direct3DDevice8::ApplyStages()
 {
+    // Filling binds on unit 0, so it comes before any unit is set up.
+    for (DWORD stage = 0; stage < m_caps.MaxSimultaneousTextures; ++stage)
+    {
+        if (m_textures[stage] != nullptr)
+        {
+            m_textures[stage]->FillUnwritten();
+        }
+    }
     bool stopped = false;
     for (DWORD stage = 0; stage < m_caps.MaxSimultaneousTextures; ++stage)
     {

@@ -1,6 +1,6 @@
 // Managed textures: LockRect hands out a CPU copy of the level, UnlockRect
-// sends it to OpenGL. All levels exist from creation on, zero-filled, so a
-// texture is always complete and draws deterministically. OpenGL holds the
+// sends it to OpenGL. All levels exist from creation on and draw as zeros
+// until written, so a texture is always complete and draws deterministically. OpenGL holds the
 // levels as well, so an uncompressed texture drops its copy after the upload
 // and reads the level back if it is locked again (compressed ones keep theirs:
 // a driver may store them decompressed).
@@ -145,8 +145,8 @@ bool Direct3DTexture8::Allocate()
     while (glGetError() != GL_NO_ERROR)
     {
     }
-    // One zero-filled buffer of the largest level serves every level.
-    const std::vector<BYTE> zeros(m_levels.empty() ? 0 : LevelBytes(0), 0);
+    // Storage only: nearly every level is written before the first draw, so
+    // the zeros go in at the first draw, and only where nothing was written.
     for (UINT level = 0; level < m_levels.size(); ++level)
     {
         if (Compressed())
@@ -154,18 +154,56 @@ bool Direct3DTexture8::Allocate()
             gl.CompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), InternalFormat(),
                                     static_cast<GLsizei>(LevelWidth(level)),
                                     static_cast<GLsizei>(LevelHeight(level)), 0,
-                                    static_cast<GLsizei>(LevelBytes(level)), zeros.data());
+                                    static_cast<GLsizei>(LevelBytes(level)), nullptr);
         }
         else
         {
             glTexImage2D(
                 GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(InternalFormat()),
                 static_cast<GLsizei>(LevelWidth(level)), static_cast<GLsizei>(LevelHeight(level)),
-                0, GL_BGRA, GL_UNSIGNED_BYTE, zeros.data());
+                0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    }
+    m_zeroFillPending = !m_levels.empty();
+    m_device->TextureBindingChanged();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void Direct3DTexture8::FillUnwritten()
+{
+    if (!m_zeroFillPending || m_device == nullptr)
+    {
+        return;
+    }
+    m_zeroFillPending = false;
+    DriverAllocations driver;
+    m_device->Activate();
+    const GLFunctions& gl = m_device->GL();
+    gl.ActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_name);
+    std::vector<BYTE> zeros;
+    for (UINT level = 0; level < m_levels.size(); ++level)
+    {
+        if (m_written[level])
+        {
+            continue;
+        }
+        zeros.assign(LevelBytes(level), 0);
+        const auto width = static_cast<GLsizei>(LevelWidth(level));
+        const auto height = static_cast<GLsizei>(LevelHeight(level));
+        if (Compressed())
+        {
+            gl.CompressedTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width,
+                                       height, InternalFormat(), static_cast<GLsizei>(zeros.size()),
+                                       zeros.data());
+        }
+        else
+        {
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width, height, GL_BGRA,
+                            GL_UNSIGNED_BYTE, zeros.data());
         }
     }
     m_device->TextureBindingChanged();
-    return glGetError() == GL_NO_ERROR;
 }
 
 void Direct3DTexture8::Orphan()

@@ -70,11 +70,6 @@ GUIFont::GUIFont(const ShaderDescriptor& description, bool /*multiFrame*/, Camer
                  const std::string& path)
     : m_camera(camera), m_description(std::make_unique<ShaderDescriptor>(description))
 {
-    // The shader manager takes no multi-frame setting: the page count comes
-    // from the description alone.
-    if (ShaderManager::instance != nullptr)
-        m_shader =
-            ShaderManager::instance->CreateShader(description, ShaderManager::kShared, true, false);
     const std::uint32_t pageCount = PageCountOf(description);
 
     const std::wstring widePath = NarrowToWide(path);
@@ -131,6 +126,13 @@ Model* GUIFont::CreatePageModel(std::uint32_t quadCount, std::uint32_t page)
 {
     if (ModelManager::instance == nullptr)
         return nullptr;
+    // The font's pictures load with its first text, not with the font: a
+    // screen reads only the few fonts it writes with. The shader then holds
+    // them for the font's life. The shader manager takes no multi-frame
+    // setting: the page count comes from the description alone.
+    if (m_shader == nullptr && ShaderManager::instance != nullptr)
+        m_shader = ShaderManager::instance->CreateShader(*m_description, ShaderManager::kShared,
+                                                         true, false);
     // Unpooled shader: the manager's frame clock must not turn the page.
     Model* model = ModelManager::instance->CreateModel(
         kPageModelFlags, 4 * quadCount, 6 * quadCount, m_description.get(), m_camera, false, true);

@@ -75,6 +75,32 @@ void WritePixels(const Image& level, const Image* alpha, std::uint8_t* out, std:
         }
         const std::uint8_t* alphaIn = alpha != nullptr ? alpha->GetRow(row) : nullptr;
         std::uint8_t* pixel = out;
+        const std::size_t count = rowBytes / 4;
+        // The common pictures (RGBA and RGB without an alpha picture) take a
+        // loop without per-pixel tests, which the compiler vectorises.
+        if (alphaIn == nullptr && step == 4)
+        {
+            for (std::size_t x = 0; x < count; ++x, in += 4, pixel += 4)
+            {
+                const std::uint8_t red = in[0];
+                pixel[0] = in[2];
+                pixel[1] = in[1];
+                pixel[2] = red;
+                pixel[3] = in[3];
+            }
+            continue;
+        }
+        if (alphaIn == nullptr && step == 3)
+        {
+            for (std::size_t x = 0; x < count; ++x, in += 3, pixel += 4)
+            {
+                pixel[0] = in[2];
+                pixel[1] = in[1];
+                pixel[2] = in[0];
+                pixel[3] = 255;
+            }
+            continue;
+        }
         for (std::uint32_t x = 0; x < width && std::size_t(x) * 4 < pitch;
              ++x, in += step, pixel += 4)
         {

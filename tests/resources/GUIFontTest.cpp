@@ -21,6 +21,7 @@
 #include "engine/resources/Shader.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
+#include "engine/resources/TextureManager.h"
 #include "engine/resources/VertexBuffer.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -413,6 +414,29 @@ protected:
     std::unique_ptr<ShaderManager> m_shaders;
     std::unique_ptr<ModelManager> m_models;
 };
+
+TEST_F(GUIFontPageModelTest, PicturesLoadWithTheFirstPageAndStayForTheFontsLife)
+{
+    const MadeFont made = MakeFont({.pixels = 12, .characters = {'a'}});
+    WriteFontFolder(made, m_system.Folder().Path() / "data/fonts/small",
+                    "data\\fonts\\small\\font");
+    const ShaderDescriptor description("data\\fonts\\small\\font.srf");
+    TextureManager& textures = m_shaders->GetTextureManager();
+    const std::size_t before = textures.GetTextures().size();
+    {
+        GUIFont font(description, false, m_system.Cameras().GetDefaultCamera(),
+                     "data\\fonts\\small\\font.fnt");
+        EXPECT_EQ(before, textures.GetTextures().size()) << "a font never written with";
+
+        Model* model = font.CreatePageModel(1, 0);
+        ASSERT_NE(nullptr, model);
+        const std::size_t held = textures.GetTextures().size();
+        EXPECT_GT(held, before);
+        m_models->DeleteModel(model);
+        EXPECT_EQ(held, textures.GetTextures().size());
+    }
+    EXPECT_EQ(before, textures.GetTextures().size());
+}
 
 TEST_F(GUIFontPageModelTest, PageModelShowsItsFrameWithQuadIndicesAndFlatVertices)
 {

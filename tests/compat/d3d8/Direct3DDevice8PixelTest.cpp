@@ -362,6 +362,52 @@ TEST_F(Direct3DDevice8Pixels, PointAndMipFilteringPickTheRightTexels)
     single->Release();
 }
 
+TEST_F(Direct3DDevice8Pixels, LevelsNeverWrittenDrawAsZeros)
+{
+    Clear(0xFFFFFFFF);
+    PointFilter();
+    m_device->SetTextureStageState(0, D3DTSS_MIPFILTER, D3DTEXF_POINT);
+    // Only level 0 of the chain is written; drawn at 16 x 16 it shows level 2.
+    IDirect3DTexture8* chain =
+        m_test.MakeTexture(64, 64, D3DFMT_A8R8G8B8, {Solid(64 * 64, 0xFFFF0000)}, 0);
+    // Nothing written, and written only after a draw has used it.
+    IDirect3DTexture8* empty = m_test.MakeTexture(4, 4, D3DFMT_DXT1, {});
+    IDirect3DTexture8* late = m_test.MakeTexture(4, 4, D3DFMT_A8R8G8B8, {});
+    ASSERT_NE(nullptr, chain);
+    ASSERT_NE(nullptr, empty);
+    ASSERT_NE(nullptr, late);
+    m_device->SetTexture(0, chain);
+    m_test.DrawQuad(0, 0, 16, 16, 0xFFFFFFFF);
+    m_test.DrawQuad(16, 0, 80, 64, 0xFFFFFFFF);
+    m_device->SetTexture(0, empty);
+    m_test.DrawQuad(0, 16, 4, 20, 0xFFFFFFFF);
+    m_device->SetTexture(0, late);
+    m_test.DrawQuad(8, 16, 12, 20, 0xFFFFFFFF);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(D3D_OK, late->LockRect(0, &locked, nullptr, 0));
+    const auto green = Solid(16, 0xFF00FF00);
+    std::copy(green.begin(), green.end(), static_cast<std::uint8_t*>(locked.pBits));
+    late->UnlockRect(0);
+    m_test.DrawQuad(12, 16, 16, 20, 0xFFFFFFFF);
+    m_test.ReadBack();
+
+    struct Expected
+    {
+        UINT x, y;
+        int r, g;
+    };
+    // Unwritten level 2, level 0, the empty DXT1, late before and after its write.
+    for (const Expected& pixel :
+         {Expected{5, 5, 0, 0}, Expected{20, 5, 255, 0}, Expected{2, 18, 0, 0},
+          Expected{9, 18, 0, 0}, Expected{13, 18, 0, 255}})
+    {
+        SCOPED_TRACE(testing::Message() << pixel.x << "," << pixel.y);
+        ExpectRgb(m_test.At(pixel.x, pixel.y), pixel.r, pixel.g, 0);
+    }
+    for (IDirect3DTexture8* texture : {chain, empty, late})
+        texture->Release();
+}
+
 TEST_F(Direct3DDevice8Pixels, AnisotropyOnlyActsWithAnAnisotropicFilter)
 {
     std::vector<std::uint8_t> pattern;
