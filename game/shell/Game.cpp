@@ -279,4 +279,16 @@ float Game::GetDefaultVoiceVolume()
     return kDefaultVolume;
 }
 
+bool Game::IsFrameDrawn()
+{
+    // The first frame of a location's load is drawn: it is what the player
+    // sees while the location loads. The frames after it show that picture
+    // again until the location is in; each would cost as much as a load
+    // step on a software rasteriser.
+    const bool loading = m_loadingHandler != nullptr && m_loadingHandler->IsLocationLoading();
+    const bool repeated = loading && m_wasLoadingLocation;
+    m_wasLoadingLocation = loading;
+    return !repeated;
+}
+
 } // namespace TheGame

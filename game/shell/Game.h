@@ -61,6 +61,7 @@ public:
     float GetDefaultEnvironmentVolume() override;
     float GetDefaultSoundVolume() override;
     float GetDefaultVoiceVolume() override;
+    bool IsFrameDrawn() override;
     // Completely loaded: what the start left queued loads on the first call.
     GameData* GetGameData() const;
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }
@@ -115,6 +116,8 @@ private:
     GameHandlerOptions* m_optionsHandler = nullptr;
     GameHandlerMoreGames* m_moreGamesHandler = nullptr;
     GameHandlerGameExtras* m_extrasHandler = nullptr;
+    // The frame before was one of a location's load.
+    bool m_wasLoadingLocation = false;
 };
 
 } // namespace TheGame

@@ -61,6 +61,8 @@ public:
 
     PlayableGameLogic* GetActive() const { return m_active; }
     PlayableGameLogic* GetCreated() const { return m_created; }
+    // A game logic made but not yet through its staged load.
+    bool IsLoadingGameLogic() const { return m_created != nullptr && !m_readyAnnounced; }
 
 private:
     void Create();

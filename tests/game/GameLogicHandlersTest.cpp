@@ -307,6 +307,53 @@ TEST_F(GameLogicHandlerTest, CreatesLoadsInStepsThenAnnouncesAndRuns)
     EXPECT_EQ(3, logic->GetUpdates());
 }
 
+// While a location comes in, the first frame of its load is drawn and the
+// frames after it are not, until its game logic is in play.
+TEST_F(GameLogicHandlerTest, OnlyTheFirstFrameOfALocationsLoadIsDrawn)
+{
+    StartWithProfile();
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+    // The frames until the state reads "loaded", then until the game logic's
+    // state reads "game": whether each was drawn.
+    const auto framesUntil = [this](const char* variable, const char* value)
+    {
+        std::vector<bool> drawn;
+        while (Var(variable) != value && drawn.size() < 20)
+        {
+            Frames(1);
+            drawn.push_back(m_game->WasFrameDrawn());
+        }
+        return drawn;
+    };
+
+    // The resources, then at once the game logic as the menu asks for it.
+    Set("_engine_loading_game_logic_data_state", "can_load");
+    std::vector<bool> drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_TRUE(drawn.front());
+    EXPECT_EQ(std::vector<bool>(drawn.size() - 1, false),
+              std::vector<bool>(drawn.begin() + 1, drawn.end()));
+    Set("_engine_create_game_logic", "1");
+    // The stub's three load calls; the third puts it in play.
+    EXPECT_EQ((std::vector<bool>{false, false, true}),
+              framesUntil("_engine_game_logic_state", "game"));
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+
+    // Resources no game logic follows: the next frame is drawn again. A game
+    // logic made later starts a load of its own.
+    Set("_engine_loading_game_logic_data_state", "can_load");
+    drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
+    EXPECT_TRUE(drawn.front());
+    EXPECT_FALSE(drawn.back());
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+    Set("_engine_create_game_logic", "1");
+    EXPECT_EQ((std::vector<bool>{true, false, true}),
+              framesUntil("_engine_game_logic_state", "game"));
+}
+
 TEST_F(GameLogicHandlerTest, DestroyDeletesAndAsksForTheMenuOnlyWhenItIsTheScreen)
 {
     for (const bool menuIsScreen : {true, false})
