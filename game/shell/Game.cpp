@@ -281,14 +281,13 @@ float Game::GetDefaultVoiceVolume()
 
 bool Game::IsFrameDrawn()
 {
-    // The first frame of a location's load is drawn: it is what the player
-    // sees while the location loads. The frames after it show that picture
-    // again until the location is in; each would cost as much as a load
-    // step on a software rasteriser.
+    // While a location loads the screen shows what it showed when the load
+    // began, so those frames are not drawn (on a software rasteriser each
+    // costs as much as a load step); only the frame in which the location in
+    // play went away changes the picture.
+    const bool left = m_gameLogicHandler != nullptr && m_gameLogicHandler->TakeDeleted();
     const bool loading = m_loadingHandler != nullptr && m_loadingHandler->IsLocationLoading();
-    const bool repeated = loading && m_wasLoadingLocation;
-    m_wasLoadingLocation = loading;
-    return !repeated;
+    return !loading || left;
 }
 
 } // namespace TheGame

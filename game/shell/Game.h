@@ -116,8 +116,6 @@ private:
     GameHandlerOptions* m_optionsHandler = nullptr;
     GameHandlerMoreGames* m_moreGamesHandler = nullptr;
     GameHandlerGameExtras* m_extrasHandler = nullptr;
-    // The frame before was one of a location's load.
-    bool m_wasLoadingLocation = false;
 };
 
 } // namespace TheGame

@@ -307,15 +307,14 @@ TEST_F(GameLogicHandlerTest, CreatesLoadsInStepsThenAnnouncesAndRuns)
     EXPECT_EQ(3, logic->GetUpdates());
 }
 
-// While a location comes in, the first frame of its load is drawn and the
-// frames after it are not, until its game logic is in play.
-TEST_F(GameLogicHandlerTest, OnlyTheFirstFrameOfALocationsLoadIsDrawn)
+// While a location comes in, its frames are not drawn until its game logic
+// is in play, but for the one in which the location in play went away.
+TEST_F(GameLogicHandlerTest, ALocationsLoadDrawsOnlyTheFrameTheOldLocationLeftIn)
 {
     StartWithProfile();
     Frames(1);
     EXPECT_TRUE(m_game->WasFrameDrawn());
-    // The frames until the state reads "loaded", then until the game logic's
-    // state reads "game": whether each was drawn.
+    // Whether each frame was drawn, until the variable reads the value.
     const auto framesUntil = [this](const char* variable, const char* value)
     {
         std::vector<bool> drawn;
@@ -326,32 +325,38 @@ TEST_F(GameLogicHandlerTest, OnlyTheFirstFrameOfALocationsLoadIsDrawn)
         }
         return drawn;
     };
+    const auto none = [](const std::vector<bool>& drawn)
+    { return std::vector<bool>(drawn.size(), false); };
 
-    // The resources, then at once the game logic as the menu asks for it.
+    // From the menu: the resources, then at once the game logic as the menu
+    // asks for it; the stub's third load call puts it in play.
     Set("_engine_loading_game_logic_data_state", "can_load");
     std::vector<bool> drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
-    ASSERT_GE(drawn.size(), 2u);
-    EXPECT_TRUE(drawn.front());
-    EXPECT_EQ(std::vector<bool>(drawn.size() - 1, false),
-              std::vector<bool>(drawn.begin() + 1, drawn.end()));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(none(drawn), drawn);
     Set("_engine_create_game_logic", "1");
-    // The stub's three load calls; the third puts it in play.
     EXPECT_EQ((std::vector<bool>{false, false, true}),
               framesUntil("_engine_game_logic_state", "game"));
     Frames(1);
     EXPECT_TRUE(m_game->WasFrameDrawn());
 
-    // Resources no game logic follows: the next frame is drawn again. A game
-    // logic made later starts a load of its own.
+    // A game logic made again in play: the old one leaves in the first frame.
+    Set("_engine_create_game_logic", "1");
+    Frames(1);
+    EXPECT_NE("game", Var("_engine_game_logic_state"));
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+    EXPECT_EQ((std::vector<bool>{false, true}), framesUntil("_engine_game_logic_state", "game"));
+
+    // Travel: the location leaves as the next one's resources start; when no
+    // game logic follows them, the frame after them is drawn again.
     Set("_engine_loading_game_logic_data_state", "can_load");
     drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
+    ASSERT_GE(drawn.size(), 2u);
     EXPECT_TRUE(drawn.front());
-    EXPECT_FALSE(drawn.back());
+    drawn.erase(drawn.begin());
+    EXPECT_EQ(none(drawn), drawn);
     Frames(1);
     EXPECT_TRUE(m_game->WasFrameDrawn());
-    Set("_engine_create_game_logic", "1");
-    EXPECT_EQ((std::vector<bool>{true, false, true}),
-              framesUntil("_engine_game_logic_state", "game"));
 }
 
 TEST_F(GameLogicHandlerTest, DestroyDeletesAndAsksForTheMenuOnlyWhenItIsTheScreen)
