@@ -222,6 +222,11 @@ void GameBase::OnDeviceReset()
     RenderSystem::instance->Reset(1);
 }
 
+bool GameBase::IsFrameDrawn()
+{
+    return true;
+}
+
 void GameBase::Tick()
 {
     // A termination signal ends the game in every state, as Quit does; the
@@ -299,8 +304,10 @@ void GameBase::Tick()
     GameTools::SpriteManager::instance->Render();
     GUIManager::instance->Render();
     ModelManager::instance->BuildRenderLists();
-    ModelManager::instance->Render();
-    m_engine->EndFrame();
+    m_frameDrawn = IsFrameDrawn();
+    if (m_frameDrawn)
+        ModelManager::instance->Render();
+    m_engine->EndFrame(m_frameDrawn);
 
     if (!Config::instance->GetBool("v_window_change_mode"))
     {

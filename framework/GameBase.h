@@ -73,6 +73,9 @@ public:
     virtual float GetDefaultSoundVolume();
     virtual float GetDefaultVoiceVolume();
     virtual void OnDeviceReset();
+    // False leaves this frame undrawn: it is updated as any other, but the
+    // screen keeps the last picture drawn.
+    virtual bool IsFrameDrawn();
 
     const GameIdentity& GetIdentity() const { return m_identity; }
     // The user folder with the distributor once Initialize has run.
@@ -86,6 +89,8 @@ public:
     ZephraEngine::GUITextLabel* GetStatisticsLabel() const { return m_statisticsLabel; }
     std::vector<GameHandlerBase*>& GetHandlers() { return m_handlers; }
     GameLogicBase* GetCurrentGameLogic() const { return m_currentGameLogic; }
+    // The last frame was drawn and presented.
+    bool WasFrameDrawn() const { return m_frameDrawn; }
     void SetCurrentGameLogic(GameLogicBase* logic) { m_currentGameLogic = logic; }
 
 protected:
@@ -107,6 +112,7 @@ protected:
     std::uint32_t m_windowModeFrames = 0;
     std::uint32_t m_suspendedFrames = 0;
     bool m_inactiveLastFrame = false;
+    bool m_frameDrawn = false;
     // Owned: deleted with the game base, in list order.
     std::vector<GameHandlerBase*> m_handlers;
     // Owned by the derived game, which deletes it before its own objects; its

@@ -152,6 +152,21 @@ std::string Resolve(const std::string& native)
     if (native.empty() || Exists(native))
         return native;
 
+    // Most misses are a name in a folder spelled exactly (a probe for one of
+    // several extensions): only that name needs the folder's listing, not a
+    // look at every folder above it.
+    const std::size_t slash = native.rfind('/');
+    if (slash != std::string::npos && slash > 0 && slash + 1 < native.size())
+    {
+        const std::string folder = native.substr(0, slash);
+        const std::string name = native.substr(slash + 1);
+        if (name != "." && name != ".." && Exists(folder))
+        {
+            const std::string match = FindIgnoringCase(folder, name);
+            return folder + "/" + (match.empty() ? name : match);
+        }
+    }
+
     const bool absolute = native[0] == '/';
     std::string resolved = absolute ? "/" : "";
     bool existing = true;

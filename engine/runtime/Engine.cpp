@@ -186,9 +186,10 @@ void Engine::Update()
         SoundManager::instance->Update(true);
 }
 
-void Engine::EndFrame()
+void Engine::EndFrame(bool present)
 {
-    RenderSystem::instance->SwapBuffers();
+    if (present)
+        RenderSystem::instance->SwapBuffers();
     if (Controls::instance->IsKeyPressedOnce("PRINTSCRN"))
         Config::instance->SetCommandFlag("sc_take_screenshot", false);
     Controls::instance->EndFrame();

@@ -31,8 +31,10 @@ public:
     void BeginFrame();
     // Device, resource managers and sound, before drawing.
     void Update();
-    // Presentation, print-screen, per-frame resets and the exit notice.
-    void EndFrame();
+    // Presentation, print-screen, per-frame resets and the exit notice; a
+    // frame that was not drawn is not presented, so the screen keeps its
+    // last picture.
+    void EndFrame(bool present = true);
     // Triggers "exit": the main loop ends after this frame.
     void RequestExit();
     // applicationName + " v" + version / 100 + "." + two digits of version % 100.

@@ -279,4 +279,15 @@ float Game::GetDefaultVoiceVolume()
     return kDefaultVolume;
 }
 
+bool Game::IsFrameDrawn()
+{
+    // While a location loads the screen shows what it showed when the load
+    // began, so those frames are not drawn (on a software rasteriser each
+    // costs as much as a load step); only the frame in which the location in
+    // play went away changes the picture.
+    const bool left = m_gameLogicHandler != nullptr && m_gameLogicHandler->TakeDeleted();
+    const bool loading = m_loadingHandler != nullptr && m_loadingHandler->IsLocationLoading();
+    return !loading || left;
+}
+
 } // namespace TheGame

@@ -61,6 +61,7 @@ public:
     float GetDefaultEnvironmentVolume() override;
     float GetDefaultSoundVolume() override;
     float GetDefaultVoiceVolume() override;
+    bool IsFrameDrawn() override;
     // Completely loaded: what the start left queued loads on the first call.
     GameData* GetGameData() const;
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }

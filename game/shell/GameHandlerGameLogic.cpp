@@ -1,5 +1,7 @@
 #include "game/shell/GameHandlerGameLogic.h"
 
+#include <utility>
+
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/Controls.h"
@@ -67,8 +69,15 @@ std::string GameHandlerGameLogic::GetName() const
     return "GameHandlerGameLogic";
 }
 
+bool GameHandlerGameLogic::TakeDeleted()
+{
+    return std::exchange(m_deleted, false);
+}
+
 void GameHandlerGameLogic::DeleteGameLogic()
 {
+    if (m_slot != nullptr)
+        m_deleted = true;
     m_active = nullptr;
     m_created = nullptr;
     delete m_slot;

@@ -61,6 +61,10 @@ public:
 
     PlayableGameLogic* GetActive() const { return m_active; }
     PlayableGameLogic* GetCreated() const { return m_created; }
+    // A game logic made but not yet through its staged load.
+    bool IsLoadingGameLogic() const { return m_created != nullptr && !m_readyAnnounced; }
+    // True once after a game logic was deleted: its location left the screen.
+    bool TakeDeleted();
 
 private:
     void Create();
@@ -91,6 +95,7 @@ private:
     std::string& m_pauseWindow;
     bool m_pausedHere = false;
     bool m_readyAnnounced = false;
+    bool m_deleted = false;
 };
 
 } // namespace TheGame

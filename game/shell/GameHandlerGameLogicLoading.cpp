@@ -45,6 +45,7 @@ GameHandlerGameLogicLoading::GameHandlerGameLogicLoading(
 
 void GameHandlerGameLogicLoading::Update()
 {
+    m_loadedThisFrame = false;
     if (m_state == "can_load")
         StartLoading();
     if (m_state != "loading")
@@ -52,7 +53,16 @@ void GameHandlerGameLogicLoading::Update()
     if (m_loading != nullptr)
         m_loading->LoadStep();
     if (m_loading == nullptr || m_loading->GetStep() >= m_loading->GetFinishingSteps() + 101)
+    {
         m_state = "loaded";
+        m_loadedThisFrame = true;
+    }
+}
+
+bool GameHandlerGameLogicLoading::IsLocationLoading() const
+{
+    return m_state == "loading" || m_loadedThisFrame ||
+           (m_gameLogicHandler != nullptr && m_gameLogicHandler->IsLoadingGameLogic());
 }
 
 std::string GameHandlerGameLogicLoading::GetName() const

@@ -46,6 +46,9 @@ public:
                                  GameFramework::LevelInfo*& level);
 
     GameLogicData* GetLoadingKeeper() const { return m_loading; }
+    // A location on its way in: its resources loading, the frame they are
+    // done in (its game logic is made in the next), its game logic's load.
+    bool IsLocationLoading() const;
 
 private:
     void StartLoading();
@@ -56,6 +59,7 @@ private:
     GameHandlerGameLogic* m_gameLogicHandler;
     // Not owned: the keeper in the resources slot while it loads.
     GameLogicData* m_loading = nullptr;
+    bool m_loadedThisFrame = false;
     std::string& m_state;
 };
 

@@ -307,6 +307,58 @@ TEST_F(GameLogicHandlerTest, CreatesLoadsInStepsThenAnnouncesAndRuns)
     EXPECT_EQ(3, logic->GetUpdates());
 }
 
+// While a location comes in, its frames are not drawn until its game logic
+// is in play, but for the one in which the location in play went away.
+TEST_F(GameLogicHandlerTest, ALocationsLoadDrawsOnlyTheFrameTheOldLocationLeftIn)
+{
+    StartWithProfile();
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+    // Whether each frame was drawn, until the variable reads the value.
+    const auto framesUntil = [this](const char* variable, const char* value)
+    {
+        std::vector<bool> drawn;
+        while (Var(variable) != value && drawn.size() < 20)
+        {
+            Frames(1);
+            drawn.push_back(m_game->WasFrameDrawn());
+        }
+        return drawn;
+    };
+    const auto none = [](const std::vector<bool>& drawn)
+    { return std::vector<bool>(drawn.size(), false); };
+
+    // From the menu: the resources, then at once the game logic as the menu
+    // asks for it; the stub's third load call puts it in play.
+    Set("_engine_loading_game_logic_data_state", "can_load");
+    std::vector<bool> drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(none(drawn), drawn);
+    Set("_engine_create_game_logic", "1");
+    EXPECT_EQ((std::vector<bool>{false, false, true}),
+              framesUntil("_engine_game_logic_state", "game"));
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+
+    // A game logic made again in play: the old one leaves in the first frame.
+    Set("_engine_create_game_logic", "1");
+    Frames(1);
+    EXPECT_NE("game", Var("_engine_game_logic_state"));
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+    EXPECT_EQ((std::vector<bool>{false, true}), framesUntil("_engine_game_logic_state", "game"));
+
+    // Travel: the location leaves as the next one's resources start; when no
+    // game logic follows them, the frame after them is drawn again.
+    Set("_engine_loading_game_logic_data_state", "can_load");
+    drawn = framesUntil("_engine_loading_game_logic_data_state", "loaded");
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_TRUE(drawn.front());
+    drawn.erase(drawn.begin());
+    EXPECT_EQ(none(drawn), drawn);
+    Frames(1);
+    EXPECT_TRUE(m_game->WasFrameDrawn());
+}
+
 TEST_F(GameLogicHandlerTest, DestroyDeletesAndAsksForTheMenuOnlyWhenItIsTheScreen)
 {
     for (const bool menuIsScreen : {true, false})
