@@ -256,3 +256,55 @@ TEST_F(GameX11, AnotherClientTakingTheFocusPausesTheGameUntilItIsGivenBack)
     server.Click(game.id, kQuitX, kQuitY);
     EXPECT_EQ(0, Ended(std::chrono::seconds(30)));
 }
+
+// A broken scene in the first place: Play ends in a fatal error, its box on
+// top of the game, the text once on stderr, and status 1 whether the player
+// answers the box or a termination signal comes while it is open.
+TEST_F(GameX11, AFatalErrorInPlayShowsItsBoxOnTopAndEndsWithOne)
+{
+    for (const bool signalled : {false, true})
+    {
+        SCOPED_TRACE(signalled ? "SIGTERM" : "answered");
+        XServer server(1024, 768);
+        if (server.Get() == nullptr)
+            GTEST_SKIP() << "no Xvfb";
+        m_folder.WriteFile("install/data/scenes/yard/yard.xml", "<scene><layers>");
+        ASSERT_TRUE(StartAtTheMenu(server)) << Errors();
+        const ScreenWindow game = GameWindow(server);
+        ASSERT_NE(0u, game.id);
+
+        server.Click(game.id, kPlayX, kPlayY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // A new player chooses the difficulty first.
+        server.Click(game.id, kRelaxedX, kRelaxedY);
+        ASSERT_TRUE(Until([&] { return !Errors().empty(); }, 120)) << Log();
+        // The game's window is out of the way: the box is all there is.
+        ASSERT_TRUE(Until(
+            [&]
+            {
+                const std::vector<ScreenWindow> windows = server.MappedWindows();
+                return windows.size() == 1 && windows.front().id != game.id;
+            },
+            30))
+            << "status " << Ended(std::chrono::milliseconds(1)) << ": " << Errors();
+        const ScreenWindow box = server.MappedWindows().back();
+        EXPECT_LT(box.width, 1024);
+
+        if (signalled)
+        {
+            // Within 2 s on an idle machine; the sanitizer build's teardown
+            // on a loaded one takes longer.
+            kill(m_game, SIGTERM);
+            EXPECT_EQ(1, Ended(std::chrono::seconds(10)));
+        }
+        else
+        {
+            server.PressReturn(box.id);
+            EXPECT_EQ(1, Ended(std::chrono::seconds(30)));
+        }
+        const std::string errors = Errors();
+        EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << errors;
+        EXPECT_EQ(0u, errors.find("Fatal Error: ")) << errors;
+        EXPECT_NE(std::string::npos, errors.find("yard.xml")) << errors;
+    }
+}
