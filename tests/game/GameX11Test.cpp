@@ -192,13 +192,15 @@ TEST_F(GameX11, ThePictureFillsTheDisplayInFullScreenAndTheClientAreaOfAWindow)
     {
         const char* name;
         const char* settings;
+        bool goneWindowManager;
         ScreenWindow expected;
     };
     // A 4:3 display larger than the 1024 x 768 picture: full screen has no
     // bars, and a window sits centred in it.
     const Case cases[] = {
-        {"full screen", "", {0, 0, 0, 1280, 960}},
-        {"window", "v_fullscreen 0\nv_widescreen 0\n", {0, 128, 96, 1024, 768}},
+        {"full screen", "", false, {0, 0, 0, 1280, 960}},
+        {"window", "v_fullscreen 0\nv_widescreen 0\n", false, {0, 128, 96, 1024, 768}},
+        {"full screen after a window manager has gone", "", true, {0, 0, 0, 1280, 960}},
     };
     for (const Case& c : cases)
     {
@@ -206,6 +208,8 @@ TEST_F(GameX11, ThePictureFillsTheDisplayInFullScreenAndTheClientAreaOfAWindow)
         XServer server(1280, 960);
         if (server.Get() == nullptr)
             GTEST_SKIP() << "no Xvfb";
+        if (c.goneWindowManager)
+            server.LeaveGoneWindowManagerNote();
         Settings(c.settings);
         ASSERT_TRUE(StartAtTheMenu(server)) << Errors();
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -109,13 +110,12 @@ void XServer::Click(unsigned long window, int x, int y) const
     event.xbutton.x = x;
     event.xbutton.y = y;
     event.xbutton.same_screen = True;
-    event.xbutton.button = Button1;
+    // The pointer comes to the point first, as a real click's would.
     event.type = MotionNotify;
-    event.xmotion.state = 0;
+    event.xmotion.is_hint = NotifyNormal;
     XSendEvent(m_display, window, True, PointerMotionMask, &event);
     event.type = ButtonPress;
     event.xbutton.button = Button1;
-    event.xbutton.state = 0;
     XSendEvent(m_display, window, True, ButtonPressMask, &event);
     XSync(m_display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -157,6 +157,17 @@ void XServer::TakeFocus()
         while (event.type != MapNotify);
     }
     FocusTo(m_ownWindow);
+}
+
+void XServer::LeaveGoneWindowManagerNote() const
+{
+    const Window root = DefaultRootWindow(m_display);
+    const Window gone = XCreateSimpleWindow(m_display, root, 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(m_display, gone);
+    const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(m_display, root, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&gone), 1);
+    XSync(m_display, False);
 }
 
 void XServer::FocusTo(unsigned long window) const

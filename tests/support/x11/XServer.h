@@ -64,6 +64,9 @@ public:
     // Maps a small window of "another program" in a corner of the screen and
     // gives it the input focus; FocusTo gives the focus to any window.
     void TakeFocus();
+    // Leaves on the root window the note of a window manager that has gone
+    // (its check window no longer exists), as a crashed one would.
+    void LeaveGoneWindowManagerNote() const;
     void FocusTo(unsigned long window) const;
     unsigned long Focus() const;
 
