@@ -296,10 +296,11 @@ TEST_F(GameX11, AFatalErrorInPlayShowsItsBoxOnTopAndEndsWithOne)
 
         if (signalled)
         {
-            // Within 2 s on an idle machine; the sanitizer build's teardown
-            // on a loaded one takes longer.
+            // Within a second in the optimised build; the sanitizer build's
+            // teardown on a loaded machine takes many more. A box that kept
+            // the game waiting would show here as -1.
             kill(m_game, SIGTERM);
-            EXPECT_EQ(1, Ended(std::chrono::seconds(10)));
+            EXPECT_EQ(1, Ended(std::chrono::seconds(30)));
         }
         else
         {
