@@ -56,7 +56,8 @@ endif()
 # and the GoogleTest filter of the suites that belong to it (for example
 # "files" "FileBinary*:FileManager*"), so one library's tests can be run by
 # area with ctest -L. Each area also gets a target qm_tests_<area> that builds
-# the executables holding its tests.
+# the executables holding its tests. An area may carry more labels joined
+# with "+" ("shell+x11").
 # With QM_TEST_GROUPED, CTest gets one test per GoogleTest suite (one process
 # each) instead of one per test; the labels stay the same.
 function(qm_add_test_suite label)
@@ -88,10 +89,13 @@ function(qm_add_test_suite label)
   set(areas ${ARG_AREAS})
   while(areas)
     list(POP_FRONT areas area filter)
-    if(NOT TARGET qm_tests_${area})
-      add_custom_target(qm_tests_${area})
-    endif()
-    add_dependencies(qm_tests_${area} ${target})
+    string(REPLACE "+" ";" areaLabels "${area}")
+    foreach(areaLabel ${areaLabels})
+      if(NOT TARGET qm_tests_${areaLabel})
+        add_custom_target(qm_tests_${areaLabel})
+      endif()
+      add_dependencies(qm_tests_${areaLabel} ${target})
+    endforeach()
   endwhile()
 
   if(QM_TEST_GROUPED)
@@ -128,6 +132,7 @@ function(qm_add_test_suite label)
   list(LENGTH areas remaining)
   while(remaining GREATER 1)
     list(POP_FRONT areas area filter)
+    string(REPLACE "+" ";" areaLabels "${area}")
     gtest_discover_tests(${target}
                          TEST_FILTER "${filter}"
                          TEST_LIST ${target}_${area}_TESTS
@@ -138,7 +143,7 @@ function(qm_add_test_suite label)
     # script run after discovery gives these tests their second label.
     string(APPEND labelScript
            "if(${target}_${area}_TESTS)\n"
-           "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${area}\")\n"
+           "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${areaLabels}\")\n"
            "  if(\"${area}\" STREQUAL \"reliability\")\n"
            "    set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES TIMEOUT 1200)\n"
            "  endif()\n"

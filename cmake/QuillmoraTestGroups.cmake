@@ -113,7 +113,8 @@ foreach(group IN LISTS groups)
   endif()
   set(labels "${LABEL}")
   if(NOT area STREQUAL "")
-    list(APPEND labels "${area}")
+    string(REPLACE "+" ";" areaLabels "${area}")
+    list(APPEND labels ${areaLabels})
   endif()
   string(APPEND script
          "add_test([==[${testName}]==] ${launcher}[==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -45,8 +44,20 @@ void EndBoxProcesses(pid_t thread)
         kill(child, SIGKILL);
 }
 
+int SDLCALL RunBox(void* data)
+{
+    const std::unique_ptr<std::shared_ptr<BoxRun>> held(
+        static_cast<std::shared_ptr<BoxRun>*>(data));
+    BoxRun& run = **held;
+    run.thread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+    SDL_ShowSimpleMessageBox(run.flags, run.caption.c_str(), run.text.c_str(), run.owner);
+    run.done.store(true);
+    return 0;
+}
+
 // SDL's box blocks its caller until it is answered; it runs on a thread of
-// its own so that a termination request can close it.
+// its own so that a termination request can close it. An SDL thread: SDL
+// frees its per-thread error text only for the threads it made.
 void ShowBoxUntilAnsweredOrTerminated(Uint32 flags, const std::string& caption,
                                       const std::string& text, SDL_Window* owner)
 {
@@ -55,14 +66,13 @@ void ShowBoxUntilAnsweredOrTerminated(Uint32 flags, const std::string& caption,
     run->caption = caption;
     run->text = text;
     run->owner = owner;
-    std::thread box(
-        [run]
-        {
-            run->thread.store(static_cast<pid_t>(syscall(SYS_gettid)));
-            SDL_ShowSimpleMessageBox(run->flags, run->caption.c_str(), run->text.c_str(),
-                                     run->owner);
-            run->done.store(true);
-        });
+    auto* held = new std::shared_ptr<BoxRun>(run);
+    SDL_Thread* box = SDL_CreateThread(&RunBox, "message box", held);
+    if (box == nullptr)
+    {
+        delete held;
+        return;
+    }
     while (!run->done.load() && compat::TerminationSignals::Requested() == 0)
         compat::SleepMilliseconds(kPollMilliseconds);
     for (int poll = 0; !run->done.load() && poll < kPollsAfterEnding; ++poll)
@@ -73,9 +83,9 @@ void ShowBoxUntilAnsweredOrTerminated(Uint32 flags, const std::string& caption,
     }
     // A box that would not close is left to end with the process.
     if (run->done.load())
-        box.join();
+        SDL_WaitThread(box, nullptr);
     else
-        box.detach();
+        SDL_DetachThread(box);
 }
 
 // The text as one line: a log reader matches a line at a time.

@@ -139,6 +139,22 @@ void SetOuterRect(HWND window, int x, int y, int width, int height)
     window->clientHeight = std::max(0, height - (frame.bottom - frame.top));
 }
 
+// With no window manager to answer SDL's full-screen request, the window would
+// keep its size and place while SDL draws as if it filled the display: it is
+// moved over the display here instead.
+void CoverDisplay(SDL_Window* sdl)
+{
+    SDL_SetWindowFullscreen(sdl, 0);
+    SDL_SetWindowBordered(sdl, SDL_FALSE);
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl)), &bounds) == 0)
+    {
+        SDL_SetWindowSize(sdl, bounds.w, bounds.h);
+        SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+    }
+    SDL_RaiseWindow(sdl);
+}
+
 // Brings the SDL window in line with the record: a top-level pop-up window
 // covers the desktop (its client size stays the picture size the program
 // chose); other windows get their client rectangle and frame.
@@ -151,9 +167,13 @@ void ApplyToSdl(HWND window)
     }
     const bool fullScreen = IsTopLevel(window) && (window->style & WS_POPUP) != 0;
     window->fullScreen = fullScreen;
-    if (fullScreen)
+    if (fullScreen && detail::WindowManagerShowsFullScreen(sdl))
     {
         SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    else if (fullScreen)
+    {
+        CoverDisplay(sdl);
     }
     else
     {

@@ -45,6 +45,9 @@ int VirtualKeyOf(const SDL_Keysym& key);
 POINT WindowPixelsToScreen(HWND window, int x, int y);
 // Applies the cursor confinement to a window after it moved or changed mode.
 void ApplyCursorClip();
+// False on an X11 desktop whose window manager (if any) does not carry out
+// full-screen requests; true elsewhere.
+bool WindowManagerShowsFullScreen(SDL_Window* window);
 
 // The image of a registered program icon, null for any other.
 SDL_Surface* IconSurfaceOf(HICON icon);

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tests/saver/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace SampleTests
 {

@@ -10,8 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/saver/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/x11/XServer.h"
 
 // After GoogleTest: Xlib's macros (None, Bool, Status) would break its headers.
 #include <X11/Xlib.h>
@@ -23,45 +24,12 @@
 
 using TestSupport::Spawn;
 using TestSupport::WaitFor;
+using TestSupport::XServer;
 
 namespace
 {
 
 using Clock = std::chrono::steady_clock;
-
-class XServer
-{
-public:
-    XServer()
-    {
-        if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
-            return;
-        m_name = ":" + std::to_string(90 + getpid() % 800);
-        m_server = Spawn({"Xvfb", m_name, "-screen", "0", "640x480x24", "-nolisten", "tcp"}, {});
-        for (int i = 0; i < 500 && m_display == nullptr; ++i)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            m_display = XOpenDisplay(m_name.c_str());
-        }
-    }
-    ~XServer()
-    {
-        if (m_display != nullptr)
-            XCloseDisplay(m_display);
-        if (m_server > 0)
-        {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
-    }
-    Display* Get() const { return m_display; }
-    const std::string& Name() const { return m_name; }
-
-private:
-    std::string m_name;
-    pid_t m_server = -1;
-    Display* m_display = nullptr;
-};
 
 // A 152 x 112 window of "another program".
 Window MakeHost(Display* display)
@@ -99,7 +67,7 @@ struct Case
 
 TEST(SaverX11, PreviewDrawsIntoTheHostAndEndsWithItsWindow)
 {
-    XServer server;
+    XServer server(640, 480);
     if (server.Get() == nullptr)
         GTEST_SKIP() << "no Xvfb";
     for (const Case& c : {Case{"-p", {"-p"}, false}, Case{"-root", {"-root"}, true}})

@@ -1,7 +1,8 @@
-#include "tests/saver/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <thread>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,7 +13,7 @@ namespace TestSupport
 {
 
 pid_t Spawn(const std::vector<std::string>& arguments,
-            const std::vector<std::string>& extraEnvironment)
+            const std::vector<std::string>& extraEnvironment, const std::string& errorFile)
 {
     std::vector<std::string> environment(extraEnvironment);
     for (char** entry = environ; *entry != nullptr; ++entry)
@@ -25,10 +26,15 @@ pid_t Spawn(const std::vector<std::string>& arguments,
     for (const std::string& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return child;
+    const int result = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? child : -1;
 }
 
 int WaitFor(pid_t child, std::chrono::milliseconds limit)
