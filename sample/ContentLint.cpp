@@ -1252,9 +1252,7 @@ private:
                  [&](const std::smatch& match)
                  {
                      std::string layer = match[1];
-                     for (std::size_t at = layer.find("___"); at != std::string::npos;
-                          at = layer.find("___", at + 1))
-                         layer.replace(at, 3, "/");
+                     ZephraEngine::ReplaceAll(layer, "___", "/");
                      requireLayer(layer);
                  });
             each(kSoundCall,

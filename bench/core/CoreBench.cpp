@@ -36,10 +36,11 @@ void BM_ReplaceAll(benchmark::State& state)
 }
 BENCHMARK(BM_ReplaceAll)->Arg(999)->Arg(49999)->Arg(99999);
 
-// ReplaceAll on 100 texts of 999 bytes and on one of 99,999 in turns;
+// An operation on 100 texts of 999 bytes and on one of 99,999 in turns;
 // "per_byte_growth" is the long text's cost per byte over the short ones',
 // of the best turns: about 1 while the cost grows with the length alone.
-void BM_ReplaceAllGrowth(benchmark::State& state)
+template <typename Operation>
+void MeasureGrowth(benchmark::State& state, Operation operation)
 {
     constexpr int kShortTexts = 100;
     const std::string shortText = MakeText(999);
@@ -53,12 +54,12 @@ void BM_ReplaceAllGrowth(benchmark::State& state)
         for (int i = 0; i < kShortTexts; ++i)
         {
             std::string copy = shortText;
-            ReplaceAll(copy, "\\..\\", "/");
+            operation(copy);
             benchmark::DoNotOptimize(copy);
         }
         const auto middle = Clock::now();
         std::string copy = longText;
-        ReplaceAll(copy, "\\..\\", "/");
+        operation(copy);
         benchmark::DoNotOptimize(copy);
         const auto end = Clock::now();
         bestShort = std::min(bestShort, std::chrono::duration<double>(middle - start).count());
@@ -68,7 +69,24 @@ void BM_ReplaceAllGrowth(benchmark::State& state)
         (bestLong / static_cast<double>(longText.size())) /
         (bestShort / static_cast<double>(kShortTexts * shortText.size()));
 }
+
+void BM_ReplaceAllGrowth(benchmark::State& state)
+{
+    MeasureGrowth(state, [](std::string& text) { ReplaceAll(text, "\\..\\", "/"); });
+}
 BENCHMARK(BM_ReplaceAllGrowth);
+
+void BM_ReplaceAllNoCaseGrowth(benchmark::State& state)
+{
+    MeasureGrowth(state, [](std::string& text) { ReplaceAllNoCase(text, "\\..\\", "/"); });
+}
+BENCHMARK(BM_ReplaceAllNoCaseGrowth);
+
+void BM_RemoveAllGrowth(benchmark::State& state)
+{
+    MeasureGrowth(state, [](std::string& text) { RemoveAll(text, "\\..\\"); });
+}
+BENCHMARK(BM_RemoveAllGrowth);
 
 void BM_NarrowToWide(benchmark::State& state)
 {

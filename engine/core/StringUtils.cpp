@@ -45,28 +45,36 @@ void TrimRightImpl(String& text, IsSpaceFunction isSpace)
     text.erase(end);
 }
 
+// Replaces, left to right, each match of needle in haystack (the text itself
+// or a lower-cased copy of the same length) at the same place in text. Built
+// in one pass: each replacement in place would move the rest.
+template <typename String>
+int ReplaceMatches(String& text, const String& haystack, const String& needle, const String& with)
+{
+    std::size_t position = needle.empty() ? String::npos : haystack.find(needle);
+    if (position == String::npos)
+        return 0;
+    int replaced = 0;
+    String result;
+    result.reserve(text.size());
+    std::size_t copied = 0;
+    do
+    {
+        result.append(text, copied, position - copied);
+        result.append(with);
+        copied = position + needle.size();
+        ++replaced;
+        position = haystack.find(needle, copied);
+    } while (position != String::npos);
+    result.append(text, copied, String::npos);
+    text = std::move(result);
+    return replaced;
+}
+
 template <typename String>
 void ReplaceAllImpl(String& text, const String& what, const String& with, int* count)
 {
-    int replaced = 0;
-    std::size_t position = what.empty() ? String::npos : text.find(what);
-    if (position != String::npos)
-    {
-        // Built in one pass: each replacement in place would move the rest.
-        String result;
-        result.reserve(text.size());
-        std::size_t copied = 0;
-        do
-        {
-            result.append(text, copied, position - copied);
-            result.append(with);
-            copied = position + what.size();
-            ++replaced;
-            position = text.find(what, copied);
-        } while (position != String::npos);
-        result.append(text, copied, String::npos);
-        text = std::move(result);
-    }
+    const int replaced = ReplaceMatches(text, text, what, with);
     if (count != nullptr)
         *count = replaced;
 }
@@ -76,25 +84,13 @@ void ReplaceAllNoCaseImpl(String& text, const String& what, const String& with, 
 {
     if (what.empty())
         return;
-    String lowerText = lower(text);
-    const String lowerWhat = lower(what);
-    std::size_t position = 0;
-    while ((position = lowerText.find(lowerWhat, position)) != String::npos)
-    {
-        text.replace(position, what.size(), with);
-        lowerText.replace(position, what.size(), with);
-        position += with.size();
-    }
+    ReplaceMatches(text, lower(text), lower(what), with);
 }
 
 template <typename String>
 void RemoveAllImpl(String& text, const String& what)
 {
-    if (what.empty())
-        return;
-    std::size_t position = 0;
-    while ((position = text.find(what, position)) != String::npos)
-        text.erase(position, what.size());
+    ReplaceMatches(text, text, what, String());
 }
 
 // Splits text into number tokens and hands each to store until it has taken

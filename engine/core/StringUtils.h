@@ -56,8 +56,9 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 void ReplaceAllW(std::wstring& text, const std::wstring& what, const std::wstring& with);
 void ReplaceAllNoCase(std::string& text, const std::string& what, const std::string& with);
 void ReplaceAllNoCaseW(std::wstring& text, const std::wstring& what, const std::wstring& with);
-// Removal searches again at the same position, so text that a removal brings
-// together is removed too.
+// Removal is replacement with the empty text: the search goes on where the
+// match was, in the text that followed it, so a match joined from the text
+// either side of a removal is kept.
 void RemoveAll(std::string& text, const std::string& what);
 void RemoveAllW(std::wstring& text, const std::wstring& what);
 

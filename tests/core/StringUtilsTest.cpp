@@ -83,22 +83,40 @@ TEST(StringUtils, ReplaceNeverSearchesInsertedText)
 
 TEST(StringUtils, ReplaceWithoutCase)
 {
-    std::string text = "Hello HELLO";
-    ReplaceAllNoCase(text, "hello", "x");
-    EXPECT_EQ("x x", text);
+    struct Case
+    {
+        std::string text, what, with, expected;
+    };
+    const Case cases[] = {
+        {"Hello HELLO", "hello", "x", "x x"},
+        {"hElLo", "HELLO", "x", "x"},
+        // Text outside the matches keeps its case.
+        {"ABCabc", "b", "-", "A-Ca-c"},
+        {"HelloXhello", "HELLO", "_", "_X_"},
+        {"AaA", "aa", "x", "xA"},
+        // Inserted text is not searched again, whatever its case.
+        {"aA", "a", "Aa", "AaAa"},
+        {"abc", "", "x", "abc"},
+        {"ab", "abc", "x", "ab"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = c.text;
+        ReplaceAllNoCase(text, c.what, c.with);
+        EXPECT_EQ(c.expected, text) << c.text << " / " << c.what << " / " << c.with;
+    }
     std::wstring wide = L"\u0414\u043e\u043c \u0434\u043e\u043c";
     ReplaceAllNoCaseW(wide, L"\u0434\u043e\u043c", L"ok");
     EXPECT_EQ(L"ok ok", wide);
-    std::string unchanged = "abc";
-    ReplaceAllNoCase(unchanged, "", "x");
-    EXPECT_EQ("abc", unchanged);
+    std::wstring inserted = L"\u0414x";
+    ReplaceAllNoCaseW(inserted, L"\u0434", L"\u0434\u0414");
+    EXPECT_EQ(L"\u0434\u0414x", inserted);
 }
 
-TEST(StringUtils, RemoveAllSearchesAgainWhereTextJoins)
+TEST(StringUtils, RemoveAllGoesOnAfterEachMatch)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"a    b", "ab"},
-        {"a   b", "a b"},
+        {"a    b", "ab"}, {"a   b", "a b"}, {"  a  ", "a"}, {"    ", ""}, {" ", " "},
     };
     for (const auto& [input, expected] : cases)
     {
@@ -106,6 +124,10 @@ TEST(StringUtils, RemoveAllSearchesAgainWhereTextJoins)
         RemoveAll(text, "  ");
         EXPECT_EQ(expected, text) << input;
     }
+    // A match made of the text either side of a removal is kept.
+    std::string joined = "aabb";
+    RemoveAll(joined, "ab");
+    EXPECT_EQ("ab", joined);
     std::string empty = "abc";
     RemoveAll(empty, "");
     EXPECT_EQ("abc", empty);

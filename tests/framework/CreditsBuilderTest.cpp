@@ -96,10 +96,18 @@ protected:
     {
         std::vector<MadeLabel> made;
         const GUITextLabel* newest = nullptr;
+        float newestY = 0.0f;
         auto note = [&]
         {
             const auto& labels = m_credits->GetLabels();
-            if (labels.empty() || labels.back() == newest)
+            if (labels.empty())
+                return;
+            // A new label may take the address of one just destroyed; labels
+            // only rise, so a lower one at that address is new.
+            const float y = labels.back()->GetPosition().y;
+            const bool same = labels.back() == newest && y >= newestY;
+            newestY = y;
+            if (same)
                 return;
             newest = labels.back();
             MadeLabel label{newest->GetText(), newest->GetSize().y, FontOf(*labels.back()), 0.0f};

@@ -24,14 +24,18 @@ int g_holdSeconds = 0;
 
 // Each fault in a function of its own, out of the sanitizers' sight: the
 // hardware signal is what the guard must see.
+// The pointer is read from a volatile, so the optimiser cannot see a null
+// dereference and drop the call as unreachable.
 __attribute__((noinline, no_sanitize("address", "undefined"))) void WriteNull()
 {
-    *static_cast<volatile int*>(nullptr) = 1;
+    volatile int* volatile target = nullptr;
+    *target = 1;
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int ReadNull()
 {
-    return *static_cast<volatile int*>(nullptr);
+    volatile int* volatile source = nullptr;
+    return *source;
 }
 
 __attribute__((noinline, no_sanitize("address", "undefined"))) int Divide(int divisor)
