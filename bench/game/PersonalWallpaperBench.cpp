@@ -30,6 +30,10 @@ const WallpaperFiles& Files()
 {
     static const WallpaperFiles files = []
     {
+        // The picture is written and read through the engine's file layer,
+        // which the game's services carry: they must exist whichever case
+        // runs first.
+        GameBench::SharedGame();
         WallpaperFiles made;
         made.folder = std::filesystem::temp_directory_path() / "quillmora_wallpaper_bench";
         std::filesystem::remove_all(made.folder);
