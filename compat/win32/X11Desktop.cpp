@@ -1,6 +1,9 @@
 // What SDL does not tell about an X11 desktop: whether a window manager is
 // there to carry out a full-screen request.
 
+#include <algorithm>
+#include <vector>
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,45 +23,33 @@ int NoteError(Display*, XErrorEvent*)
     return 0;
 }
 
-// The first item of a property, 0 when it is missing or of another type.
-unsigned long FirstItem(Display* display, Window window, Atom property, Atom type)
+// The 32-bit items of a property (at most maxItems); none when it is missing
+// or of another type.
+std::vector<unsigned long> Items(Display* display, Window window, Atom property, Atom type,
+                                 long maxItems)
 {
     Atom actualType = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    unsigned long item = 0;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
-                           &count, &after, &data) == Success &&
-        actualType == type && format == 32 && count > 0)
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        actualType == type && format == 32)
     {
-        item = *reinterpret_cast<unsigned long*>(data);
+        const auto* first = reinterpret_cast<const unsigned long*>(data);
+        items.assign(first, first + count);
     }
     if (data != nullptr)
         XFree(data);
-    return item;
+    return items;
 }
 
-bool ListsAtom(Display* display, Window window, Atom property, Atom wanted)
+unsigned long FirstItem(Display* display, Window window, Atom property, Atom type)
 {
-    Atom actualType = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    bool found = false;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, XA_ATOM, &actualType, &format,
-                           &count, &after, &data) == Success &&
-        actualType == XA_ATOM && format == 32)
-    {
-        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            found = atoms[i] == wanted;
-    }
-    if (data != nullptr)
-        XFree(data);
-    return found;
+    const std::vector<unsigned long> items = Items(display, window, property, type, 1);
+    return items.empty() ? 0 : items.front();
 }
 
 } // namespace
@@ -90,7 +81,12 @@ bool WindowManagerShowsFullScreen(SDL_Window* window)
     const bool live = manager != 0 && FirstItem(display, manager, check, XA_WINDOW) == manager;
     XSync(display, False);
     XSetErrorHandler(previous);
-    return live && !g_errorSeen && ListsAtom(display, root, supported, fullScreen);
+    if (!live || g_errorSeen)
+        return false;
+    const std::vector<unsigned long> supportedAtoms =
+        Items(display, root, supported, XA_ATOM, 4096);
+    return std::find(supportedAtoms.begin(), supportedAtoms.end(), fullScreen) !=
+           supportedAtoms.end();
 }
 
 } // namespace compat::detail
