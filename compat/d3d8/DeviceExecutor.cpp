@@ -9,6 +9,7 @@
 
 #include "compat/d3d8/D3D8Local.h"
 #include "compat/win32/DriverAllocations.h"
+#include "compat/win32/HostedFrameLocal.h"
 #include "compat/win32/WindowRecordLocal.h"
 
 namespace compat
@@ -749,11 +750,11 @@ void Direct3DDevice8::BlitToWindow(const RECT* hosted, int& width, int& height)
 
 void Direct3DDevice8::PresentToWindow()
 {
-    RECT hosted{};
-    const bool isHosted = m_hostedWindow != nullptr;
-    // A window drawing in another program's window that is gone takes no
-    // frame: the driver would size its buffers from a destroyed window.
-    if (isHosted && !HostedRect(m_hostedWindow, hosted))
+    // A window drawing in another program's window takes no frame once that
+    // is gone, and keeps it from going until the frame is swapped in: the
+    // driver would size its buffers from a destroyed window.
+    const HostedFrame frame(m_hostedWindow);
+    if (m_hostedWindow != nullptr && !frame.Held())
     {
         return;
     }
@@ -761,7 +762,7 @@ void Direct3DDevice8::PresentToWindow()
     Activate();
     int width = 0;
     int height = 0;
-    BlitToWindow(isHosted ? &hosted : nullptr, width, height);
+    BlitToWindow(frame.Held() ? &frame.Rect() : nullptr, width, height);
     SDL_GL_SwapWindow(m_window);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
@@ -783,14 +784,13 @@ HRESULT Direct3DDevice8::ReadBackBuffer(std::vector<BYTE>& pixels, UINT& width, 
 
 HRESULT Direct3DDevice8::ReadWindow(std::vector<BYTE>& pixels, UINT& width, UINT& height)
 {
+    // The same copy Present makes, read before it would be swapped in.
+    const HostedFrame frame(m_hostedWindow);
     DriverAllocations driver;
     Activate();
     int drawableWidth = 0;
     int drawableHeight = 0;
-    // The same copy Present makes, read before it would be swapped in.
-    RECT hosted{};
-    const bool inHost = m_hostedWindow != nullptr && HostedRect(m_hostedWindow, hosted);
-    BlitToWindow(inHost ? &hosted : nullptr, drawableWidth, drawableHeight);
+    BlitToWindow(frame.Held() ? &frame.Rect() : nullptr, drawableWidth, drawableHeight);
     width = static_cast<UINT>(drawableWidth);
     height = static_cast<UINT>(drawableHeight);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;

@@ -5,6 +5,7 @@
 
 #include "compat/d3d8/D3D8Local.h"
 #include "compat/win32/DriverAllocations.h"
+#include "compat/win32/HostedFrameLocal.h"
 #include "compat/win32/WindowRecordLocal.h"
 
 namespace compat
@@ -367,8 +368,11 @@ HRESULT Direct3D8::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
     {
         return D3DERR_NOTAVAILABLE;
     }
-    RECT hosted{};
-    const bool isHosted = HostedRect(windowHandle, hosted);
+    // Held until the device has its targets: the context is made in the
+    // host's window.
+    const HostedFrame frame(windowHandle);
+    const bool isHosted = frame.Held();
+    const RECT& hosted = frame.Rect();
     if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0)
     {
         int width = hosted.right - hosted.left;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include "compat/scrnsave/ForeignHostLocal.h"
@@ -35,30 +36,42 @@ int IgnoreHostErrors(Display* display, XErrorEvent* event)
 
 struct ForeignHost::Connection
 {
+    // Ours, watching the window.
     Display* display = nullptr;
     XID window = 0;
+    // SDL's, which the driver draws through.
+    Display* drawing = nullptr;
 };
 
 namespace
 {
 
-// Asked before every frame: one round trip brings in a DestroyNotify the
-// server has already sent, so a host destroyed between frames is never
-// drawn into.
-bool HostStillThere(void* context)
+void ReleaseHost(void* context)
+{
+    Display* drawing = static_cast<ForeignHost::Connection*>(context)->drawing;
+    XUngrabServer(drawing);
+    XFlush(drawing);
+}
+
+// Held for each frame: while the drawing connection holds the server no
+// other program can destroy the window, and one round trip on it tells
+// whether the window is still there.
+bool HoldHost(void* context)
 {
     auto* connection = static_cast<ForeignHost::Connection*>(context);
-    if (!g_hostLost)
+    if (g_hostLost)
     {
-        XSync(connection->display, False);
-        XEvent event{};
-        if (XCheckTypedWindowEvent(connection->display, connection->window, DestroyNotify,
-                                   &event) != 0)
-        {
-            g_hostLost = true;
-        }
+        return false;
     }
-    return !g_hostLost;
+    XGrabServer(connection->drawing);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(connection->drawing, connection->window, &attributes) == 0)
+    {
+        g_hostLost = true;
+        ReleaseHost(context);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -105,9 +118,20 @@ HWND ForeignHost::Open(std::uint32_t windowId, std::string& error)
                 SDL_GetError();
         return nullptr;
     }
-    m_connection = new Connection{display, windowId};
+    SDL_SysWMinfo info{};
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(sdlWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    {
+        DestroyWindow(m_host);
+        m_host = nullptr;
+        XCloseDisplay(display);
+        error = std::string("cannot draw in X11 window ") + std::to_string(windowId) + ": " +
+                SDL_GetError();
+        return nullptr;
+    }
+    m_connection = new Connection{display, windowId, info.info.x11.display};
     g_hostLost = false;
-    detail::WatchForeignWindow(m_host, &HostStillThere, m_connection);
+    detail::WatchForeignWindow(m_host, &HoldHost, &ReleaseHost, m_connection);
     return m_host;
 }
 

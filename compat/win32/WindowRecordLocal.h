@@ -38,10 +38,12 @@ struct HWND__
     bool drawsInHost = false;
     // Another program's window (see AdoptForeignWindow).
     bool foreign = false;
-    // For a foreign window: asks its owner whether it still exists, so no
-    // frame is drawn into a window another program has destroyed.
-    bool (*stillThere)(void* context) = nullptr;
-    void* stillThereContext = nullptr;
+    // For a foreign window: its owner keeps it from being destroyed from
+    // hold (true: it still exists) until release, so no frame is drawn into
+    // a window another program has destroyed (see HostedFrame).
+    bool (*hold)(void* context) = nullptr;
+    void (*release)(void* context) = nullptr;
+    void* holdContext = nullptr;
     // Set from WM_DESTROY on, so a nested DestroyWindow does nothing.
     bool destroying = false;
 };
@@ -55,8 +57,7 @@ void DestroyWindowRecord(HWND window);
 // nullptr for a null handle.
 SDL_Window* SdlWindowOf(HWND window);
 // For a window drawing in its host: its client rectangle in the host SDL
-// window's pixels. False for every other window, and once a foreign host
-// further up is gone.
+// window's pixels. False for every other window.
 bool HostedRect(HWND window, RECT& rect);
 
 } // namespace compat

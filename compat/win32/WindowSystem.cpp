@@ -690,12 +690,14 @@ HWND AdoptForeignWindow(SDL_Window* sdlWindow)
     return handle;
 }
 
-void WatchForeignWindow(HWND window, bool (*stillThere)(void* context), void* context)
+void WatchForeignWindow(HWND window, bool (*hold)(void* context), void (*release)(void* context),
+                        void* context)
 {
     if (IsLiveWindow(window) && window->foreign)
     {
-        window->stillThere = stillThere;
-        window->stillThereContext = context;
+        window->hold = hold;
+        window->release = release;
+        window->holdContext = context;
     }
 }
 
@@ -748,13 +750,6 @@ bool HostedRect(HWND window, RECT& rect)
     if (!detail::IsLiveWindow(window) || !window->drawsInHost)
     {
         return false;
-    }
-    for (HWND part = window->parent; part != nullptr; part = part->parent)
-    {
-        if (part->stillThere != nullptr && !part->stillThere(part->stillThereContext))
-        {
-            return false;
-        }
     }
     const POINT offset = OffsetInSdlWindow(window);
     rect =

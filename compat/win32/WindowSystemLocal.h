@@ -27,9 +27,11 @@ bool IsLiveWindow(HWND window);
 // program's window: never moved, sized, shown or hidden by us; WM_CLOSE
 // destroys the record (and its children), not the window. Null on failure.
 HWND AdoptForeignWindow(SDL_Window* window);
-// Gives a foreign record the probe that tells whether its window still
-// exists; a window drawing in it is no longer hosted once it says no.
-void WatchForeignWindow(HWND window, bool (*stillThere)(void* context), void* context);
+// Gives a foreign record the pair that keeps its window from going away
+// while a frame is drawn into it (hold is false once it is gone; a window
+// drawing in it then takes no frame).
+void WatchForeignWindow(HWND window, bool (*hold)(void* context), void (*release)(void* context),
+                        void* context);
 
 // Queue a message for PeekMessageW.
 void Enqueue(const MSG& message);
