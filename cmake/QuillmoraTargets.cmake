@@ -141,12 +141,13 @@ function(qm_add_test_suite label)
                                     ENVIRONMENT_MODIFICATION ${QM_TEST_ASAN_APPEND})
     # A list of labels cannot pass through the discovery's properties, so a
     # script run after discovery gives these tests their second label.
+    set(killLoopTimeout "")
+    if("reliability" IN_LIST areaLabels)
+      set(killLoopTimeout " TIMEOUT 1200")
+    endif()
     string(APPEND labelScript
            "if(${target}_${area}_TESTS)\n"
-           "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${areaLabels}\")\n"
-           "  if(\"${area}\" STREQUAL \"reliability\")\n"
-           "    set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES TIMEOUT 1200)\n"
-           "  endif()\n"
+           "  set_tests_properties(\${${target}_${area}_TESTS} PROPERTIES LABELS \"${label};${areaLabels}\"${killLoopTimeout})\n"
            "endif()\n")
     if(areaFilters)
       string(APPEND areaFilters ":")

@@ -103,24 +103,30 @@ foreach(group IN LISTS groups)
     endif()
     list(JOIN members_${group} ":" filter)
   endif()
-  # Each test keeps its own bound: a suite of slow tests (random play under
-  # the sanitizers) may need more than one test's time, within a cap.
-  list(LENGTH members_${group} count)
-  math(EXPR groupTimeout "${TIMEOUT} * ${count}")
-  # A kill loop starts and kills a child hundreds of times: it gets the cap.
-  if(groupTimeout GREATER 1200 OR area STREQUAL "reliability")
-    set(groupTimeout 1200)
-  endif()
   set(labels "${LABEL}")
   if(NOT area STREQUAL "")
     string(REPLACE "+" ";" areaLabels "${area}")
     list(APPEND labels ${areaLabels})
   endif()
+  # Each test keeps its own bound: a suite of slow tests (random play under
+  # the sanitizers) may need more than one test's time, within a cap.
+  list(LENGTH members_${group} count)
+  math(EXPR groupTimeout "${TIMEOUT} * ${count}")
+  # A kill loop starts and kills a child hundreds of times: it gets the cap.
+  if(groupTimeout GREATER 1200 OR "reliability" IN_LIST labels)
+    set(groupTimeout 1200)
+  endif()
+  # A fresh tree has no timings yet: the suites marked slow start first, so
+  # none of them is left running alone at the end; then the larger suites.
+  set(cost ${count})
+  if("slow" IN_LIST labels)
+    math(EXPR cost "1000 + ${count}")
+  endif()
   string(APPEND script
          "add_test([==[${testName}]==] ${launcher}[==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${testName}]==] PROPERTIES"
          " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==]"
-         " TIMEOUT [==[${groupTimeout}]==]"
+         " TIMEOUT [==[${groupTimeout}]==] COST [==[${cost}]==]"
          " ENVIRONMENT_MODIFICATION [==[${ENVIRONMENT_MODIFICATION}]==])\n")
 endforeach()
 
