@@ -262,6 +262,8 @@ private:
     void BlitToWindow(const RECT* hosted, int& width, int& height);
     void ClearTargets(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                       DWORD stencil);
+    // Whether the depth-stencil format the device was given has a stencil.
+    bool FormatHasStencil() const;
     void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
                      const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
 
@@ -288,6 +290,8 @@ private:
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;
     bool m_inScene = false;
+    // A stencil test has run, so the stencil bits may hold what draws rely on.
+    bool m_stencilTested = false;
 
     // The Direct3D state block.
     std::array<DWORD, kRenderStates> m_renderStates{};

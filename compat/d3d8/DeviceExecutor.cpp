@@ -696,6 +696,15 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
         glStencilMask(0xFFFFFFFFu);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
+    // The buffer always has stencil bits; while no format or test can see
+    // them, they are cleared along with the depth: the driver fills a whole
+    // depth-stencil buffer far faster than it rewrites the depth bits alone.
+    else if ((flags & D3DCLEAR_ZBUFFER) != 0 && !m_stencilTested && !FormatHasStencil())
+    {
+        glClearStencil(0);
+        glStencilMask(0xFFFFFFFFu);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
     // A clear fills its rectangles whatever the scissor of the draws.
     glDisable(GL_SCISSOR_TEST);
     if (count == 0)

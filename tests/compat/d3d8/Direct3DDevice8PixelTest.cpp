@@ -797,6 +797,35 @@ std::vector<BYTE> DefaultStateFrame(TestSupport::D3D8TestDevice& test)
     return test.Pixels();
 }
 
+// A format without stencil may still run stencil tests on the buffer's
+// stencil bits; once one has, a depth clear must leave those bits alone.
+TEST(Direct3DDevice8DepthClear, KeepsStencilBitsATestHasWritten)
+{
+    TestSupport::D3D8TestDevice test(16, 8);
+    ASSERT_TRUE(test.Ok());
+    D3DPRESENT_PARAMETERS parameters = TestSupport::WindowedParameters(test.Window(), 16, 8);
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    IDirect3DDevice8* device = test.Device();
+    ASSERT_EQ(D3D_OK, device->Reset(&parameters));
+    test.UsePixelProjection();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(D3D_OK,
+              device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0));
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, 0);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+    test.DrawQuad(0, 0, 8, 8, 0xFFFF0000);
+    ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0));
+    test.DrawQuad(0, 0, 16, 8, 0xFF00FF00);
+    device->EndScene();
+    test.ReadBack();
+    ExpectRgb(test.At(4, 4), 255, 0, 0);
+    ExpectRgb(test.At(12, 4), 0, 255, 0);
+}
+
 TEST(Direct3DDevice8Restore, ARestoredDeviceDrawsAsANewOne)
 {
     TestSupport::D3D8TestDevice used;
