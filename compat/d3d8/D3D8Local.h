@@ -109,6 +109,7 @@ public:
     HRESULT UnlockRect(UINT Level) override;
 
     GLuint Name() const { return m_name; }
+    D3DFORMAT Format() const { return m_format; }
     int Serial() const { return m_serial; }
     std::size_t CopyBytes() const;
     bool Compressed() const;
@@ -276,6 +277,9 @@ private:
     void ApplyStages();
     void ApplySampler(DWORD stage, Direct3DTexture8* texture);
     void ApplyBlendDepthStencilCull();
+    // True when alpha blending would give back exactly what is drawn.
+    bool DrawsOpaque(const BYTE* vertices, UINT stride, UINT diffuseOffset, UINT minIndex,
+                     UINT vertexCount) const;
 
     IDirect3D8* m_parent;
     SDL_Window* m_window;

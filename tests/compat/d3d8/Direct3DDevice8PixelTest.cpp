@@ -316,6 +316,45 @@ TEST_F(Direct3DDevice8Pixels, StagesModulateTextureDiffuseAndPassAlphaThrough)
     second->Release();
 }
 
+TEST_F(Direct3DDevice8Pixels, BlendingGivesTheTexelOnlyWhereSourceAlphaIsOne)
+{
+    struct Case
+    {
+        D3DFORMAT format;
+        DWORD texel;
+        DWORD diffuse;
+        std::array<int, 3> rgb;
+    };
+    // Over 0x204060 with SRCALPHA / INVSRCALPHA; an X8R8G8B8 texel's alpha
+    // byte is ignored.
+    const Case cases[] = {
+        {D3DFMT_X8R8G8B8, 0x00C08040, 0xFFFFFFFF, {0xC0, 0x80, 0x40}},
+        {D3DFMT_X8R8G8B8, 0x00C08040, 0x80FFFFFF, {0x70, 0x60, 0x50}},
+        {D3DFMT_A8R8G8B8, 0x80C08040, 0xFFFFFFFF, {0x70, 0x60, 0x50}},
+    };
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    PointFilter();
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << test.texel << " " << test.diffuse);
+        IDirect3DTexture8* texture = m_test.MakeTexture(1, 1, test.format, {Texels({test.texel})});
+        m_device->SetTexture(0, texture);
+        Clear(0xFF204060);
+        m_test.DrawQuad(0, 0, 4, 4, test.diffuse);
+        m_test.ReadBack();
+        ExpectRgb(m_test.At(1, 1), test.rgb[0], test.rgb[1], test.rgb[2],
+                  test.diffuse == 0xFFFFFFFF && test.format == D3DFMT_X8R8G8B8 ? 0 : 1);
+        m_device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 TEST_F(Direct3DDevice8Pixels, PointAndMipFilteringPickTheRightTexels)
 {
     IDirect3DTexture8* small = m_test.MakeTexture(
