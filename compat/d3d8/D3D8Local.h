@@ -109,7 +109,9 @@ public:
     HRESULT UnlockRect(UINT Level) override;
 
     GLuint Name() const { return m_name; }
-    D3DFORMAT Format() const { return m_format; }
+    // Every texel samples with alpha 1: no alpha channel, or every level
+    // written with alpha 255 throughout.
+    bool Opaque() const;
     int Serial() const { return m_serial; }
     std::size_t CopyBytes() const;
     bool Compressed() const;
@@ -152,6 +154,8 @@ private:
     std::vector<bool> m_locked;
     // Levels whose device bytes came from an unlock rather than the zero fill.
     std::vector<bool> m_written;
+    // Per level: its last upload had alpha 255 in every texel.
+    std::vector<bool> m_opaque;
     bool m_keepCopies = false;
     bool m_zeroFillPending = false;
     Sampler m_sampler;

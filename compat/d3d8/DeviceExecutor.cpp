@@ -607,12 +607,12 @@ bool Direct3DDevice8::DrawsOpaque(const BYTE* vertices, UINT stride, UINT diffus
     const auto& rs = m_renderStates;
     const auto& stage = m_stageStates[0];
     const Direct3DTexture8* texture = m_textures[0];
-    // Source alpha is the texture's, always 1 for X8R8G8B8, times the
-    // diffuse alpha, and no later stage changes it.
+    // Source alpha is the texture's times the diffuse alpha, and no later
+    // stage changes it.
     if (rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA || rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA ||
-        rs[D3DRS_LIGHTING] != 0 || !m_unitEnabled[0] || texture == nullptr ||
-        texture->Format() != D3DFMT_X8R8G8B8 || stage[D3DTSS_ALPHAOP] != D3DTOP_MODULATE ||
-        stage[D3DTSS_ALPHAARG1] != D3DTA_TEXTURE || stage[D3DTSS_ALPHAARG2] != D3DTA_DIFFUSE)
+        rs[D3DRS_LIGHTING] != 0 || !m_unitEnabled[0] || texture == nullptr || !texture->Opaque() ||
+        stage[D3DTSS_ALPHAOP] != D3DTOP_MODULATE || stage[D3DTSS_ALPHAARG1] != D3DTA_TEXTURE ||
+        stage[D3DTSS_ALPHAARG2] != D3DTA_DIFFUSE)
     {
         return false;
     }

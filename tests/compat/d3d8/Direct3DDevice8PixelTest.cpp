@@ -331,6 +331,8 @@ TEST_F(Direct3DDevice8Pixels, BlendingGivesTheTexelOnlyWhereSourceAlphaIsOne)
         {D3DFMT_X8R8G8B8, 0x00C08040, 0xFFFFFFFF, {0xC0, 0x80, 0x40}},
         {D3DFMT_X8R8G8B8, 0x00C08040, 0x80FFFFFF, {0x70, 0x60, 0x50}},
         {D3DFMT_A8R8G8B8, 0x80C08040, 0xFFFFFFFF, {0x70, 0x60, 0x50}},
+        {D3DFMT_A8R8G8B8, 0xFFC08040, 0xFFFFFFFF, {0xC0, 0x80, 0x40}},
+        {D3DFMT_A8R8G8B8, 0xFFC08040, 0x80FFFFFF, {0x70, 0x60, 0x50}},
     };
     m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
@@ -349,7 +351,7 @@ TEST_F(Direct3DDevice8Pixels, BlendingGivesTheTexelOnlyWhereSourceAlphaIsOne)
         m_test.DrawQuad(0, 0, 4, 4, test.diffuse);
         m_test.ReadBack();
         ExpectRgb(m_test.At(1, 1), test.rgb[0], test.rgb[1], test.rgb[2],
-                  test.diffuse == 0xFFFFFFFF && test.format == D3DFMT_X8R8G8B8 ? 0 : 1);
+                  test.rgb[0] == 0xC0 ? 0 : 1);
         m_device->SetTexture(0, nullptr);
         texture->Release();
     }
