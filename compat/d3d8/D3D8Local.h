@@ -109,6 +109,9 @@ public:
     HRESULT UnlockRect(UINT Level) override;
 
     GLuint Name() const { return m_name; }
+    // Every texel samples with alpha 1: no alpha channel, or every level
+    // written with alpha 255 throughout.
+    bool Opaque() const;
     int Serial() const { return m_serial; }
     std::size_t CopyBytes() const;
     bool Compressed() const;
@@ -151,6 +154,8 @@ private:
     std::vector<bool> m_locked;
     // Levels whose device bytes came from an unlock rather than the zero fill.
     std::vector<bool> m_written;
+    // Per level: its last upload had alpha 255 in every texel.
+    std::vector<bool> m_opaque;
     bool m_keepCopies = false;
     bool m_zeroFillPending = false;
     Sampler m_sampler;
@@ -262,6 +267,8 @@ private:
     void BlitToWindow(const RECT* hosted, int& width, int& height);
     void ClearTargets(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
                       DWORD stencil);
+    // Whether the depth-stencil format the device was given has a stencil.
+    bool FormatHasStencil() const;
     void DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount, UINT primitiveCount,
                      const void* indices, D3DFORMAT indexFormat, const void* vertices, UINT stride);
 
@@ -274,6 +281,9 @@ private:
     void ApplyStages();
     void ApplySampler(DWORD stage, Direct3DTexture8* texture);
     void ApplyBlendDepthStencilCull();
+    // True when alpha blending would give back exactly what is drawn.
+    bool DrawsOpaque(const BYTE* vertices, UINT stride, UINT diffuseOffset, UINT minIndex,
+                     UINT vertexCount) const;
 
     IDirect3D8* m_parent;
     SDL_Window* m_window;
@@ -288,6 +298,8 @@ private:
     GLuint m_colorBuffer = 0;
     GLuint m_depthBuffer = 0;
     bool m_inScene = false;
+    // A stencil test has run, so the stencil bits may hold what draws rely on.
+    bool m_stencilTested = false;
 
     // The Direct3D state block.
     std::array<DWORD, kRenderStates> m_renderStates{};

@@ -601,6 +601,44 @@ void Direct3DDevice8::FlushState()
     }
 }
 
+bool Direct3DDevice8::DrawsOpaque(const BYTE* vertices, UINT stride, UINT diffuseOffset,
+                                  UINT minIndex, UINT vertexCount) const
+{
+    const auto& rs = m_renderStates;
+    const auto& stage = m_stageStates[0];
+    const Direct3DTexture8* texture = m_textures[0];
+    // Source alpha is the texture's times the diffuse alpha, and no later
+    // stage changes it.
+    if (rs[D3DRS_SRCBLEND] != D3DBLEND_SRCALPHA || rs[D3DRS_DESTBLEND] != D3DBLEND_INVSRCALPHA ||
+        rs[D3DRS_LIGHTING] != 0 || !m_unitEnabled[0] || texture == nullptr || !texture->Opaque() ||
+        stage[D3DTSS_ALPHAOP] != D3DTOP_MODULATE || stage[D3DTSS_ALPHAARG1] != D3DTA_TEXTURE ||
+        stage[D3DTSS_ALPHAARG2] != D3DTA_DIFFUSE)
+    {
+        return false;
+    }
+    for (DWORD unit = 1; unit < m_caps.MaxSimultaneousTextures; ++unit)
+    {
+        if (m_unitEnabled[unit])
+        {
+            return false;
+        }
+    }
+    if ((m_fvf & D3DFVF_DIFFUSE) == 0)
+    {
+        return true;
+    }
+    // D3DCOLOR's alpha is its fourth byte in memory.
+    const BYTE* alpha = vertices + static_cast<std::size_t>(minIndex) * stride + diffuseOffset + 3;
+    for (UINT index = 0; index < vertexCount; ++index, alpha += stride)
+    {
+        if (*alpha != 0xFF)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Direct3DDevice8::DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
                                   UINT primitiveCount, const void* indices, D3DFORMAT indexFormat,
                                   const void* vertices, UINT stride)
@@ -661,6 +699,13 @@ void Direct3DDevice8::DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT ver
         }
         m_texCoordArrays[unit] = wanted;
     }
+    // An opaque draw skips the blend: the same pixels without reading the
+    // target back, which the software rasteriser pays for on every pixel.
+    if (m_renderStates[D3DRS_ALPHABLENDENABLE] != 0)
+    {
+        const UINT diffuseOffset = (m_fvf & D3DFVF_NORMAL) != 0 ? 24 : 12;
+        SetCapability(GL_BLEND, !DrawsOpaque(base, stride, diffuseOffset, minIndex, vertexCount));
+    }
     const GLsizei count =
         static_cast<GLsizei>(type == D3DPT_TRIANGLELIST ? primitiveCount * 3 : primitiveCount + 2);
     m_gl.DrawRangeElements(type == D3DPT_TRIANGLELIST ? GL_TRIANGLES : GL_TRIANGLE_STRIP, minIndex,
@@ -693,6 +738,15 @@ void Direct3DDevice8::ClearTargets(DWORD count, const D3DRECT* rects, DWORD flag
     if ((flags & D3DCLEAR_STENCIL) != 0)
     {
         glClearStencil(static_cast<GLint>(stencil & 0xFF));
+        glStencilMask(0xFFFFFFFFu);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    // The buffer always has stencil bits; while no format or test can see
+    // them, they are cleared along with the depth: the driver fills a whole
+    // depth-stencil buffer far faster than it rewrites the depth bits alone.
+    else if ((flags & D3DCLEAR_ZBUFFER) != 0 && !m_stencilTested && !FormatHasStencil())
+    {
+        glClearStencil(0);
         glStencilMask(0xFFFFFFFFu);
         mask |= GL_STENCIL_BUFFER_BIT;
     }

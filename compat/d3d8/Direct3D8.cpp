@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "compat/d3d8/D3D8Local.h"
 #include "compat/win32/DriverAllocations.h"
@@ -26,6 +27,10 @@ void RequestContextAttributes()
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
 }
+
+// The probe's context, kept for the first device: making a second context
+// costs about as much as the first.
+SDL_GLContext g_spareContext = nullptr;
 
 GLLimits ReadLimits()
 {
@@ -72,10 +77,34 @@ GLLimits ReadLimits()
             limits.maxAnisotropy = static_cast<DWORD>(anisotropy);
         }
         SDL_GL_MakeCurrent(window, nullptr);
-        SDL_GL_DeleteContext(context);
+        if (limits.available)
+        {
+            g_spareContext = context;
+        }
+        else
+        {
+            SDL_GL_DeleteContext(context);
+        }
     }
     SDL_DestroyWindow(window);
     return limits;
+}
+
+// The context for a device in `window`: the probe's, while it is unused and
+// the window is one of ours (another program's window may have a pixel
+// format the probe's context does not match), otherwise a new one.
+SDL_GLContext DeviceContext(SDL_Window* window, bool ownWindow)
+{
+    if (ownWindow && g_spareContext != nullptr)
+    {
+        SDL_GLContext spare = std::exchange(g_spareContext, nullptr);
+        if (SDL_GL_MakeCurrent(window, spare) == 0)
+        {
+            return spare;
+        }
+        SDL_GL_DeleteContext(spare);
+    }
+    return SDL_GL_CreateContext(window);
 }
 
 D3DFORMAT FormatOfSdl(Uint32 format)
@@ -392,7 +421,8 @@ HRESULT Direct3D8::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocus
 
     RequestContextAttributes();
     DriverAllocations driver;
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context =
+        DeviceContext(window, !windowHandle->foreign && !windowHandle->drawsInHost);
     if (context == nullptr)
     {
         return D3DERR_NOTAVAILABLE;

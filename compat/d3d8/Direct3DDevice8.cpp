@@ -323,12 +323,9 @@ HRESULT Direct3DDevice8::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
         Record(text);
     }
     const bool hasDepth = m_parameters.EnableAutoDepthStencil != FALSE;
-    const D3DFORMAT depth = m_parameters.AutoDepthStencilFormat;
-    const bool hasStencil =
-        hasDepth && (depth == D3DFMT_D24S8 || depth == D3DFMT_D15S1 || depth == D3DFMT_D24X4S4);
     if ((Count != 0 && pRects == nullptr) || (Flags & ~7u) != 0 ||
         ((Flags & D3DCLEAR_ZBUFFER) != 0 && !hasDepth) ||
-        ((Flags & D3DCLEAR_STENCIL) != 0 && !hasStencil))
+        ((Flags & D3DCLEAR_STENCIL) != 0 && !FormatHasStencil()))
     {
         return D3DERR_INVALIDCALL;
     }
@@ -339,6 +336,13 @@ HRESULT Direct3DDevice8::Clear(DWORD Count, const D3DRECT* pRects, DWORD Flags, 
     }
     ClearTargets(Count, pRects, Flags, Color, Z, Stencil);
     return D3D_OK;
+}
+
+bool Direct3DDevice8::FormatHasStencil() const
+{
+    const D3DFORMAT depth = m_parameters.AutoDepthStencilFormat;
+    return m_parameters.EnableAutoDepthStencil != FALSE &&
+           (depth == D3DFMT_D24S8 || depth == D3DFMT_D15S1 || depth == D3DFMT_D24X4S4);
 }
 
 HRESULT Direct3DDevice8::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatrix)
@@ -454,6 +458,7 @@ HRESULT Direct3DDevice8::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value)
         return D3DERR_INVALIDCALL;
     }
     m_renderStates[State] = Value;
+    m_stencilTested = m_stencilTested || (State == D3DRS_STENCILENABLE && Value != 0);
     if (State == D3DRS_AMBIENT || State == D3DRS_LOCALVIEWER || State == D3DRS_LIGHTING)
     {
         m_lightsDirty = true;

@@ -50,6 +50,7 @@ Direct3DTexture8::Direct3DTexture8(Direct3DDevice8* device, UINT width, UINT hei
     m_levels.resize(levels);
     m_locked.assign(levels, false);
     m_written.assign(levels, false);
+    m_opaque.assign(levels, false);
     m_keepCopies = Compressed();
     if (m_keepCopies)
     {
@@ -299,6 +300,16 @@ HRESULT Direct3DTexture8::UnlockRect(UINT Level)
     m_locked[Level] = false;
     if (m_device != nullptr)
     {
+        if (m_format == D3DFMT_A8R8G8B8)
+        {
+            const std::vector<BYTE>& bytes = m_levels[Level];
+            bool opaque = true;
+            for (std::size_t alpha = 3; alpha < bytes.size() && opaque; alpha += 4)
+            {
+                opaque = bytes[alpha] == 0xFF;
+            }
+            m_opaque[Level] = opaque;
+        }
         UploadLevel(Level);
         m_written[Level] = true;
         if (!m_keepCopies)
@@ -307,6 +318,18 @@ HRESULT Direct3DTexture8::UnlockRect(UINT Level)
         }
     }
     return D3D_OK;
+}
+
+bool Direct3DTexture8::Opaque() const
+{
+    if (m_format == D3DFMT_X8R8G8B8)
+    {
+        return true;
+    }
+    // Levels never written draw as zeros, alpha included.
+    return m_format == D3DFMT_A8R8G8B8 &&
+           std::all_of(m_written.begin(), m_written.end(), [](bool written) { return written; }) &&
+           std::all_of(m_opaque.begin(), m_opaque.end(), [](bool opaque) { return opaque; });
 }
 
 void Direct3DTexture8::UploadLevel(UINT level)

@@ -316,6 +316,47 @@ TEST_F(Direct3DDevice8Pixels, StagesModulateTextureDiffuseAndPassAlphaThrough)
     second->Release();
 }
 
+TEST_F(Direct3DDevice8Pixels, BlendingGivesTheTexelOnlyWhereSourceAlphaIsOne)
+{
+    struct Case
+    {
+        D3DFORMAT format;
+        DWORD texel;
+        DWORD diffuse;
+        std::array<int, 3> rgb;
+    };
+    // Over 0x204060 with SRCALPHA / INVSRCALPHA; an X8R8G8B8 texel's alpha
+    // byte is ignored.
+    const Case cases[] = {
+        {D3DFMT_X8R8G8B8, 0x00C08040, 0xFFFFFFFF, {0xC0, 0x80, 0x40}},
+        {D3DFMT_X8R8G8B8, 0x00C08040, 0x80FFFFFF, {0x70, 0x60, 0x50}},
+        {D3DFMT_A8R8G8B8, 0x80C08040, 0xFFFFFFFF, {0x70, 0x60, 0x50}},
+        {D3DFMT_A8R8G8B8, 0xFFC08040, 0xFFFFFFFF, {0xC0, 0x80, 0x40}},
+        {D3DFMT_A8R8G8B8, 0xFFC08040, 0x80FFFFFF, {0x70, 0x60, 0x50}},
+    };
+    m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    PointFilter();
+    m_device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+    m_device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+    m_device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << test.texel << " " << test.diffuse);
+        IDirect3DTexture8* texture = m_test.MakeTexture(1, 1, test.format, {Texels({test.texel})});
+        m_device->SetTexture(0, texture);
+        Clear(0xFF204060);
+        m_test.DrawQuad(0, 0, 4, 4, test.diffuse);
+        m_test.ReadBack();
+        ExpectRgb(m_test.At(1, 1), test.rgb[0], test.rgb[1], test.rgb[2],
+                  test.rgb[0] == 0xC0 ? 0 : 1);
+        m_device->SetTexture(0, nullptr);
+        texture->Release();
+    }
+}
+
 TEST_F(Direct3DDevice8Pixels, PointAndMipFilteringPickTheRightTexels)
 {
     IDirect3DTexture8* small = m_test.MakeTexture(
@@ -795,6 +836,35 @@ std::vector<BYTE> DefaultStateFrame(TestSupport::D3D8TestDevice& test)
     test.ReadBack();
     texture->Release();
     return test.Pixels();
+}
+
+// A format without stencil may still run stencil tests on the buffer's
+// stencil bits; once one has, a depth clear must leave those bits alone.
+TEST(Direct3DDevice8DepthClear, KeepsStencilBitsATestHasWritten)
+{
+    TestSupport::D3D8TestDevice test(16, 8);
+    ASSERT_TRUE(test.Ok());
+    D3DPRESENT_PARAMETERS parameters = TestSupport::WindowedParameters(test.Window(), 16, 8);
+    parameters.AutoDepthStencilFormat = D3DFMT_D24X8;
+    IDirect3DDevice8* device = test.Device();
+    ASSERT_EQ(D3D_OK, device->Reset(&parameters));
+    test.UsePixelProjection();
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    ASSERT_EQ(D3D_OK,
+              device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0));
+    ASSERT_EQ(D3D_OK, device->BeginScene());
+    device->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+    device->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+    device->SetRenderState(D3DRS_STENCILREF, 0);
+    device->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_INCR);
+    test.DrawQuad(0, 0, 8, 8, 0xFFFF0000);
+    ASSERT_EQ(D3D_OK, device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0));
+    test.DrawQuad(0, 0, 16, 8, 0xFF00FF00);
+    device->EndScene();
+    test.ReadBack();
+    ExpectRgb(test.At(4, 4), 255, 0, 0);
+    ExpectRgb(test.At(12, 4), 0, 255, 0);
 }
 
 TEST(Direct3DDevice8Restore, ARestoredDeviceDrawsAsANewOne)
