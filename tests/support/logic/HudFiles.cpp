@@ -108,7 +108,8 @@ std::vector<std::pair<std::string, std::string>> HudPenaltyClips()
         spec.width = 16;
         spec.height = 16;
         spec.frames = 2;
-        spec.content = [luma](std::uint32_t, YuvFrame& picture) { picture.Fill(luma); };
+        // A copy: clang before 16 cannot capture a structured binding.
+        spec.content = [grey = luma](std::uint32_t, YuvFrame& picture) { picture.Fill(grey); };
         const GeneratedVideo video = MakeTheoraVideo(spec);
         const Bytes index = MakeVideoIndex(video.keyFrames);
         const std::string base = std::string("data/ingame_ui/video/") + stem;
