@@ -154,7 +154,8 @@ private:
     std::vector<bool> m_locked;
     // Levels whose device bytes came from an unlock rather than the zero fill.
     std::vector<bool> m_written;
-    // Per level: its last upload had alpha 255 in every texel.
+    // Per level: written, and its last upload had alpha 255 in every texel
+    // (a level never written draws as zeros, alpha included).
     std::vector<bool> m_opaque;
     bool m_keepCopies = false;
     bool m_zeroFillPending = false;

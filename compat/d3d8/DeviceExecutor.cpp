@@ -661,6 +661,7 @@ void Direct3DDevice8::DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT ver
         glDisableClientState(GL_NORMAL_ARRAY);
         glNormal3f(0.0f, 0.0f, 0.0f);
     }
+    const UINT diffuseOffset = offset;
     if ((m_fvf & D3DFVF_DIFFUSE) != 0)
     {
         // D3DCOLOR is B, G, R, A in memory.
@@ -703,7 +704,6 @@ void Direct3DDevice8::DrawIndexed(D3DPRIMITIVETYPE type, UINT minIndex, UINT ver
     // target back, which the software rasteriser pays for on every pixel.
     if (m_renderStates[D3DRS_ALPHABLENDENABLE] != 0)
     {
-        const UINT diffuseOffset = (m_fvf & D3DFVF_NORMAL) != 0 ? 24 : 12;
         SetCapability(GL_BLEND, !DrawsOpaque(base, stride, diffuseOffset, minIndex, vertexCount));
     }
     const GLsizei count =

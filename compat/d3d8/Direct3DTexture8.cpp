@@ -326,9 +326,7 @@ bool Direct3DTexture8::Opaque() const
     {
         return true;
     }
-    // Levels never written draw as zeros, alpha included.
     return m_format == D3DFMT_A8R8G8B8 &&
-           std::all_of(m_written.begin(), m_written.end(), [](bool written) { return written; }) &&
            std::all_of(m_opaque.begin(), m_opaque.end(), [](bool opaque) { return opaque; });
 }
 
