@@ -41,12 +41,6 @@ endfunction()
 set(QM_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest test may run")
 set(QM_TEST_MAX_ALLOCATION_MB 256 CACHE STRING "Largest single allocation of a test under ASan (MB)")
 set(QM_TEST_ASAN_APPEND "ASAN_OPTIONS=string_append::max_allocation_size_mb=${QM_TEST_MAX_ALLOCATION_MB}")
-# Under LeakSanitizer a test runs through a launcher that reruns it once when
-# the sanitizer's thread tracer itself crashed at exit.
-set(QM_TEST_LAUNCHER "")
-if(QM_SANITIZE)
-  set(QM_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/scripts/lsan-retry)
-endif()
 
 # qm_add_test_suite(<label> [TARGET <name>] LIBRARIES <libraries...>
 #                   [AREAS <area> <filter> ...])
@@ -82,9 +76,6 @@ function(qm_add_test_suite label)
   endif()
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} qm_test_support qm_warnings)
-  if(QM_TEST_LAUNCHER AND NOT QM_TEST_GROUPED)
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${QM_TEST_LAUNCHER})
-  endif()
 
   set(areas ${ARG_AREAS})
   while(areas)
@@ -112,7 +103,6 @@ function(qm_add_test_suite label)
                                -D AREAS=${areaPairs}
                                -D TIMEOUT=${QM_TEST_TIMEOUT}
                                -D ENVIRONMENT_MODIFICATION=${QM_TEST_ASAN_APPEND}
-                               -D LAUNCHER=${QM_TEST_LAUNCHER}
                                -P ${PROJECT_SOURCE_DIR}/cmake/QuillmoraTestGroups.cmake
                        VERBATIM)
     set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)

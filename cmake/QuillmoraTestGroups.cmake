@@ -5,7 +5,7 @@
 # Inputs: EXECUTABLE, OUTPUT (the CTest file to write), WORKING_DIRECTORY,
 # LABEL (the library's label), AREAS ("<area>|<filter>|<area>|<filter>..."),
 # TIMEOUT (one test's bound) and ENVIRONMENT_MODIFICATION, given to every
-# test, and LAUNCHER (may be empty), the command each test runs under.
+# test.
 # A suite whose tests fall into different areas is split, one test per area.
 
 cmake_minimum_required(VERSION 3.25)
@@ -81,11 +81,6 @@ foreach(name IN LISTS allTests)
   list(APPEND members_${group} "${name}")
 endforeach()
 
-set(launcher "")
-if(LAUNCHER)
-  set(launcher "[==[${LAUNCHER}]==] ")
-endif()
-
 set(script "")
 foreach(group IN LISTS groups)
   set(suite "${suite_${group}}")
@@ -123,7 +118,7 @@ foreach(group IN LISTS groups)
     math(EXPR cost "1000 + ${count}")
   endif()
   string(APPEND script
-         "add_test([==[${testName}]==] ${launcher}[==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+         "add_test([==[${testName}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${testName}]==] PROPERTIES"
          " WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==] LABELS [==[${labels}]==]"
          " TIMEOUT [==[${groupTimeout}]==] COST [==[${cost}]==]"
