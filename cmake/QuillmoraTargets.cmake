@@ -7,6 +7,13 @@ target_compile_options(qm_warnings INTERFACE -Wall -Wextra -Werror)
 # concatenations inlined from libstdc++ (a known false positive).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(qm_warnings INTERFACE -Wno-restrict)
+  # Optimising with the sanitizers, it also reports -Wmaybe-uninitialized
+  # inside libstdc++ (std::regex's std::function moves): the instrumentation
+  # hides the stores from the analysis. The plain optimised build, which CI
+  # builds whole, keeps the warning.
+  if(QM_SANITIZE)
+    target_compile_options(qm_warnings INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # qm_add_library(<target> [SOURCES <files...>] [PUBLIC <targets...>]
