@@ -90,11 +90,21 @@ std::map<std::string, std::size_t> PoolCounts()
     };
 }
 
+// A sound server's client library keeps files of its own in the
+// configuration folder (whether it does depends on whether a server is
+// already running); the dummy driver keeps it out of a test of what the
+// saver writes.
+ScopedEnvironment SilentAudio()
+{
+    return ScopedEnvironment("SDL_AUDIODRIVER", "dummy");
+}
+
 } // namespace
 
 TEST(SaverGame, SettingsReadTheProgramsFolderAndWriteNothing)
 {
     SaverFixture fixture;
+    const ScopedEnvironment audio = SilentAudio();
     fixture.Folder().WriteFile("saver/ScreenSaver.ini",
                                "v_fullscreen 0\nv_widescreen 0\nv_mode 800x600x32\nexit\n");
     const std::set<std::string> before = fixture.Listing();
@@ -131,6 +141,7 @@ TEST(SaverGame, RunsFromAReadOnlyFolderAndWritesNothingAnywhere)
     ScopedEnvironment home("HOME", (fixture.Folder().Path() / "home").string());
     ScopedEnvironment cache("XDG_CACHE_HOME", (fixture.Folder().Path() / "xdg-cache").string());
     ScopedEnvironment state("XDG_STATE_HOME", (fixture.Folder().Path() / "xdg-state").string());
+    const ScopedEnvironment audio = SilentAudio();
     const std::set<std::string> before = fixture.Listing();
     // Running as root the mode stops nothing; the listing still tells.
     std::filesystem::permissions(programFolder, std::filesystem::perms::owner_write,
