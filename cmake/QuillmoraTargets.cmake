@@ -169,3 +169,31 @@ function(qm_add_test_suite label)
                        PROPERTIES LABELS ${label} TIMEOUT ${QM_TEST_TIMEOUT}
                                   ENVIRONMENT_MODIFICATION ${QM_TEST_ASAN_APPEND})
 endfunction()
+
+# qm_add_argument_test(<name> <labels> <program> [HELP_ONLY] [CASES <case>...])
+# Runs a tool (a target or a script) with --help, -h and an unknown option,
+# which it must answer or refuse by the usual conventions, and with each case
+# ("<status> <words...>", "{scratch}" standing for the run's empty folder);
+# a refused command line must leave nothing written. HELP_ONLY: a script
+# that hands unknown options on to the program it runs.
+function(qm_add_argument_test name labels program)
+  cmake_parse_arguments(ARG "HELP_ONLY" "" "CASES" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(command ${PROJECT_SOURCE_DIR}/tests/support/check_tool_arguments.py)
+  if(ARG_HELP_ONLY)
+    list(APPEND command --help-only)
+  endif()
+  foreach(case IN LISTS ARG_CASES)
+    list(APPEND command --case "${case}")
+  endforeach()
+  # A script is named by its path; a target may be defined after the test.
+  if(NOT IS_ABSOLUTE ${program})
+    set(program $<TARGET_FILE:${program}>)
+  endif()
+  add_test(NAME ${name} COMMAND Python3::Interpreter ${command} ${program})
+  set_tests_properties(${name} PROPERTIES
+                       LABELS "${labels};arguments"
+                       TIMEOUT ${QM_TEST_TIMEOUT}
+                       ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy"
+                       ENVIRONMENT_MODIFICATION ${QM_TEST_ASAN_APPEND})
+endfunction()

@@ -13,8 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,6 +72,7 @@
 #include "quests/HintResult.h"
 #include "quests/HintSystem.h"
 #include "scenes/SceneVariableManager.h"
+#include "tests/support/ToolArguments.h"
 #include "tools/VideoPlayer.h"
 
 using namespace ZephraEngine;
@@ -104,7 +107,8 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "\"I\" hands over a new item, \"H\" logs a quest hint and \"J\" a\n"
                            "hidden-object hint, \"G\" solves the lamp's quest, whose glint\n"
                            "stops. Ends\n"
-                           "with status 2 when the log showed an error line.\n"
+                           "with status 2 when the log showed an error line or an\n"
+                           "argument is wrong.\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
                            "              writes one); its .vkf index is used when beside it\n"
@@ -144,21 +148,12 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "              data/scenes/common/particles/*.pyro) on a circling\n"
                            "              layer: \"P\" hides and shows it, \"O\" switches\n"
                            "              whether the particles follow the layer\n"
-                           "  --help      show this text\n";
-
-void PrintUsage(std::FILE* stream)
-{
-    std::fputs(kUsage, stream);
-    std::fputs("Minigame types:\n", stream);
-    for (const std::string& type : DemoKitMiniGame::Types())
-        std::fprintf(stream, "  %s\n", type.c_str());
-}
+                           "  -h, --help  show this text\n";
 
 struct Options
 {
     // 0: until the user ends it.
     std::uint64_t frames = 0;
-    bool help = false;
     bool location = false;
     bool hud = false;
     bool tour = false;
@@ -171,72 +166,40 @@ struct Options
     std::string pyro;
 };
 
-bool ParseOptions(int argc, char** argv, Options& options)
+// Nothing when the demo goes on, else the status to end with.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options)
 {
-    for (int i = 1; i < argc; ++i)
+    std::string usage = kUsage;
+    usage += "Minigame types:\n";
+    for (const std::string& type : DemoKitMiniGame::Types())
+        usage += "  " + type + "\n";
+    TestSupport::ToolArguments arguments("quillmora_demo", usage);
+    std::string frames;
+    bool framesGiven = false;
+    arguments.Value("--frames", frames, &framesGiven);
+    arguments.Flag("--location", options.location);
+    arguments.Flag("--hud", options.hud);
+    arguments.Flag("--tour", options.tour);
+    arguments.Value("--video", options.video);
+    arguments.Value("--pyro", options.pyro);
+    arguments.Flag("--card-pairs", options.cardPairs);
+    arguments.Value("--minigame", options.miniGame);
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 0, 0))
+        return status;
+    if (framesGiven)
     {
-        const std::string argument = argv[i];
-        if (argument == "--help" || argument == "-h")
-        {
-            options.help = true;
-        }
-        else if (argument == "--frames" && i + 1 < argc)
-        {
-            const std::string count = argv[++i];
-            char* end = nullptr;
-            const unsigned long long frames = std::strtoull(count.c_str(), &end, 10);
-            if (count.empty() || count[0] == '-' || *end != '\0' || frames == 0)
-            {
-                std::fprintf(stderr,
-                             "quillmora_demo: --frames needs a positive count, not \"%s\"\n",
-                             count.c_str());
-                return false;
-            }
-            options.frames = frames;
-        }
-        else if (argument == "--location")
-        {
-            options.location = true;
-        }
-        else if (argument == "--hud")
-        {
-            options.location = true;
-            options.hud = true;
-        }
-        else if (argument == "--tour")
-        {
-            options.tour = true;
-        }
-        else if (argument == "--video" && i + 1 < argc)
-        {
-            options.video = argv[++i];
-        }
-        else if (argument == "--pyro" && i + 1 < argc)
-        {
-            options.pyro = argv[++i];
-        }
-        else if (argument == "--card-pairs")
-        {
-            options.cardPairs = true;
-        }
-        else if (argument == "--minigame" && i + 1 < argc)
-        {
-            options.miniGame = argv[++i];
-            const std::vector<std::string> types = DemoKitMiniGame::Types();
-            if (std::find(types.begin(), types.end(), options.miniGame) == types.end())
-            {
-                std::fprintf(stderr, "quillmora_demo: no minigame \"%s\" to show\n",
-                             options.miniGame.c_str());
-                return false;
-            }
-        }
-        else
-        {
-            std::fprintf(stderr, "quillmora_demo: unknown argument \"%s\"\n", argument.c_str());
-            return false;
-        }
+        const std::optional<std::uint64_t> count = TestSupport::ToolArguments::Number(
+            frames, 1, std::numeric_limits<std::uint64_t>::max());
+        if (!count)
+            return arguments.Fail("--frames needs a positive count, not \"" + frames + "\"");
+        options.frames = *count;
     }
-    return true;
+    options.location = options.location || options.hud;
+    const std::vector<std::string> types = DemoKitMiniGame::Types();
+    if (!options.miniGame.empty() &&
+        std::find(types.begin(), types.end(), options.miniGame) == types.end())
+        return arguments.Fail("no minigame \"" + options.miniGame + "\" to show");
+    return std::nullopt;
 }
 
 // The coloured, textured vertex of the engine's meshes (FVF 0x152).
@@ -935,16 +898,8 @@ private:
 int main(int argc, char** argv)
 {
     QuillmoraDemo::Options options;
-    if (!QuillmoraDemo::ParseOptions(argc, argv, options))
-    {
-        QuillmoraDemo::PrintUsage(stderr);
-        return 1;
-    }
-    if (options.help)
-    {
-        QuillmoraDemo::PrintUsage(stdout);
-        return 0;
-    }
+    if (const std::optional<int> status = QuillmoraDemo::ParseOptions(argc, argv, options))
+        return *status;
     if (!SetProcessLocale())
     {
         std::fputs("quillmora_demo: the C.UTF-8 locale is missing; text stays in \"C\"\n", stderr);

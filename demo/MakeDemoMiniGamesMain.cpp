@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,7 @@
 #include "tests/support/SceneXml.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
+#include "tests/support/ToolArguments.h"
 #include "tests/support/minigames/CircuitContent.h"
 #include "tests/support/minigames/ColonyOfAntsContent.h"
 #include "tests/support/minigames/ContentKit.h"
@@ -1030,14 +1032,15 @@ Kit Barrier()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_demo_minigames <folder>\n";
-        return 2;
-    }
+    TestSupport::ToolArguments arguments(
+        "make_demo_minigames", "Usage: make_demo_minigames <folder>\n"
+                               "Writes one content kit per minigame type into folder/<type>/.\n"
+                               "  -h, --help  show this text\n");
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 1, 1))
+        return *status;
     try
     {
-        const std::filesystem::path folder = argv[1];
+        const std::filesystem::path folder = arguments.Operands()[0];
         for (const Kit& kit :
              {Circles(), Circuit(), Ants(), Gears(), HoneyComb(), KeyPairs(), Mirror(), Rotation(),
               Switcher(), Chess(), Treasury(), SubDrawer(), Barrier(), Runes(), Rocks()})

@@ -1,15 +1,11 @@
-// make_sample_content [--skip-menus] [--test-world] [--pack] <folder> [font face]:
-// writes the sample game content into folder (the game's install folder);
-// --skip-menus starts the game at the menu, without logos; --test-world adds
-// the places the engine's tests visit; --pack packs the data. The
-// content is checked before it replaces the folder's: a miss writes nothing.
-// make_sample_content --saver-pack <file> [font face]: writes the screen
-// saver's pack with its trailer into file, to be appended to the saver.
+// make_sample_content: writes the sample game's content or the screen
+// saver's pack (kUsage below lists the options).
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +15,22 @@
 #include "sample/SampleContent.h"
 #include "sample/SampleEffects.h"
 #include "sample/SaverPack.h"
+#include "tests/support/ToolArguments.h"
 #include "tests/support/fonts/FontMaker.h"
 
 namespace
 {
+
+const char* const kUsage =
+    "Usage: make_sample_content [--skip-menus] [--test-world] [--pack] <folder> [font face]\n"
+    "       make_sample_content --saver-pack <file> [font face]\n"
+    "Writes the sample game's content into folder, checked before it replaces\n"
+    "the folder's (a miss writes nothing), or the screen saver's pack into file.\n"
+    "  --skip-menus  start the game at the menu, without logos, with a player\n"
+    "  --test-world  add the places the engine's tests, demo and benchmarks visit\n"
+    "  --pack        pack the data into data/pack0.pak\n"
+    "  --saver-pack  write the saver's pack with its trailer, to append to the saver\n"
+    "  -h, --help    show this text\n";
 
 // The loose files are made in a work folder beside the output and removed.
 int WriteSaverPack(const std::filesystem::path& output, const std::string& fontFace)
@@ -66,46 +74,32 @@ int WriteContent(const std::filesystem::path& folder, const std::string& fontFac
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && argc <= 4 && std::string(argv[1]) == "--saver-pack")
-    {
-        try
-        {
-            return WriteSaverPack(argv[2], argc == 4 ? argv[3] : TestSupport::kDefaultFontFace);
-        }
-        catch (const std::exception& error)
-        {
-            std::fprintf(stderr, "make_sample_content: %s\n", error.what());
-            return 1;
-        }
-    }
     SampleContent::ContentOptions options;
     bool pack = false;
-    int first = 1;
-    for (; first < argc; ++first)
-    {
-        const std::string option = argv[first];
-        if (option == "--skip-menus")
-            options.skipMenus = true;
-        else if (option == "--test-world")
-            options.testWorld = true;
-        else if (option == "--pack")
-            pack = true;
-        else
-            break;
-    }
-    if (argc - first < 1 || argc - first > 2)
-    {
-        std::fprintf(stderr,
-                     "Usage: make_sample_content [--skip-menus] [--test-world] [--pack] <folder> "
-                     "[font face]\n"
-                     "       make_sample_content --saver-pack <file> [font face]\n");
-        return 1;
-    }
+    std::string saverPack;
+    bool saverPackGiven = false;
+    TestSupport::ToolArguments arguments("make_sample_content", kUsage);
+    arguments.Flag("--skip-menus", options.skipMenus);
+    arguments.Flag("--test-world", options.testWorld);
+    arguments.Flag("--pack", pack);
+    arguments.Value("--saver-pack", saverPack, &saverPackGiven);
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 0, 2))
+        return *status;
+    const std::vector<std::string>& operands = arguments.Operands();
+    if (saverPackGiven && (options.skipMenus || options.testWorld || pack))
+        return arguments.Fail("--saver-pack takes no other option");
+    if (saverPackGiven && operands.size() > 1)
+        return arguments.Fail("unexpected argument " + operands[1]);
+    if (!saverPackGiven && operands.empty())
+        return arguments.Fail("no folder given");
+    const std::size_t faceIndex = saverPackGiven ? 0 : 1;
+    const std::string fontFace =
+        operands.size() > faceIndex ? operands[faceIndex] : TestSupport::kDefaultFontFace;
     try
     {
-        return WriteContent(argv[first],
-                            argc - first == 2 ? argv[first + 1] : TestSupport::kDefaultFontFace,
-                            options, pack);
+        if (saverPackGiven)
+            return WriteSaverPack(saverPack, fontFace);
+        return WriteContent(operands[0], fontFace, options, pack);
     }
     catch (const std::exception& error)
     {

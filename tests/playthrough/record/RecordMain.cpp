@@ -1,6 +1,5 @@
-// Records a human's play of the game in the playthrough form:
-//   playthrough_record <output.play> [content folder]
-// The game starts from its logos for a new player, in a real window at
+// Records a human's play of the game in the playthrough form (kUsage below
+// lists the arguments). The game starts from its logos for a new player, in a real window at
 // 1024 x 768, on the real clock, over a copy of the content; the recording
 // ends when the game does. Check the gates it chose before committing one.
 
@@ -8,21 +7,35 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Config.h"
+#include "tests/support/ToolArguments.h"
 #include "tests/support/playthrough/PlayRecorder.h"
 #include "tests/support/playthrough/PlaythroughDriver.h"
 
+namespace
+{
+
+const char* const kUsage = "Usage: playthrough_record <output.play> [content folder]\n"
+                           "Plays the game from its logos for a new player in a 1024 x 768 window\n"
+                           "and writes what the player does into output.play when the game ends.\n"
+                           "The content folder defaults to the build's sample content.\n"
+                           "  -h, --help  show this text\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
-    {
-        std::fprintf(stderr, "usage: %s <output.play> [content folder]\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path output = argv[1];
-    const std::filesystem::path content =
-        argc == 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(QM_SAMPLE_FOLDER);
+    TestSupport::ToolArguments arguments("playthrough_record", kUsage);
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 1, 2))
+        return *status;
+    const std::filesystem::path output = arguments.Operands()[0];
+    const std::filesystem::path content = arguments.Operands().size() == 2
+                                              ? std::filesystem::path(arguments.Operands()[1])
+                                              : std::filesystem::path(QM_SAMPLE_FOLDER);
+    if (!std::filesystem::is_directory(content))
+        return arguments.Fail("no content folder " + content.string());
     try
     {
         TestSupport::PlaythroughDriver::Options options;

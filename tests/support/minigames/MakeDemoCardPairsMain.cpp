@@ -7,21 +7,25 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ToolArguments.h"
 #include "tests/support/minigames/CardPairsContent.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_demo_card_pairs <folder>\n";
-        return 2;
-    }
+    TestSupport::ToolArguments arguments(
+        "make_demo_card_pairs",
+        "Usage: make_demo_card_pairs <folder>\n"
+        "Writes the card-pairs game's content kit for the demo into folder.\n"
+        "  -h, --help  show this text\n");
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 1, 1))
+        return *status;
     try
     {
-        const std::filesystem::path folder = argv[1];
+        const std::filesystem::path folder = arguments.Operands()[0];
         for (const auto& [path, bytes] : TestSupport::CardPairsFiles())
         {
             const std::filesystem::path file = folder / path;

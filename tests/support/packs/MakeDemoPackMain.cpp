@@ -12,12 +12,14 @@
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
+#include "tests/support/ToolArguments.h"
 
 namespace
 {
@@ -61,14 +63,15 @@ void Write(const std::filesystem::path& path, const std::string& bytes)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-    {
-        std::cerr << "usage: make_demo_pack <folder>\n";
-        return 2;
-    }
+    TestSupport::ToolArguments arguments("make_demo_pack",
+                                         "Usage: make_demo_pack <folder>\n"
+                                         "Writes the demo's animated texture pack into folder.\n"
+                                         "  -h, --help  show this text\n");
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 1, 1))
+        return *status;
     try
     {
-        const std::filesystem::path folder = argv[1];
+        const std::filesystem::path folder = arguments.Operands()[0];
         std::filesystem::create_directories(folder);
 
         TestSupport::Picture atlas;

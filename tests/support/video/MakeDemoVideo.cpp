@@ -1,12 +1,14 @@
-// make_demo_video <file.ogv> [width height frames fps]: a moving test
-// picture with its ".vkf" index beside it, for demo --video.
+// make_demo_video: a moving test picture with its ".vkf" index beside it,
+// for demo --video (kUsage below lists the arguments).
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "tests/support/ToolArguments.h"
 #include "tests/support/video/TheoraVideoWriter.h"
 
 namespace
@@ -20,28 +22,35 @@ bool WriteFile(const std::string& path, const TestSupport::Bytes& bytes)
     return static_cast<bool>(out);
 }
 
-std::uint32_t Argument(int argc, char** argv, int index, std::uint32_t fallback)
-{
-    if (index >= argc)
-        return fallback;
-    const long value = std::strtol(argv[index], nullptr, 10);
-    return value > 0 && value <= 4096 ? static_cast<std::uint32_t>(value) : fallback;
-}
+const char* const kUsage =
+    "Usage: make_demo_video <file.ogv> [width height frames fps]\n"
+    "Writes a moving test picture (default 320 x 240, 100 frames at 25 fps,\n"
+    "each number 1 to 4096) and its \".vkf\" index beside it, for\n"
+    "quillmora_demo --video.\n"
+    "  -h, --help  show this text\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::fprintf(stderr, "usage: %s <file.ogv> [width height frames fps]\n", argv[0]);
-        return 2;
-    }
+    TestSupport::ToolArguments arguments("make_demo_video", kUsage);
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 1, 5))
+        return *status;
     TestSupport::VideoSpec spec;
-    spec.width = Argument(argc, argv, 2, 320);
-    spec.height = Argument(argc, argv, 3, 240);
-    spec.frames = Argument(argc, argv, 4, 100);
-    spec.fps = Argument(argc, argv, 5, 25);
+    std::uint32_t* const numbers[] = {&spec.width, &spec.height, &spec.frames, &spec.fps};
+    const std::uint32_t defaults[] = {320, 240, 100, 25};
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        *numbers[i] = defaults[i];
+        if (i + 1 >= arguments.Operands().size())
+            continue;
+        const std::string& text = arguments.Operands()[i + 1];
+        const std::optional<std::uint64_t> number =
+            TestSupport::ToolArguments::Number(text, 1, 4096);
+        if (!number)
+            return arguments.Fail("not a number from 1 to 4096: \"" + text + "\"");
+        *numbers[i] = static_cast<std::uint32_t>(*number);
+    }
     spec.keyInterval = spec.fps;
     // Colour bars with a bright band sweeping down, so motion and
     // orientation show at a glance.
@@ -64,7 +73,7 @@ int main(int argc, char** argv)
         picture.FillRows(band, band + picture.height / 16 + 1, 235);
     };
     const TestSupport::GeneratedVideo video = TestSupport::MakeTheoraVideo(spec);
-    std::string path = argv[1];
+    std::string path = arguments.Operands()[0];
     const std::size_t dot = path.rfind('.');
     const std::string index =
         (dot != std::string::npos && path.size() >= 4 ? path.substr(0, path.size() - 4) : path) +
