@@ -1,7 +1,8 @@
 // Records a human's play of the game in the playthrough form (kUsage below
-// lists the arguments). The game starts from its logos for a new player, in a real window at
-// 1024 x 768, on the real clock, over a copy of the content; the recording
-// ends when the game does. Check the gates it chose before committing one.
+// lists the arguments). The game starts from its logos for a new player, in
+// a real window at 1024 x 768, on the real clock, over a copy of the content;
+// the recording ends when the game does. Check the gates it chose before
+// committing one.
 
 #include <cstdio>
 #include <exception>
