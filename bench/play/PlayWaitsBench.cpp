@@ -285,9 +285,9 @@ bool DecodeAll(benchmark::State& state, const std::vector<std::string>& pictures
     return true;
 }
 
-void StartUp(benchmark::State& state)
+// A start to the menu each iteration; the teardown is not timed.
+void TimeStarts(benchmark::State& state)
 {
-    TheReads();
     for (auto _ : state)
     {
         std::unique_ptr<TheGame::Game> game = StartGame();
@@ -301,6 +301,12 @@ void StartUp(benchmark::State& state)
             break;
         }
     }
+}
+
+void StartUp(benchmark::State& state)
+{
+    TheReads();
+    TimeStarts(state);
     state.counters["pictures"] = static_cast<double>(TheReads().menuPictures.size());
     state.counters["sounds"] = static_cast<double>(TheReads().menuSounds.size());
 }
@@ -395,19 +401,7 @@ void StartUpNoDevice(benchmark::State& state)
 {
     TheReads();
     ZephraEngine::Engine::SetRenderSystemMaker(&NoDeviceRenderSystem::Make);
-    for (auto _ : state)
-    {
-        std::unique_ptr<TheGame::Game> game = StartGame();
-        state.PauseTiming();
-        const bool atMenu = AtMenu(*game);
-        game.reset();
-        state.ResumeTiming();
-        if (!atMenu)
-        {
-            state.SkipWithError("the game did not start at the menu without a device");
-            break;
-        }
-    }
+    TimeStarts(state);
     ZephraEngine::Engine::SetRenderSystemMaker(nullptr);
 }
 
