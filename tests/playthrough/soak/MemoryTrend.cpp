@@ -83,15 +83,20 @@ MemoryTrend::Fit MemoryTrend::FitFrom(double fromMinute) const
     return FitOf(static_cast<std::size_t>(first - m_samples.begin()), m_samples.size());
 }
 
+std::pair<MemoryTrend::Fit, MemoryTrend::Fit> MemoryTrend::HalvesFrom(double fromMinute) const
+{
+    const std::size_t first = m_samples.size() - FitFrom(fromMinute).samples;
+    const std::size_t middle = first + (m_samples.size() - first) / 2;
+    return {FitOf(first, middle), FitOf(middle, m_samples.size())};
+}
+
 bool MemoryTrend::ClimbsFrom(double fromMinute, double limitPerMinute) const
 {
     const Fit whole = FitFrom(fromMinute);
     if (whole.samples < kMinSamples || whole.slope - whole.margin <= limitPerMinute)
         return false;
-    const std::size_t first = m_samples.size() - whole.samples;
-    const std::size_t middle = first + whole.samples / 2;
-    return FitOf(first, middle).slope > limitPerMinute &&
-           FitOf(middle, m_samples.size()).slope > limitPerMinute;
+    const auto [early, late] = HalvesFrom(fromMinute);
+    return early.slope > limitPerMinute && late.slope > limitPerMinute;
 }
 
 } // namespace Soak

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Soak
@@ -41,6 +42,8 @@ public:
 
     void Add(double minute, double mebibytes) { m_samples.push_back({minute, mebibytes}); }
     Fit FitFrom(double fromMinute) const;
+    // The fits of the first and the second half of those samples.
+    std::pair<Fit, Fit> HalvesFrom(double fromMinute) const;
     // True when the samples from fromMinute climb clearly faster than
     // limitPerMinute: the slope's lower confidence bound is above the limit,
     // and each half of the span climbs faster than the limit by itself, as a

@@ -255,9 +255,12 @@ std::string SoakRun::RecentEvents() const
 std::string SoakRun::DescribeSlope() const
 {
     const MemoryTrend::Fit fit = m_memory.FitFrom(kSlopeFromMinute);
+    const auto [early, late] = m_memory.HalvesFrom(kSlopeFromMinute);
     return Fixed(fit.slope * 10.0, 2) + " MiB per 10 minutes (at least " +
-           Fixed((fit.slope - fit.margin) * 10.0, 2) + " with 95 % confidence) over " +
-           std::to_string(fit.samples) + " samples after minute " + Fixed(kSlopeFromMinute, 0);
+           Fixed((fit.slope - fit.margin) * 10.0, 2) + " with 95 % confidence; " +
+           Fixed(early.slope * 10.0, 2) + " and " + Fixed(late.slope * 10.0, 2) +
+           " in its halves) over " + std::to_string(fit.samples) + " samples after minute " +
+           Fixed(kSlopeFromMinute, 0);
 }
 
 std::string SoakRun::Summary() const
