@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -158,11 +157,8 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    const auto rain = reporter.times.find("BM_RainUpdate");
-    const auto plain = reporter.times.find("BM_PlainLoop");
-    if (rain == reporter.times.end() || plain == reporter.times.end())
-        return 0;
-    const double ratio = rain->second / plain->second;
-    std::printf("Rain::Update / plain loop: %.2f (limit %.1f)\n", ratio, kLimit);
-    return BenchSupport::LimitsStatus(ratio <= kLimit);
+    const BenchSupport::RatioCheck checks[] = {
+        {"BM_RainUpdate", "BM_PlainLoop", "Rain::Update / plain loop", kLimit},
+    };
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
 }

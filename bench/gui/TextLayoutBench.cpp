@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -316,15 +315,9 @@ int main(int argc, char** argv)
     if (!BenchSupport::RunBenchmarks(argc, argv, reporter))
         return 1;
 
-    const auto& times = reporter.times;
-    const auto layout = times.find("RelayoutLabel");
-    const auto greedy = times.find("GreedyWrapSameAdvances");
-    const auto render = times.find("RenderUnchangedLabel");
-    if (layout == times.end() || greedy == times.end() || render == times.end())
-        return 0;
-    const double layoutRatio = layout->second / greedy->second;
-    const double renderRatio = render->second / layout->second;
-    std::printf("layout / greedy wrap: %.2f (limit %.1f)\n", layoutRatio, kLayoutLimit);
-    std::printf("unchanged render / layout: %.4f (limit %.2f)\n", renderRatio, kRenderLimit);
-    return BenchSupport::LimitsStatus(layoutRatio <= kLayoutLimit && renderRatio < kRenderLimit);
+    const BenchSupport::RatioCheck checks[] = {
+        {"RelayoutLabel", "GreedyWrapSameAdvances", "layout / greedy wrap", kLayoutLimit},
+        {"RenderUnchangedLabel", "RelayoutLabel", "unchanged render / layout", kRenderLimit},
+    };
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
 }

@@ -6,6 +6,10 @@
 //   at the menu and with libvorbisfile its Ogg files, and
 //   BareWindow, an SDL window with an OpenGL context drawing 10 frames. The
 //   start may take at most twice the two together.
+// - StartUpNoDevice: the same start with the test support's stub render
+//   system (buffers, cameras and decoded pictures in memory) in place of the
+//   OpenGL one, against StartUpPictures: the game's own share of the start,
+//   without the software GL driver that takes most of it here.
 // - EnterYard: from Play at the menu until the yard's game logic is loaded
 //   and has drawn two frames of play; against YardPictures, decoding the
 //   pictures the game holds in the yard that it did not hold at the menu. The
@@ -49,9 +53,11 @@
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureImage.h"
 #include "engine/resources/TextureManager.h"
+#include "engine/runtime/Engine.h"
 #include "framework/GameIdentity.h"
 #include "framework/GameLogicBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "fuzz/MemoryRenderSystem.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
 #include "game/logic/HoAlternativeContext.h"
@@ -279,9 +285,9 @@ bool DecodeAll(benchmark::State& state, const std::vector<std::string>& pictures
     return true;
 }
 
-void StartUp(benchmark::State& state)
+// A start to the menu each iteration; the teardown is not timed.
+void TimeStarts(benchmark::State& state)
 {
-    TheReads();
     for (auto _ : state)
     {
         std::unique_ptr<TheGame::Game> game = StartGame();
@@ -295,8 +301,108 @@ void StartUp(benchmark::State& state)
             break;
         }
     }
+}
+
+void StartUp(benchmark::State& state)
+{
+    TheReads();
+    TimeStarts(state);
     state.counters["pictures"] = static_cast<double>(TheReads().menuPictures.size());
     state.counters["sounds"] = static_cast<double>(TheReads().menuSounds.size());
+}
+
+// A texture with no card side that reads its picture when the device's
+// texture would, at once or when first bound if deferred, and then drops it.
+class NoDeviceTexture : public ZephraEngine::Texture2D
+{
+public:
+    NoDeviceTexture(const std::string& name, bool useMipLevels, bool skipSizeQuery, bool deferred,
+                    bool showMipLevels)
+        : Texture2D(name, useMipLevels, skipSizeQuery, deferred, showMipLevels)
+    {
+        if (!deferred)
+            Read();
+    }
+    NoDeviceTexture(const std::string& name, std::unique_ptr<ZephraEngine::Image> image,
+                    std::unique_ptr<ZephraEngine::Image> alpha, bool useMipLevels, bool deferred,
+                    bool showMipLevels)
+        : Texture2D(name, std::move(image), std::move(alpha), useMipLevels, deferred, showMipLevels)
+    {
+        if (!deferred)
+            Read();
+    }
+
+    void Release() override
+    {
+        m_read = false;
+        m_memorySize = 0;
+    }
+    void Upload() override {}
+
+    void Read()
+    {
+        if (m_read)
+            return;
+        m_read = true;
+        m_image->Load();
+        m_width = m_image->GetWidth();
+        m_height = m_image->GetHeight();
+        m_memorySize = m_width * m_height * 4;
+        m_image->FreeImages();
+    }
+
+private:
+    bool m_read = false;
+};
+
+// The test support's stub render system with buffers and cameras in memory
+// and the textures above: the game's own work without the OpenGL driver.
+class NoDeviceRenderSystem : public TestSupport::CameraRenderSystem
+{
+public:
+    NoDeviceRenderSystem()
+    {
+        m_textureUnits = 4;
+        m_maxTextureWidth = 8192;
+        m_maxTextureHeight = 8192;
+        ResetStateCache();
+    }
+
+    ZephraEngine::Texture2D* CreateTexture(const std::string& name, bool useMipLevels,
+                                           bool skipSizeQuery, bool deferred,
+                                           bool showMipLevels) override
+    {
+        return new NoDeviceTexture(name, useMipLevels, skipSizeQuery, deferred, showMipLevels);
+    }
+    ZephraEngine::Texture2D* CreateTexture(const std::string& name,
+                                           std::unique_ptr<ZephraEngine::Image>&& image,
+                                           std::unique_ptr<ZephraEngine::Image>&& alpha,
+                                           bool useMipLevels, bool deferred,
+                                           bool showMipLevels) override
+    {
+        return new NoDeviceTexture(name, std::move(image), std::move(alpha), useMipLevels, deferred,
+                                   showMipLevels);
+    }
+    void UpdateTexture(std::uint32_t unit) override
+    {
+        if (ZephraEngine::Texture2D* texture = m_cache.textures[unit])
+            static_cast<NoDeviceTexture*>(texture)->Read();
+    }
+
+    static ZephraEngine::RenderSystem* Make(const ZephraEngine::EngineSettings&)
+    {
+        return new NoDeviceRenderSystem;
+    }
+};
+
+// StartUp with the render system above in place of the device's, against
+// StartUpPictures: how much of the start is the game's own.
+void StartUpNoDevice(benchmark::State& state)
+{
+    TheReads();
+    ZephraEngine::Engine::SetRenderSystemMaker(&NoDeviceRenderSystem::Make);
+    TimeStarts(state);
+    ZephraEngine::Engine::SetRenderSystemMaker(nullptr);
 }
 
 void StartUpPictures(benchmark::State& state)
@@ -385,14 +491,19 @@ void YardPictures(benchmark::State& state)
 } // namespace
 
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
+BENCHMARK(StartUpNoDevice)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->UseRealTime();
 BENCHMARK(StartUpPictures)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 BENCHMARK(BareWindow)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 BENCHMARK(EnterYard)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->UseRealTime();
 BENCHMARK(YardPictures)->Unit(benchmark::kMillisecond)->Repetitions(3)->UseRealTime();
 
-// A ratio on the best CPU times, with the wall-clock ratio beside it; false
-// when the CPU ratio is over its limit (the wall clock carries the machine's
-// other load).
+// A ratio on the best CPU times, with the wall-clock ratio beside it, against
+// its limit when it has one; false when the CPU ratio is over it (the wall
+// clock carries the machine's other load).
 bool PrintRatio(const BenchSupport::RatioReporter& reporter, const char* text, const char* ours,
                 std::initializer_list<const char*> plain, double limit)
 {
@@ -410,18 +521,19 @@ bool PrintRatio(const BenchSupport::RatioReporter& reporter, const char* text, c
         return total;
     };
     const double cpu = sum(reporter.times, plain);
-    const double wall = sum(reporter.realTimes, plain);
     const double oursCpu = sum(reporter.times, {ours});
     if (cpu <= 0.0 || oursCpu <= 0.0)
         return true;
     const double ratio = oursCpu / cpu;
-    if (limit > 0.0)
-        std::printf("%s: %.2f (limit %.2f; wall clock %.2f)\n", text, ratio, limit,
-                    sum(reporter.realTimes, {ours}) / wall);
-    else
-        std::printf("%s: %.2f (wall clock %.2f)\n", text, ratio,
-                    sum(reporter.realTimes, {ours}) / wall);
-    return limit <= 0.0 || ratio <= limit;
+    const double wall = sum(reporter.realTimes, {ours}) / sum(reporter.realTimes, plain);
+    if (limit <= 0.0)
+    {
+        std::printf("%s: %.2f (wall clock %.2f)\n", text, ratio, wall);
+        return true;
+    }
+    std::vector<std::string_view> names{ours};
+    names.insert(names.end(), plain.begin(), plain.end());
+    return BenchSupport::ReportLimit(text, ratio, limit, names, wall);
 }
 
 namespace
@@ -493,6 +605,8 @@ int main(int argc, char** argv)
                              {"StartUpPictures", "BareWindow"}, 2.0);
     PrintRatio(reporter, "start-up / its pictures' decode", "StartUp", {"StartUpPictures"}, 0.0);
     PrintRatio(reporter, "start-up / bare window", "StartUp", {"BareWindow"}, 0.0);
+    PrintRatio(reporter, "start-up without a device / its pictures' decode (goal 1.5)",
+               "StartUpNoDevice", {"StartUpPictures"}, 0.0);
     within = PrintRatio(reporter, "entering the yard / its pictures' decode", "EnterYard",
                         {"YardPictures"}, 10.0) &&
              within;

@@ -7,7 +7,6 @@
 // busy machine run with --benchmark_repetitions=N: they interleave, and each
 // side's best time makes the ratio.
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,37 +207,19 @@ int main(int argc, char** argv)
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
 
-    const auto& times = reporter.times;
-    bool ok = MapRatioWithinLimit(times);
-    ok = HintChainGrowthWithinLimit(times) && ok;
-    const auto ratio = [&](const char* measured, const char* reference, const char* label)
-    {
-        const auto a = times.find(measured);
-        const auto b = times.find(reference);
-        if (a == times.end() || b == times.end())
-            return;
-        const double value = a->second / b->second;
-        std::printf("%s: %.2f (limit %.1f)\n", label, value, kLimit);
-        ok = ok && value <= kLimit;
-    };
-    ratio("BM_IsItemInsideCovered", "BM_GetLayerAtPointAlone",
-          "IsItemInside / GetLayerAtPoint alone");
-    ratio("BM_GroupManagerFromFile", "BM_ParseItemsFileAlone", "GroupManager / ParseFile alone");
+    bool ok = MapRatioWithinLimit(reporter.times);
+    ok = HintChainGrowthWithinLimit(reporter.times) && ok;
     // The saved game waits on the disk: its ratios are of wall times.
-    const auto wallRatio =
-        [&](const char* measured, const char* reference, const char* label, double limit)
-    {
-        const auto a = reporter.realTimes.find(measured);
-        const auto b = reporter.realTimes.find(reference);
-        if (a == reporter.realTimes.end() || b == reporter.realTimes.end())
-            return;
-        const double value = a->second / b->second;
-        std::printf("%s: %.2f (limit %.1f)\n", label, value, limit);
-        ok = ok && value <= limit;
+    const BenchSupport::RatioCheck checks[] = {
+        {"BM_IsItemInsideCovered", "BM_GetLayerAtPointAlone",
+         "IsItemInside / GetLayerAtPoint alone", kLimit},
+        {"BM_GroupManagerFromFile", "BM_ParseItemsFileAlone", "GroupManager / ParseFile alone",
+         kLimit},
+        {"BM_SavedGameAsOneBatch", "BM_SavedGameFilesEachReplaced",
+         "saved game as one batch / each file replaced", 1.3, true},
+        {"BM_SavedGameLoad", "BM_SavedGamePlainReads", "saved game load / plain reads of its files",
+         1.5, true},
     };
-    wallRatio("BM_SavedGameAsOneBatch", "BM_SavedGameFilesEachReplaced",
-              "saved game as one batch / each file replaced", 1.3);
-    wallRatio("BM_SavedGameLoad", "BM_SavedGamePlainReads",
-              "saved game load / plain reads of its files", 1.5);
+    ok = BenchSupport::CheckRatios(reporter, checks) && ok;
     return BenchSupport::LimitsStatus(ok);
 }

@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "fuzz/HeadlessGui.h"
 #include "quests/HintSystem.h"
 #include "quests/LocationNode.h"
@@ -217,7 +218,6 @@ bool MapRatioWithinLimit(const std::map<std::string, double>& times)
     const auto graph = times.find("BM_MapGraphWorkAlone");
     if (map == times.end() || graph == times.end())
         return true;
-    const double value = map->second / graph->second;
-    std::printf("Map update / graph work alone: %.2f (limit %.1f)\n", value, kLimit);
-    return value <= kLimit;
+    return BenchSupport::ReportLimit("Map update / graph work alone", map->second / graph->second,
+                                     kLimit, {"BM_MapUpdate", "BM_MapGraphWorkAlone"});
 }

@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/CheckRun.h"
 #include "quests/HintSystem.h"
 #include "quests/LogicalExpression.h"
 #include "quests/NavigationGraph.h"
@@ -239,10 +240,11 @@ bool HintChainGrowthWithinLimit(const std::map<std::string, double>& times)
         const auto longer = times.find(chains[i + 1]);
         if (shorter == times.end() || longer == times.end())
             continue;
-        const double ratio = longer->second / shorter->second;
-        std::printf("hint over a locked chain, %s / %s: %.2f (limit %.1f)\n", chains[i + 1],
-                    chains[i], ratio, kChainGrowthLimit);
-        ok = ok && ratio <= kChainGrowthLimit;
+        const std::string text =
+            std::string("hint over a locked chain, ") + chains[i + 1] + " / " + chains[i];
+        ok = BenchSupport::ReportLimit(text, longer->second / shorter->second, kChainGrowthLimit,
+                                       {chains[i + 1], chains[i]}) &&
+             ok;
     }
     const auto longest = times.find("BM_LockedChain4000");
     const auto walk = times.find("BM_LockedChain4000BreadthFirst");

@@ -1,10 +1,12 @@
 // The resource benchmarks' runner: repetitions interleaved, then the growth
-// of a shader's release per doubling of the layers that share it, and the
-// engine's picture loads against the libraries alone.
+// of a shader's release per doubling of the layers that share it, the
+// engine's picture loads against the libraries alone, and the limits of
+// skinning, particles and geometry.
 
 #include <cstdio>
 #include <string>
 
+#include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 
 namespace
@@ -38,5 +40,12 @@ int main(int argc, char** argv)
                              "PNG engine load / libpng alone");
     BenchSupport::PrintRatio(reporter, "BM_JpegEngineLoad", "BM_JpegLibraryDecode",
                              "JPEG engine load / libjpeg alone");
-    return 0;
+    // The limits each benchmark's own comment gives; the engine's buffers
+    // keep at least 0.9 of direct drawing's frame rate.
+    const BenchSupport::RatioCheck checks[] = {
+        {"ModelUpdate", "FlatLoop", "re-skinning / flat loop", 1.25},
+        {"EngineFrame", "PlainLoop", "particle frame / plain loop", 1.3},
+        {"EngineBuffers", "DirectUP", "engine buffers / direct DrawIndexedPrimitiveUP", 1.0 / 0.9},
+    };
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
 }

@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchFont.h"
+#include "bench/support/CheckRun.h"
+#include "bench/support/RatioReporter.h"
 #include "compat/win32/FileSystem.h"
 #include "engine/core/MessageManager.h"
 #include "engine/gui/GUIManager.h"
@@ -95,3 +97,15 @@ void BM_ConsoleUpdateOpen(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ConsoleUpdateOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
+        return 1;
+    const BenchSupport::RatioCheck checks[] = {
+        {"BM_ConsoleUpdateOpen/100000", "BM_ConsoleUpdateOpen/100",
+         "console frame, 100,000 lines kept / 100", 1.2},
+    };
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+}

@@ -1,12 +1,16 @@
 #pragma once
 
-// A check run (QM_BENCH_CHECK=1, as scripts/bench-check sets) only shows
-// that every benchmark runs, with times too short for any figure: the
-// command line's minimum time and repetitions hold over a benchmark's own,
-// and missed limits are printed, not failed.
+// A check run (QM_BENCH_CHECK=1, as scripts/bench-check sets): the command
+// line's minimum time and repetitions hold over a benchmark's own, and missed
+// limits are printed, not failed; the check reads the printed limits and
+// decides with a margin for the machine's noise.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include <benchmark/benchmark.h>
@@ -31,6 +35,36 @@ void SteadyRuns(benchmark::internal::Benchmark* benchmark)
         benchmark->MinTime(MinTimeMs / 1000.0);
     if constexpr (Repetitions > 1)
         benchmark->Repetitions(Repetitions);
+}
+
+// Prints a ratio against its limit as the one line scripts/bench-check reads,
+//   limit: <text>: <ratio> (at most <limit>[; wall clock <ratio>]) [<benchmark>; ...]
+// naming the benchmarks it is measured on, so the check can run those alone
+// and longer. A negative wall ratio is left out. True when within the limit.
+inline bool ReportLimit(std::string_view text, double ratio, double limit,
+                        std::span<const std::string_view> benchmarks, double wall = -1.0)
+{
+    std::string names;
+    for (std::string_view name : benchmarks)
+        names.append(names.empty() ? "" : "; ").append(name);
+    // Small ratios (a cost against a much larger one) keep their digits.
+    const int decimals = std::fabs(ratio) < 0.1 ? 4 : 2;
+    std::string wallText;
+    if (wall >= 0.0)
+    {
+        char text[48];
+        std::snprintf(text, sizeof text, "; wall clock %.*f", decimals, wall);
+        wallText = text;
+    }
+    std::printf("limit: %.*s: %.*f (at most %g%s) [%s]\n", static_cast<int>(text.size()),
+                text.data(), decimals, ratio, limit, wallText.c_str(), names.c_str());
+    return ratio <= limit;
+}
+
+inline bool ReportLimit(std::string_view text, double ratio, double limit,
+                        std::initializer_list<std::string_view> benchmarks, double wall = -1.0)
+{
+    return ReportLimit(text, ratio, limit, std::span(benchmarks.begin(), benchmarks.size()), wall);
 }
 
 // What a program returns after checking its limits.

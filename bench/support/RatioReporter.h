@@ -1,8 +1,8 @@
 #pragma once
 
 // A console reporter that keeps each benchmark's best CPU time (and wall
-// time) per iteration over its repetitions, for the ratios a benchmark prints: other work on the
-// machine only ever slows a run down.
+// time) per iteration over its repetitions, for the ratios a benchmark
+// prints: other work on the machine only ever slows a run down.
 
 #include <cstdio>
 #include <map>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/CheckRun.h"
 
 namespace BenchSupport
 {
@@ -34,6 +36,12 @@ public:
             const auto [real, realAdded] = realTimes.emplace(name, 0.0);
             if (realAdded || run.GetAdjustedRealTime() < real->second)
                 real->second = run.GetAdjustedRealTime();
+            for (const auto& [counterName, counter] : run.counters)
+            {
+                const auto [value, valueAdded] = counters[name].emplace(counterName, 0.0);
+                if (valueAdded || counter.value < value->second)
+                    value->second = counter.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -41,6 +49,9 @@ public:
     std::map<std::string, double> times;
     // The same for the wall clock, for work that waits on the disk.
     std::map<std::string, double> realTimes;
+    // The smallest value of each counter, by benchmark: for a figure a
+    // benchmark measures itself, such as a ratio of turns.
+    std::map<std::string, std::map<std::string, double>> counters;
 };
 
 // Runs the benchmarks the command line selects through the reporter; false
@@ -68,18 +79,20 @@ inline bool RunBenchmarksInterleaved(int argc, char** argv, RatioReporter& repor
 }
 
 // A benchmark against its reference in the same run: ours / plain at most
-// limit, on the best CPU times.
+// limit, on the best CPU times, or on the best wall times for work that waits
+// on the disk.
 struct RatioCheck
 {
     const char* ours;
     const char* plain;
     const char* text;
     double limit;
+    bool wallClock = false;
 };
 
-// Prints each ratio whose two benchmarks both ran (a filter may select
-// others), with the wall-clock ratio beside it; false when one is over its
-// limit.
+// Reports each ratio whose two benchmarks both ran (a filter may select
+// others), with the wall-clock ratio beside a CPU one; false when one is over
+// its limit.
 inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioCheck> checks)
 {
     bool within = true;
@@ -89,11 +102,40 @@ inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioChec
         const auto plain = reporter.times.find(check.plain);
         if (ours == reporter.times.end() || plain == reporter.times.end())
             continue;
-        const double ratio = ours->second / plain->second;
         const double wall = reporter.realTimes.at(check.ours) / reporter.realTimes.at(check.plain);
-        std::printf("%s: %.2f (at most %.2f; wall clock %.2f)\n", check.text, ratio, check.limit,
-                    wall);
-        within = within && ratio <= check.limit;
+        if (check.wallClock)
+            within =
+                ReportLimit(check.text, wall, check.limit, {check.ours, check.plain}) && within;
+        else
+            within = ReportLimit(check.text, ours->second / plain->second, check.limit,
+                                 {check.ours, check.plain}, wall) &&
+                     within;
+    }
+    return within;
+}
+
+// A benchmark's own ratio counter at most limit, over its best repetition.
+struct CounterCheck
+{
+    const char* benchmark;
+    const char* counter;
+    const char* text;
+    double limit;
+};
+
+// Reports each counter whose benchmark ran; false when one is over its limit.
+inline bool CheckCounters(const RatioReporter& reporter, std::span<const CounterCheck> checks)
+{
+    bool within = true;
+    for (const CounterCheck& check : checks)
+    {
+        const auto counters = reporter.counters.find(check.benchmark);
+        if (counters == reporter.counters.end())
+            continue;
+        const auto value = counters->second.find(check.counter);
+        if (value != counters->second.end())
+            within =
+                ReportLimit(check.text, value->second, check.limit, {check.benchmark}) && within;
     }
     return within;
 }

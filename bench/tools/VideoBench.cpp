@@ -3,8 +3,9 @@
 // (a) every frame through VideoFile::Decode against libtheora fed the same
 //     packets by a bare libogg loop, in the same run;
 // (b) converting one decoded frame into the texture against decoding one.
-// After the runs the ratios of the best repetitions are printed; the
-// repetitions run interleaved.
+// After the runs the ratios of the best repetitions are reported against
+// their limits, with the XML parser's and the text tool's own ratio counters
+// (this is the tools' main); the repetitions run interleaved.
 
 #include <cmath>
 #include <cstdio>
@@ -34,9 +35,9 @@ namespace
 constexpr std::uint32_t kWidth = 1024;
 constexpr std::uint32_t kHeight = 768;
 constexpr std::uint32_t kFrames = 250;
-// Decoding speed against the bare loop at least; conversion per frame over
-// decoding per frame at most.
-constexpr double kDecodeLimit = 0.9;
+// Decoding time over the bare loop's at most (0.9 of its speed at least);
+// conversion per frame over decoding per frame at most.
+constexpr double kDecodeLimit = 1.0 / 0.9;
 constexpr double kConvertLimit = 0.75;
 
 // The generated video, made once: encoding it takes seconds.
@@ -209,19 +210,28 @@ int main(int argc, char** argv)
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
 
+    // The parsers' limits, measured in turns within their benchmarks.
+    const BenchSupport::CounterCheck counters[] = {
+        {"ParserOverLoadBuffer", "ratio", "XMLParser / pugixml load_buffer, in turns", 6.0},
+        {"TextToolOverLoadBuffer", "ratio", "text tool / pugixml load_buffer, in turns", 3.0},
+    };
+    bool within = BenchSupport::CheckCounters(reporter, counters);
+
     const auto& times = reporter.times;
     const auto ours = times.find("DecodeEveryFrame");
     const auto bare = times.find("BareLibtheoraLoop");
     const auto convert = times.find("ConvertOneFrame");
     if (ours == times.end() || bare == times.end() || convert == times.end())
-        return 0;
-    const double speed = bare->second / ours->second;
+        return BenchSupport::LimitsStatus(within);
     const double perFrameDecode = ours->second / kFrames;
-    const double convertRatio = convert->second / perFrameDecode;
     std::printf("video file %.1f MiB\n", static_cast<double>(VideoBytes().size()) / 1048576.0);
-    std::printf("VideoFile::Decode speed / bare libtheora loop: %.3f (at least %.2f)\n", speed,
-                kDecodeLimit);
-    std::printf("conversion / decoding per frame: %.3f (at most %.2f)\n", convertRatio,
-                kConvertLimit);
-    return BenchSupport::LimitsStatus(speed >= kDecodeLimit && convertRatio <= kConvertLimit);
+    within = BenchSupport::ReportLimit("VideoFile::Decode / bare libtheora loop",
+                                       ours->second / bare->second, kDecodeLimit,
+                                       {"DecodeEveryFrame", "BareLibtheoraLoop"}) &&
+             within;
+    within = BenchSupport::ReportLimit("conversion / decoding per frame",
+                                       convert->second / perFrameDecode, kConvertLimit,
+                                       {"ConvertOneFrame", "DecodeEveryFrame"}) &&
+             within;
+    return BenchSupport::LimitsStatus(within);
 }

@@ -52,7 +52,14 @@ void Destroy()
     delete service;
 }
 
+Engine::RenderSystemMaker g_renderSystemMaker = nullptr;
+
 } // namespace
+
+void Engine::SetRenderSystemMaker(RenderSystemMaker maker)
+{
+    g_renderSystemMaker = maker;
+}
 
 Engine::Engine(const EngineSettings& settings)
     : m_settings(std::make_unique<EngineSettings>(settings))
@@ -104,8 +111,15 @@ void Engine::Start()
                                   width, height, config->GetBool("v_fullscreen"),
                                   config->GetBool("v_widescreen"), s.windowX, s.windowY,
                                   s.restoreMessage);
-    auto* render = Publish<RenderSystem, RenderSystem_D3D8>(s.stencilWanted, s.freeWindowSize);
-    render->SetResources(std::make_unique<Resources_D3D8>(render->GetDevice()));
+    RenderSystem* render = nullptr;
+    if (g_renderSystemMaker != nullptr)
+        render = RenderSystem::instance = g_renderSystemMaker(s);
+    else
+    {
+        auto* device = Publish<RenderSystem, RenderSystem_D3D8>(s.stencilWanted, s.freeWindowSize);
+        device->SetResources(std::make_unique<Resources_D3D8>(device->GetDevice()));
+        render = device;
+    }
 
     Publish<CameraManager, CameraManager>();
     Publish<LightManager, LightManager>();

@@ -12,9 +12,17 @@
 namespace ZephraEngine
 {
 
+class RenderSystem;
+
 class Engine
 {
 public:
+    // Makes the render system in place of the Direct3D 8 one, for a
+    // benchmark that times the game without a device; null (the default): the
+    // device's. The engine owns what it returns.
+    using RenderSystemMaker = RenderSystem* (*)(const EngineSettings& settings);
+    static void SetRenderSystemMaker(RenderSystemMaker maker);
+
     static constexpr const wchar_t* kDefaultName = L"Zephra Engine";
     static constexpr std::int32_t kDefaultVersion = 74;
 

@@ -1,11 +1,27 @@
 #include "tests/playthrough/soak/MemoryTrend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include <unistd.h>
 
 namespace Soak
 {
+
+namespace
+{
+
+// Student's t at one-sided 95 % for the degrees of freedom, by the
+// Cornish-Fisher expansion of the normal quantile (within 2 % from 5 on).
+double StudentT95(double degrees)
+{
+    constexpr double z = 1.6448536;
+    return z + (z * z * z + z) / (4.0 * degrees) +
+           (5.0 * std::pow(z, 5) + 16.0 * z * z * z + 3.0 * z) / (96.0 * degrees * degrees);
+}
+
+} // namespace
 
 double MemoryTrend::ResidentMebibytes()
 {
@@ -19,41 +35,68 @@ double MemoryTrend::ResidentMebibytes()
            (1024.0 * 1024.0);
 }
 
-double MemoryTrend::SlopeFrom(double fromMinute) const
+MemoryTrend::Fit MemoryTrend::FitOf(std::size_t first, std::size_t end) const
 {
-    double count = 0.0;
+    Fit fit;
+    fit.samples = end - first;
+    if (fit.samples < 2)
+        return fit;
+    const double count = static_cast<double>(fit.samples);
     double sumX = 0.0;
     double sumY = 0.0;
-    for (const Sample& sample : m_samples)
+    for (std::size_t i = first; i < end; ++i)
     {
-        if (sample.minute < fromMinute)
-            continue;
-        count += 1.0;
-        sumX += sample.minute;
-        sumY += sample.mebibytes;
+        sumX += m_samples[i].minute;
+        sumY += m_samples[i].mebibytes;
     }
-    if (count < 2.0)
-        return 0.0;
     const double meanX = sumX / count;
     const double meanY = sumY / count;
     double covariance = 0.0;
     double variance = 0.0;
-    for (const Sample& sample : m_samples)
+    for (std::size_t i = first; i < end; ++i)
     {
-        if (sample.minute < fromMinute)
-            continue;
-        covariance += (sample.minute - meanX) * (sample.mebibytes - meanY);
-        variance += (sample.minute - meanX) * (sample.minute - meanX);
+        covariance += (m_samples[i].minute - meanX) * (m_samples[i].mebibytes - meanY);
+        variance += (m_samples[i].minute - meanX) * (m_samples[i].minute - meanX);
     }
-    return variance > 0.0 ? covariance / variance : 0.0;
+    if (variance <= 0.0)
+        return fit;
+    fit.slope = covariance / variance;
+    if (fit.samples < 3)
+        return fit;
+    const double intercept = meanY - fit.slope * meanX;
+    double residuals = 0.0;
+    for (std::size_t i = first; i < end; ++i)
+    {
+        const double off = m_samples[i].mebibytes - (intercept + fit.slope * m_samples[i].minute);
+        residuals += off * off;
+    }
+    const double degrees = count - 2.0;
+    fit.margin = StudentT95(degrees) * std::sqrt(residuals / degrees / variance);
+    return fit;
 }
 
-std::size_t MemoryTrend::CountFrom(double fromMinute) const
+MemoryTrend::Fit MemoryTrend::FitFrom(double fromMinute) const
 {
-    std::size_t count = 0;
-    for (const Sample& sample : m_samples)
-        count += sample.minute >= fromMinute ? 1 : 0;
-    return count;
+    const auto first =
+        std::find_if(m_samples.begin(), m_samples.end(),
+                     [&](const Sample& sample) { return sample.minute >= fromMinute; });
+    return FitOf(static_cast<std::size_t>(first - m_samples.begin()), m_samples.size());
+}
+
+std::pair<MemoryTrend::Fit, MemoryTrend::Fit> MemoryTrend::HalvesFrom(double fromMinute) const
+{
+    const std::size_t first = m_samples.size() - FitFrom(fromMinute).samples;
+    const std::size_t middle = first + (m_samples.size() - first) / 2;
+    return {FitOf(first, middle), FitOf(middle, m_samples.size())};
+}
+
+bool MemoryTrend::ClimbsFrom(double fromMinute, double limitPerMinute) const
+{
+    const Fit whole = FitFrom(fromMinute);
+    if (whole.samples < kMinSamples || whole.slope - whole.margin <= limitPerMinute)
+        return false;
+    const auto [early, late] = HalvesFrom(fromMinute);
+    return early.slope > limitPerMinute && late.slope > limitPerMinute;
 }
 
 } // namespace Soak

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <time.h>
+
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/core/Config.h"
@@ -31,6 +33,14 @@ std::string Fixed(double value, int decimals)
     char text[64];
     std::snprintf(text, sizeof(text), "%.*f", decimals, value);
     return text;
+}
+
+// The process's CPU time: a frame's own work, however loaded the machine.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -80,14 +90,9 @@ void SoakRun::Run()
         throw;
     }
     SampleMemory(false);
-    if (m_memory.CountFrom(kSlopeFromMinute) >= 2)
-    {
-        const double perTen = m_memory.SlopeFrom(kSlopeFromMinute) * 10.0;
-        if (perTen > kMaxMebibytesPerTenMinutes)
-            throw SoakFailure("the resident size climbs " + Fixed(perTen, 2) +
-                              " MiB per 10 minutes after minute " + Fixed(kSlopeFromMinute, 0) +
-                              " (at most " + Fixed(kMaxMebibytesPerTenMinutes, 2) + ")");
-    }
+    if (m_memory.ClimbsFrom(kSlopeFromMinute, kMaxMebibytesPerTenMinutes / 10.0))
+        throw SoakFailure("the resident size climbs " + DescribeSlope() + " (at most " +
+                          Fixed(kMaxMebibytesPerTenMinutes, 2) + ")");
 }
 
 void SoakRun::Frame(TestSupport::PlaythroughDriver& driver, RandomPlayer& player)
@@ -97,14 +102,18 @@ void SoakRun::Frame(TestSupport::PlaythroughDriver& driver, RandomPlayer& player
         Note(frame, player.Act());
 
     const auto before = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessCpuSeconds();
     driver.Tick();
-    const double seconds =
+    const double seconds = ProcessCpuSeconds() - cpuBefore;
+    const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     m_slowestFrame = std::max(m_slowestFrame, seconds);
+    m_slowestWallFrame = std::max(m_slowestWallFrame, wall);
     m_frames = driver.GetFrameCount();
     if (seconds > kMaxFrameSeconds)
         throw SoakFailure("frame " + std::to_string(frame) + " took " + Fixed(seconds, 1) +
-                          " s of wall time (at most " + Fixed(kMaxFrameSeconds, 0) + ")");
+                          " s of CPU time (" + Fixed(wall, 1) + " s of wall time; at most " +
+                          Fixed(kMaxFrameSeconds, 0) + " s of CPU time)");
 
     // Quit ends the game as it ends the program; a new game starts over the
     // same folders.
@@ -182,9 +191,14 @@ void SoakRun::SampleMemory(bool always)
         return;
     const double resident = MemoryTrend::ResidentMebibytes();
     m_memory.Add(minute, resident);
-    if (!always)
+    if (always)
+        return;
+    while (m_nextSampleMinute <= minute)
+        m_nextSampleMinute += kSampleMinutes;
+    if (minute >= m_nextReportMinute)
     {
-        m_nextSampleMinute += 1.0;
+        while (m_nextReportMinute <= minute)
+            m_nextReportMinute += 1.0;
         std::printf("soak: minute %.0f: frame %llu, restarts %llu, menu returns %llu, "
                     "RSS %.1f MiB\n",
                     minute, static_cast<unsigned long long>(m_frames),
@@ -238,20 +252,29 @@ std::string SoakRun::RecentEvents() const
     return text;
 }
 
+std::string SoakRun::DescribeSlope() const
+{
+    const MemoryTrend::Fit fit = m_memory.FitFrom(kSlopeFromMinute);
+    const auto [early, late] = m_memory.HalvesFrom(kSlopeFromMinute);
+    return Fixed(fit.slope * 10.0, 2) + " MiB per 10 minutes (at least " +
+           Fixed((fit.slope - fit.margin) * 10.0, 2) + " with 95 % confidence; " +
+           Fixed(early.slope * 10.0, 2) + " and " + Fixed(late.slope * 10.0, 2) +
+           " in its halves) over " + std::to_string(fit.samples) + " samples after minute " +
+           Fixed(kSlopeFromMinute, 0);
+}
+
 std::string SoakRun::Summary() const
 {
     std::string text = "seed " + std::to_string(m_options.seed) + ", frames " +
                        std::to_string(m_frames) + ", restarts " + std::to_string(m_restarts) +
                        ", menu returns " + std::to_string(m_menuReturns) + ", slowest frame " +
-                       Fixed(m_slowestFrame, 2) + " s, " + Fixed(Minutes(), 1) + " minutes";
-    const std::size_t late = m_memory.CountFrom(kSlopeFromMinute);
-    if (late >= 2)
-        text += ", RSS slope " + Fixed(m_memory.SlopeFrom(kSlopeFromMinute) * 10.0, 3) +
-                " MiB per 10 minutes over " + std::to_string(late) + " samples after minute " +
-                Fixed(kSlopeFromMinute, 0);
+                       Fixed(m_slowestFrame, 2) + " s of CPU time (by the wall " +
+                       Fixed(m_slowestWallFrame, 2) + " s), " + Fixed(Minutes(), 1) + " minutes";
+    if (m_memory.FitFrom(kSlopeFromMinute).samples >= MemoryTrend::kMinSamples)
+        text += ", RSS slope " + DescribeSlope();
     else
-        text += ", RSS slope not measured (the run ended before minute " +
-                Fixed(kSlopeFromMinute + 1.0, 0) + ")";
+        text += ", RSS slope not measured (fewer than " + std::to_string(MemoryTrend::kMinSamples) +
+                " samples after minute " + Fixed(kSlopeFromMinute, 0) + ")";
     for (const auto& [key, counts] : m_firstReturns)
         text += "; live counts at every return " + key + ": " + counts.Describe();
     return text;

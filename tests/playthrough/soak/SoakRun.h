@@ -3,10 +3,12 @@
 // The soak run: the game in this process over the sample content on the fake
 // clock, random input every frame, a new game after each Quit, until the
 // time or the frames are used up. It fails (SoakFailure) on a frame over
-// 10 s of wall time, on live counts at a return to the menu (from a game, or
-// in a new game after Quit) that differ from the first such return's, on a climbing resident size
-// after minute 10, or on a profile that does not load at the end; an exception out of the game
-// comes through as it is. A sanitizer report ends the process by itself.
+// 10 s of the process's CPU time (wall time would fail a loaded machine), on
+// live counts at a return to the menu (from a game, or in a new game after
+// Quit) that differ from the first such return's, on a resident size that
+// climbs clearly after minute 10, or on a profile that does not load at the
+// end; an exception out of the game comes through as it is. A sanitizer
+// report ends the process by itself.
 
 #include <chrono>
 #include <cstdint>
@@ -57,6 +59,9 @@ public:
     static constexpr double kMaxFrameSeconds = 10.0;
     static constexpr double kSlopeFromMinute = 10.0;
     static constexpr double kMaxMebibytesPerTenMinutes = 1.0;
+    // Four resident-size samples a minute, so a climb can be told from the
+    // swings of loading and freeing locations.
+    static constexpr double kSampleMinutes = 0.25;
     // Frames without input after a return to the menu before its counts are
     // read, so its windows and sounds have settled.
     static constexpr int kSettleFrames = 180;
@@ -81,17 +86,21 @@ private:
     void CheckProfiles(TestSupport::PlaythroughDriver& driver) const;
     void Note(std::uint64_t frame, const std::string& input);
     double Minutes() const;
+    std::string DescribeSlope() const;
 
     Options m_options;
     std::chrono::steady_clock::time_point m_start;
     std::ofstream m_events;
     std::deque<std::string> m_recent;
     MemoryTrend m_memory;
-    double m_nextSampleMinute = 1.0;
+    double m_nextSampleMinute = kSampleMinutes;
+    double m_nextReportMinute = 1.0;
     std::uint64_t m_frames = 0;
     std::uint64_t m_restarts = 0;
     std::uint64_t m_menuReturns = 0;
+    // CPU seconds, and the wall seconds of the slowest frame by the wall.
     double m_slowestFrame = 0.0;
+    double m_slowestWallFrame = 0.0;
     // Where the menu was come back from ("" while none is expected): a
     // game's location, or a new game after Quit.
     std::string m_returnFrom;
