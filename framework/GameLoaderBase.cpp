@@ -18,6 +18,7 @@
 #include "engine/core/StringUtils.h"
 #include "engine/platform/Window.h"
 #include "framework/GameBase.h"
+#include "framework/SaveNotice.h"
 #include "tools/XMLParser.h"
 
 using namespace ZephraEngine;
@@ -163,6 +164,7 @@ std::wstring GameLoaderBase::GetCrashReportPath() const
 
 int GameLoaderBase::Run()
 {
+    SaveNotice::Reset();
     compat::CrashReportSettings settings;
     settings.reportPath = GetCrashReportPath();
     settings.gameVersion = m_version;
@@ -177,7 +179,10 @@ int GameLoaderBase::Run()
         Shutdown();
         return kStatusCrash;
     }
-    return completed ? kStatusNormal : m_guardedStatus;
+    if (!completed)
+        return m_guardedStatus;
+    // The player was told that progress was lost: the run did not end well.
+    return SaveNotice::WasNotSaved() ? kStatusError : kStatusNormal;
 }
 
 void GameLoaderBase::Shutdown()

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "framework/SaveNotice.h"
 
 using namespace ZephraEngine;
 
@@ -118,7 +119,10 @@ bool ProfileBase::Save()
     catch (const FileError& error)
     {
         if (!joined)
-            LogError(L"Profile '" + m_name + L"' is not saved: " + error.GetMessageText());
+        {
+            LogError(L"Profile '" + m_name + L"' is not saved: " + SaveNotice::Describe(error));
+            SaveNotice::NotSaved(error);
+        }
         return false;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 #include "framework/ProfileBase.h"
+#include "framework/SaveNotice.h"
 
 using namespace ZephraEngine;
 
@@ -208,7 +209,8 @@ bool ProfileManagerBase::SaveList()
     }
     catch (const FileError& error)
     {
-        LogError(L"The profile list is not saved: " + error.GetMessageText());
+        LogError(L"The profile list is not saved: " + SaveNotice::Describe(error));
+        SaveNotice::NotSaved(error);
         return false;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "framework/SaveNotice.h"
 #include "quests/HintSystem.h"
 #include "quests/HoAlternativeMinigame.h"
 #include "quests/HoAlternativeMinigameState.h"
@@ -300,8 +301,16 @@ bool GameplayProgress::LoadVariables()
     SceneTools::SceneVariableManagerState state;
     // A file that does not load whole changes nothing: clearing the
     // variables would lose the story, and the next save would keep it lost.
-    if (!state.LoadFromFile(m_folder + L"\\_variables.ffs"))
+    const std::wstring path = m_folder + L"\\_variables.ffs";
+    if (!state.LoadFromFile(path))
+    {
+        // Asked only after a failure: the usual first run has no file.
+        if (ZephraEngine::FileExistsOnDisk(path))
+            GameFramework::SaveNotice::Damaged(
+                L"The saved story of this player was damaged and could not be read, so the "
+                L"story goes on without it.");
         return false;
+    }
     m_variables->LoadState(std::move(state));
     return true;
 }

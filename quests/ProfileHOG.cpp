@@ -4,6 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
+#include "framework/SaveNotice.h"
 #include "quests/AchievementManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/MiniGameStateBase.h"
@@ -140,7 +141,9 @@ bool ProfileHOG::Restart(GameplayProgress& gameplay)
     }
     catch (const FileError& error)
     {
-        QuestError(L"Profile '" + m_name + L"' is not saved: " + error.GetMessageText());
+        QuestError(L"Profile '" + m_name + L"' is not saved: " +
+                   GameFramework::SaveNotice::Describe(error));
+        GameFramework::SaveNotice::NotSaved(error);
         return false;
     }
 }
@@ -169,7 +172,9 @@ bool ProfileHOG::CommitSaveBatch(std::unique_ptr<SaveBatch> batch)
     }
     catch (const FileError& error)
     {
-        QuestError(L"Profile '" + m_name + L"' is not saved: " + error.GetMessageText());
+        QuestError(L"Profile '" + m_name + L"' is not saved: " +
+                   GameFramework::SaveNotice::Describe(error));
+        GameFramework::SaveNotice::NotSaved(error);
         return false;
     }
 }

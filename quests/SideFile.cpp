@@ -7,6 +7,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
+#include "framework/SaveNotice.h"
 #include "quests/QuestLog.h"
 
 using ZephraEngine::FileBinary;
@@ -41,7 +42,11 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
     {
         // Inside a batch the failed commit names the file once.
         if (!ZephraEngine::SaveBatch::IsOpen())
-            QuestError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        {
+            QuestError(L"Cannot save " + what + L" to '" + path + L"': " +
+                       GameFramework::SaveNotice::Describe(error));
+            GameFramework::SaveNotice::NotSaved(error);
+        }
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "sample/ContentLint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -104,7 +105,8 @@ struct Scene
     std::unique_ptr<pugi::xml_document> expanded;
     std::set<std::string> layers;
     std::set<std::string> animations;
-    std::set<std::string> dropZones; // layers that take items, by name
+    std::set<std::string> dropZones;   // layers that take items, by name
+    std::set<std::string> pickedItems; // inventory items a click on a layer gives
     std::vector<std::string> scripts;
     // An include or template did not resolve: its layers are not all known.
     bool open = false;
@@ -173,6 +175,38 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node node)
     return elements;
 }
 
+// The width and height a PNG's header or a JPEG's frame marker gives; false
+// for another format or a damaged header.
+bool PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
+                 std::uint32_t& height)
+{
+    const auto big16 = [&bytes](std::size_t at)
+    { return std::uint32_t(bytes[at] << 8 | bytes[at + 1]); };
+    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+    {
+        width = big16(16) << 16 | big16(18);
+        height = big16(20) << 16 | big16(22);
+        return true;
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 9 < bytes.size() && bytes[at] == 0xFF)
+    {
+        const std::uint8_t marker = bytes[at + 1];
+        // Start-of-frame markers, but the huffman table, arithmetic and restart ones.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            height = big16(at + 5);
+            width = big16(at + 7);
+            return true;
+        }
+        at += 2 + big16(at + 2);
+    }
+    return false;
+}
+
 struct Place
 {
     std::string scene;                  // the stage's scene file
@@ -197,6 +231,7 @@ public:
         CheckEffects();
         CheckAnimationMaps();
         CheckTextureInfo();
+        CheckPictureSizes();
         CheckScripts();
         CheckHintSystem();
         CheckSceneSideFiles();
@@ -578,6 +613,12 @@ private:
                                scene.layers.insert(ElementPath(node, layers));
                                if (node.attribute("accepts_items"))
                                    scene.dropZones.insert(node.name());
+                               // As the game picks an item on a click.
+                               if (const char* item = node.attribute("inventory_item").value();
+                                   item[0] != '\0')
+                                   scene.pickedItems.insert(item);
+                               else if (m_items.count(node.name()) != 0)
+                                   scene.pickedItems.insert(node.name());
                            });
             for (pugi::xml_node animation : Elements(expanded.child("animations")))
                 scene.animations.insert(animation.name());
@@ -1155,6 +1196,26 @@ private:
         }
     }
 
+    // The engine loads every picture of the data and the logo as a texture,
+    // which is a power of two on each side on every card.
+    void CheckPictureSizes()
+    {
+        for (const std::string& file : m_files)
+        {
+            const std::string lower = Lower(file);
+            const bool picture = lower.ends_with(".png") || lower.ends_with(".jpg");
+            if (!picture || !(lower.starts_with("data\\") || lower.starts_with("logos\\")))
+                continue;
+            std::uint32_t width = 0;
+            std::uint32_t height = 0;
+            if (!PictureSize(ReadBytes(file), width, height))
+                Miss(file, file, "not a picture the game reads");
+            else if (!std::has_single_bit(width) || !std::has_single_bit(height))
+                Miss(file, std::to_string(width) + " x " + std::to_string(height),
+                     "picture is not a power of two on each side");
+        }
+    }
+
     // What the scenes that run script hold; unknown when one of them is
     // open. A location's script also hears of items used in its close-ups,
     // so the drop zones are those of the scenes' places.
@@ -1356,6 +1417,15 @@ private:
                         Miss(file, word, "no such quest");
                 }
             };
+            std::set<std::string> collectQuests;
+            for (pugi::xml_node group : questRoot.children())
+            {
+                for (pugi::xml_node quest : group.children())
+                {
+                    if (std::strcmp(quest.attribute("type").value(), "inventory_item") == 0)
+                        collectQuests.insert(quest.attribute("inventory_item").value());
+                }
+            }
             for (pugi::xml_node group : questRoot.children())
             {
                 RequirePlaceOrCloseUp(questFile, group.name());
@@ -1380,6 +1450,28 @@ private:
             const pugi::xml_node navigation = RootOf(navigationFile, "navigation");
             if (!navigation)
                 Miss(navigationFile, navigationFile, "no navigation list");
+            // The hint system solves a collect quest for every item picked up.
+            for (pugi::xml_node location : navigation.children())
+            {
+                const auto place = m_places.find(location.name());
+                if (place == m_places.end())
+                    continue;
+                std::vector<std::string> scenes = place->second.subscenes;
+                scenes.push_back(place->second.scene);
+                for (const std::string& file : scenes)
+                {
+                    const auto scene = m_scenes.find(file);
+                    if (scene == m_scenes.end())
+                        continue;
+                    for (const std::string& item : scene->second.pickedItems)
+                    {
+                        if (collectQuests.count(item) == 0)
+                            Miss(questFile, item,
+                                 "no inventory_item quest for an item picked in " +
+                                     std::string(location.name()));
+                    }
+                }
+            }
             for (pugi::xml_node location : navigation.children())
             {
                 RequirePlaceOrCloseUp(navigationFile, location.name());

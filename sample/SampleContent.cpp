@@ -1,5 +1,7 @@
 #include "sample/SampleContent.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <stdexcept>
@@ -38,6 +40,7 @@ namespace
 {
 
 constexpr std::uint32_t kLogoHeight = 768;
+constexpr std::uint32_t kLogoTextureHeight = 1024;
 // Must match net_size and frame_count of the map's scroll shader.
 constexpr std::uint32_t kScrollFrames = 16;
 
@@ -79,9 +82,9 @@ constexpr const char* kEditionName = "Vostrand Marnith Edition";
 // The maker's logo: two lit lanterns flanking a cream name plate with the
 // maker's name on a night-blue field, "presents" below, the frame red along
 // the top, green along the bottom and gold at the sides, so an upside-down
-// or cropped screen shows: 1024 x 768, as the logo screen shows it. The
-// engine pads it to 1024 x 1024 with the picture in the lowest texture
-// rows, which the logo window's 0.75 scale of v shows.
+// or cropped screen shows: 1024 x 768 as the logo screen shows it, in the
+// lowest rows of a 1024 x 1024 picture (textures are powers of two), which
+// the logo window's 0.75 scale of v shows.
 TestSupport::Picture LogoPicture()
 {
     SampleCanvas canvas(1024, kLogoHeight);
@@ -98,7 +101,16 @@ TestSupport::Picture LogoPicture()
     canvas.FillRectangle(1000, 0, 24, kLogoHeight, Bytes(200, 170, 90));
     canvas.FillRectangle(0, 0, 1024, 24, Bytes(210, 70, 60));
     canvas.FillRectangle(0, kLogoHeight - 24, 1024, 24, Bytes(70, 190, 90));
-    return canvas.Picture();
+    const TestSupport::Picture shown = canvas.Picture();
+    TestSupport::Picture texture;
+    texture.width = shown.width;
+    texture.height = kLogoTextureHeight;
+    texture.rgba.assign(std::size_t(texture.width) * texture.height * 4, 0);
+    for (std::size_t i = 3; i < texture.rgba.size(); i += 4)
+        texture.rgba[i] = 255;
+    std::copy(shown.rgba.begin(), shown.rgba.end(),
+              texture.rgba.end() - static_cast<std::ptrdiff_t>(shown.rgba.size()));
+    return texture;
 }
 
 void WriteFont(const std::filesystem::path& folder, const std::string& name,

@@ -6,6 +6,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFormatHeader.h"
 #include "engine/core/SaveBatch.h"
+#include "framework/SaveNotice.h"
 #include "scenes/SceneServices.h"
 
 namespace SceneTools
@@ -27,8 +28,11 @@ bool SaveRecordFile(const std::string& magic, std::int32_t version, const std::w
     {
         // Inside a batch the failed commit names the file once.
         if (!ZephraEngine::SaveBatch::IsOpen())
+        {
             LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " +
-                          error.GetMessageText());
+                          GameFramework::SaveNotice::Describe(error));
+            GameFramework::SaveNotice::NotSaved(error);
+        }
         return false;
     }
 }

@@ -417,6 +417,7 @@ struct Stage
     std::vector<std::string> deleted;
     bool failed = false;
     std::wstring failedPath;
+    int failedError = 0;
 };
 
 thread_local std::unique_ptr<Stage> t_stage;
@@ -452,8 +453,10 @@ void FailStage(const std::string& relative)
 {
     if (!t_stage || t_stage->failed)
         return;
+    const int cause = errno;
     t_stage->failed = true;
     t_stage->failedPath = t_stage->profilesEngine + L"\\" + EngineRelative(relative);
+    t_stage->failedError = cause;
 }
 
 std::mutex g_executableMutex;
@@ -697,6 +700,9 @@ std::int64_t WriteNativeFile(const NativeFile& file, const void* data, std::uint
             break;
         done += static_cast<std::uint64_t>(put);
     }
+    // The test budget stands for a full disk.
+    if (done == limit && limit < count)
+        errno = ENOSPC;
     if (done < count && file.staged)
         FailStage(file.stagedTarget);
     if (done == 0 && count > 0)
@@ -766,8 +772,11 @@ bool CloseStagedFile(NativeFile& file, bool commit)
     }
     else
     {
+        // An abandoned file has no cause; a failed sync, close or rename keeps its own.
+        const int cause = commit ? errno : 0;
         Mutating("unlink", file.tempPath);
         unlink(file.tempPath.c_str());
+        errno = cause;
         FailStage(file.stagedTarget);
     }
     file.tempPath.clear();
@@ -804,12 +813,18 @@ bool CloseNativeFile(NativeFile& file, bool commit)
         }
         if (!renamed)
         {
+            // Kept for the caller, which may name the failure's cause.
+            const int cause = errno;
             Mutating("unlink", file.tempPath);
             unlink(file.tempPath.c_str());
+            file.tempPath.clear();
+            InvalidatePathCache();
+            errno = cause;
+            return false;
         }
         file.tempPath.clear();
         InvalidatePathCache();
-        return renamed && SyncFolderOf(file.path);
+        return SyncFolderOf(file.path);
     }
     return ok;
 }
@@ -892,6 +907,7 @@ StagedContent EndStaging()
     std::sort(content.files.begin(), content.files.end());
     content.failed = stage->failed;
     content.failedPath = stage->failedPath;
+    content.failedError = stage->failedError;
     return content;
 }
 

@@ -112,9 +112,11 @@ struct StagedContent
     std::vector<std::wstring> deletedFolders;
     std::vector<std::pair<unsigned, std::wstring>> files;
     // A write into the stage failed or a staged file was abandoned; failedPath
-    // names the first such target (an engine path).
+    // names the first such target (an engine path), failedError the errno
+    // the system gave then (0 when none).
     bool failed = false;
     std::wstring failedPath;
+    int failedError = 0;
 };
 // False when a stage is already open on this thread or the profiles folder
 // is missing.

@@ -362,7 +362,9 @@ void Config::Save()
 {
     try
     {
-        FileTextual text(OpenSettings(m_iniPath, true), FileTextual::kWrite, TEXT_ENCODING_UTF8);
+        // Written as it is read (the bytes as they are, with no mark), so a
+        // value that is not UTF-8 comes back unchanged.
+        FileTextual text(OpenSettings(m_iniPath, true), FileTextual::kWrite, TEXT_ENCODING_ANSI);
         for (const auto& [name, variable] : m_variables)
         {
             if (!variable->saved || variable->locked || variable->type == CONFIG_TYPE_COMMAND)

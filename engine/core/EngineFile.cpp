@@ -1,5 +1,6 @@
 #include "engine/core/EngineFile.h"
 
+#include <cerrno>
 #include <limits>
 
 #include "engine/core/MessageManager.h"
@@ -22,11 +23,20 @@ bool EngineFile::Open()
 {
     m_pointer = 0;
     m_size = 0;
+    errno = 0;
     if (m_mode == kModeWrite)
-        return compat::OpenFileForReplacing(m_name, m_handle);
+    {
+        if (compat::OpenFileForReplacing(m_name, m_handle))
+            return true;
+        m_lastError = errno;
+        return false;
+    }
 
     if (!compat::OpenFileForReading(m_name, m_handle))
+    {
+        m_lastError = errno;
         return false;
+    }
     std::uint64_t size = 0;
     if (!compat::GetNativeFileSize(m_handle, size) ||
         size > std::numeric_limits<std::uint32_t>::max())
@@ -46,7 +56,10 @@ bool EngineFile::Close()
     // flushOnClose adds nothing more on this system.
     (void)m_flushOnClose;
     const bool commit = m_mode == kModeWrite && !m_discard;
+    errno = 0;
     const bool closed = compat::CloseNativeFile(m_handle, commit);
+    if (!closed && commit)
+        m_lastError = errno;
     return closed || !commit;
 }
 
@@ -61,7 +74,10 @@ std::uint32_t EngineFile::Read(void* buffer, std::uint32_t count)
 
 std::uint32_t EngineFile::Write(const void* data, std::uint32_t count)
 {
+    errno = 0;
     const std::int64_t put = compat::WriteNativeFile(m_handle, data, count);
+    if (put < static_cast<std::int64_t>(count))
+        m_lastError = errno;
     if (put <= 0)
         return 0;
     m_pointer += static_cast<std::uint64_t>(put);

@@ -43,6 +43,8 @@ public:
     const std::wstring& GetName() const { return m_name; }
     std::int32_t GetMode() const { return m_mode; }
     std::uint32_t GetSize() const { return m_size; }
+    // errno of the last open, write or close that failed; 0 when none did.
+    int GetLastError() const { return m_lastError; }
 
 private:
     std::wstring m_name;
@@ -52,6 +54,7 @@ private:
     compat::NativeFile m_handle;
     std::uint64_t m_pointer = 0;
     bool m_discard = false;
+    int m_lastError = 0;
 };
 
 } // namespace ZephraEngine

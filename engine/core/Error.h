@@ -20,11 +20,23 @@ private:
     std::wstring m_message;
 };
 
-// Thrown by file readers and writers.
+// Thrown by file readers and writers. A failure the system gave a reason for
+// carries its error number (errno), 0 otherwise.
 class FileError : public Error
 {
 public:
-    using Error::Error;
+    explicit FileError(std::wstring message, int systemError = 0)
+        : Error(std::move(message)), m_systemError(systemError)
+    {
+    }
+
+    int GetSystemError() const { return m_systemError; }
+    // The system's words for the cause ("No space left on device"); empty
+    // when there is none.
+    std::wstring GetCauseText() const;
+
+private:
+    int m_systemError = 0;
 };
 
 // Thrown only by MessageManager::Abort, after the message has been logged.

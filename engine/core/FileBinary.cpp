@@ -85,7 +85,7 @@ FileBinary::FileBinary(const std::wstring& path, bool writeMode, std::uint32_t c
     }
     auto file = std::make_unique<EngineFile>(m_name, EngineFile::kModeWrite, flushOnClose);
     if (!file->Open())
-        throw FileError(L"Failed to open '" + m_name + L"' file");
+        throw FileError(L"Failed to open '" + m_name + L"' file", file->GetLastError());
     m_file = file.release();
 }
 
@@ -153,9 +153,10 @@ void FileBinary::Close()
     }
     m_file = nullptr;
     const bool closed = file->Close();
+    const int cause = file->GetLastError();
     delete file;
     if (!closed)
-        throw FileError(L"Failed to write '" + m_name + L"' file");
+        throw FileError(L"Failed to write '" + m_name + L"' file", cause);
 }
 
 void FileBinary::Read(void* dest, std::uint32_t count, std::uint32_t elementSize,
@@ -216,7 +217,7 @@ void FileBinary::Write(const void* data, std::uint32_t count, std::uint32_t elem
     const std::uint64_t bytes = static_cast<std::uint64_t>(count) * elementSize;
     if (m_writeMode == 0 || m_file == nullptr ||
         bytes > std::numeric_limits<std::uint32_t>::max() - std::max(m_size, m_position))
-        ThrowWriteError(bytes);
+        ThrowWriteError(bytes, 0);
 
     const auto* source = static_cast<const std::uint8_t*>(data);
     if (m_writeBuffer != nullptr && bytes <= kLargestBufferedWrite)
@@ -247,21 +248,22 @@ void FileBinary::Flush()
 void FileBinary::WriteToFile(const std::uint8_t* data, std::uint32_t bytes)
 {
     if (m_file == nullptr)
-        ThrowWriteError(bytes);
+        ThrowWriteError(bytes, 0);
     const std::uint32_t written = m_file->Write(data, bytes);
     m_position += written;
     m_size = std::max(m_size, m_position);
     if (written < bytes)
     {
         m_file->Discard();
-        ThrowWriteError(bytes);
+        ThrowWriteError(bytes, m_file->GetLastError());
     }
 }
 
-void FileBinary::ThrowWriteError(std::uint64_t bytes)
+void FileBinary::ThrowWriteError(std::uint64_t bytes, int cause)
 {
     throw FileError(L"Failed to write " + std::to_wstring(bytes) + L" bytes from '" + m_name +
-                    L"' file");
+                        L"' file",
+                    cause);
 }
 
 bool FileBinary::Seek(std::int32_t offset, SeekOrigin origin)

@@ -132,7 +132,8 @@ public:
 private:
     void OpenDisk(std::uint32_t cacheLimit, std::int32_t flushOnClose);
     void WriteToFile(const std::uint8_t* data, std::uint32_t bytes);
-    [[noreturn]] void ThrowWriteError(std::uint64_t bytes);
+    // cause: the file's errno, 0 when none is known.
+    [[noreturn]] void ThrowWriteError(std::uint64_t bytes, int cause);
 
     std::wstring m_name;
     EngineFile* m_file = nullptr;

@@ -142,7 +142,7 @@ void SaveBatch::Commit()
         abandon();
         const std::wstring failed =
             content.failedPath.empty() ? m_profilesFolder + L"\\" + m_fileName : content.failedPath;
-        throw FileError(L"Failed to save '" + failed + L"' file");
+        throw FileError(L"Failed to save '" + failed + L"' file", content.failedError);
     }
     if (content.files.empty() && content.deletedFolders.empty())
     {

@@ -181,4 +181,10 @@ void ShowErrorMessage(const std::wstring& text, const std::wstring& caption)
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
 }
 
+void ShowWarningMessage(const std::wstring& text, const std::wstring& caption)
+{
+    const HWND owner = Window::instance != nullptr ? Window::instance->GetHandle() : nullptr;
+    MessageBoxW(owner, text.c_str(), caption.c_str(), MB_ICONWARNING | MB_OK);
+}
+
 } // namespace ZephraEngine

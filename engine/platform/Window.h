@@ -142,5 +142,8 @@ protected:
 
 // A modal error box without owner: text under caption.
 void ShowErrorMessage(const std::wstring& text, const std::wstring& caption);
+// A modal warning box over the game window while there is one, so it stays
+// in front of a full-screen game.
+void ShowWarningMessage(const std::wstring& text, const std::wstring& caption);
 
 } // namespace ZephraEngine

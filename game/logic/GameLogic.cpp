@@ -24,6 +24,7 @@
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "framework/LevelManagerBase.h"
+#include "framework/SaveNotice.h"
 #include "game/ContentNames.h"
 #include "game/logic/BonusPlateQueue.h"
 #include "game/logic/CollectionPieceFly.h"
@@ -153,7 +154,9 @@ void WriteStateFile(const std::wstring& what, const std::wstring& path,
     }
     catch (const FileError& error)
     {
-        LogError(L"Cannot save " + what + L" to '" + path + L"': " + error.GetMessageText());
+        LogError(L"Cannot save " + what + L" to '" + path + L"': " +
+                 GameFramework::SaveNotice::Describe(error));
+        GameFramework::SaveNotice::NotSaved(error);
         VovizUrozez::GameplayProgress::FailOpenSaveBatch();
     }
 }
@@ -433,7 +436,8 @@ void GameLogic::LoadStage5()
     catch (const FileError& error)
     {
         LogError(L"Location '" + NarrowToWide(m_place) + L"': scene progress not saved: " +
-                 error.GetMessageText());
+                 GameFramework::SaveNotice::Describe(error));
+        GameFramework::SaveNotice::NotSaved(error);
     }
     if (m_isHiddenObjectLocation)
         m_hiddenObjectHints = std::make_unique<VovizUrozez::HiddenObjectsHintManager>(
@@ -621,7 +625,8 @@ GameLogic::~GameLogic()
     catch (const FileError& error)
     {
         // Still saved, file by file.
-        LogError(L"Location '" + NarrowToWide(m_place) + L"': " + error.GetMessageText());
+        LogError(L"Location '" + NarrowToWide(m_place) + L"': " +
+                 GameFramework::SaveNotice::Describe(error));
     }
     SaveVisit();
     if (batch == nullptr)
@@ -633,7 +638,8 @@ GameLogic::~GameLogic()
     catch (const FileError& error)
     {
         LogError(L"Location '" + NarrowToWide(m_place) + L"' is not saved: " +
-                 error.GetMessageText());
+                 GameFramework::SaveNotice::Describe(error));
+        GameFramework::SaveNotice::NotSaved(error);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "framework/SaveNotice.h"
 #include "game/ContentNames.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GroupTitle.h"
@@ -144,7 +145,8 @@ void GameLogic::CheckHiddenObjectsDone()
         if (std::string& all = m_variables->GetOrCreateVar("_all_items_collected_on-" + m_place);
             all.empty())
             all = "1";
-        if (m_hintSystem != nullptr)
+        // A search that gives no item has no collect quest to solve.
+        if (m_hintSystem != nullptr && !m_hiddenItemReward.empty())
             m_hintSystem->OnItemCollected(m_hiddenItemReward);
         m_variables->SetVar("_item_name_after_hidden_completed", m_hiddenItemReward);
         // The name is kept with a hint too: the hand-out writes this
@@ -307,8 +309,9 @@ void GameLogic::EndCardPairs()
     {
         MessageManager::instance->Write(L"Location '" + NarrowToWide(m_place) +
                                             L"': card-pairs game not saved: " +
-                                            error.GetMessageText(),
+                                            GameFramework::SaveNotice::Describe(error),
                                         MESSAGE_ERROR);
+        GameFramework::SaveNotice::NotSaved(error);
     }
     m_cardPairs.reset();
     Command(Vars::HO_ALTERNATIVE_MINIGAME_ACTIVE).clear();

@@ -171,8 +171,7 @@ TEST(Config, SettingsRoundTripThroughTheFile)
         config->Save();
     }
     const std::string written = dir.ReadFile("settings/game.ini");
-    EXPECT_EQ(0u, written.find("\xEF\xBB\xBF"
-                               "c_invert_mouse 0\r\n"));
+    EXPECT_EQ(0u, written.find("c_invert_mouse 0\r\n"));
     EXPECT_NE(std::string::npos, written.find("\r\nui_console_key ~\r\n"));
     EXPECT_NE(std::string::npos, written.find("\r\nv_gamma 0.250000\r\n"));
     EXPECT_EQ(std::string::npos, written.find("exit"));
@@ -185,6 +184,52 @@ TEST(Config, SettingsRoundTripThroughTheFile)
     std::string key;
     config->AddVariable("ui_console_key", CONFIG_TYPE_STRING, true, &key, "`");
     EXPECT_EQ("~", key);
+}
+
+// A value read from a file, saved and read again comes back as it was read,
+// whatever bytes the file held and whether or not it had a mark.
+TEST(Config, StringValuesSurviveASaveAndALoad)
+{
+    const struct
+    {
+        const char* value;
+        bool mark;
+    } cases[] = {{"Zo\xC3\xAB", false}, {"Zo\xC3\xAB", true}, {"caf\xE9 au lait", false},
+                 {"caf\xE9", true},     {"\xFF\xFE!", false}, {"plain", false}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(std::string(each.value)) +
+                     (each.mark ? " with a mark" : " without a mark"));
+        TempDir dir;
+        TestSupport::ScopedFileManager files(dir.EnginePath(), false);
+        dir.WriteFile("settings/game.ini", TestSupport::MakeSettingsFile(
+                                               {std::string("g_name ") + each.value}, each.mark));
+        std::string first;
+        {
+            auto config = MakeConfig(dir);
+            std::string name;
+            config->AddVariable("g_name", CONFIG_TYPE_STRING, true, &name, "");
+            config->Load();
+            first = name;
+            config->StoreValue("g_name");
+            config->Save();
+        }
+        auto config = MakeConfig(dir);
+        std::string name;
+        config->AddVariable("g_name", CONFIG_TYPE_STRING, true, &name, "");
+        config->Load();
+        EXPECT_EQ(first, name);
+        EXPECT_FALSE(first.empty());
+    }
+    // Text that is UTF-8 keeps every byte.
+    TempDir dir;
+    TestSupport::ScopedFileManager files(dir.EnginePath(), false);
+    dir.WriteFile("settings/game.ini", TestSupport::MakeSettingsFile({"g_name Zo\xC3\xAB"}, false));
+    auto config = MakeConfig(dir);
+    std::string name;
+    config->AddVariable("g_name", CONFIG_TYPE_STRING, true, &name, "");
+    config->Load();
+    EXPECT_EQ("Zo\xC3\xAB", name);
 }
 
 TEST(Config, LoadAppliesLinesOfLaterVariablesAndForcedDefaults)

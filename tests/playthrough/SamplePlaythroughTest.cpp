@@ -235,6 +235,10 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
             profileFiles.push_back(entry.path().filename().string());
     EXPECT_EQ(1u, profileFiles.size()) << ::testing::PrintToString(profileFiles);
 
+    // A clean play of the shipped content logs no warning and no error.
+    driver.Stop();
+    EXPECT_EQ(std::vector<std::string>(), driver.LoggedProblems());
+
     for (const auto& [name, picture] : screens)
     {
         SCOPED_TRACE(name);

@@ -1,13 +1,19 @@
 #include "tests/support/playthrough/PlaythroughDriver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <stdexcept>
 
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/core/Error.h"
+#include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
@@ -48,6 +54,10 @@ const std::vector<std::string> kShellPrograms = {"xdg-open", "gsettings",
                                                  "plasma-apply-wallpaperimage", "xfconf-query"};
 constexpr std::uint64_t kReadStepNanoseconds = 20000;
 constexpr int kSettleMoves = 8;
+// A clicked layer is seen when the frame drawn without it differs by more
+// than this in some channel of a pixel this close to the click.
+constexpr int kSeenRadius = 4;
+constexpr int kSeenTolerance = 2;
 
 Uint8 ButtonOf(const std::string& name)
 {
@@ -60,6 +70,27 @@ Uint8 ButtonOf(const std::string& name)
 [[noreturn]] void Rethrow(const ZephraEngine::Error& error)
 {
     throw std::runtime_error(compat::WideToUtf8(error.GetMessageText()));
+}
+
+// The log's warnings (grey) and errors (red), as plain text.
+void ReadLogProblems(const std::string& path, std::vector<std::string>& problems)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    static const std::regex kProblem("<FONT color=\"(#7F7F7F|#FF00)\">([^<]*(<BR>[^<]*)*)</FONT>");
+    for (auto match = std::sregex_iterator(html.begin(), html.end(), kProblem);
+         match != std::sregex_iterator(); ++match)
+    {
+        std::string text = (*match)[2].str();
+        ZephraEngine::ReplaceAll(text, "<BR>", " ");
+        ZephraEngine::ReplaceAll(text, "&lt;", "<");
+        ZephraEngine::ReplaceAll(text, "&gt;", ">");
+        ZephraEngine::ReplaceAll(text, "&amp;", "&");
+        const std::size_t first = text.find_first_not_of(' ');
+        if (first != std::string::npos)
+            problems.push_back(text.substr(first));
+    }
 }
 
 } // namespace
@@ -158,7 +189,15 @@ void PlaythroughDriver::Restart()
 
 void PlaythroughDriver::Stop()
 {
+    if (m_game == nullptr)
+        return;
+    const std::wstring log = ZephraEngine::MessageManager::instance != nullptr
+                                 ? ZephraEngine::MessageManager::instance->GetPath()
+                                 : std::wstring();
     m_game.reset();
+    // Each start writes the log anew: its problems are kept before the next.
+    if (!log.empty())
+        ReadLogProblems(compat::NativePath(log), m_loggedProblems);
 }
 
 void PlaythroughDriver::Tick()
@@ -361,8 +400,59 @@ void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::stri
                                  "\" is not over it (hovered:" +
                                  (hovered.empty() ? std::string(" nothing") : hovered) + ")");
     }
+    if (m_options.clicksSeen)
+    {
+        int windowX = 0;
+        int windowY = 0;
+        ToWindow(x, y, windowX, windowY);
+        if (!IsDrawnAt(*layer, windowX, windowY))
+            throw std::runtime_error("layer \"" + path + "\" of scene \"" + sceneName +
+                                     "\" takes the mouse but is not seen where it is clicked "
+                                     "(hidden under another layer or drawing nothing there)");
+    }
     Down("left");
     Up("left");
+}
+
+bool PlaythroughDriver::IsDrawnAt(const SceneTools::SceneLayer& layer, int windowX, int windowY)
+{
+    ZephraEngine::GUIWindow* control = layer.GetControl();
+    if (control == nullptr || !control->IsVisible())
+        return false;
+    const BackBuffer shown = ReadBackBuffer(true);
+    control->SetVisible(false);
+    BackBuffer hidden;
+    try
+    {
+        hidden = ReadBackBuffer(true);
+    }
+    catch (...)
+    {
+        control->SetVisible(true);
+        throw;
+    }
+    control->SetVisible(true);
+    // The back buffer may be larger than the window's client pixels.
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    const int centreX =
+        windowX * static_cast<int>(shown.width) / std::max(1, static_cast<int>(window.GetWidth()));
+    const int centreY = windowY * static_cast<int>(shown.height) /
+                        std::max(1, static_cast<int>(window.GetHeight()));
+    for (int y = centreY - kSeenRadius; y <= centreY + kSeenRadius; ++y)
+    {
+        for (int x = centreX - kSeenRadius; x <= centreX + kSeenRadius; ++x)
+        {
+            if (x < 0 || y < 0 || x >= static_cast<int>(shown.width) ||
+                y >= static_cast<int>(shown.height))
+                continue;
+            const std::size_t at = (std::size_t(y) * shown.width + std::size_t(x)) * 4;
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                if (std::abs(int(shown.bgra[at + channel]) - int(hidden.bgra[at + channel])) >
+                    kSeenTolerance)
+                    return true;
+        }
+    }
+    return false;
 }
 
 void PlaythroughDriver::Type(const std::string& utf8)

@@ -32,8 +32,9 @@
 
 namespace SceneTools
 {
+class SceneLayer;
 class ScenePlayer;
-}
+} // namespace SceneTools
 
 namespace TheGame
 {
@@ -62,6 +63,8 @@ public:
         bool wideScreen = false;
         // Screenshots at half the back buffer's size (the goldens') or whole.
         bool halfScreenshots = true;
+        // A scripted click must land where its layer is drawn on top.
+        bool clicksSeen = true;
     };
 
     explicit PlaythroughDriver(const Options& options);
@@ -87,7 +90,8 @@ public:
 
     // A left click at the centre of the layer's rectangle, through the
     // letterbox to window pixels. Throws when the scene or layer is missing
-    // or another layer (or none) takes the mouse there.
+    // or another layer (or none) takes the mouse there, and (clicksSeen) when
+    // the layer is not seen there: the frame drawn without it looks the same.
     void ClickLayer(const std::string& scene, const std::string& path);
     void Type(const std::string& utf8);
     void Key(const std::string& name);
@@ -117,6 +121,9 @@ public:
     bool IsRunning() const { return m_game != nullptr; }
     FakePrograms& Programs() { return m_programs; }
     std::uint64_t GetFrameCount() const { return m_frames; }
+    // The warning and error lines of every log the game wrote up to its last
+    // Stop (or Restart).
+    const std::vector<std::string>& LoggedProblems() const { return m_loggedProblems; }
 
     // The game's variable, else the current gameplay's.
     std::string Var(const std::string& name) const;
@@ -144,6 +151,7 @@ public:
 
 private:
     std::uint32_t WindowId() const;
+    bool IsDrawnAt(const SceneTools::SceneLayer& layer, int windowX, int windowY);
     void TraceChanges();
 
     Options m_options;
@@ -164,6 +172,7 @@ private:
     std::function<void()> m_afterFrame;
     bool m_trace = false;
     std::map<std::string, std::string> m_traced;
+    std::vector<std::string> m_loggedProblems;
 };
 
 } // namespace TestSupport
