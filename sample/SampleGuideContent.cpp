@@ -40,6 +40,8 @@ constexpr LayerPlace kButton[] = {
 
 // Where the guide window's layers lie.
 constexpr LayerPlace kLayers[] = {
+    // The menu out of sight under the guide.
+    {"shade", "game_ui/shade", 0, 0, 1024, 768},
     {"panel", "game_ui/panel", 112, 64, 800, 640},
     {"title", nullptr, 112, 630, 800, 60},
     {"common_text", nullptr, 580, 230, 300, 306},
@@ -92,6 +94,30 @@ TestSupport::Picture Screenshot(const Scenery& scenery)
     return picture;
 }
 
+std::vector<TestSupport::GuideChapterXml> GuideChapters()
+{
+    using TestSupport::GuideChapterXml;
+    using TestSupport::GuidePageXml;
+    std::vector<GuideChapterXml> chapters(2);
+    chapters[0].title = "Lantern Yard";
+    chapters[0].pages = {
+        GuidePageXml{{"yard_bench.png", "yard_lamps.png"},
+                     {"Look at the bench closely.", "Light the three lamps above its seat.",
+                      "Click a screenshot to see it large."}},
+        GuidePageXml{{"yard_chest.png"},
+                     {"The chest is locked.", "The key lies in the bench's drawer."}},
+    };
+    chapters[1].title = "The shop";
+    chapters[1].pages = {
+        GuidePageXml{{"shop_door.png", "shop_shelves.png", "shop_coins.png", "shop_counter.png"},
+                     {"Find everything on the shelves.", "Three coins hide among the wares."}},
+        GuidePageXml{{},
+                     {"You have finished the sample guide.",
+                      "A page without screenshots uses the whole width for its text."}},
+    };
+    return chapters;
+}
+
 } // namespace
 
 std::string GuideResourceGroup()
@@ -108,7 +134,9 @@ std::string GuideResourceGroup()
 // it in; the chapter menu and the page view swap the same way inside it.
 std::string GuideLayers()
 {
-    std::vector<ContentTemplate::Values> chapters = ContentTemplate::Numbered(3);
+    // A button for each chapter of the guide.
+    std::vector<ContentTemplate::Values> chapters =
+        ContentTemplate::Numbered(GuideChapters().size());
     for (std::size_t n = 0; n < chapters.size(); ++n)
         chapters[n]["y"] = std::to_string(480 - int(n) * 80);
     std::vector<ContentTemplate::Values> icons = ContentTemplate::Numbered(4);
@@ -136,26 +164,7 @@ std::string GuideScript()
 
 std::string GuideXml()
 {
-    using TestSupport::GuideChapterXml;
-    using TestSupport::GuidePageXml;
-    std::vector<GuideChapterXml> chapters(2);
-    chapters[0].title = "Lantern Yard";
-    chapters[0].pages = {
-        GuidePageXml{{"yard_bench.png", "yard_lamps.png"},
-                     {"Look at the bench closely.", "Light the three lamps above its seat.",
-                      "Click a screenshot to see it large."}},
-        GuidePageXml{{"yard_chest.png"},
-                     {"The chest is locked.", "The key lies in the bench's drawer."}},
-    };
-    chapters[1].title = "The shop";
-    chapters[1].pages = {
-        GuidePageXml{{"shop_door.png", "shop_shelves.png", "shop_coins.png", "shop_counter.png"},
-                     {"Find everything on the shelves.", "Three coins hide among the wares."}},
-        GuidePageXml{{},
-                     {"You have finished the sample guide.",
-                      "A page without screenshots uses the whole width for its text."}},
-    };
-    return TestSupport::GuideXml(chapters);
+    return TestSupport::GuideXml(GuideChapters());
 }
 
 void WriteGuideContent(const std::filesystem::path& folder)
