@@ -26,7 +26,7 @@ local function update_screen(p)
 end
 
 -- While a window covers the menu ('_menu_covered', from the menu's script)
--- Guide and Credits stay in sight, disabled: only the window takes clicks.
+-- Guide and Credits wait disabled: only the window takes clicks.
 local function cover_screen(p)
   local now = p:get_var('_menu_covered') == '1'
   if screen ~= 'menu' or now == screen_covered then
