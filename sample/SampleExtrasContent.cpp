@@ -27,10 +27,10 @@ constexpr std::uint32_t kAtlasHeight = 256;
 
 // Where the extras window's and the puzzle scene's layers lie.
 constexpr LayerPlace kWindowLayers[] = {
-    {"shade", "menu/shade", 0, 0, 1024, 768}, {"panel", "menu/panel", 112, 84, 800, 600},    {"puzzle", "menu/button", 152, 560, 300, 56},
-    {"concept", "menu/button", 152, 480, 300, 56}, {"wallpaper", "menu/button", 152, 400, 300, 56},
-    {"music", "menu/button", 152, 320, 300, 56},   {"close", "menu/button", 152, 120, 300, 56},
-    {"window_music", nullptr, 500, 300, 380, 260},
+    {"shade", "menu/shade", 0, 0, 1024, 768},        {"panel", "menu/panel", 112, 84, 800, 600},
+    {"puzzle", "menu/button", 152, 560, 300, 56},    {"concept", "menu/button", 152, 480, 300, 56},
+    {"wallpaper", "menu/button", 152, 400, 300, 56}, {"music", "menu/button", 152, 320, 300, 56},
+    {"close", "menu/button", 152, 120, 300, 56},     {"window_music", nullptr, 500, 300, 380, 260},
 };
 // The view covers the extras whole: the picture on its board, the found
 // pieces in their tray, and the close box (a click on it leaves, as Close

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -149,10 +149,8 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
              escape();
              waitFor("_extras_puzzle_state_var", "");
          }},
-        {"the extras' Close over Options",
-         [] {},
-         302.0f, 148.0f, "_engine_track_main_menu_options", kShade,
-         [&] { waitFor("_is_in_extras_window", ""); }},
+        {"the extras' Close over Options", [] {}, 302.0f, 148.0f, "_engine_track_main_menu_options",
+         kShade, [&] { waitFor("_is_in_extras_window", ""); }},
     };
     for (const auto& test : cases)
     {
