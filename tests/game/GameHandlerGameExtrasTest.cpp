@@ -151,15 +151,12 @@ TEST_F(GameHandlerGameExtrasTest, TracksFillTheButtonsTheyHave)
     Start();
     AddProfile(L"Ann", {});
     OpenWindow();
-    ASSERT_EQ(3u, Screen().GetTrackButtons().size());
+    ASSERT_EQ(2u, Screen().GetTrackButtons().size());
     ASSERT_EQ(2u, Screen().GetTracks().size());
     EXPECT_EQ(L"Lanterns at dusk", Screen().GetTrackTitles()[0]->GetText());
     EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[0]->GetText());
     EXPECT_EQ(L"Morning in the yard", Screen().GetTrackTitles()[1]->GetText());
     EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[1]->GetText());
-    EXPECT_FALSE(Screen().GetTrackButtons()[2]->IsOwnEnabled());
-    EXPECT_EQ(L"", Screen().GetTrackTitles()[2]->GetText());
-    EXPECT_EQ(L"", Screen().GetTrackLengths()[2]->GetText());
     // Track 0 plays at once.
     EXPECT_EQ(0, Screen().GetCurrentTrack());
     EXPECT_TRUE(Screen().GetTrackButtons()[0]->IsChecked());
@@ -192,9 +189,23 @@ TEST_F(GameHandlerGameExtrasTest, MoreTrackFilesThanButtonsAreIgnored)
     Start();
     AddProfile(L"Ann", {});
     OpenWindow();
-    EXPECT_EQ(3u, Screen().GetTracks().size());
+    EXPECT_EQ(2u, Screen().GetTracks().size());
     for (const ZephraEngine::GUICheckBox* button : Screen().GetTrackButtons())
         EXPECT_TRUE(button->IsOwnEnabled());
+}
+
+TEST_F(GameHandlerGameExtrasTest, AButtonWithoutATrackIsDisabledAndBlank)
+{
+    const std::filesystem::path install = OwnExtrasInstall();
+    std::filesystem::remove(install / "data/audio/music/ho_playlist/track_1.ogg");
+    Start();
+    AddProfile(L"Ann", {});
+    OpenWindow();
+    ASSERT_EQ(2u, Screen().GetTrackButtons().size());
+    ASSERT_EQ(1u, Screen().GetTracks().size());
+    EXPECT_FALSE(Screen().GetTrackButtons()[1]->IsOwnEnabled());
+    EXPECT_EQ(L"", Screen().GetTrackTitles()[1]->GetText());
+    EXPECT_EQ(L"", Screen().GetTrackLengths()[1]->GetText());
 }
 
 TEST_F(GameHandlerGameExtrasTest, AClickStopsThePlayingTrackAndAnotherPlaysItAgain)
