@@ -495,6 +495,37 @@ TEST_F(GameHandlerGameExtrasTest, PiecesArePickedCarriedAndPlaced)
         EXPECT_TRUE(again.GetPiece(number).IsPlaced());
 }
 
+TEST_F(GameHandlerGameExtrasTest, EscapeClosesThePuzzleWhenNoPieceIsInHand)
+{
+    Start();
+    AddProfile(L"Ann", FirstPieces(10));
+    OpenWindow();
+    Set("_extras_puzzle_state_var", "1");
+    Frames(5);
+    TheGame::ExtrasPuzzle* puzzle = Screen().GetPuzzle();
+    ASSERT_NE(nullptr, puzzle);
+    ASSERT_EQ(TheGame::ExtrasPuzzle::STATE_PLAYING, puzzle->GetState());
+    TheGame::PiecesManager& pieces = puzzle->GetPieces();
+    Settle(pieces);
+
+    // A piece in hand disables Close, and Esc with it.
+    pieces.Update(0.0f, false, Centre(pieces.GetPanel()[0]->GetControl()), true);
+    ASSERT_NE(nullptr, pieces.GetHeld());
+    Frames(1);
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(TheGame::ExtrasPuzzle::STATE_PLAYING, puzzle->GetState());
+
+    pieces.Update(0.0f, false, {-1000.0f, -1000.0f}, true);
+    ASSERT_EQ(nullptr, pieces.GetHeld());
+    Frames(1);
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    Frames(10);
+    EXPECT_EQ("", Var("_extras_puzzle_state_var"));
+    EXPECT_EQ(nullptr, Screen().GetPuzzle());
+    // The extras window stays open under it.
+    EXPECT_EQ("1", Var("_is_in_extras_window"));
+}
+
 TEST_F(GameHandlerGameExtrasTest, TheLastPieceCompletesThePuzzleOnce)
 {
     Start();
