@@ -157,10 +157,11 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
         SCOPED_TRACE(test.name);
         test.open();
         Frames(3);
-        // Covered from corner to corner, the row of Guide and Credits too.
         const TestSupport::BackBuffer screen = TestSupport::ReadBackBuffer(true);
+        // Covered in its corners and over Guide, wherever no control of the
+        // window lies.
         for (const auto& [x, y] : {std::pair{40, 40}, std::pair{984, 40}, std::pair{40, 728},
-                                   std::pair{984, 728}, std::pair{786, 34}})
+                                   std::pair{700, 728}, std::pair{740, 34}})
             EXPECT_EQ(test.screen, screen.RgbAt(x, y)) << x << ", " << y;
         Click(test.x, test.y);
         Frames(2);
