@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "sample/SampleCanvas.h"
+
 namespace SampleContent
 {
 
@@ -20,6 +22,14 @@ ContentTemplate::Values PlaceValues(std::span<const LayerPlace> places)
     for (const LayerPlace& place : places)
         place.AddTo(values);
     return values;
+}
+
+void PaintAtPlace(SampleCanvas& canvas, const TestSupport::Picture& picture, int x, int y,
+                  int width, int height)
+{
+    const double across = canvas.GetWidth() / 1024.0;
+    const double down = canvas.GetHeight() / 768.0;
+    canvas.Paint(picture, x * across, (768 - y - height) * down, width * across, height * down);
 }
 
 } // namespace SampleContent

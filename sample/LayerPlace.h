@@ -8,8 +8,15 @@
 
 #include "sample/ContentTemplate.h"
 
+namespace TestSupport
+{
+struct Picture;
+}
+
 namespace SampleContent
 {
+
+class SampleCanvas;
 
 struct LayerPlace
 {
@@ -23,5 +30,10 @@ struct LayerPlace
 
 // A whole layout table's places, as a template reads them.
 ContentTemplate::Values PlaceValues(std::span<const LayerPlace> places);
+
+// Paints picture where a layer of the GUI's 1024 x 768 screen (origin lower
+// left) at x, y of that size shows it, on a canvas that is the whole screen.
+void PaintAtPlace(SampleCanvas& canvas, const TestSupport::Picture& picture, int x, int y,
+                  int width, int height);
 
 } // namespace SampleContent

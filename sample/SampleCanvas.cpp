@@ -214,6 +214,45 @@ void SampleCanvas::CentredText(double x, double baseline, double size, const std
     cairo_fill(m_context);
 }
 
+void SampleCanvas::Paint(const TestSupport::Picture& picture, double x, double y, double width,
+                         double height)
+{
+    if (picture.width == 0 || picture.height == 0)
+        return;
+    cairo_surface_t* source = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(picture.width), static_cast<int>(picture.height));
+    if (cairo_surface_status(source) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(source);
+        throw std::runtime_error("cairo cannot make a surface for a picture");
+    }
+    cairo_surface_flush(source);
+    unsigned char* data = cairo_image_surface_get_data(source);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(source));
+    for (std::uint32_t row = 0; row < picture.height; ++row)
+    {
+        auto* words = reinterpret_cast<std::uint32_t*>(data + stride * row);
+        for (std::uint32_t column = 0; column < picture.width; ++column)
+        {
+            const std::uint8_t* pixel = picture.At(column, row);
+            const std::uint32_t alpha = pixel[3];
+            std::uint32_t word = alpha << 24;
+            for (int channel = 0; channel < 3; ++channel)
+                word |= ((pixel[channel] * alpha + 127) / 255) << (16 - 8 * channel);
+            words[column] = word;
+        }
+    }
+    cairo_surface_mark_dirty(source);
+    cairo_save(m_context);
+    cairo_translate(m_context, x, y);
+    cairo_scale(m_context, width / picture.width, height / picture.height);
+    cairo_set_source_surface(m_context, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_GOOD);
+    cairo_paint(m_context);
+    cairo_restore(m_context);
+    cairo_surface_destroy(source);
+}
+
 TestSupport::Picture SampleCanvas::Picture() const
 {
     cairo_surface_flush(m_surface);

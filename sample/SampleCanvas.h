@@ -86,6 +86,11 @@ public:
     void CentredText(double x, double baseline, double size, const std::string& text,
                      const Colour& colour, bool serif, double rim = 0.0);
 
+    // A picture scaled into the rectangle (from the top left), over what
+    // lies there.
+    void Paint(const TestSupport::Picture& picture, double x, double y, double width,
+               double height);
+
     TestSupport::Picture Picture() const;
     // A picture of one colour all over.
     static TestSupport::Picture Filled(std::uint32_t width, std::uint32_t height,

@@ -8,6 +8,7 @@
 #include "sample/SampleButtons.h"
 #include "sample/SampleCanvas.h"
 #include "sample/SampleFiles.h"
+#include "sample/SampleSounds.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/ShaderDescriptionFiles.h"
 #include "tests/support/TexturePackWriter.h"
@@ -26,14 +27,20 @@ constexpr std::uint32_t kAtlasHeight = 256;
 
 // Where the extras window's and the puzzle scene's layers lie.
 constexpr LayerPlace kWindowLayers[] = {
-    {"panel", "menu/panel", 112, 84, 800, 600},    {"puzzle", "menu/button", 152, 560, 300, 56},
-    {"concept", "menu/button", 152, 480, 300, 56}, {"wallpaper", "menu/button", 152, 400, 300, 56},
-    {"music", "menu/button", 152, 320, 300, 56},   {"close", "menu/button", 152, 120, 300, 56},
-    {"window_music", nullptr, 500, 300, 380, 260},
+    {"shade", "menu/shade", 0, 0, 1024, 768},        {"panel", "menu/panel", 112, 84, 800, 600},
+    {"puzzle", "menu/button", 152, 560, 300, 56},    {"concept", "menu/button", 152, 480, 300, 56},
+    {"wallpaper", "menu/button", 152, 400, 300, 56}, {"music", "menu/button", 152, 320, 300, 56},
+    {"close", "menu/button", 152, 120, 300, 56},     {"window_music", nullptr, 500, 300, 380, 260},
 };
+// The view covers the extras whole: the picture on its board, the found
+// pieces in their tray, and the close box (a click on it leaves, as Close
+// does) in the corner.
 constexpr LayerPlace kPuzzleLayers[] = {
     {"backdrop", "extras_puzzle/backdrop", 0, 0, 1024, 768},
-    {"vorlenik", "extras_puzzle/bar", 0, 718, 1024, 50},
+    {"title", nullptr, 60, 620, 580, 60},
+    {"board", "extras_puzzle/board", 100, 240, 490, 290},
+    {"tray", "extras_puzzle/tray", 760, 30, 160, 680},
+    {"vorlenik", "extras_puzzle/close_box", 952, 696, 48, 48},
     {"parent_image", nullptr, 120, 260, 450, 250},
     {"parent_panel", nullptr, 780, 40, 120, 660},
     {"button_instruction", "extras_puzzle/button", 140, 120, 200, 56},
@@ -70,6 +77,44 @@ TestSupport::Picture PuzzlePicture()
     // A boat on the water.
     canvas.FillPolygon({{250, 165}, {330, 165}, {315, 182}, {262, 182}}, Bytes(120, 50, 30));
     canvas.FillPolygon({{288, 163}, {288, 115}, {318, 160}}, Bytes(240, 235, 220));
+    return canvas.Picture();
+}
+
+constexpr Colour kGold = Bytes(200, 160, 80);
+
+// The whole screen behind the puzzle, opaque: the menu's night blue inside
+// a gold rim.
+TestSupport::Picture Backdrop()
+{
+    SampleCanvas canvas(512, 512);
+    canvas.FillRectangle(0, 0, 512, 512, Bytes(24, 30, 52));
+    canvas.FramedPanel(4, 4, 504, 504, 8, 2, Bytes(30, 36, 60), kGold);
+    return canvas.Picture();
+}
+
+// The board under the picture and the tray of the found pieces, each near
+// its own shape so the corners keep their round.
+TestSupport::Picture Board(std::uint32_t width, std::uint32_t height)
+{
+    SampleCanvas canvas(width, height);
+    canvas.FramedPanel(0, 0, width, height, 8, 3, Bytes(14, 16, 26), kGold);
+    return canvas.Picture();
+}
+
+// A cross in a gold-rimmed square.
+TestSupport::Picture CloseBox()
+{
+    SampleCanvas canvas(64, 64);
+    canvas.FramedPanel(0, 0, 64, 64, 8, 4, Bytes(120, 30, 30), kGold);
+    cairo_t* context = canvas.Context();
+    canvas.SetColour(Bytes(250, 235, 200));
+    cairo_set_line_width(context, 7);
+    cairo_set_line_cap(context, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(context, 20, 20);
+    cairo_line_to(context, 44, 44);
+    cairo_move_to(context, 44, 20);
+    cairo_line_to(context, 20, 44);
+    cairo_stroke(context);
     return canvas.Picture();
 }
 
@@ -132,9 +177,15 @@ std::string WallpaperConfigXml()
 
 std::string ExtrasWindowLayers()
 {
-    std::vector<ContentTemplate::Values> tracks = ContentTemplate::Numbered(3);
+    // One check box per track of the soundtrack; the title and the time
+    // right of the box drawn at its left end.
+    std::vector<ContentTemplate::Values> tracks = ContentTemplate::Numbered(SoundtrackTrackCount());
     for (std::size_t i = 0; i < tracks.size(); ++i)
+    {
         tracks[i]["y"] = std::to_string(200 - int(i) * 60);
+        LayerPlace{"text", nullptr, 80, 0, 185, 50}.AddTo(tracks[i]);
+        LayerPlace{"text_time", nullptr, 268, 0, 84, 50}.AddTo(tracks[i]);
+    }
     return ContentTemplate::Sample("extras/window.xml.in")
         .Fill(PlaceValues(kWindowLayers), {{"tracks", tracks}});
 }
@@ -165,10 +216,10 @@ void WriteExtrasContent(const std::filesystem::path& folder)
     WriteBytes(puzzle / "mn_01.srf",
                TestSupport::MakeZesrf(TestSupport::PackAtlasDescription("mn_01", 1)));
     WriteText(puzzle / "mn_01.gtp", TestSupport::MakeTexturePack(PuzzleLayers()));
-    WriteBytes(puzzle / "pictures" / "backdrop.png",
-               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(10, 10, 20, 200)), 6));
-    WriteBytes(puzzle / "pictures" / "bar.png",
-               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(90, 40, 30)), 6));
+    WriteBytes(puzzle / "pictures" / "backdrop.png", TestSupport::MakePng(Backdrop(), 6));
+    WriteBytes(puzzle / "pictures" / "board.png", TestSupport::MakePng(Board(256, 128), 6));
+    WriteBytes(puzzle / "pictures" / "tray.png", TestSupport::MakePng(Board(64, 256), 6));
+    WriteBytes(puzzle / "pictures" / "close_box.png", TestSupport::MakePng(CloseBox(), 6));
     WriteBytes(puzzle / "pictures" / "button.png",
                TestSupport::MakePng(ButtonNet(128, 32, MenuButtonFace()), 6));
 

@@ -1,6 +1,6 @@
 #include "sample/SampleGuideContent.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
@@ -9,6 +9,8 @@
 #include "sample/ContentTemplate.h"
 #include "sample/LayerPlace.h"
 #include "sample/SampleButtons.h"
+#include "sample/SampleSearchContent.h"
+#include "sample/SampleYardContent.h"
 #include "tests/support/GuideFiles.h"
 #include "tests/support/ImageFixtures.h"
 
@@ -40,6 +42,8 @@ constexpr LayerPlace kButton[] = {
 
 // Where the guide window's layers lie.
 constexpr LayerPlace kLayers[] = {
+    // The menu out of sight under the guide.
+    {"shade", "game_ui/shade", 0, 0, 1024, 768},
     {"panel", "game_ui/panel", 112, 64, 800, 640},
     {"title", nullptr, 112, 630, 800, 60},
     {"common_text", nullptr, 580, 230, 300, 306},
@@ -51,45 +55,41 @@ constexpr LayerPlace kLayers[] = {
     {"close", "game_ui/button", 702, 100, 170, 50},
 };
 
-struct Scenery
+// A screenshot for the guide: a view of the game inside the guide's
+// 1024 x 512 texture layout, whose picture is the 640 x 480 below its top
+// 32 rows.
+TestSupport::Picture Screenshot(const TestSupport::Picture& view)
 {
-    TestSupport::Rgb sky;
-    TestSupport::Rgb ground;
-    TestSupport::Rgb object;
-    std::uint32_t objects;
-};
-
-// A screenshot of a made-up scene: sky, ground, and round objects to find,
-// inside the guide's 1024 x 512 texture layout.
-TestSupport::Picture Screenshot(const Scenery& scenery)
-{
-    TestSupport::Picture picture = TestSupport::GuideScreenshot(scenery.sky, {0, 0, 0});
-    for (std::uint32_t y = 32; y < 512; ++y)
-    {
-        const std::uint32_t row = y - 32;
-        for (std::uint32_t x = 0; x < 640; ++x)
-        {
-            std::uint8_t* pixel = picture.At(x, y);
-            const float shade = 1.0f - 0.4f * static_cast<float>(row) / 480.0f;
-            TestSupport::Rgb colour = row > 280 ? scenery.ground : scenery.sky;
-            for (std::uint32_t k = 0; k < scenery.objects; ++k)
-            {
-                const float cx = 90.0f + 130.0f * static_cast<float>(k);
-                const float cy = 380.0f - 40.0f * static_cast<float>(k % 2);
-                const float dx = static_cast<float>(x) - cx;
-                const float dy = static_cast<float>(row) - cy;
-                if (std::sqrt(dx * dx + dy * dy) < 34.0f)
-                    colour = scenery.object;
-            }
-            pixel[0] = static_cast<std::uint8_t>(static_cast<float>(colour.red) * shade);
-            pixel[1] = static_cast<std::uint8_t>(static_cast<float>(colour.green) * shade);
-            pixel[2] = static_cast<std::uint8_t>(static_cast<float>(colour.blue) * shade);
-            // A thin frame marks the picture's edges.
-            if (x < 3 || x >= 637 || row < 3 || row >= 477)
-                pixel[0] = pixel[1] = pixel[2] = 240;
-        }
-    }
+    TestSupport::Picture picture = TestSupport::GuideScreenshot({0, 0, 0}, {0, 0, 0});
+    for (std::uint32_t y = 0; y < view.height; ++y)
+        for (std::uint32_t x = 0; x < view.width; ++x)
+            std::copy_n(view.At(x, y), 4, picture.At(x, y + 32));
     return picture;
+}
+
+std::vector<TestSupport::GuideChapterXml> GuideChapters()
+{
+    using TestSupport::GuideChapterXml;
+    using TestSupport::GuidePageXml;
+    std::vector<GuideChapterXml> chapters(2);
+    chapters[0].title = "Lantern Yard";
+    chapters[0].pages = {
+        GuidePageXml{{"yard_bench.png", "yard_lamps.png"},
+                     {"Look at the bench closely.", "Light the three lamps above its seat.",
+                      "Click a screenshot to see it large."}},
+        GuidePageXml{{"yard_chest.png"},
+                     {"The chest is locked.", "The key lies in the bench's drawer."}},
+    };
+    chapters[1].title = "The shop";
+    chapters[1].pages = {
+        GuidePageXml{{"yard_door.png", "shop_shelves.png"},
+                     {"The yard's door opens on the shop.", "Find everything on the shelves.",
+                      "Three coins hide among the wares."}},
+        GuidePageXml{{},
+                     {"You have finished the sample guide.",
+                      "A page without screenshots uses the whole width for its text."}},
+    };
+    return chapters;
 }
 
 } // namespace
@@ -108,7 +108,9 @@ std::string GuideResourceGroup()
 // it in; the chapter menu and the page view swap the same way inside it.
 std::string GuideLayers()
 {
-    std::vector<ContentTemplate::Values> chapters = ContentTemplate::Numbered(3);
+    // A button for each chapter of the guide.
+    std::vector<ContentTemplate::Values> chapters =
+        ContentTemplate::Numbered(GuideChapters().size());
     for (std::size_t n = 0; n < chapters.size(); ++n)
         chapters[n]["y"] = std::to_string(480 - int(n) * 80);
     std::vector<ContentTemplate::Values> icons = ContentTemplate::Numbered(4);
@@ -136,26 +138,7 @@ std::string GuideScript()
 
 std::string GuideXml()
 {
-    using TestSupport::GuideChapterXml;
-    using TestSupport::GuidePageXml;
-    std::vector<GuideChapterXml> chapters(2);
-    chapters[0].title = "Lantern Yard";
-    chapters[0].pages = {
-        GuidePageXml{{"yard_bench.png", "yard_lamps.png"},
-                     {"Look at the bench closely.", "Light the three lamps above its seat.",
-                      "Click a screenshot to see it large."}},
-        GuidePageXml{{"yard_chest.png"},
-                     {"The chest is locked.", "The key lies in the bench's drawer."}},
-    };
-    chapters[1].title = "The shop";
-    chapters[1].pages = {
-        GuidePageXml{{"shop_door.png", "shop_shelves.png", "shop_coins.png", "shop_counter.png"},
-                     {"Find everything on the shelves.", "Three coins hide among the wares."}},
-        GuidePageXml{{},
-                     {"You have finished the sample guide.",
-                      "A page without screenshots uses the whole width for its text."}},
-    };
-    return TestSupport::GuideXml(chapters);
+    return TestSupport::GuideXml(GuideChapters());
 }
 
 void WriteGuideContent(const std::filesystem::path& folder)
@@ -169,17 +152,16 @@ void WriteGuideContent(const std::filesystem::path& folder)
 
     const std::filesystem::path guide = folder / "extras" / "strategy_guide";
     WriteFile(guide / "guide.xml", GuideXml());
-    const std::pair<const char*, Scenery> screens[] = {
-        {"yard_bench", {{120, 170, 220}, {110, 90, 70}, {230, 200, 60}, 3}},
-        {"yard_lamps", {{100, 150, 210}, {40, 80, 140}, {200, 60, 50}, 4}},
-        {"yard_chest", {{140, 180, 220}, {90, 90, 90}, {220, 160, 40}, 1}},
-        {"shop_door", {{90, 120, 190}, {130, 120, 100}, {240, 240, 240}, 2}},
-        {"shop_shelves", {{60, 60, 90}, {100, 80, 60}, {200, 120, 60}, 3}},
-        {"shop_coins", {{30, 30, 60}, {70, 60, 50}, {250, 230, 120}, 1}},
-        {"shop_counter", {{200, 140, 120}, {40, 70, 130}, {250, 250, 250}, 5}},
+    // The places as the player finds them.
+    const std::pair<const char*, TestSupport::Picture> screens[] = {
+        {"yard_bench", YardView("yard", 640, 480, false)},
+        {"yard_lamps", YardView("bench_closeup", 640, 480, true)},
+        {"yard_chest", YardView("drawer_closeup", 640, 480, true)},
+        {"yard_door", YardView("yard", 640, 480, true)},
+        {"shop_shelves", ShopView(640, 480)},
     };
-    for (const auto& [name, scenery] : screens)
-        WritePng(guide / "screens" / (std::string(name) + ".png"), Screenshot(scenery));
+    for (const auto& [name, view] : screens)
+        WritePng(guide / "screens" / (std::string(name) + ".png"), Screenshot(view));
 }
 
 } // namespace SampleContent

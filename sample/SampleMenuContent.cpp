@@ -73,6 +73,8 @@ TestSupport::Picture SmallLogo()
 // and their two buttons.
 constexpr LayerPlace kLayers[] = {
     {"background", "menu/background", 0, 0, 1024, 768},
+    // Under each window: the menu out of sight, so only the window is seen.
+    {"shade", "menu/shade", 0, 0, 1024, 768},
     {"snow", nullptr, 0, 0, 1024, 768},
     {"title", nullptr, 112, 560, 800, 80},
     {"play", "menu/button", 387, 420, 250, 60},
@@ -143,7 +145,7 @@ std::vector<ContentTemplate::Values> Choices()
 std::string MainMenuSceneXml()
 {
     ContentTemplate::Values values = PlaceValues(kLayers);
-    values["options_window"] = OptionsWindowLayers("menu", true);
+    values["options_window"] = OptionsWindowLayers("menu", true, true);
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
     return ContentTemplate::Sample("menu/main_menu_loaded_mn.xml.in")
@@ -191,9 +193,12 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
     const std::filesystem::path pictures = ui / "pictures";
     WriteBytes(pictures / "background.png",
                TestSupport::MakePng(FramedBox(64, 64, {24, 30, 52, 255}, {24, 30, 52, 255}, 1), 6));
+    // Square to its corners, unlike the background: nothing shows past it.
+    WriteBytes(pictures / "shade.png",
+               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(24, 30, 52)), 6));
     WriteBytes(
         pictures / "panel.png",
-        TestSupport::MakePng(FramedBox(256, 256, {40, 28, 36, 235}, {200, 160, 80, 255}, 4), 6));
+        TestSupport::MakePng(FramedBox(256, 256, {40, 28, 36, 255}, {200, 160, 80, 255}, 4), 6));
     WriteBytes(pictures / "button.png",
                TestSupport::MakePng(ButtonNet(256, 64, MenuButtonFace()), 6));
     WriteBytes(pictures / "entry.png", TestSupport::MakePng(ButtonNet(256, 64, kEntryFace), 6));

@@ -15,8 +15,8 @@ namespace SampleContent
 
 // The "window_options" layer for a scene whose shaders are in group (the
 // group must hold "panel", "button" and "check_box"; "track" is used when
-// hasTrack).
-std::string OptionsWindowLayers(const std::string& group, bool hasTrack);
+// hasTrack; "shade" when shaded, an opaque backdrop under the window).
+std::string OptionsWindowLayers(const std::string& group, bool hasTrack, bool shaded);
 // The entries for the "scripts" elements of the menu and interface scenes.
 std::string MenuOptionsScriptEntry();
 std::string GameOptionsScriptEntry();

@@ -146,6 +146,21 @@ std::string SearchCommonResourcesXml()
     return ContentTemplate::Sample("shop/common_resources.xml").Fill();
 }
 
+TestSupport::Picture ShopView(std::uint32_t width, std::uint32_t height)
+{
+    SampleCanvas canvas(width, height);
+    const std::string group = "shop/";
+    for (const ShopLayer& layer : kLayers)
+    {
+        const LayerPlace& place = layer.place;
+        const std::string shader = place.shader;
+        if (shader.starts_with(group))
+            PaintAtPlace(canvas, ShopPicture(shader.substr(group.size())), place.x, place.y,
+                         place.width, place.height);
+    }
+    return canvas.Picture();
+}
+
 void WriteSearchContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path shop = folder / "data" / "scenes" / "shop";

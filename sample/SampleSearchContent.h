@@ -6,8 +6,11 @@
 // misclicks play the penalty video, and an extras-puzzle piece lies by the
 // counter.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/ImageFixtures.h"
 
 namespace SampleContent
 {
@@ -24,6 +27,10 @@ std::string SearchDoorLayer();
 std::string SearchDoorScript();
 // The miss cross, inside the common list's "resources".
 std::string SearchCommonResourcesXml();
+// The shop as the player sees it on arrival, the whole screen drawn into
+// that size.
+TestSupport::Picture ShopView(std::uint32_t width, std::uint32_t height);
+
 void WriteSearchContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

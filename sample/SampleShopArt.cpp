@@ -499,17 +499,29 @@ TestSupport::Picture Cross()
 
 } // namespace
 
+namespace
+{
+
+// The shop's pictures by the name of their shader in the "shop" group.
+constexpr std::pair<const char*, TestSupport::Picture (*)()> kShopPictures[] = {
+    {"wall", Room}, {"counter", Counter}, {"door", Door},   {"coin", Coin},   {"bell", Bell},
+    {"cup", Cup},   {"book", Book},       {"piece", Piece}, {"plate", Plate},
+};
+
+} // namespace
+
+TestSupport::Picture ShopPicture(const std::string& name)
+{
+    for (const auto& [shader, draw] : kShopPictures)
+        if (name == shader)
+            return draw();
+    return {};
+}
+
 void WriteShopPictures(const std::filesystem::path& shop)
 {
-    WritePicture(shop / "wall.png", Room());
-    WritePicture(shop / "counter.png", Counter());
-    WritePicture(shop / "door.png", Door());
-    WritePicture(shop / "coin.png", Coin());
-    WritePicture(shop / "bell.png", Bell());
-    WritePicture(shop / "cup.png", Cup());
-    WritePicture(shop / "book.png", Book());
-    WritePicture(shop / "piece.png", Piece());
-    WritePicture(shop / "plate.png", Plate());
+    for (const auto& [name, draw] : kShopPictures)
+        WritePicture(shop / (std::string(name) + ".png"), draw());
     WritePicture(shop.parent_path() / "common" / "wrong_click_cross.png", Cross());
 }
 

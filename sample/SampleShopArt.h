@@ -6,10 +6,16 @@
 // keeps its shape when the layer stretches it.
 
 #include <filesystem>
+#include <string>
+
+#include "tests/support/ImageFixtures.h"
 
 namespace SampleContent
 {
 
+// The picture of the shop's shader of that name ("wall", "coin"...), empty
+// for a name it has none for.
+TestSupport::Picture ShopPicture(const std::string& name);
 // Into the shop's scene folder; the miss cross into the common one beside it.
 void WriteShopPictures(const std::filesystem::path& shop);
 

@@ -791,6 +791,16 @@ constexpr std::pair<const char*, const char*> kSoundtrack[] = {
     {"music\\ho_playlist\\track_1.ogg", "morning_in_the_yard.ogg"},
 };
 
+} // namespace
+
+std::size_t SoundtrackTrackCount()
+{
+    return std::size(kSoundtrack);
+}
+
+namespace
+{
+
 // The GUI controls' sound groups and their files.
 constexpr std::pair<const char*, const char*> kGuiSounds[] = {
     {"gui_default_button_select", "select"},

@@ -4,6 +4,7 @@
 // (PCM16 mono 22,050 Hz), the two music tracks and the rain as Ogg Vorbis
 // loops. Seeded noise and a fixed stream serial give the same bytes every run.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,5 +31,7 @@ std::vector<SampleSoundFile> SampleSoundFiles();
 
 // Writes those files below folder's data\audio.
 void WriteSampleSounds(const std::filesystem::path& folder);
+// How many tracks the extras' soundtrack has.
+std::size_t SoundtrackTrackCount();
 
 } // namespace SampleContent

@@ -376,31 +376,63 @@ constexpr YardLayer kLayers[] = {
     {"drawer_closeup", nullptr, {"close_button", "location/close", 742, 544, 60, 60}},
 };
 
+// A layer's place in its scene, moved by where the layer it is placed on
+// lies (its name in that scene).
+LayerPlace MovedOnto(const std::string& scene, const LayerPlace& place, const char* on)
+{
+    if (on == nullptr)
+        return place;
+    const auto base =
+        std::find_if(std::begin(kLayers), std::end(kLayers),
+                     [&](const YardLayer& other)
+                     { return scene == other.scene && std::string(on) == other.place.name; });
+    if (base == std::end(kLayers))
+        throw std::runtime_error(std::string(on) + " is not in " + scene);
+    LayerPlace moved = place;
+    moved.x += base->place.x;
+    moved.y += base->place.y;
+    return moved;
+}
+
 // The scene's layers as its template reads them, each placed on another
 // moved by where that one lies.
 ContentTemplate::Values SceneValues(const std::string& scene)
 {
     ContentTemplate::Values values;
     for (const YardLayer& layer : kLayers)
-    {
-        if (scene != layer.scene)
-            continue;
-        LayerPlace place = layer.place;
-        if (layer.on != nullptr)
-        {
-            const auto base = std::find_if(std::begin(kLayers), std::end(kLayers),
-                                           [&](const YardLayer& other) {
-                                               return scene == other.scene &&
-                                                      std::string(layer.on) == other.place.name;
-                                           });
-            if (base == std::end(kLayers))
-                throw std::runtime_error(std::string(layer.on) + " is not in " + scene);
-            place.x += base->place.x;
-            place.y += base->place.y;
-        }
-        place.AddTo(values);
-    }
+        if (scene == layer.scene)
+            MovedOnto(scene, layer.place, layer.on).AddTo(values);
     return values;
+}
+
+struct YardPicture
+{
+    const char* name;
+    TestSupport::Picture picture;
+};
+
+// The pictures of the yard's shaders, by name.
+std::vector<YardPicture> YardPictures()
+{
+    return {
+        {"sky", Sky()},
+        {"wall", Wall()},
+        {"shed", Shed()},
+        {"lamps", LanternRow(false)},
+        {"lamps_lit", LanternRow(true)},
+        {"bench", Bench()},
+        {"chest", Chest(false)},
+        {"chest_open", Chest(true)},
+        {"lock", Lock()},
+        {"door", Door()},
+        {"bench_big", BenchCloseUp()},
+        {"drawer", DrawerFront()},
+        {"drawer_big", DrawerInside()},
+        {"lamp_off", Lamp(false)},
+        {"lamp_on", Lamp(true)},
+        {"rain_drops", RainDrops()},
+        {"pupil", Pupil()},
+    };
 }
 
 } // namespace
@@ -442,35 +474,50 @@ std::string YardNavigation()
     return ContentTemplate::Sample("yard/navigation.xml").Fill();
 }
 
+TestSupport::Picture YardView(const std::string& scene, std::uint32_t width, std::uint32_t height,
+                              bool lit)
+{
+    const std::vector<YardPicture> pictures = YardPictures();
+    SampleCanvas canvas(width, height);
+    const auto paint = [&](const std::string& shown)
+    {
+        const std::string group = "yard/";
+        for (const YardLayer& layer : kLayers)
+        {
+            if (shown != layer.scene || layer.place.shader == nullptr)
+                continue;
+            std::string shader = layer.place.shader;
+            if (!shader.starts_with(group))
+                continue;
+            shader = shader.substr(group.size());
+            if (lit && (shader == "lamps" || shader == "lamp_off"))
+                shader = shader == "lamps" ? "lamps_lit" : "lamp_on";
+            // The close-up's lamps lie inside their group's window.
+            const char* on = layer.on;
+            if (on == nullptr && shown == "bench_closeup" && shader.starts_with("lamp_"))
+                on = "lamps";
+            const LayerPlace place = MovedOnto(shown, layer.place, on);
+            for (const YardPicture& picture : pictures)
+                if (shader == picture.name)
+                    PaintAtPlace(canvas, picture.picture, place.x, place.y, place.width,
+                                 place.height);
+        }
+    };
+    paint("yard");
+    if (scene != "yard")
+    {
+        canvas.FillRectangle(0, 0, width, height, {0.0, 0.0, 0.0, 0.6});
+        paint(scene);
+    }
+    return canvas.Picture();
+}
+
 void WriteYardContent(const std::filesystem::path& folder)
 {
     const std::filesystem::path scenes = folder / "data" / "scenes";
     const std::filesystem::path yard = scenes / "yard";
-    const struct
-    {
-        const char* name;
-        TestSupport::Picture picture;
-    } pictures[] = {
-        {"sky", Sky()},
-        {"wall", Wall()},
-        {"shed", Shed()},
-        {"lamps", LanternRow(false)},
-        {"lamps_lit", LanternRow(true)},
-        {"bench", Bench()},
-        {"chest", Chest(false)},
-        {"chest_open", Chest(true)},
-        {"lock", Lock()},
-        {"door", Door()},
-        {"bench_big", BenchCloseUp()},
-        {"drawer", DrawerFront()},
-        {"drawer_big", DrawerInside()},
-        {"lamp_off", Lamp(false)},
-        {"lamp_on", Lamp(true)},
-        {"rain_drops", RainDrops()},
-        {"pupil", Pupil()},
-    };
     std::vector<ContentTemplate::Values> shaders;
-    for (const auto& [name, picture] : pictures)
+    for (const auto& [name, picture] : YardPictures())
     {
         WritePicture(yard / (std::string(name) + ".png"), picture);
         const std::string entry = std::string(name);

@@ -5,8 +5,11 @@
 // with the key; the key opens the chest (a short film) and the chest the
 // door to the shop. The art is drawn with cairo.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tests/support/ImageFixtures.h"
 
 namespace SampleContent
 {
@@ -26,6 +29,12 @@ std::string GlintResources();
 std::string DiaryPlaces();
 // The yard's nodes of the navigation graph.
 std::string YardNavigation();
+// A scene of the yard ("yard", "bench_closeup", "drawer_closeup") as the
+// player sees it, the whole screen drawn into that size: a close-up over
+// the darkened yard, the lamps lit when lit.
+TestSupport::Picture YardView(const std::string& scene, std::uint32_t width, std::uint32_t height,
+                              bool lit);
+
 void WriteYardContent(const std::filesystem::path& folder);
 
 } // namespace SampleContent

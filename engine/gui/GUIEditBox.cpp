@@ -141,7 +141,9 @@ bool GUIEditBox::IsAccepted(wchar_t c)
         font != nullptr ? font->FindGlyph(static_cast<std::uint16_t>(c)) : nullptr;
     if (glyph != nullptr && glyph->typeable)
         return true;
-    return !m_refuseSymbols && c == L' ';
+    // A space is no symbol, and fonts rarely carry a glyph for it: whether a
+    // box takes one is for its input letters to say.
+    return c == L' ';
 }
 
 void GUIEditBox::BackUpAfterLeft()

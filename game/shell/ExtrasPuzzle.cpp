@@ -198,7 +198,10 @@ void ExtrasPuzzle::Update()
 
 void ExtrasPuzzle::UpdatePlaying(float seconds)
 {
-    if (m_scene->IsMouseClickedOnLayer("vorlenik") || m_close->IsClicked())
+    // Esc closes the view as its Close button does, and only while that
+    // button could: no piece in hand.
+    if (m_scene->IsMouseClickedOnLayer("vorlenik") || m_close->IsClicked() ||
+        (m_noPieceHeld && Controls::instance->IsKeyPressedOnce("ESCAPE")))
         m_state = STATE_CLOSING;
     m_pieces->Update(seconds, false, GUIManager::instance->GetCursorPosition(),
                      Controls::instance->IsKeyPressedOnce("MOUSE1"));

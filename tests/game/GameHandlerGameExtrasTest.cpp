@@ -151,15 +151,12 @@ TEST_F(GameHandlerGameExtrasTest, TracksFillTheButtonsTheyHave)
     Start();
     AddProfile(L"Ann", {});
     OpenWindow();
-    ASSERT_EQ(3u, Screen().GetTrackButtons().size());
+    ASSERT_EQ(2u, Screen().GetTrackButtons().size());
     ASSERT_EQ(2u, Screen().GetTracks().size());
     EXPECT_EQ(L"Lanterns at dusk", Screen().GetTrackTitles()[0]->GetText());
     EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[0]->GetText());
     EXPECT_EQ(L"Morning in the yard", Screen().GetTrackTitles()[1]->GetText());
     EXPECT_EQ(L"00:40", Screen().GetTrackLengths()[1]->GetText());
-    EXPECT_FALSE(Screen().GetTrackButtons()[2]->IsOwnEnabled());
-    EXPECT_EQ(L"", Screen().GetTrackTitles()[2]->GetText());
-    EXPECT_EQ(L"", Screen().GetTrackLengths()[2]->GetText());
     // Track 0 plays at once.
     EXPECT_EQ(0, Screen().GetCurrentTrack());
     EXPECT_TRUE(Screen().GetTrackButtons()[0]->IsChecked());
@@ -192,9 +189,23 @@ TEST_F(GameHandlerGameExtrasTest, MoreTrackFilesThanButtonsAreIgnored)
     Start();
     AddProfile(L"Ann", {});
     OpenWindow();
-    EXPECT_EQ(3u, Screen().GetTracks().size());
+    EXPECT_EQ(2u, Screen().GetTracks().size());
     for (const ZephraEngine::GUICheckBox* button : Screen().GetTrackButtons())
         EXPECT_TRUE(button->IsOwnEnabled());
+}
+
+TEST_F(GameHandlerGameExtrasTest, AButtonWithoutATrackIsDisabledAndBlank)
+{
+    const std::filesystem::path install = OwnExtrasInstall();
+    std::filesystem::remove(install / "data/audio/music/ho_playlist/track_1.ogg");
+    Start();
+    AddProfile(L"Ann", {});
+    OpenWindow();
+    ASSERT_EQ(2u, Screen().GetTrackButtons().size());
+    ASSERT_EQ(1u, Screen().GetTracks().size());
+    EXPECT_FALSE(Screen().GetTrackButtons()[1]->IsOwnEnabled());
+    EXPECT_EQ(L"", Screen().GetTrackTitles()[1]->GetText());
+    EXPECT_EQ(L"", Screen().GetTrackLengths()[1]->GetText());
 }
 
 TEST_F(GameHandlerGameExtrasTest, AClickStopsThePlayingTrackAndAnotherPlaysItAgain)
@@ -482,6 +493,37 @@ TEST_F(GameHandlerGameExtrasTest, PiecesArePickedCarriedAndPlaced)
         EXPECT_EQ(slots[i], again.GetSlotEntries()[i]);
     for (const std::uint32_t number : placed)
         EXPECT_TRUE(again.GetPiece(number).IsPlaced());
+}
+
+TEST_F(GameHandlerGameExtrasTest, EscapeClosesThePuzzleWhenNoPieceIsInHand)
+{
+    Start();
+    AddProfile(L"Ann", FirstPieces(10));
+    OpenWindow();
+    Set("_extras_puzzle_state_var", "1");
+    Frames(5);
+    TheGame::ExtrasPuzzle* puzzle = Screen().GetPuzzle();
+    ASSERT_NE(nullptr, puzzle);
+    ASSERT_EQ(TheGame::ExtrasPuzzle::STATE_PLAYING, puzzle->GetState());
+    TheGame::PiecesManager& pieces = puzzle->GetPieces();
+    Settle(pieces);
+
+    // A piece in hand disables Close, and Esc with it.
+    pieces.Update(0.0f, false, Centre(pieces.GetPanel()[0]->GetControl()), true);
+    ASSERT_NE(nullptr, pieces.GetHeld());
+    Frames(1);
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(TheGame::ExtrasPuzzle::STATE_PLAYING, puzzle->GetState());
+
+    pieces.Update(0.0f, false, {-1000.0f, -1000.0f}, true);
+    ASSERT_EQ(nullptr, pieces.GetHeld());
+    Frames(1);
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    Frames(10);
+    EXPECT_EQ("", Var("_extras_puzzle_state_var"));
+    EXPECT_EQ(nullptr, Screen().GetPuzzle());
+    // The extras window stays open under it.
+    EXPECT_EQ("1", Var("_is_in_extras_window"));
 }
 
 TEST_F(GameHandlerGameExtrasTest, TheLastPieceCompletesThePuzzleOnce)

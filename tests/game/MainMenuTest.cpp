@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/game/BackBuffer.h"
 
 using TheGame::GameMainMenu;
 
@@ -67,6 +70,109 @@ TEST_F(MainMenuTest, TheMenuStartsInTheFirstFrameAndReloadsOnCommand)
     EXPECT_EQ("1", Var("_engine_destroy_main_menu"));
     Frames(1);
     EXPECT_EQ(nullptr, Menu().GetScenePlayer());
+}
+
+// A window over the menu takes every click inside it, and it hides the menu
+// whole: none of the menu's buttons lies under it, in sight or not, to hear
+// a click. Each click lands where a menu button lies beneath the window's
+// own control.
+TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
+{
+    Start();
+    AddProfile(L"Ann");
+    for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
+        Frames(1);
+    ASSERT_EQ("1", Var("_menu_shown"));
+    Frames(10);
+    ASSERT_EQ("", Var("_engine_track_welcome"));
+
+    const auto escape = [this] { PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); };
+    const auto waitFor = [this](const char* name, const char* value)
+    {
+        for (int i = 0; i < 30 && Var(name) != value; ++i)
+            Frames(1);
+        ASSERT_EQ(value, Var(name)) << name;
+    };
+    // The menu's shade, and the puzzle view's own backdrop.
+    constexpr std::uint32_t kShade = 0x181E34;
+    constexpr std::uint32_t kPuzzleBackdrop = 0x1E243C;
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        // The window's control, over the menu button that sets beneath.
+        float x, y;
+        const char* beneath;
+        std::uint32_t screen;
+        std::function<void()> close;
+    } cases[] = {
+        {"the wide screen box over Quit",
+         [&]
+         {
+             Click(212.0f, 130.0f);
+             waitFor("_engine_track_main_menu_options", "track");
+         },
+         512.0f, 290.0f, "_engine_game_exit", kShade,
+         [&]
+         {
+             escape();
+             waitFor("_engine_track_main_menu_options", "");
+         }},
+        {"a guide thumbnail over Play",
+         [&]
+         {
+             Click(786.0f, 34.0f);
+             waitFor("_is_in_strategy_window", "1");
+             Click(512.0f, 510.0f);
+             waitFor("sg_is_first_page", "0");
+         },
+         470.0f, 450.0f, "_is_in_difficulty_window", kShade,
+         [&]
+         {
+             // The enlarged picture first, then the window.
+             escape();
+             Click(787.0f, 125.0f);
+             waitFor("_is_in_strategy_window", "");
+         }},
+        {"the puzzle's Instructions over Options",
+         [&]
+         {
+             Click(512.0f, 130.0f);
+             waitFor("_is_in_extras_window", "1");
+             Click(302.0f, 588.0f);
+             waitFor("_extras_puzzle_state_var", "activated");
+             Frames(5);
+         },
+         240.0f, 148.0f, "_engine_track_main_menu_options", kPuzzleBackdrop,
+         [&]
+         {
+             escape();
+             waitFor("_extras_puzzle_state_var", "");
+         }},
+        {"the extras' Close over Options", [] {}, 302.0f, 148.0f, "_engine_track_main_menu_options",
+         kShade, [&] { waitFor("_is_in_extras_window", ""); }},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        test.open();
+        Frames(3);
+        const TestSupport::BackBuffer screen = TestSupport::ReadBackBuffer(true);
+        // Covered in its corners and over Guide, wherever no control of the
+        // window lies.
+        for (const auto& [x, y] : {std::pair{40, 40}, std::pair{984, 40}, std::pair{40, 728},
+                                   std::pair{700, 728}, std::pair{740, 34}})
+            EXPECT_EQ(test.screen, screen.RgbAt(x, y)) << x << ", " << y;
+        Click(test.x, test.y);
+        Frames(2);
+        EXPECT_EQ("", Var(test.beneath));
+        EXPECT_EQ("", Var("_engine_game_exit"));
+        test.close();
+        Frames(3);
+    }
+    // Uncovered again, the menu takes its clicks.
+    Click(212.0f, 130.0f);
+    waitFor("_engine_track_main_menu_options", "track");
 }
 
 TEST_F(MainMenuTest, ProgressAndPlayTimeTexts)

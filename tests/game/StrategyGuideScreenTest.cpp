@@ -149,8 +149,6 @@ TEST_F(StrategyGuideScreenTest, PagesAreNumberedAcrossChaptersAndTheEndsStayPut)
     EXPECT_TRUE(Guide().IsOpen());
     ASSERT_EQ(2u, Guide().GetChapterButtons().size());
     EXPECT_EQ(L"Chapter 2", Text("window_strategy/chapters_menu/button_1/text"));
-    // The surplus third button keeps the scene's text.
-    EXPECT_EQ(L"", Text("window_strategy/chapters_menu/button_2/text"));
 
     Choose(1);
     EXPECT_EQ("0", Var("sg_is_first_page"));
@@ -191,6 +189,8 @@ TEST_F(StrategyGuideScreenTest, ArrowsSkipChaptersWithoutPagesAndWaitForAChapter
         WriteGuide(TestSupport::GuideXml(TestSupport::NumberedGuide(chapters, 2, 0)));
         Start();
         OpenGuide();
+        // A surplus button of the scene keeps the scene's text.
+        EXPECT_EQ(L"", Text("window_strategy/chapters_menu/button_1/text"));
         ShowPages();
         Right();
         Left();

@@ -118,6 +118,14 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
     auto text = [](const std::wstring& value)
     { return [value](GUIEditBox& box) { box.SetText(value); }; };
     auto none = [](GUIEditBox&) {};
+    auto nameBox = [](const std::wstring& letters)
+    {
+        return [letters](GUIEditBox& box)
+        {
+            box.SetRefusingSymbols(true);
+            box.SetInputLetters(letters);
+        };
+    };
     const std::wstring alphabet = L"abcdefghijklmnop";
     auto narrow = [alphabet](float width, bool fill)
     {
@@ -200,13 +208,38 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
          L"abcde|",
          1},
         {"untypeable glyph; space without glyph", none, {Type(L"aq b")}, L"a b", 3, 0, L"a b|", 1},
-        {"no space while refusing symbols",
+        // A name box: symbols refused, the letters of the texts allowed.
+        {"a space in a name",
+         nameBox(L"abcdefghijklmnopqrstuvwxyz "),
+         {Type(L"ada lovelace")},
+         L"ada lovelace",
+         12,
+         0,
+         L"ada lovelace|",
+         1},
+        {"a space the input letters leave out",
+         nameBox(L"abcdefghijklmnopqrstuvwxyz"),
+         {Type(L"ada lovelace")},
+         L"adalovelace",
+         11,
+         0,
+         L"adalovelace|",
+         1},
+        {"symbols stay refused though listed",
+         nameBox(L"ab .-_"),
+         {Type(L"a.b-_ a")},
+         L"ab a",
+         4,
+         0,
+         L"ab a|",
+         1},
+        {"a space while refusing symbols, no input letters",
          [](GUIEditBox& box) { box.SetRefusingSymbols(true); },
          {Type(L"a b")},
-         L"ab",
-         2,
+         L"a b",
+         3,
          0,
-         L"ab|",
+         L"a b|",
          1},
         {"control characters and those past 16 bits",
          none,

@@ -1,7 +1,21 @@
-
 -- The extras window: the code does the work the buttons ask for.
+-- The puzzle covers the window: its buttons and tracks wait disabled.
+local puzzle_shown = nil
+
+local function cover_for_puzzle(p, puzzle)
+  if puzzle == puzzle_shown then
+    return
+  end
+  puzzle_shown = puzzle
+  for _, layer in ipairs({'window_extras/controls', 'window_extras/window_music'}) do
+    p:play_animation_on_layer(puzzle and 'cover' or 'uncover', layer)
+  end
+end
+
 local function update_extras(p, pushed, close_window)
-  if p:get_var('_extras_puzzle_state_var') ~= '' then
+  local puzzle = p:get_var('_extras_puzzle_state_var') ~= ''
+  cover_for_puzzle(p, puzzle)
+  if puzzle then
     return
   end
   if pushed(p, 'window_extras/controls/button_close') then

@@ -4,6 +4,7 @@
 -- play shows only the menu button; the logos show neither.
 local credits_open = false
 local screen = ''
+local screen_covered = nil
 
 local function update_screen(p)
   local state = p:get_var('_engine_game_logic_state')
@@ -21,6 +22,18 @@ local function update_screen(p)
   p:play_animation_on_layer(wanted == 'menu' and 'show' or 'hide', 'menu_screen')
   p:play_animation_on_layer(wanted == 'play' and 'show' or 'hide', 'menu_button/play')
   screen = wanted
+  screen_covered = nil
+end
+
+-- While a window covers the menu ('_menu_covered', from the menu's script)
+-- Guide and Credits wait disabled: only the window takes clicks.
+local function cover_screen(p)
+  local now = p:get_var('_menu_covered') == '1'
+  if screen ~= 'menu' or now == screen_covered then
+    return
+  end
+  screen_covered = now
+  p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_screen')
 end
 
 local function close_credits(p)
@@ -88,4 +101,5 @@ function update(p)
     close_credits(p)
   end
   update_screen(p)
+  cover_screen(p)
 end

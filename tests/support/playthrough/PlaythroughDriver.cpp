@@ -8,6 +8,7 @@
 #include <iterator>
 #include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
@@ -163,9 +164,12 @@ void PlaythroughDriver::Install(const std::filesystem::path& content, bool copy)
         return;
     }
     std::filesystem::create_directories(m_install);
-    for (const char* part : {"data", "logos"})
-        std::filesystem::copy(content / part, m_install / part,
-                              std::filesystem::copy_options::recursive);
+    // The extras (guide, soundtrack, concept art) as the installed game has
+    // them, where the content carries them.
+    for (const char* part : {"data", "logos", "extras"})
+        if (part != std::string_view("extras") || std::filesystem::exists(content / part))
+            std::filesystem::copy(content / part, m_install / part,
+                                  std::filesystem::copy_options::recursive);
     compat::InvalidatePathCache();
 }
 

@@ -73,8 +73,8 @@ public:
     PlaythroughDriver(const PlaythroughDriver&) = delete;
     PlaythroughDriver& operator=(const PlaythroughDriver&) = delete;
 
-    // The game over a copy of content (its "data" and "logos"), or over
-    // content itself when copy is false.
+    // The game over a copy of content (its "data", "logos" and any
+    // "extras"), or over content itself when copy is false.
     void Install(const std::filesystem::path& content, bool copy = true);
     void Start();
     // The game ends and is built again over the same folders.
