@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
+#include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
@@ -173,6 +176,44 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
     // Uncovered again, the menu takes its clicks.
     Click(212.0f, 130.0f);
     waitFor("_engine_track_main_menu_options", "track");
+}
+
+// A player file that cannot be read is set aside, and the menu says so once:
+// in the welcome window when no player is left, else on the menu itself.
+TEST_F(MainMenuTest, ADamagedPlayerFileIsToldOnce)
+{
+    for (const bool another : {false, true})
+    {
+        SCOPED_TRACE(another ? "another player left" : "no player left");
+        m_game.reset();
+        const std::filesystem::path profiles =
+            m_folder.Path() /
+            "data/Ternwick Games/Quillmora Vostrand Marnith Edition/default/profiles";
+        std::filesystem::remove_all(profiles.parent_path());
+        std::filesystem::create_directories(profiles);
+        std::ofstream(profiles / "damaged.upf", std::ios::binary) << "not a player";
+        compat::InvalidatePathCache();
+        Start();
+        if (another)
+            AddProfile(L"Ann");
+        for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
+            Frames(1);
+        ASSERT_EQ("1", Var("_menu_shown"));
+        Frames(2);
+        EXPECT_TRUE(std::filesystem::exists(profiles / "damaged.upf.corrupt"));
+        const char* label =
+            another ? "window_main_menu/controls/started" : "window_welcome/controls/damaged";
+        const auto text = [&]
+        {
+            return dynamic_cast<ZephraEngine::GUITextLabel&>(
+                       *Menu().GetScenePlayer()->GetLayer(label)->GetControl())
+                .GetText();
+        };
+        EXPECT_EQ(L"A damaged saved player was set aside", text());
+        EXPECT_EQ(another ? "" : "track", Var("_engine_track_welcome"));
+        // Once: the menu shown again says nothing more.
+        EXPECT_EQ("", Var("_engine_is_profile_corrupted"));
+    }
 }
 
 TEST_F(MainMenuTest, ProgressAndPlayTimeTexts)
