@@ -479,7 +479,7 @@ void WriteQuests(const std::filesystem::path& data, bool testWorld)
                                           : std::string();
     WriteBytes(hints / "quest_se.xml", ContentTemplate::Sample("quests/quest_se.xml.in")
                                            .Fill({{"final_quest", kYardFinalQuest},
-                                                  {"yard", YardQuests()},
+                                                  {"yard", YardQuests(testWorld)},
                                                   {"harbour", harbourQuests}}));
     const std::string harbourPlaces =
         testWorld ? ContentTemplate::Sample("quests/navigation_harbour.xml").Fill() : std::string();

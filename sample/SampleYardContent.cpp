@@ -447,9 +447,13 @@ std::string YardTexts()
     return ContentTemplate::Sample("yard/texts.xml").Fill();
 }
 
-std::string YardQuests()
+std::string YardQuests(bool testWorld)
 {
-    return ContentTemplate::Sample("yard/quests.xml").Fill();
+    // The hint system solves one collect quest per item: in the test world
+    // the harbour's crate holds the key's, and taking the drawer's is a click.
+    return ContentTemplate::Sample("yard/quests.xml.in")
+        .Fill({{"take_key", testWorld ? R"(type="click" click_layer="key")"
+                                      : R"(type="inventory_item" inventory_item="key")"}});
 }
 
 std::string GlintResources()

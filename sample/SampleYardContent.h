@@ -20,7 +20,7 @@ std::string YardStage();
 std::string YardTexts();
 // The yard's quests and its close-ups' for quest_se.xml; the last of them
 // is kYardFinalQuest.
-std::string YardQuests();
+std::string YardQuests(bool testWorld);
 inline constexpr const char* kYardFinalQuest = "open_chest";
 // The glints' shader for the common list (game-wide: close-ups glint
 // too), its picture beside it.
