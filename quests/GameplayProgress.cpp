@@ -35,6 +35,17 @@ bool ReadIfPresent(const std::wstring& path, const std::wstring& what,
     return ReadSideFile(path, what, readBody, true);
 }
 
+// A record's file read over it; a record without a readable file is empty.
+bool ReadSceneInfoAt(SceneProgress& record, const std::wstring& path)
+{
+    if (ReadIfPresent(path, L"scene progress",
+                      [&record](FileBinary& stream) { record.Read(stream); }))
+        return true;
+    record.groupOrder.clear();
+    record.foundFlags.clear();
+    return false;
+}
+
 } // namespace
 
 GameplayProgress::GameplayProgress(const std::wstring& name, const std::wstring& profileFolder)
@@ -163,7 +174,7 @@ void GameplayProgress::Read(FileBinary& stream)
         // The name becomes a file name: a damaged block must not reach
         // beyond the gameplay folder.
         if (SidePath(sceneName, L"", L".sif", path))
-            ReadSceneInfo(GetSceneInfo(sceneName));
+            ReadSceneInfoAt(GetSceneInfo(sceneName), path);
     }
     LoadInventory();
     LoadHintSystemState();
@@ -240,14 +251,7 @@ bool GameplayProgress::WriteSceneInfo(const SceneProgress& record)
 bool GameplayProgress::ReadSceneInfo(SceneProgress& record)
 {
     std::wstring path;
-    if (!SidePath(record.sceneName, L"", L".sif", path))
-        return false;
-    if (ReadIfPresent(path, L"scene progress",
-                      [&record](FileBinary& stream) { record.Read(stream); }))
-        return true;
-    record.groupOrder.clear();
-    record.foundFlags.clear();
-    return false;
+    return SidePath(record.sceneName, L"", L".sif", path) && ReadSceneInfoAt(record, path);
 }
 
 bool GameplayProgress::IsSceneInfoSaved(const SceneProgress& record)

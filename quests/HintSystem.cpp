@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
 #include "quests/ApplyInventoryItemQuest.h"
 #include "quests/CollectInventoryItemQuest.h"
@@ -11,6 +12,18 @@
 
 namespace VovizUrozez
 {
+
+namespace
+{
+
+// Whether a log takes the lines: the search makes its information lines,
+// a conversion of every name they hold, only then.
+bool Logged()
+{
+    return ZephraEngine::MessageManager::instance != nullptr;
+}
+
+} // namespace
 
 HintSystem::HintSystem(SceneTools::SceneVariableManager& variables,
                        const std::string& navigationPath, const std::string& questPath)
@@ -57,9 +70,10 @@ bool HintSystem::FindQuestOnScene(LocationNode& location, HintResult& result)
             continue;
         if (best == nullptr || quest->GetPriority() > best->GetPriority())
             best = quest;
-        QuestInfo(L"Found quest '" + Wide(quest->GetName()) + L"' with priority " +
-                  ZephraEngine::FloatToWString(quest->GetPriority(), 6) + L" on scene '" +
-                  Wide(location.GetName()) + L"'.");
+        if (Logged())
+            QuestInfo(L"Found quest '" + Wide(quest->GetName()) + L"' with priority " +
+                      ZephraEngine::FloatToWString(quest->GetPriority(), 6) + L" on scene '" +
+                      Wide(location.GetName()) + L"'.");
     }
     if (best == nullptr)
         return false;
@@ -121,7 +135,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
     // parent's plus what it added, so marks are undone when it ends.
     struct Frame
     {
-        std::string target;
+        // The name searched for (the first may name no quest).
+        const std::string* target = nullptr;
         QuestItem* required = nullptr;
         std::vector<std::unique_ptr<NavigationPath>> paths;
         std::size_t next = 0;
@@ -131,9 +146,13 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
     std::vector<Frame> stack;
     std::size_t searches = 0;
     std::vector<QuestItem*> chain;
+    // Found at the first search that needs it, so its fault is met where a
+    // search would meet it.
+    LocationNode* source = nullptr;
+    const bool logged = Logged();
 
-    // Starts a search for name; false when it ended at once.
-    const auto enter = [&](const std::string& name) -> bool
+    // Starts a search for quest (named name); false when it ended at once.
+    const auto enter = [&](QuestItem* quest, const std::string& name) -> bool
     {
         result.layer.clear();
         if (++searches > kMaxRequiredSearches)
@@ -143,15 +162,14 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
             stack.clear();
             return false;
         }
-        QuestItem* quest = m_quests->GetQuest(name);
         if (quest != nullptr && visited.count(quest) != 0)
             return false;
-        QuestItem* required = m_quests->CollectRequiredQuests(name, chain);
+        QuestItem* required = m_quests->CollectRequiredQuests(quest, chain);
         if (required == nullptr)
             QuestAbort(L"Hint system: Cannot find last required quest for target '" + Wide(name) +
                        L"'!");
         Frame frame;
-        frame.target = name;
+        frame.target = &name;
         frame.required = required;
         for (QuestItem* link : chain)
         {
@@ -161,7 +179,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
         if (visited.insert(quest).second)
             frame.added.push_back(quest);
 
-        LocationNode* source = m_navigation->GetLocation(location);
+        if (source == nullptr)
+            source = m_navigation->GetLocation(location);
         if (source == nullptr)
             QuestAbort(L"Hints: Cannot find src location ' " + Wide(location) +
                        L"' in navigation.xml");
@@ -188,23 +207,24 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
         stack.pop_back();
     };
 
-    if (!enter(target))
+    if (!enter(m_quests->GetQuest(target), target))
         return;
     while (!stack.empty())
     {
         Frame& frame = stack.back();
         if (frame.next == frame.paths.size())
         {
-            QuestWarning(L"Hint system: Quest '" + Wide(frame.target) +
+            QuestWarning(L"Hint system: Quest '" + Wide(*frame.target) +
                          L"' is unreachable from current location!");
             leave();
             continue;
         }
         const NavigationPath& path = *frame.paths[frame.next++];
         Transition* locked = path.FindLockedTransition();
-        QuestInfo(L"In order to solve '" + Wide(frame.target) + L"' required '" +
-                  Wide(frame.required->GetName()) + L"' at '" + Wide(frame.required->GetScene()) +
-                  L"'. Path: " + path.ToString());
+        if (logged)
+            QuestInfo(L"In order to solve '" + Wide(*frame.target) + L"' required '" +
+                      Wide(frame.required->GetName()) + L"' at '" +
+                      Wide(frame.required->GetScene()) + L"'. Path: " + path.ToString());
         if (locked == nullptr)
         {
             const Transition* first = path.GetFirstTransition();
@@ -224,8 +244,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
             leave();
             continue;
         }
-        const QuestItem* lockedBy = nullptr;
-        for (const QuestItem* quest : locked->GetConditionQuests())
+        QuestItem* lockedBy = nullptr;
+        for (QuestItem* quest : locked->GetConditionQuests())
         {
             if (!quest->IsSolved())
             {
@@ -236,14 +256,15 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
         if (lockedBy == nullptr)
         {
             // Locked by a negation of solved quests: nothing to solve here.
-            QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
-                      L"' is locked");
+            if (logged)
+                QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+                          L"' is locked");
             continue;
         }
-        QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
-                  L"' is locked by '" + Wide(lockedBy->GetName()) + L"'");
-        const std::string next = lockedBy->GetName();
-        enter(next);
+        if (logged)
+            QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+                      L"' is locked by '" + Wide(lockedBy->GetName()) + L"'");
+        enter(lockedBy, lockedBy->GetName());
     }
 }
 

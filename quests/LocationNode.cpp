@@ -5,8 +5,8 @@
 namespace VovizUrozez
 {
 
-LocationNode::LocationNode(std::string name, std::string mapLocation)
-    : m_name(std::move(name)), m_mapLocation(std::move(mapLocation))
+LocationNode::LocationNode(std::string name, std::string mapLocation, std::size_t index)
+    : m_name(std::move(name)), m_mapLocation(std::move(mapLocation)), m_index(index)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -14,7 +15,8 @@ namespace VovizUrozez
 class LocationNode
 {
 public:
-    LocationNode(std::string name, std::string mapLocation);
+    // index is the node's place in its graph, counted from 0.
+    LocationNode(std::string name, std::string mapLocation, std::size_t index);
     virtual ~LocationNode();
 
     LocationNode(const LocationNode&) = delete;
@@ -28,6 +30,7 @@ public:
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetMapLocation() const { return m_mapLocation; }
+    std::size_t GetIndex() const { return m_index; }
     const std::vector<std::unique_ptr<Transition>>& GetTransitions() const { return m_transitions; }
 
     // Scratch values of the searches.
@@ -39,6 +42,7 @@ public:
 private:
     std::string m_name;
     std::string m_mapLocation;
+    std::size_t m_index;
     std::vector<std::unique_ptr<Transition>> m_transitions;
     // The first transition to each target: a hint walks one way of a hub
     // with thousands per nested search.

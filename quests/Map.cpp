@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Error.h"
 #include "engine/gui/GUIManager.h"
@@ -260,24 +261,50 @@ void Map::FindReachable(Reachable& reachable)
         QuestAbort(L"Map: Cannot find location '" + Wide(current) + L"' in navigation graph!");
     m_hints->GetQuestGraph().UpdateAvailability();
     navigation.FindReachable(reachable.current, reachable.nodes);
+    if (&navigation != m_indexedGraph || m_firstPlace.size() != navigation.GetLocations().size())
+        IndexPlaces(navigation);
+}
+
+void Map::IndexPlaces(const NavigationGraph& navigation)
+{
+    // Each later place of a name is chained after the earlier ones.
+    std::unordered_map<std::string_view, std::int32_t> first;
+    m_nextPlace.assign(m_names.size(), -1);
+    for (std::size_t i = m_names.size(); i > 0; --i)
+    {
+        const auto place = static_cast<std::int32_t>(i - 1);
+        const auto [slot, added] = first.emplace(m_names[i - 1], place);
+        if (!added)
+        {
+            m_nextPlace[i - 1] = slot->second;
+            slot->second = place;
+        }
+    }
+    m_firstPlace.assign(navigation.GetLocations().size(), -1);
+    for (const auto& [name, node] : navigation.GetLocations())
+    {
+        const auto found = first.find(node->GetMapLocation());
+        if (found != first.end())
+            m_firstPlace[node->GetIndex()] = found->second;
+    }
+    m_indexedGraph = &navigation;
 }
 
 void Map::UpdateLocations()
 {
     Reachable reachable;
     FindReachable(reachable);
-    // One set of map names, so each map location is one look-up.
-    std::unordered_set<std::string_view> reachableNames;
-    for (const LocationNode* node : reachable.nodes)
-        reachableNames.insert(node->GetMapLocation());
-
     const std::string previous = m_variables->GetVar(kAvailableNow);
     std::string marks(m_names.size(), '0');
-    for (std::size_t i = 0; i < m_names.size(); ++i)
+    for (const LocationNode* node : reachable.nodes)
     {
-        if (reachableNames.contains(m_names[i]))
-            marks[i] = '1';
-        else if (i < previous.size() && (previous[i] == '1' || previous[i] == '2'))
+        for (std::int32_t place = m_firstPlace[node->GetIndex()]; place >= 0;
+             place = m_nextPlace[place])
+            marks[place] = '1';
+    }
+    for (std::size_t i = 0; i < marks.size() && i < previous.size(); ++i)
+    {
+        if (marks[i] != '1' && (previous[i] == '1' || previous[i] == '2'))
             marks[i] = '2';
     }
     m_variables->SetVar(kAvailableNow, marks);
@@ -287,26 +314,25 @@ void Map::UpdateVariables()
 {
     Reachable reachable;
     FindReachable(reachable);
-    std::unordered_set<std::string_view> active;
+    std::string marks(m_names.size(), '0');
     if (*m_hintButtonEnabled)
     {
         const QuestGraph& quests = m_hints->GetQuestGraph();
         for (const LocationNode* node : reachable.nodes)
         {
-            if (!active.contains(node->GetMapLocation()) && quests.HasActiveQuests(node->GetName()))
-                active.insert(node->GetMapLocation());
+            // A location without a map place marks nothing; one whose
+            // places are marked has nothing to add.
+            const std::int32_t first = m_firstPlace[node->GetIndex()];
+            if (first < 0 || marks[first] == '1' || !quests.HasActiveQuests(node->GetName()))
+                continue;
+            for (std::int32_t place = first; place >= 0; place = m_nextPlace[place])
+                marks[place] = '1';
         }
     }
 
-    const std::string& here = reachable.current->GetMapLocation();
-    std::string marks(m_names.size(), '0');
-    for (std::size_t i = 0; i < m_names.size(); ++i)
-    {
-        if (active.contains(m_names[i]))
-            marks[i] = '1';
-        if (m_names[i] == here)
-            m_variables->SetVar(kCurrentPlace, std::to_string(i + 1));
-    }
+    for (std::int32_t place = m_firstPlace[reachable.current->GetIndex()]; place >= 0;
+         place = m_nextPlace[place])
+        m_variables->SetVar(kCurrentPlace, std::to_string(place + 1));
     m_variables->SetVar(kAvailableOnOpen, m_variables->GetVar(kAvailableNow));
     m_variables->SetVar(kActiveQuests, marks);
 }

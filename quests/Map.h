@@ -41,6 +41,7 @@ namespace VovizUrozez
 {
 
 class HintSystem;
+class NavigationGraph;
 
 class Map
 {
@@ -93,6 +94,8 @@ private:
     // quest graph has updated its conditions.
     struct Reachable;
     void FindReachable(Reachable& reachable);
+    // The map places of each navigation location, found once per graph.
+    void IndexPlaces(const NavigationGraph& navigation);
     void LoadLocations(const std::string& namesFile, GUITools::GUITextTool& textTool);
     void CreateScroll();
 
@@ -108,6 +111,11 @@ private:
     std::unique_ptr<SceneTools::ScenePlayer> m_player;
     std::vector<std::string> m_names;
     std::vector<MapLocation> m_locations;
+    // By location index, the first map place of the location's map name
+    // (-1: none); by place, the next place of the same name (-1: none).
+    const NavigationGraph* m_indexedGraph = nullptr;
+    std::vector<std::int32_t> m_firstPlace;
+    std::vector<std::int32_t> m_nextPlace;
     std::int32_t m_hovered = -1;
     std::string* m_state = nullptr;
     std::string* m_closePressed = nullptr;

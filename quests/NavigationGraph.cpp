@@ -67,8 +67,18 @@ void NavigationGraph::Load(const std::string& path)
             QuestAbort(L"Hints navigation: Location '" + Wide(name) + L"' already exist!");
         std::string mapLocation;
         element.ReadStringAttribute("map_location", mapLocation);
-        m_locations.emplace(name, std::make_unique<LocationNode>(name, mapLocation));
+        const auto added = m_locations
+                               .emplace(name, std::make_unique<LocationNode>(name, mapLocation,
+                                                                             m_locations.size()))
+                               .first;
+        m_locationsByName.emplace(added->first, added->second.get());
     }
+    const std::size_t count = m_locations.size();
+    m_incoming.resize(count);
+    m_reachingMark.assign(count, 0);
+    m_usefulMark.assign(count, 0);
+    m_usefulWays.resize(count);
+    m_onPath.assign(count, 0);
     for (const auto* record : m_document->GetChildren())
     {
         XMLNode<char>& element = *record->node;
@@ -177,8 +187,8 @@ std::unique_ptr<Transition> NavigationGraph::CreateTransition(LocationNode& loca
 
 LocationNode* NavigationGraph::GetLocation(const std::string& name) const
 {
-    const auto found = m_locations.find(name);
-    return found != m_locations.end() ? found->second.get() : nullptr;
+    const auto found = m_locationsByName.find(name);
+    return found != m_locationsByName.end() ? found->second : nullptr;
 }
 
 bool NavigationGraph::FindPath(NavigationPath& path, LocationNode* from, LocationNode* to)
@@ -225,34 +235,40 @@ bool NavigationGraph::FindPath(NavigationPath& path, LocationNode* from, Locatio
 void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
                                    std::vector<std::unique_ptr<NavigationPath>>& paths)
 {
-    if (m_incoming.empty())
+    if (!m_incomingIndexed)
         IndexIncomingWays();
+    const std::uint32_t search = NextSearch();
 
     // Only ways into locations that still reach the destination are walked:
     // found backwards over the open-or-locked ways, never through from
     // (already on every path). Each such way, by its source, with its index
     // in the source's list.
-    std::unordered_map<const LocationNode*, std::vector<std::size_t>> useful;
+    m_usefulSources.clear();
+    m_reachingQueue.assign(1, to);
+    m_reachingMark[to->GetIndex()] = search;
+    for (std::size_t front = 0; front < m_reachingQueue.size(); ++front)
     {
-        std::unordered_set<const LocationNode*> reaching{to};
-        std::vector<const LocationNode*> queue{to};
-        for (std::size_t front = 0; front < queue.size(); ++front)
+        for (const IncomingWay& way : m_incoming[m_reachingQueue[front]->GetIndex()])
         {
-            const auto incoming = m_incoming.find(queue[front]);
-            if (incoming == m_incoming.end())
+            if (way.source->GetTransitions()[way.index]->IsDisabled())
                 continue;
-            for (const IncomingWay& way : incoming->second)
+            const std::size_t source = way.source->GetIndex();
+            if (m_usefulMark[source] != search)
             {
-                if (way.source->GetTransitions()[way.index]->IsDisabled())
-                    continue;
-                useful[way.source].push_back(way.index);
-                if (way.source != from && way.source != to && reaching.insert(way.source).second)
-                    queue.push_back(way.source);
+                m_usefulMark[source] = search;
+                m_usefulWays[source].clear();
+                m_usefulSources.push_back(source);
+            }
+            m_usefulWays[source].push_back(way.index);
+            if (way.source != from && way.source != to && m_reachingMark[source] != search)
+            {
+                m_reachingMark[source] = search;
+                m_reachingQueue.push_back(way.source);
             }
         }
-        for (auto& [source, indices] : useful)
-            std::sort(indices.begin(), indices.end());
     }
+    for (const std::size_t source : m_usefulSources)
+        std::sort(m_usefulWays[source].begin(), m_usefulWays[source].end());
 
     // The paths come out in the order a full enumeration makes them: the
     // first open successor of a location continues its path, every other
@@ -269,7 +285,6 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
     };
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::pair<std::size_t, std::vector<LocationNode*>>> found;
-    std::unordered_set<const LocationNode*> onPath;
     std::vector<Frame> stack;
     std::vector<LocationNode*> route;
     std::size_t numbers = 1;
@@ -282,19 +297,20 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
     {
         ++steps;
         route.push_back(location);
-        onPath.insert(location);
+        m_onPath[location->GetIndex()] = 1;
         if (location == to)
         {
             found.emplace_back(number, route);
             route.pop_back();
-            onPath.erase(location);
+            m_onPath[location->GetIndex()] = 0;
             return;
         }
         const auto& transitions = location->GetTransitions();
         std::size_t first = kNone;
         for (std::size_t i = 0; i < transitions.size(); ++i)
         {
-            if (!transitions[i]->IsDisabled() && onPath.count(transitions[i]->GetTarget()) == 0)
+            if (!transitions[i]->IsDisabled() &&
+                m_onPath[transitions[i]->GetTarget()->GetIndex()] == 0)
             {
                 first = i;
                 break;
@@ -312,8 +328,9 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
             break;
         }
         Frame& frame = stack.back();
-        const auto ways = useful.find(frame.location);
-        const std::vector<std::size_t>& indices = ways != useful.end() ? ways->second : kNoWays;
+        const std::size_t at = frame.location->GetIndex();
+        const std::vector<std::size_t>& indices =
+            m_usefulMark[at] == search ? m_usefulWays[at] : kNoWays;
         const auto& transitions = frame.location->GetTransitions();
         LocationNode* target = nullptr;
         std::size_t number = frame.number;
@@ -321,7 +338,7 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
         {
             const std::size_t index = indices[frame.next++];
             LocationNode* candidate = transitions[index]->GetTarget();
-            if (index == frame.first || onPath.count(candidate) != 0)
+            if (index == frame.first || m_onPath[candidate->GetIndex()] != 0)
                 continue;
             target = candidate;
             number = numbers++;
@@ -338,13 +355,16 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
             // A path whose first successor leads nowhere ends here.
             if (frame.first == kNone || !frame.firstDone)
                 --live;
-            onPath.erase(frame.location);
+            m_onPath[frame.location->GetIndex()] = 0;
             route.pop_back();
             stack.pop_back();
             continue;
         }
         enter(target, number);
     }
+    // A stopped search leaves its route marked.
+    for (const LocationNode* location : route)
+        m_onPath[location->GetIndex()] = 0;
     if (stopped)
         QuestWarning(L"Hint system: Too many paths from '" + Wide(from->GetName()) + L"' to '" +
                      Wide(to->GetName()) + L"', the search keeps the first ones found");
@@ -364,14 +384,16 @@ void NavigationGraph::IndexIncomingWays()
     {
         const auto& transitions = location->GetTransitions();
         for (std::size_t i = 0; i < transitions.size(); ++i)
-            m_incoming[transitions[i]->GetTarget()].push_back({location.get(), i});
+            m_incoming[transitions[i]->GetTarget()->GetIndex()].push_back({location.get(), i});
     }
+    m_incomingIndexed = true;
 }
 
 void NavigationGraph::FindReachable(LocationNode* from, std::vector<LocationNode*>& result)
 {
     result.clear();
-    std::unordered_set<const LocationNode*> seen{from};
+    const std::uint32_t search = NextSearch();
+    m_reachingMark[from->GetIndex()] = search;
     std::vector<LocationNode*>& queue = result;
     queue.push_back(from);
     // The result is the queue itself: taken locations stay in it in order.
@@ -380,12 +402,24 @@ void NavigationGraph::FindReachable(LocationNode* from, std::vector<LocationNode
         for (const auto& transition : queue[front]->GetTransitions())
         {
             LocationNode* target = transition->GetTarget();
-            if (seen.count(target) != 0 || transition->IsLocked())
+            if (m_reachingMark[target->GetIndex()] == search || transition->IsLocked())
                 continue;
-            seen.insert(target);
+            m_reachingMark[target->GetIndex()] = search;
             queue.push_back(target);
         }
     }
+}
+
+std::uint32_t NavigationGraph::NextSearch()
+{
+    if (++m_search == 0)
+    {
+        // The marks wrapped: none may look set by the new search.
+        std::fill(m_reachingMark.begin(), m_reachingMark.end(), 0);
+        std::fill(m_usefulMark.begin(), m_usefulMark.end(), 0);
+        m_search = 1;
+    }
+    return m_search;
 }
 
 void NavigationGraph::ResetMarks()

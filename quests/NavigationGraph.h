@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/StringHash.h"
 #include "quests/LocationNode.h"
 #include "quests/NavigationPath.h"
 #include "tools/XMLNode.h"
@@ -62,11 +65,29 @@ private:
         std::size_t index;
     };
     void IndexIncomingWays();
+    // A new value for the marks of one search.
+    std::uint32_t NextSearch();
 
     QuestGraph& m_quests;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
     std::map<std::string, std::unique_ptr<LocationNode>, std::less<>> m_locations;
-    std::unordered_map<const LocationNode*, std::vector<IncomingWay>> m_incoming;
+    // The same locations by name for look-ups, keyed by the names m_locations holds.
+    std::unordered_map<std::string_view, LocationNode*, ZephraEngine::StringHash, std::equal_to<>>
+        m_locationsByName;
+    // By the target's index.
+    std::vector<std::vector<IncomingWay>> m_incoming;
+    bool m_incomingIndexed = false;
+
+    // The searches' scratch by location index, kept between searches: a hint
+    // runs one path search per locked way it meets, the map two walks per
+    // update. A mark equal to m_search is set in the current search.
+    std::uint32_t m_search = 0;
+    std::vector<std::uint32_t> m_reachingMark;
+    std::vector<std::uint32_t> m_usefulMark;
+    std::vector<std::vector<std::size_t>> m_usefulWays;
+    std::vector<std::size_t> m_usefulSources;
+    std::vector<const LocationNode*> m_reachingQueue;
+    std::vector<char> m_onPath;
 };
 
 } // namespace VovizUrozez

@@ -142,7 +142,8 @@ QuestItem* QuestGraph::CreateQuest(const std::string& scene, XMLNode<char>& elem
     QuestItem* raw = quest.get();
     raw->JoinTally(m_tally);
     m_sceneQuests[scene].push_back(raw);
-    m_quests.emplace(name, std::move(quest));
+    const auto added = m_quests.emplace(name, std::move(quest)).first;
+    m_questsByName.emplace(added->first, raw);
     return raw;
 }
 
@@ -216,13 +217,18 @@ bool QuestGraph::HasActiveQuests(const std::string& scene) const
 QuestItem* QuestGraph::CollectRequiredQuests(const std::string& target,
                                              std::vector<QuestItem*>& chain)
 {
+    return CollectRequiredQuests(GetQuest(target), chain);
+}
+
+QuestItem* QuestGraph::CollectRequiredQuests(QuestItem* target, std::vector<QuestItem*>& chain)
+{
     chain.clear();
-    QuestItem* quest = GetQuest(target);
+    QuestItem* quest = target;
     if (quest == nullptr)
         return nullptr;
     // Marks are cleared along the walk only: the hint search calls this once
     // per nested search, and clearing every quest made that quadratic.
-    const auto clear = [&chain, target = quest]
+    const auto clear = [&chain, target]
     {
         target->SetVisited(false);
         for (QuestItem* link : chain)
@@ -304,8 +310,8 @@ CompleteMiniGameQuest* QuestGraph::FindMiniGameQuest(const std::string& miniGame
 
 QuestItem* QuestGraph::GetQuest(const std::string& name) const
 {
-    const auto found = m_quests.find(name);
-    return found != m_quests.end() ? found->second.get() : nullptr;
+    const auto found = m_questsByName.find(name);
+    return found != m_questsByName.end() ? found->second : nullptr;
 }
 
 const std::vector<QuestItem*>* QuestGraph::GetSceneQuests(const std::string& scene) const

@@ -5,8 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/StringHash.h"
 #include "quests/QuestItem.h"
 #include "tools/XMLNode.h"
 
@@ -54,6 +57,8 @@ public:
     // The deepest quest along first unsolved dependencies, the chain walked
     // after the target; null for a solved target or an unknown name.
     QuestItem* CollectRequiredQuests(const std::string& target, std::vector<QuestItem*>& chain);
+    // The same for a quest already found; null for null.
+    QuestItem* CollectRequiredQuests(QuestItem* target, std::vector<QuestItem*>& chain);
 
     CollectInventoryItemQuest* FindCollectQuest(const std::string& item) const;
     ApplyInventoryItemQuest* FindApplyQuest(const std::string& item,
@@ -92,13 +97,19 @@ private:
     // Kept current by the quests, which die before it.
     QuestTally m_tally;
     std::map<std::string, std::unique_ptr<QuestItem>, std::less<>> m_quests;
+    // The same quests by name for look-ups, keyed by the names m_quests holds.
+    std::unordered_map<std::string_view, QuestItem*, ZephraEngine::StringHash, std::equal_to<>>
+        m_questsByName;
     std::map<std::string, CollectInventoryItemQuest*, std::less<>> m_collectQuests;
     std::vector<ApplyInventoryItemQuest*> m_applyQuests;
     std::vector<ConditionQuest*> m_conditionQuests;
     std::vector<DialogQuest*> m_dialogQuests;
     std::vector<ClickQuest*> m_clickQuests;
     std::vector<CompleteMiniGameQuest*> m_miniGameQuests;
-    std::map<std::string, std::vector<QuestItem*>, std::less<>> m_sceneQuests;
+    // Only looked up: the map and the hints ask once per location.
+    std::unordered_map<std::string, std::vector<QuestItem*>, ZephraEngine::StringHash,
+                       std::equal_to<>>
+        m_sceneQuests;
     // What the last recount (or a loaded state's solved count) left.
     std::uint32_t m_counted = 0;
     std::uint32_t m_solvedCounted = 0;

@@ -1,5 +1,7 @@
 #include "scenes/SceneVariableManager.h"
 
+#include <iterator>
+
 #include "scenes/SceneVariableManagerState.h"
 
 namespace SceneTools
@@ -49,8 +51,15 @@ void SceneVariableManager::LoadState(SceneVariableManagerState&& state)
     std::vector<std::string>& strings = state.GetStrings();
     for (std::size_t i = 0; i + 1 < strings.size(); i += 2)
     {
-        // Saved states come in name order: the hint makes each insertion
-        // constant time. A repeated name keeps its last value.
+        // Saved states come in name order: each name then goes last, in
+        // constant time, without a search. A repeated name keeps its last
+        // value.
+        if (m_variables.empty() || std::prev(m_variables.end())->first < strings[i])
+        {
+            m_variables.emplace_hint(m_variables.end(), std::move(strings[i]),
+                                     std::move(strings[i + 1]));
+            continue;
+        }
         auto hint = m_variables.lower_bound(strings[i]);
         if (hint != m_variables.end() && hint->first == strings[i])
             hint->second = std::move(strings[i + 1]);

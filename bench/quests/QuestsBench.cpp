@@ -138,6 +138,9 @@ void BM_ThirdStrategyHint(benchmark::State& state)
 }
 BENCHMARK(BM_ThirdStrategyHint);
 
+// On a machine busy with other work the longer chains' times also carry
+// cache misses the shorter ones do not; their instruction counts (valgrind
+// --tool=callgrind) grow 2.0 times per doubling.
 constexpr double kChainGrowthLimit = 2.2;
 
 struct LockedChain

@@ -52,13 +52,20 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b)
     return true;
 }
 
-// Listing order: lower-cased bytes, then the exact bytes.
+// Listing order: lower-cased bytes, then the exact bytes. Compared in
+// place: a folder a save fills is listed again after every new file.
 bool ListingLess(const std::string& a, const std::string& b)
 {
-    const std::string lowerA = AsciiLowerCase(a);
-    const std::string lowerB = AsciiLowerCase(b);
-    if (lowerA != lowerB)
-        return lowerA < lowerB;
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i)
+    {
+        const auto lowerA = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto lowerB = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (lowerA != lowerB)
+            return lowerA < lowerB;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
     return a < b;
 }
 
@@ -915,10 +922,16 @@ bool RenameOver(const std::wstring& from, const std::wstring& to)
 {
     const std::string source = NativePath(from);
     const std::string target = NativePath(to);
-    // Missing folders on the way, each made durable in its parent.
+    // Missing folders on the way, each made durable in its parent; when the
+    // folder itself is there, so is every one above it.
     const std::string folder = FolderOf(target);
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1))
+    struct stat present
+    {
+    };
+    const bool folderPresent =
+        folder.size() > 1 && lstat(folder.substr(0, folder.size() - 1).c_str(), &present) == 0;
+    for (std::size_t slash = folderPresent ? std::string::npos : folder.find('/', 1);
+         slash != std::string::npos; slash = folder.find('/', slash + 1))
     {
         const std::string part = folder.substr(0, slash);
         struct stat info

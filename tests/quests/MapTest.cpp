@@ -204,6 +204,19 @@ TEST_F(MapTest, OpeningReportsOpenQuestsAndTheCurrentPlace)
     EXPECT_EQ("B", map.GetGoToPlace());
 }
 
+TEST_F(MapTest, PlacesSharingAMapNameAreMarkedTogether)
+{
+    m_system.Write(MapScene({"hall", "gallery", "porch"}, "map.lua", ""), "data\\map\\scene.xml");
+    Write("data/map/scenes_names.xml",
+          MapNamesXml({{"hall", "mA"}, {"gallery", "mB"}, {"porch", "mA"}}));
+    Map& map = Make();
+    map.Open();
+    EXPECT_EQ("111", Var("_engine_map_per_scene_enter_availabled_scenes"));
+    EXPECT_EQ("101", Var("_engine_map_active_quests"));
+    // The last place of the name is the current one.
+    EXPECT_EQ("3", Var("_engine_map_current_place"));
+}
+
 TEST_F(MapTest, TheScrollUnrollsUnderAHoveredPlace)
 {
     Map& map = Make();

@@ -237,6 +237,10 @@ TEST_F(NavigationGraphFile, PathEnumerationStopsAtItsBound)
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names.end(), std::adjacent_find(names.begin(), names.end()));
     }
+    // A stopped search leaves no marks behind: the next finds the same paths.
+    std::vector<std::unique_ptr<NavigationPath>> again;
+    graph->CollectPaths(graph->GetLocation("A"), graph->GetLocation("L"), again);
+    EXPECT_EQ(Names(paths), Names(again));
 }
 
 TEST_F(NavigationGraphFile, LongChainsNeedNoDeepStack)

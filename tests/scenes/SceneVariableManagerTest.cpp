@@ -74,10 +74,11 @@ TEST(SceneVariableManager, WalksInByteOrderAndKeepsTheLastValue)
     EXPECT_EQ(Walk(store), Pairs(state));
     EXPECT_EQ(6u, Pairs(state).size());
 
-    // Repeated names in a state keep their last value; loading clears first.
-    state.GetStrings() = {"x", "1", "y", "2", "x", "3"};
+    // Repeated names in a state keep their last value, names out of order
+    // take their place; loading clears first.
+    state.GetStrings() = {"x", "1", "y", "2", "x", "3", "a", "4", "y", "5"};
     store.LoadState(state);
-    EXPECT_EQ((VariablePairs{{"x", "3"}, {"y", "2"}}), Walk(store));
+    EXPECT_EQ((VariablePairs{{"a", "4"}, {"x", "3"}, {"y", "5"}}), Walk(store));
 }
 
 TEST(SceneVariableManager, ABoundValueFollowsSetVarAndOutlivesInsertions)
