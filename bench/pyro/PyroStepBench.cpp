@@ -2,8 +2,10 @@
 // kit, and, in the same run, a plain struct-of-arrays loop with the same
 // motion, the same five curve lookups per particle and the same vertex writes
 // into a 2,048-vertex buffer. The ratio of the two is the kit's overhead
-// (target: at most 1.5). The game's path adds the device's conversion of each
-// batch into engine vertices; its plain twin writes engine vertices directly.
+// (at most 1.1). The game's path has the kit write engine vertices and the
+// device's work at each draw; its plain twin writes engine vertices
+// directly (at most 1.1 as well). The ratios of the best CPU times are
+// printed; the exit status is 1 when one is over its limit.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/BenchServices.h"
+#include "bench/support/CheckRun.h"
+#include "bench/support/RatioReporter.h"
 #include "compat/pyro/Pyro.h"
 #include "engine/resources/VertexBuffer.h"
 #include "game/logic/effects/PyroDevice.h"
@@ -84,15 +88,16 @@ public:
     std::uint64_t quads = 0;
 };
 
-// The same, with the game's buffers and the game device's conversion of the
-// staging array at every draw.
+// The same, with the game's buffers as the game device makes them and the
+// game device's conversion at every draw.
 class ConvertingDevice : public NullDevice
 {
 public:
     int CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
                            std::unique_ptr<PyroGraphics::IVertexBuffer>& buffer) override
     {
-        buffer = std::make_unique<TheGame::PyroVertexBuffer>(count, stride, format);
+        buffer =
+            std::make_unique<TheGame::PyroVertexBuffer>(count, stride, format, PYRO_LAYOUT_Y_UP);
         return 0;
     }
     int Draw(PyroGraphics::IVertexBuffer& buffer, std::uint32_t first, std::uint32_t count) override
@@ -290,3 +295,17 @@ BENCHMARK_TEMPLATE(KitStepAndRender, NullDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(PlainStepAndRender, KitQuad)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(KitStepAndRender, ConvertingDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(PlainStepAndRender, EngineQuad)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    BenchSupport::RatioReporter reporter;
+    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
+        return 1;
+    const BenchSupport::RatioCheck checks[] = {
+        {"KitStepAndRender<NullDevice>", "PlainStepAndRender<KitQuad>",
+         "kit step and drawing / plain loop", 1.1},
+        {"KitStepAndRender<ConvertingDevice>", "PlainStepAndRender<EngineQuad>",
+         "kit through the game device / plain loop into engine vertices", 1.1},
+    };
+    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+}

@@ -32,8 +32,13 @@
 // top-right, bottom-right, bottom-left, with u, v over [0, w / W] x [0, h / H]
 // of the frame's w x h picture padded to powers of two W x H. Quads go out in
 // batches of at most 512 through the staging buffer made at Init, each batch
-// as SetTexture, SetBlend, Draw. Bitmaps are rows top row first, 4 bytes per
-// pixel in the order red, green, blue, alpha.
+// as SetTexture, SetBlend, Draw. A buffer whose GetLayout is
+// PYRO_LAYOUT_Y_UP takes 36-byte vertices instead: x, y, z, three more floats
+// (all 0), colour, u, v, with y negated (pointing up) and the corners in the
+// order top-left, bottom-left, top-right, bottom-right, so a device drawing
+// triangles 0 1 2 and 2 1 3 of each quad draws what the kit wrote as it
+// stands. Bitmaps are rows top row first, 4 bytes per pixel in the order red,
+// green, blue, alpha.
 
 #include <cstdint>
 #include <exception>
@@ -55,6 +60,10 @@ constexpr std::uint32_t PYRO_QUADS_PER_BATCH = PYRO_STAGING_VERTICES / 4;
 // Format word of the staging buffer: x, y, z, w (f32), colour (u32, alpha in
 // bits 24-31, then red, green, blue), u, v (f32).
 constexpr std::uint32_t PYRO_VERTEX_FORMAT = 1;
+// How the kit writes a buffer's quads (IVertexBuffer::GetLayout).
+constexpr std::uint32_t PYRO_LAYOUT_STAGING = 0;
+constexpr std::uint32_t PYRO_LAYOUT_Y_UP = 1;
+constexpr std::uint32_t PYRO_Y_UP_STRIDE = 36;
 constexpr std::uint32_t PYRO_MAX_PARTICLES = 10000;
 
 // Every failure of the kit. what() is the message.
@@ -120,8 +129,12 @@ public:
     virtual ~IVertexBuffer() = default;
     virtual int Lock() = 0;
     virtual int Unlock() = 0;
-    // count x stride bytes, as asked at creation.
+    // count x stride bytes, as asked at creation; count x PYRO_Y_UP_STRIDE
+    // for the Y-up layout.
     virtual void* GetMemory() = 0;
+    // The layout the kit writes quads in: PYRO_LAYOUT_STAGING (the format
+    // word's vertices, the default) or PYRO_LAYOUT_Y_UP. Read once at Init.
+    virtual std::uint32_t GetLayout() const;
 };
 
 // Every operation returns 0 on success; on failure an out object stays null.

@@ -10,6 +10,10 @@
 #include <random>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compat/pyro/PyroLocal.h"
 
 namespace PyroParticles::Local
@@ -39,6 +43,62 @@ struct Vertex
     float v;
 };
 static_assert(sizeof(Vertex) == PYRO_VERTEX_STRIDE);
+
+struct YUpVertex
+{
+    float x;
+    float y;
+    float z;
+    float unused[3];
+    std::uint32_t colour;
+    float u;
+    float v;
+};
+static_assert(sizeof(YUpVertex) == PYRO_Y_UP_STRIDE);
+
+// A particle's quad in each layout, from its edges in kit space.
+struct StagingQuad
+{
+    using Type = Vertex;
+    static void Write(Vertex* quad, float left, float top, float right, float bottom,
+                      std::uint32_t colour, float uMax, float vMax)
+    {
+        quad[0] = {left, top, 0, 1, colour, 0, 0};
+        quad[1] = {right, top, 0, 1, colour, uMax, 0};
+        quad[2] = {right, bottom, 0, 1, colour, uMax, vMax};
+        quad[3] = {left, bottom, 0, 1, colour, 0, vMax};
+    }
+};
+
+struct YUpQuad
+{
+    using Type = YUpVertex;
+    static void Write(YUpVertex* quad, float left, float top, float right, float bottom,
+                      std::uint32_t colour, float uMax, float vMax)
+    {
+        quad[0] = {left, -top, 0, {0, 0, 0}, colour, 0, 0};
+        quad[1] = {left, -bottom, 0, {0, 0, 0}, colour, 0, vMax};
+        quad[2] = {right, -top, 0, {0, 0, 0}, colour, uMax, 0};
+        quad[3] = {right, -bottom, 0, {0, 0, 0}, colour, uMax, vMax};
+    }
+};
+
+#if defined(__SSE2__)
+// a where mask, else b.
+__m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// Clamp01 of four values, keeping a NaN.
+__m128 Clamp01Four(__m128 value)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    value = Select(_mm_cmpgt_ps(value, one), one, value);
+    return Select(_mm_cmplt_ps(value, zero), zero, value);
+}
+#endif
 
 // A curve as the simulation reads it: keys of finite time in time order, with
 // the slope of each span worked out once.
@@ -109,7 +169,28 @@ public:
         const Key first = m_keys[0];
         const Key last = m_keys[1];
         const float fallback = m_fallback;
-        for (std::size_t i = 0; i < count; ++i)
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Four at a time with the same operations, so the same roundings.
+        const __m128 firstTime = _mm_set1_ps(first.time);
+        const __m128 firstValue = _mm_set1_ps(first.value);
+        const __m128 slope = _mm_set1_ps(first.slope);
+        const __m128 lastTime = _mm_set1_ps(last.time);
+        const __m128 lastValue = _mm_set1_ps(last.value);
+        const __m128 fallbacks = _mm_set1_ps(fallback);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 largest = _mm_set1_ps(std::numeric_limits<float>::max());
+        for (; i + 4 <= count; i += 4)
+        {
+            const __m128 t = _mm_loadu_ps(times + i);
+            __m128 value = _mm_add_ps(firstValue, _mm_mul_ps(slope, _mm_sub_ps(t, firstTime)));
+            value = Select(_mm_cmplt_ps(t, lastTime), value, lastValue);
+            value = Select(_mm_cmpgt_ps(t, firstTime), value, firstValue);
+            value = Select(_mm_cmple_ps(_mm_and_ps(value, magnitude), largest), value, fallbacks);
+            _mm_storeu_ps(values + i, value);
+        }
+#endif
+        for (; i < count; ++i)
         {
             const float t = times[i];
             float value = first.value + first.slope * (t - first.time);
@@ -140,6 +221,40 @@ float Clamp01(float value)
 std::uint32_t Byte(float value)
 {
     return static_cast<std::uint32_t>(Clamp01(value) * 255.0f + 0.5f);
+}
+
+// Clamp01 of each value, keeping a NaN.
+void Clamp01All(float* values, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+        _mm_storeu_ps(values + i, Clamp01Four(_mm_loadu_ps(values + i)));
+#endif
+    for (; i < count; ++i)
+        values[i] = Clamp01(values[i]);
+}
+
+// colours |= Byte(value) << shift for each of count finite values (as Fill
+// gives them).
+void OrBytes(const float* values, std::uint32_t* colours, std::size_t count, int shift)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128 scale = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i move = _mm_cvtsi32_si128(shift);
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 value = Clamp01Four(_mm_loadu_ps(values + i));
+        // From 0.5 to 255.5: the signed conversion truncates as the unsigned.
+        const __m128i bytes = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, scale), half));
+        auto* out = reinterpret_cast<__m128i*>(colours + i);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), _mm_sll_epi32(bytes, move)));
+    }
+#endif
+    for (; i < count; ++i)
+        colours[i] |= Byte(values[i]) << shift;
 }
 
 struct Particle
@@ -293,6 +408,9 @@ public:
     void Render() override;
 
 private:
+    template <typename Quad>
+    void RenderQuads();
+
     void PrepareAt(float time)
     {
         for (LayerState& layer : m_layers)
@@ -332,9 +450,12 @@ private:
 
 // Quads collected into the staging buffer and drawn in runs of one texture and
 // one blend, at most a buffer's worth at a time.
+template <typename Quad>
 class Batcher
 {
 public:
+    using Vertex = typename Quad::Type;
+
     Batcher(PyroGraphics::IDevice& device, PyroGraphics::IVertexBuffer& buffer)
         : m_device(device), m_buffer(buffer)
     {
@@ -396,7 +517,16 @@ void PyroEmitter::Render()
         Record("Render()");
     if (m_target->device == nullptr || !m_target->staging)
         return;
-    Batcher batcher(*m_target->device, *m_target->staging);
+    if (m_target->yUp)
+        RenderQuads<YUpQuad>();
+    else
+        RenderQuads<StagingQuad>();
+}
+
+template <typename Quad>
+void PyroEmitter::RenderQuads()
+{
+    Batcher<Quad> batcher(*m_target->device, *m_target->staging);
     // Life fractions, sizes and colours of a run of particles, worked out a
     // curve at a time before any vertex is written.
     std::array<float, kRenderRun> fractions;
@@ -418,25 +548,27 @@ void PyroEmitter::Render()
             const Particle* first = particles.data() + run;
             const std::size_t count = std::min(kRenderRun, particles.size() - run);
             if (layer.immortal)
+            {
                 std::fill_n(fractions.begin(), count, 0.0f);
+            }
             else
+            {
                 for (std::size_t i = 0; i < count; ++i)
-                    fractions[i] = Clamp01(first[i].age / first[i].life);
+                    fractions[i] = first[i].age / first[i].life;
+                Clamp01All(fractions.data(), count);
+            }
             layer.size.Fill(fractions.data(), scales.data(), count);
             for (std::size_t i = 0; i < count; ++i)
                 scales[i] = std::max(scales[i], 0.0f) * 0.5f;
+            std::fill_n(colours.begin(), count, 0u);
             layer.alpha.Fill(fractions.data(), values.data(), count);
-            for (std::size_t i = 0; i < count; ++i)
-                colours[i] = Byte(values[i]) << 24;
+            OrBytes(values.data(), colours.data(), count, 24);
             layer.red.Fill(fractions.data(), values.data(), count);
-            for (std::size_t i = 0; i < count; ++i)
-                colours[i] |= Byte(values[i]) << 16;
+            OrBytes(values.data(), colours.data(), count, 16);
             layer.green.Fill(fractions.data(), values.data(), count);
-            for (std::size_t i = 0; i < count; ++i)
-                colours[i] |= Byte(values[i]) << 8;
+            OrBytes(values.data(), colours.data(), count, 8);
             layer.blue.Fill(fractions.data(), values.data(), count);
-            for (std::size_t i = 0; i < count; ++i)
-                colours[i] |= Byte(values[i]);
+            OrBytes(values.data(), colours.data(), count, 0);
 
             for (std::size_t i = 0; i < count; ++i)
             {
@@ -449,16 +581,9 @@ void PyroEmitter::Render()
                 const Frame& frame = shape.frames[index];
                 const float halfWidth = scales[i] * frame.width;
                 const float halfHeight = scales[i] * frame.height;
-                const std::uint32_t colour = colours[i];
-                const float left = first[i].x - halfWidth;
-                const float right = first[i].x + halfWidth;
-                const float top = first[i].y - halfHeight;
-                const float bottom = first[i].y + halfHeight;
-                Vertex* quad = batcher.Next(texture.texture.get(), layer.additive, texture.name);
-                quad[0] = {left, top, 0, 1, colour, 0, 0};
-                quad[1] = {right, top, 0, 1, colour, texture.uMax, 0};
-                quad[2] = {right, bottom, 0, 1, colour, texture.uMax, texture.vMax};
-                quad[3] = {left, bottom, 0, 1, colour, 0, texture.vMax};
+                Quad::Write(batcher.Next(texture.texture.get(), layer.additive, texture.name),
+                            first[i].x - halfWidth, first[i].y - halfHeight, first[i].x + halfWidth,
+                            first[i].y + halfHeight, colours[i], texture.uMax, texture.vMax);
             }
         }
     }

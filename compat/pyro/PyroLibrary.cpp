@@ -43,6 +43,11 @@ CBitmap::CBitmap(const void* pixels, std::uint32_t width, std::uint32_t height,
         std::memcpy(m_pixels.data(), pixels, m_pixels.size());
 }
 
+std::uint32_t IVertexBuffer::GetLayout() const
+{
+    return PYRO_LAYOUT_STAGING;
+}
+
 int IDevice::PrepareBitmap(CBitmap&)
 {
     return 0;
@@ -232,6 +237,7 @@ public:
             !staging || staging->GetMemory() == nullptr)
             throw CPyroException("Unable to create Pyro vertex buffer");
         m_target->device = &device;
+        m_target->yUp = staging->GetLayout() == PYRO_LAYOUT_Y_UP;
         m_target->staging = std::move(staging);
     }
 

@@ -127,6 +127,8 @@ struct RenderTarget
 {
     PyroGraphics::IDevice* device = nullptr;
     std::unique_ptr<PyroGraphics::IVertexBuffer> staging;
+    // The staging buffer takes PYRO_LAYOUT_Y_UP vertices.
+    bool yUp = false;
 };
 
 struct FrameTexture

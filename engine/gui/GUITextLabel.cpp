@@ -13,6 +13,7 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/GUIFont.h"
 #include "engine/resources/GUIFontManager.h"
+#include "engine/resources/GUIQuadWriter.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
 #include "engine/resources/VertexBuffer.h"
@@ -460,23 +461,39 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
     Vector2 pen;
     Line line = EmptyLine();
     const std::size_t count = m_characters.size();
-    m_rightEdges.assign(count, -kExtentStart);
     const bool havePlacements = m_placements.size() == count;
     const float labelWidth = GetSize().x;
+    const float fitScale = m_fitScale;
+    const float fontHeight = m_fontHeight;
+    const bool fixedPitch = m_fixedPitch;
+    const bool wraps = m_multilined;
+    const bool breakAnywhere = m_breakAnywhere;
+    const bool noBreakLetters = !m_noBreakLetters.empty();
+
+    // What a character's style and scale give, worked out again only where
+    // either changes: runs of one style are the rule.
+    const TextStyle* runStyle = nullptr;
+    std::uint32_t runScale = 0;
+    float k = 0.0f;
+    float h = 0.0f;
+    bool modern = false;
+    float spaceRatio = 0.0f;
+    float factor = 0.0f;
+    float pitch = 0.0f;
 
     std::size_t lineStart = 0;
     std::size_t breakIndex = kNone;
     // A break at a space leaves the space out of the line's width; a break
-    // before a letter keeps the line's last glyph whole.
+    // before a letter keeps the line's last glyph whole. Either way the line
+    // keeps the right edge it had before the character after the break.
     bool breakBeforeLetter = false;
+    float breakRight = 0.0f;
     for (std::size_t i = 0; i < count; ++i)
     {
         Character& character = m_characters[i];
         const TextStyle& style = *character.style;
         GUIFont* font = style.font;
-        float k = m_fitScale * (havePlacements ? m_placements[i].scale : style.scale);
-        if (font != nullptr && m_fontHeight > 0.0f && font->GetSize() > 0.0f)
-            k = m_fontHeight / font->GetSize() * k;
+        const float rightBefore = line.maxX;
 
         bool lineEnded = false;
         if (font != nullptr && character.code == kLineFeed)
@@ -485,32 +502,47 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
         }
         else if (font != nullptr)
         {
+            const float scale = havePlacements ? m_placements[i].scale : style.scale;
+            if (&style != runStyle || std::bit_cast<std::uint32_t>(scale) != runScale)
+            {
+                runStyle = &style;
+                runScale = std::bit_cast<std::uint32_t>(scale);
+                k = fitScale * scale;
+                if (fontHeight > 0.0f && font->GetSize() > 0.0f)
+                    k = fontHeight / font->GetSize() * k;
+                h = k * font->GetSize();
+                modern = font->GetVersion() >= 300;
+                spaceRatio = font->GetSpaceWidth();
+                factor = font->GetShiftRatio() * style.intersymbolFactor;
+                pitch = font->GetFixedPitchWidth();
+            }
             const std::uint16_t code = character.code;
             const GUIGlyph* glyph = character.glyph;
-            const float ratio = glyph != nullptr ? glyph->widthRatio : font->GetSpaceWidth();
+            const float ratio = glyph != nullptr ? glyph->widthRatio : spaceRatio;
             if (glyph == nullptr && code != kNoBreakSpace)
             {
                 breakIndex = i;
                 breakBeforeLetter = false;
+                breakRight = rightBefore;
             }
-            else if (glyph != nullptr && i > 0 && !m_noBreakLetters.empty() &&
+            else if (noBreakLetters && glyph != nullptr && i > 0 &&
                      m_noBreakLetters.find(static_cast<wchar_t>(code)) == std::wstring::npos)
             {
                 breakIndex = i - 1;
                 breakBeforeLetter = true;
+                breakRight = rightBefore;
             }
 
-            const bool modern = font->GetVersion() >= 300;
-            const float h = k * font->GetSize();
             const float width = h * ratio;
             float x = pen.x;
             float y = pen.y;
             if (modern && i + 1 < count)
             {
-                // Adding a zero could only turn a -0 pen into +0: skipped,
-                // the pen's chain of sums is a step shorter for most pairs.
+                // The pen is never -0 (it starts at +0, and a sum is -0 only
+                // when both terms are): adding a zero leaves it as it is, so
+                // the chain of sums is a step shorter for most pairs.
                 const float kerning = k * static_cast<float>(character.kerning);
-                if (kerning != 0.0f || pen.x == 0.0f)
+                if (kerning != 0.0f)
                     pen.x += kerning;
             }
             if (modern)
@@ -521,19 +553,17 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             line.maxY = std::max(line.maxY, y + h);
 
             float right = 0.0f;
-            if (m_fixedPitch)
+            if (fixedPitch)
             {
-                const float pitch = font->GetFixedPitchWidth();
                 right = x + pitch * h;
                 x += (pitch - ratio) * h * 0.5f;
                 pen.x += h * pitch * style.intersymbolFactor;
             }
             else if (modern)
             {
-                const float factor = font->GetShiftRatio() * style.intersymbolFactor;
                 if (code == kSpace)
                 {
-                    const float advance = font->GetSpaceWidth() * k;
+                    const float advance = spaceRatio * k;
                     pen.x += advance;
                     right = x + advance;
                     pen.x += advance + k;
@@ -557,15 +587,15 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             character.width = width;
             character.height = h;
         }
-        m_rightEdges[i] = line.maxX;
 
-        if (!lineEnded && font != nullptr && m_multilined && line.maxX - line.minX > labelWidth &&
-            i > 1 && i != breakIndex)
+        if (!lineEnded && font != nullptr && wraps && line.maxX - line.minX > labelWidth && i > 1 &&
+            i != breakIndex)
         {
-            if (m_breakAnywhere)
+            if (breakAnywhere)
             {
                 breakIndex = i - 1;
                 breakBeforeLetter = true;
+                breakRight = rightBefore;
             }
             // At least one character stays on the line; a glyph wider than
             // the label overflows its line instead of breaking forever.
@@ -573,7 +603,7 @@ void GUITextLabel::LayoutLines(Vector2& minimum, Vector2& maximum)
             {
                 const std::size_t kept = breakBeforeLetter ? breakIndex : breakIndex - 1;
                 if (kept >= lineStart)
-                    line.maxX = std::min(line.maxX, m_rightEdges[kept]);
+                    line.maxX = std::min(line.maxX, breakRight);
                 EndLine(lineStart, breakIndex, pen, line, minimum, maximum);
                 lineStart = breakIndex + 1;
                 i = breakIndex;
@@ -720,19 +750,25 @@ void GUITextLabel::UpdateLayout()
         shift = height - maximum.y;
     else if (m_alignment & kAlignCenterV)
         shift = (height - (maximum.y - minimum.y)) * 0.5f - minimum.y;
-    if (Absolute(shift) > kTolerance)
+    const bool shifted = Absolute(shift) > kTolerance;
+    if (shifted)
     {
-        for (Character& character : m_characters)
-            character.y += shift;
         minimum.y += shift;
         maximum.y += shift;
     }
-
-    if (m_placements.size() == m_characters.size())
+    // One pass for the shift and the placements.
+    const bool havePlacements = m_placements.size() == m_characters.size();
+    if (shifted || havePlacements)
         for (std::size_t i = 0; i < m_characters.size(); ++i)
         {
-            m_placements[i].x = m_characters[i].x;
-            m_placements[i].y = m_characters[i].y;
+            Character& character = m_characters[i];
+            if (shifted)
+                character.y += shift;
+            if (havePlacements)
+            {
+                m_placements[i].x = character.x;
+                m_placements[i].y = character.y;
+            }
         }
     if (!m_characters.empty())
         m_textBox.Set({minimum.x, minimum.y, 0.0f}, {maximum.x, maximum.y, 0.0f});
@@ -751,12 +787,14 @@ void GUITextLabel::UpdateVertices()
     if (m_placements.size() != m_characters.size())
         return;
 
-    // The data of each page model, locked whole at its first quad.
-    std::vector<std::pair<Model*, void*>> locked;
-    // Neighbours share their page and colour: the last model's data and the
-    // last packed colour are kept.
+    // Each page model's writer, made (and the model locked) at its first
+    // quad.
+    std::vector<std::pair<Model*, GUIQuadWriter>> pages;
+    pages.reserve(m_textModels.size());
+    // Neighbours share their page and colour: the last page and the last
+    // packed colour are kept.
     Model* lastModel = nullptr;
-    void* lastData = nullptr;
+    GUIQuadWriter* lastWriter = nullptr;
     const VertexBuffer* packedBuffer = nullptr;
     Color packedColor;
     std::uint32_t packed = 0;
@@ -766,25 +804,25 @@ void GUITextLabel::UpdateVertices()
         if (character.pageModel == nullptr || character.glyph == nullptr)
             continue;
         Model* model = character.pageModel;
-        void* data = nullptr;
+        GUIQuadWriter* writer = nullptr;
         if (character.quadIndex == 0)
         {
-            VertexBuffer& vertices = model->GetVertexBuffer();
-            data = vertices.Lock(0, vertices.GetCount());
-            locked.emplace_back(model, data);
+            // Every page holds a model of m_textModels: the reserve holds.
+            if (pages.size() < pages.capacity())
+                writer = &pages.emplace_back(model, GUIQuadWriter(*model)).second;
         }
         else if (model == lastModel)
         {
-            data = lastData;
+            writer = lastWriter;
         }
         else
         {
-            for (const auto& [lockedModel, lockedData] : locked)
-                if (lockedModel == model)
-                    data = lockedData;
+            for (auto& [pageModel, pageWriter] : pages)
+                if (pageModel == model)
+                    writer = &pageWriter;
         }
         lastModel = model;
-        lastData = data;
+        lastWriter = writer;
         const Placement& placement = m_placements[i];
         const VertexBuffer& buffer = model->GetVertexBuffer();
         if (&buffer != packedBuffer || !SameBits(placement.color, packedColor))
@@ -795,10 +833,14 @@ void GUITextLabel::UpdateVertices()
             packedColor = placement.color;
             packed = buffer.PackColor(color);
         }
-        // The font truncates position and size to whole units.
-        character.style->font->WriteGlyphQuad(data, *character.glyph, *model, character.quadIndex,
-                                              {placement.x, placement.y},
-                                              {character.width, character.height}, packed);
+        // The writer truncates position and size to whole units.
+        if (writer != nullptr)
+            writer->Write(*character.glyph, character.quadIndex, {placement.x, placement.y},
+                          {character.width, character.height}, packed);
+        else
+            character.style->font->WriteGlyphQuad(nullptr, *character.glyph, *model,
+                                                  character.quadIndex, {placement.x, placement.y},
+                                                  {character.width, character.height}, packed);
     }
 }
 

@@ -205,9 +205,6 @@ private:
     std::int32_t m_lineCount = 1;
     float m_appliedTextAlpha = 0.0f;
     std::wstring m_noBreakLetters;
-
-    // Layout scratch: per character, the line's right edge through it.
-    std::vector<float> m_rightEdges;
 };
 
 } // namespace ZephraEngine

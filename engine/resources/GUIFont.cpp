@@ -1,16 +1,12 @@
 #include "engine/resources/GUIFont.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/AnimationControl.h"
+#include "engine/resources/GUIQuadWriter.h"
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
@@ -26,9 +22,8 @@ namespace ZephraEngine
 namespace
 {
 
-// Offsets inside a coloured vertex: position, normal, colour, texture.
+// Where a coloured vertex's normal sits.
 constexpr std::size_t kNormalOffset = 12;
-constexpr std::size_t kTextureOffset = 28;
 
 void StoreFloats(std::uint8_t* out, std::initializer_list<float> values)
 {
@@ -37,25 +32,6 @@ void StoreFloats(std::uint8_t* out, std::initializer_list<float> values)
         std::memcpy(out, &value, sizeof value);
         out += sizeof value;
     }
-}
-
-// std::trunc of each value, four at once where the processor can: the whole
-// part through an integer round trip with the sign put back (-0.5 gives
-// -0); values from 2^23 on are whole already and pass, as do infinities and
-// NaN.
-void TruncateFour(float (&values)[4])
-{
-#if defined(__SSE2__)
-    const __m128 value = _mm_loadu_ps(values);
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(sign, value), _mm_set1_ps(8388608.0f));
-    const __m128 whole =
-        _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(value)), _mm_and_ps(value, sign));
-    _mm_storeu_ps(values, _mm_or_ps(_mm_and_ps(small, whole), _mm_andnot_ps(small, value)));
-#else
-    for (float& value : values)
-        value = std::trunc(value);
-#endif
 }
 
 std::uint32_t PageCountOf(const ShaderDescriptor& description)
@@ -190,38 +166,12 @@ void GUIFont::WriteGlyphQuad(void* vertices, const GUIGlyph& glyph, Model& model
         return;
     if (vertices == nullptr)
         vertices = buffer.Lock(0, buffer.GetCount());
-
-    // Each value is truncated before the sums, so quads sit on whole units.
-    float whole[4] = {position.x, position.y, size.x, size.y};
-    TruncateFour(whole);
-    const auto [x, y, w, h] = whole;
-    const struct
-    {
-        float x, y, u, v;
-    } corners[4] = {
-        {x, y + h, glyph.u, glyph.v + glyph.dv},
-        {x, y, glyph.u, glyph.v},
-        {x + w, y + h, glyph.u + glyph.du, glyph.v + glyph.dv},
-        {x + w, y, glyph.u + glyph.du, glyph.v},
-    };
-    for (std::uint32_t corner = 0; corner < 4; ++corner)
-    {
-        std::uint8_t* vertex =
-            static_cast<std::uint8_t*>(vertices) + (first + corner) * buffer.GetStride();
-        StoreFloats(vertex, {corners[corner].x, corners[corner].y});
-        std::memcpy(vertex + VertexBuffer::kColorOffset, &packed, sizeof packed);
-        StoreFloats(vertex + kTextureOffset, {corners[corner].u, corners[corner].v});
-    }
-
+    float extent[4];
+    GUIQuadWriter::WriteCorners(static_cast<std::uint8_t*>(vertices) +
+                                    first * VertexBuffer::kColoredStride,
+                                glyph, position, size, packed, extent);
     if (first + 4 == buffer.GetCount())
-    {
-        buffer.Unlock();
-        const BoundingBox local = model.GetLocalBox();
-        BoundingBox& box = model.GetBox();
-        box.Set(local.localMin, local.localMax);
-        box.boxMatrix = model.GetWorldMatrix();
-        box.Update(true);
-    }
+        GUIQuadWriter::EndPage(model, nullptr);
 }
 
 void GUIFont::ResetPages()

@@ -7,6 +7,7 @@
 
 #include "engine/gui/GUITextLabel.h"
 #include "engine/resources/GUIFont.h"
+#include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
 #include "tests/gui/TextLabelFixture.h"
 
@@ -255,6 +256,39 @@ TEST_F(GUITextLabelLayout, CharactersWithoutFontTakeNoPart)
     const auto empty = Label({1000, 100}, L"");
     ExpectTextBox(0, 0, 0, 0, *empty);
     EXPECT_EQ(1, empty->GetLineCount());
+}
+
+// Each text model's box, kept while its quads are written, is the box its
+// vertices give.
+TEST_F(GUITextLabelLayout, TextModelBoxesAreTheirVerticesBoxes)
+{
+    const struct
+    {
+        const char* name;
+        std::wstring text;
+        std::size_t models;
+    } cases[] = {
+        {"empty", L"", 0},
+        {"one glyph", L"A", 1},
+        {"several lines", L"AB BA VA\nB AAB BV {rule font(O)}{AB BA}", 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto label = Label({30, 100}, c.text);
+        label->SetMultilined(true);
+        label->Render();
+        ASSERT_EQ(c.models, label->GetTextModels().size());
+        for (Model* model : label->GetTextModels())
+        {
+            const BoundingBox read = model->GetLocalBox();
+            const BoundingBox& kept = model->GetBox();
+            EXPECT_EQ((std::vector<float>{read.localMin.x, read.localMin.y, read.localMin.z,
+                                          read.localMax.x, read.localMax.y, read.localMax.z}),
+                      (std::vector<float>{kept.localMin.x, kept.localMin.y, kept.localMin.z,
+                                          kept.localMax.x, kept.localMax.y, kept.localMax.z}));
+        }
+    }
 }
 
 TEST_F(GUITextLabelLayout, FitShrinksInHundredthsDownToEightUnits)

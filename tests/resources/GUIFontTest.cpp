@@ -1,5 +1,6 @@
 #include "engine/resources/GUIFont.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/GUIFontFile.h"
 #include "engine/resources/GUIFontManager.h"
+#include "engine/resources/GUIQuadWriter.h"
 #include "engine/resources/IndexBuffer.h"
 #include "engine/resources/Model.h"
 #include "engine/resources/ModelManager.h"
@@ -555,6 +557,57 @@ TEST_F(GUIFontPageModelTest, GlyphQuadsTruncateLikeStdTrunc)
         EXPECT_EQ(bits(0.0f + std::trunc(value)), bits(sized.y));
     }
     m_models->DeleteModel(model);
+}
+
+// The writer keeps the box while it writes quads: bit for bit the box read
+// back from the vertices, with GetLocalBox's starting sides, signs of zero
+// and NaNs; quads out of order have it read back.
+TEST_F(GUIFontPageModelTest, QuadWriterKeepsTheBoxTheVerticesGive)
+{
+    GUIFont font(ShaderDescriptor(), false, nullptr, kFontPath);
+    const GUIGlyph glyph{.u = 0.25f, .v = 0.5f, .du = 0.125f, .dv = 0.25f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Quad
+    {
+        Vector2 position;
+        Vector2 size;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Quad> quads;
+        std::vector<std::uint32_t> order;
+    } cases[] = {
+        {"one glyph", {{{3.5f, 4.5f}, {5, 6}}}, {0}},
+        {"three lines",
+         {{{0, 24}, {5, 10}}, {{6, 24}, {8, 10}}, {{0, 12}, {5, 10}}, {{0, 0}, {9, 10}}},
+         {0, 1, 2, 3}},
+        {"zeros and NaN",
+         {{{-0.5f, -0.0f}, {0, 0}}, {{nan, 1}, {2, nan}}, {{0.0f, -0.5f}, {-0.0f, 0}}},
+         {0, 1, 2}},
+        {"past the start", {{{200000, 150000}, {10, 10}}, {{250000, -300000}, {1, 1}}}, {0, 1}},
+        {"out of order", {{{1, 1}, {1, 1}}, {{5, 5}, {1, 1}}, {{-3, 2}, {1, 1}}}, {1, 0, 2}},
+    };
+    const auto bits = [](const Vector3& value)
+    {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(value.x),
+                                          std::bit_cast<std::uint32_t>(value.y),
+                                          std::bit_cast<std::uint32_t>(value.z)};
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Model* model = font.CreatePageModel(static_cast<std::uint32_t>(c.quads.size()), 0);
+        ASSERT_NE(nullptr, model);
+        GUIQuadWriter writer(*model);
+        for (std::uint32_t index : c.order)
+            writer.Write(glyph, index, c.quads[index].position, c.quads[index].size, 0xFF00FF00);
+        EXPECT_FALSE(model->GetVertexBuffer().IsLocked()) << "the last quad unlocks";
+        const BoundingBox read = model->GetLocalBox();
+        EXPECT_EQ(bits(read.localMin), bits(model->GetBox().localMin));
+        EXPECT_EQ(bits(read.localMax), bits(model->GetBox().localMax));
+        m_models->DeleteModel(model);
+    }
 }
 
 TEST(GUIFontMaker, WritesAFontTheEngineReadsWithInkInEveryCell)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/core/Matrix4.h"
@@ -52,6 +53,8 @@ struct EngineVertex
 };
 static_assert(sizeof(EngineVertex) == VertexBuffer::kColoredStride);
 static_assert(offsetof(EngineVertex, colour) == VertexBuffer::kColorOffset);
+// What the kit writes in the Y-up layout.
+static_assert(sizeof(EngineVertex) == PyroParticles::PYRO_Y_UP_STRIDE);
 // Engine slot of kit corners 0, 1, 2, 3.
 constexpr std::uint32_t kSlotOfCorner[4] = {0, 2, 3, 1};
 
@@ -113,7 +116,9 @@ int PyroDevice::CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, st
         return 1;
     try
     {
-        buffer = std::make_unique<PyroVertexBuffer>(count, stride, format);
+        // The kit writes engine vertices: nothing to convert at a draw.
+        buffer = std::make_unique<PyroVertexBuffer>(count, stride, format,
+                                                    PyroParticles::PYRO_LAYOUT_Y_UP);
     }
     catch (...)
     {
@@ -200,14 +205,30 @@ void PyroDevice::ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha,
     if (firstQuad >= quads)
         return;
     quadCount = std::min(quadCount, quads - firstQuad);
-    const std::size_t stride = buffer.GetStride();
     // Each alpha byte scaled once per draw rather than once per vertex.
     std::uint32_t alphaBits[256];
-    for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
-        alphaBits[alpha] = std::min(static_cast<std::uint32_t>(float(alpha) * windowAlpha), 255u)
-                           << 24;
-    const std::uint8_t* in = buffer.GetStaging() + std::size_t(firstQuad) * 4 * stride;
+    const auto scaleAlphas = [&alphaBits, windowAlpha]
+    {
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
+            alphaBits[alpha] =
+                std::min(static_cast<std::uint32_t>(float(alpha) * windowAlpha), 255u) << 24;
+    };
     auto* out = static_cast<EngineVertex*>(vertices.Lock(firstQuad * 4, quadCount * 4));
+    if (buffer.IsYUp())
+    {
+        // Scaling by 1 keeps every byte.
+        if (windowAlpha != 1.0f)
+        {
+            scaleAlphas();
+            for (EngineVertex& vertex : std::span(out, std::size_t(quadCount) * 4))
+                vertex.colour = (vertex.colour & 0x00FFFFFF) | alphaBits[vertex.colour >> 24];
+        }
+        vertices.Unlock();
+        return;
+    }
+    scaleAlphas();
+    const std::size_t stride = buffer.GetStride();
+    const std::uint8_t* in = buffer.GetStaging() + std::size_t(firstQuad) * 4 * stride;
     // Field stores into slots known at compile time: a whole-record copy to a
     // computed slot ran several times slower.
     const auto corner = [&alphaBits](const std::uint8_t* kitBytes, EngineVertex& vertex)

@@ -41,6 +41,8 @@ public:
 
     // Kit codes 1..10 are the engine's blend codes; any other is 0.
     int SetBlend(int source, int destination) override;
+    // Buffers in the Y-up layout: the kit writes engine vertices. A stride
+    // below a kit vertex is refused.
     int CreateVertexBuffer(
         std::uint32_t count, std::uint32_t stride, std::uint32_t format,
         std::unique_ptr<PyroParticles::PyroGraphics::IVertexBuffer>& buffer) override;
@@ -53,8 +55,8 @@ public:
                      std::unique_ptr<PyroParticles::PyroGraphics::CBitmap>& bitmap) override;
     int PrepareBitmap(PyroParticles::PyroGraphics::CBitmap& bitmap) override;
     int SetTexture(std::uint32_t stage, PyroParticles::PyroGraphics::ITexture* texture) override;
-    // Converts the whole staging array and draws quadCount quads from
-    // firstQuad; a range past the buffer draws nothing.
+    // Draws quadCount quads from firstQuad, converted as ConvertVertices
+    // does; a range past the buffer draws nothing.
     int Draw(PyroParticles::PyroGraphics::IVertexBuffer& buffer, std::uint32_t firstQuad,
              std::uint32_t quadCount) override;
     // PNG, JPEG and BMP by their signatures, anything else as TGA; rows top
@@ -69,6 +71,7 @@ public:
 
     // Engine vertices of the staging array: kit corners 0, 1, 2, 3 go to
     // slots 0, 2, 3, 1 of their quad, y negated, z 0, alpha x windowAlpha.
+    // Vertices the kit wrote in the Y-up layout only have their alpha scaled.
     // Only quads firstQuad.. (at most quadCount of them) are converted.
     static void ConvertVertices(PyroVertexBuffer& buffer, float windowAlpha,
                                 std::uint32_t firstQuad = 0, std::uint32_t quadCount = UINT32_MAX);

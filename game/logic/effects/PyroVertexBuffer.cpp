@@ -9,8 +9,10 @@ using namespace ZephraEngine;
 namespace TheGame
 {
 
-PyroVertexBuffer::PyroVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format)
-    : m_staging(std::size_t(count) * stride), m_count(count), m_stride(stride), m_format(format),
+PyroVertexBuffer::PyroVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
+                                   std::uint32_t layout)
+    : m_count(count), m_stride(stride), m_format(format),
+      m_yUp(layout == PyroParticles::PYRO_LAYOUT_Y_UP),
       m_vertices(RenderSystem::instance->CreateVertexBuffer(true, true, count)),
       m_indices(RenderSystem::instance->CreateIndexBuffer(
           false, std::uint32_t(std::uint64_t(count) * 6 / 4)))
@@ -31,8 +33,38 @@ PyroVertexBuffer::PyroVertexBuffer(std::uint32_t count, std::uint32_t stride, st
         six[5] = first + 3;
     }
     m_indices->SetIndices(static_cast<std::uint32_t>(indices.size()), indices.data());
+    if (m_yUp)
+    {
+        // The engine keeps its vertices in place: the address holds.
+        m_memory = m_vertices->Lock(0, count);
+        m_vertices->Unlock();
+    }
+    else
+    {
+        m_staging.resize(std::size_t(count) * stride);
+        m_memory = m_staging.data();
+    }
 }
 
 PyroVertexBuffer::~PyroVertexBuffer() = default;
+
+int PyroVertexBuffer::Lock()
+{
+    if (m_yUp)
+        m_vertices->Lock(0, m_count);
+    return 0;
+}
+
+int PyroVertexBuffer::Unlock()
+{
+    if (m_yUp)
+        m_vertices->Unlock();
+    return 0;
+}
+
+std::uint32_t PyroVertexBuffer::GetLayout() const
+{
+    return m_yUp ? PyroParticles::PYRO_LAYOUT_Y_UP : PyroParticles::PYRO_LAYOUT_STAGING;
+}
 
 } // namespace TheGame

@@ -15,8 +15,10 @@ class VertexBuffer;
 namespace TheGame
 {
 
-// The kit's staging array and the engine buffers a draw converts it into:
-// count coloured vertices and two triangles per quad of four.
+// The engine buffers the kit's quads are drawn from: count coloured vertices
+// and two triangles per quad of four. In the staging layout the kit writes a
+// staging array that a draw converts; in the Y-up layout it writes the
+// engine vertices themselves.
 class PyroVertexBuffer : public PyroParticles::PyroGraphics::IVertexBuffer
 {
 public:
@@ -24,16 +26,19 @@ public:
     static constexpr std::uint32_t kKitVertexBytes = 28;
 
     // Needs the render system; stride is at least kKitVertexBytes.
-    PyroVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format);
+    PyroVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
+                     std::uint32_t layout = PyroParticles::PYRO_LAYOUT_STAGING);
     ~PyroVertexBuffer() override;
 
     PyroVertexBuffer(const PyroVertexBuffer&) = delete;
     PyroVertexBuffer& operator=(const PyroVertexBuffer&) = delete;
 
-    // The kit writes the staging array directly: both are free.
-    int Lock() override { return 0; }
-    int Unlock() override { return 0; }
-    void* GetMemory() override { return m_staging.data(); }
+    // A staging array needs no lock; engine vertices are locked whole.
+    int Lock() override;
+    int Unlock() override;
+    void* GetMemory() override { return m_memory; }
+    std::uint32_t GetLayout() const override;
+    bool IsYUp() const { return m_yUp; }
 
     std::uint32_t GetCount() const { return m_count; }
     std::uint32_t GetStride() const { return m_stride; }
@@ -48,8 +53,11 @@ private:
     std::uint32_t m_count;
     std::uint32_t m_stride;
     std::uint32_t m_format;
+    bool m_yUp;
     std::unique_ptr<ZephraEngine::VertexBuffer> m_vertices;
     std::unique_ptr<ZephraEngine::IndexBuffer> m_indices;
+    // The staging array's data or the engine vertices'.
+    void* m_memory = nullptr;
 };
 
 } // namespace TheGame

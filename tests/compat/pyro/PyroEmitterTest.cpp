@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,90 @@ TEST(PyroEmitter, BatchesAndBlendCodes)
     EXPECT_EQ(1, draws[0].destination);
     EXPECT_EQ(2, draws[2].texture);
     EXPECT_EQ(5, draws[2].destination);
+}
+
+// A device whose buffer takes the Y-up layout; each draw keeps the quads
+// turned back into the staging layout.
+class YUpDevice : public PyroTest::PyroTestDevice
+{
+public:
+    int CreateVertexBuffer(std::uint32_t count, std::uint32_t, std::uint32_t,
+                           std::unique_ptr<PyroGraphics::IVertexBuffer>& buffer) override
+    {
+        buffer = std::make_unique<Buffer>(std::size_t(count) * PYRO_Y_UP_STRIDE);
+        return 0;
+    }
+
+    int Draw(PyroGraphics::IVertexBuffer& buffer, std::uint32_t firstQuad,
+             std::uint32_t quadCount) override
+    {
+        struct Up
+        {
+            float x, y, z, zero[3];
+            std::uint32_t colour;
+            float u, v;
+        };
+        static_assert(sizeof(Up) == PYRO_Y_UP_STRIDE);
+        const auto* up = static_cast<const Up*>(buffer.GetMemory()) + std::size_t(firstQuad) * 4;
+        PyroTest::DrawCall draw{0, 0, 0, firstQuad, quadCount, {}};
+        // Staging corners 0, 1, 2, 3 sit in slots 0, 2, 3, 1.
+        for (std::uint32_t quad = 0; quad < quadCount; ++quad)
+            for (int slot : {0, 2, 3, 1})
+            {
+                const Up& vertex = up[quad * 4 + slot];
+                EXPECT_EQ((std::vector<float>{0, 0, 0}),
+                          (std::vector<float>{vertex.zero[0], vertex.zero[1], vertex.zero[2]}));
+                draw.vertices.push_back(
+                    {vertex.x, -vertex.y, vertex.z, 1, vertex.colour, vertex.u, vertex.v});
+            }
+        draws.push_back(std::move(draw));
+        return 0;
+    }
+
+private:
+    class Buffer : public PyroTest::MemoryVertexBuffer
+    {
+    public:
+        using MemoryVertexBuffer::MemoryVertexBuffer;
+        std::uint32_t GetLayout() const override { return PYRO_LAYOUT_Y_UP; }
+    };
+};
+
+TEST(PyroEmitter, YUpBuffersTakeTheSameQuads)
+{
+    PyroLayerSpec layer;
+    layer.lf1 = 20;
+    layer.curves[1] = PyroConstant(1000);
+    layer.curves[2] = PyroConstant(1);
+    layer.curves[3] = PyroConstant(30);
+    layer.curves[5] = PyroConstant(360);
+    layer.curves[6] = PyroRamp(0, 1, 1, 0.25f);
+    layer.curves[7] = PyroRamp(0, 1, 1, 0);
+    layer.curves[8] = PyroRamp(0, 0.2f, 1, 1);
+    const PyroFileSpec spec = OneLayerSpec(layer);
+    Running staged(spec);
+    staged.Steps(40);
+    const std::vector<Vertex> expected = staged.Drawn();
+    // Two batches.
+    ASSERT_EQ(800u * 4, expected.size());
+
+    YUpDevice device;
+    auto library = CreateParticleLibrary(PYRO_SDK_VERSION, 0);
+    library->Init(device, 0);
+    PyroTest::MemoryFileIO io(MakePyroFile(spec));
+    auto file = library->LoadPyroFile(io);
+    file->CreateTextures();
+    auto emitter = file->CreateEmitter("main");
+    float time = 0;
+    for (int step = 0; step < 40; ++step, time += kStep)
+    {
+        emitter->Prepare(time, kStep);
+        emitter->Move(time, kStep, 0, 0, 0, true);
+    }
+    emitter->Render();
+    const std::vector<Vertex> drawn = device.AllVertices();
+    ASSERT_EQ(expected.size(), drawn.size());
+    EXPECT_EQ(0, std::memcmp(expected.data(), drawn.data(), expected.size() * sizeof(Vertex)));
 }
 
 TEST(PyroEmitter, RefusedOrUndecodableFramesDrawNothing)

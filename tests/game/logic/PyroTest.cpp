@@ -430,6 +430,82 @@ TEST_F(PyroTest, ConversionCoversOnlyTheDrawnQuads)
     EXPECT_EQ(0.0f, xAt(0));
 }
 
+// The game device's buffers take engine vertices from the kit itself: every
+// byte as the kit's staging array converted, over more quads than one batch.
+TEST_F(PyroTest, KitWritesTheVerticesTheConversionMakes)
+{
+    PyroLayerSpec layer;
+    layer.lf1 = 20;
+    layer.curves[1] = PyroConstant(1000);
+    layer.curves[2] = PyroConstant(1);
+    layer.curves[3] = PyroConstant(60);
+    layer.curves[5] = PyroConstant(360);
+    layer.curves[6] = PyroRamp(0, 1, 1, 0.25f);
+    layer.curves[7] = PyroRamp(0, 1, 1, 0);
+    layer.curves[8] = PyroRamp(0, 0.2f, 1, 1);
+    WriteEffect("many.pyro", OneLayer(layer, Flat(4, 255, 255, 255)));
+    Make("many.pyro");
+
+    // Either layout; each draw's engine vertices are kept.
+    class Keeping : public PyroDevice
+    {
+    public:
+        Keeping(ZephraEngine::GUIWindow& window, bool staging, float alpha)
+            : PyroDevice(window, nullptr, nullptr), m_staging(staging), m_alpha(alpha)
+        {
+        }
+        int CreateVertexBuffer(std::uint32_t count, std::uint32_t stride, std::uint32_t format,
+                               std::unique_ptr<IVertexBuffer>& buffer) override
+        {
+            if (!m_staging)
+                return PyroDevice::CreateVertexBuffer(count, stride, format, buffer);
+            buffer = std::make_unique<PyroVertexBuffer>(count, stride, format);
+            return 0;
+        }
+        int Draw(IVertexBuffer& buffer, std::uint32_t first, std::uint32_t count) override
+        {
+            auto& ours = static_cast<PyroVertexBuffer&>(buffer);
+            EXPECT_EQ(!m_staging, ours.IsYUp());
+            PyroDevice::ConvertVertices(ours, m_alpha, first, count);
+            const ZephraEngine::VertexBuffer& vertices = ours.GetVertices();
+            const std::size_t bytes = std::size_t(4) * vertices.GetStride();
+            const std::uint8_t* begin = vertices.GetData() + first * bytes;
+            drawn.insert(drawn.end(), begin, begin + count * bytes);
+            return 0;
+        }
+        std::vector<std::uint8_t> drawn;
+
+    private:
+        bool m_staging;
+        float m_alpha;
+    };
+    const auto draw = [this](bool staging, float alpha)
+    {
+        Keeping device(Window(), staging, alpha);
+        auto library = PyroParticles::CreateParticleLibrary(PyroParticles::PYRO_SDK_VERSION, 0);
+        library->Init(device, 0);
+        PyroFileIO io("data\\scenes\\common\\particles\\many.pyro");
+        auto file = library->LoadPyroFile(io);
+        file->CreateTextures();
+        auto emitter = file->CreateEmitter("main");
+        float time = 0;
+        for (int step = 0; step < 40; ++step, time += 0.02f)
+        {
+            emitter->Prepare(time, 0.02f);
+            emitter->Move(time, 0.02f, 10, 20, 0, true);
+        }
+        emitter->Render();
+        return device.drawn;
+    };
+    for (float alpha : {1.0f, 0.5f})
+    {
+        SCOPED_TRACE(alpha);
+        const std::vector<std::uint8_t> converted = draw(true, alpha);
+        EXPECT_EQ(800u * 4 * ZephraEngine::VertexBuffer::kColoredStride, converted.size());
+        EXPECT_TRUE(converted == draw(false, alpha));
+    }
+}
+
 TEST_F(PyroTest, DrawPastTheBufferDrawsNothing)
 {
     Make("none.pyro");
