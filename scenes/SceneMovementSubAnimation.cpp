@@ -119,6 +119,7 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
         static_cast<float>(to - 1) + (length > 0.0f ? static_cast<float>(distance / length) : 0.0f);
 
     m_control->speed = ControlSpeed(length);
+    CacheSegment();
     if (startOffset < 0.0f)
         m_control->SetRandomTime();
     else
@@ -139,10 +140,7 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
     if (!m_control)
         return;
 
-    const float length = m_segmentTo == m_segmentFrom + 1
-                             ? m_lengths[m_segmentFrom]
-                             : Distance(m_points[m_segmentFrom], m_points[m_segmentTo]);
-    m_control->speed = ControlSpeed(length);
+    m_control->speed = m_segmentSpeed;
     m_control->Update();
     // Two loads: the control has just stored the frames one by one, and a
     // paired load (as copying them to the adjacent fields invites) would
@@ -150,15 +148,18 @@ void SceneMovementSubAnimation::Update(float /*layerTime*/)
     const std::uint32_t from = m_control->currentFrame;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     const std::uint32_t to = m_control->nextFrame;
-    m_segmentFrom = from;
-    m_segmentTo = to;
+    if (from != m_segmentFrom || to != m_segmentTo)
+    {
+        m_segmentFrom = from;
+        m_segmentTo = to;
+        CacheSegment();
+    }
     const float fraction = std::clamp(m_control->blend, 0.0f, 1.0f);
-    const Vector2& target = m_points[to];
-    const Vector2 position = Vector2::Lerp(m_points[from], target, fraction);
+    const Vector2 position = Vector2::Lerp(m_segmentStart, m_segmentEnd, fraction);
     m_sprite->SetPosition(position);
     // Squared: no root per layer and frame.
-    const float dx = target.x - position.x;
-    const float dy = target.y - position.y;
+    const float dx = m_segmentEnd.x - position.x;
+    const float dy = m_segmentEnd.y - position.y;
     m_playing = dx * dx + dy * dy > kMinimumLength * kMinimumLength;
 }
 
@@ -190,6 +191,16 @@ float SceneMovementSubAnimation::SegmentLength(std::uint32_t to) const
 float SceneMovementSubAnimation::ControlSpeed(float length) const
 {
     return length > kMinimumLength ? std::abs(m_speed) / length : 0.0f;
+}
+
+void SceneMovementSubAnimation::CacheSegment()
+{
+    m_segmentStart = m_points[m_segmentFrom];
+    m_segmentEnd = m_points[m_segmentTo];
+    // A control at the path's end names one point twice.
+    const float length = m_segmentTo == m_segmentFrom + 1 ? m_lengths[m_segmentFrom]
+                                                          : Distance(m_segmentStart, m_segmentEnd);
+    m_segmentSpeed = ControlSpeed(length);
 }
 
 void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) const
@@ -250,6 +261,8 @@ void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state)
     // Without a control nothing indexes the points by segment.
     m_segmentFrom = count >= 2 ? saved.segmentFrom : 0;
     m_segmentTo = count >= 2 ? saved.segmentTo : 0;
+    if (count >= 2)
+        CacheSegment();
 }
 
 } // namespace SceneTools

@@ -42,17 +42,28 @@ private:
     // One frame per segment: the frames per second that cross length at the
     // speed.
     float ControlSpeed(float length) const;
+    // The cached ends and control speed of the segment from m_segmentFrom to
+    // m_segmentTo; after every change of the points, lengths, speed or
+    // segment.
+    void CacheSegment();
 
-    float m_speed = 0.0f;
+    // What a frame reads, beside the frame's own fields: the current
+    // segment, its ends and the control's speed on it, so a frame reads
+    // neither the points nor the lengths (each on a heap block of its own)
+    // until the segment changes.
+    std::uint32_t m_segmentFrom = 0;
+    std::uint32_t m_segmentTo = 0;
+    float m_segmentSpeed = 0.0f;
+    ZephraEngine::Vector2 m_segmentStart;
+    ZephraEngine::Vector2 m_segmentEnd;
     std::vector<ZephraEngine::Vector2> m_points;
+    // Held in place: one pointer less to follow per layer and frame.
+    std::optional<ZephraEngine::AnimationControl> m_control;
+    float m_speed = 0.0f;
     // The segments' lengths, as the control was built: the first from point
     // 0 to point 1.
     std::vector<float> m_lengths;
     bool m_loop = true;
-    // Held in place: one pointer less to follow per layer and frame.
-    std::optional<ZephraEngine::AnimationControl> m_control;
-    std::uint32_t m_segmentFrom = 0;
-    std::uint32_t m_segmentTo = 0;
 
 public:
     // The saved state: the frame's flags, then this kind's fields.

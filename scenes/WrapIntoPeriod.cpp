@@ -5,16 +5,7 @@
 namespace SceneTools
 {
 
-namespace
-{
-
-// Below this many periods the product of a count and a float's 24-bit
-// significand stays within double's 53 bits.
-constexpr double kExactPeriods = 536870912.0; // 2^29
-
-} // namespace
-
-float WrapIntoPeriod(float elapsed, float period, double& periods)
+float WrapIntoPeriodOutOfLine(float elapsed, float period, double& periods)
 {
     const double value = elapsed;
     const double length = period;

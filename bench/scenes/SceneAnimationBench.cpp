@@ -4,6 +4,13 @@
 // same alphas and positions and sets them on the same sprites
 // (Sprite2D::SetAlpha, Sprite2D::SetPosition): target at most 1.5 x the
 // loop (the runner prints the ratio of the best repetitions).
+//
+// Not met yet: with the plain loop wrapping its phases as the kinds do, the
+// layers take about 2 x its instructions (377 against 186 a layer under
+// callgrind). What is left is the layer's generality, not a wasted pass: a
+// virtual update per active slot and the slot walk, each slot's completion
+// flags, and the frame clock's range, direction and finite-time handling
+// for a movement.
 
 #include <algorithm>
 #include <array>
@@ -102,13 +109,15 @@ float SetFrameStep()
     return TimerManager::instance->GetFrameTime();
 }
 
-// What the plain loop keeps per layer: the layer time, the fade's start and
-// the path position in frames (one per point), as the kinds keep them.
+// What the plain loop keeps per layer: the time into the fade's period and
+// the path position in frames (one per point). Both wrap by a subtraction,
+// as the kinds' wraps do while their clocks step by less than a period: a
+// remainder of the whole layer time would cost more the longer the program
+// has run, and the ratio would follow the order the runs took.
 struct PlainLayer
 {
     GameTools::Sprite2D* sprite = nullptr;
-    float time = 0.0f;
-    float fadeStart = 0.0f;
+    float fade = 0.0f;
     float frame = 0.0f;
 };
 
@@ -120,14 +129,10 @@ struct PlainValues
 
 PlainValues PlainStep(PlainLayer& layer, float step)
 {
-    layer.time += step;
-    float elapsed = layer.time - layer.fadeStart;
-    if (elapsed > kFadeTime)
-    {
-        const float wrapped = std::fmod(elapsed, kFadeTime);
-        elapsed = wrapped > 0.0f ? wrapped : kFadeTime;
-    }
-    const float e = std::clamp(elapsed / kFadeTime, 0.0f, 1.0f);
+    layer.fade += step;
+    if (layer.fade > kFadeTime)
+        layer.fade -= kFadeTime;
+    const float e = std::clamp(layer.fade / kFadeTime, 0.0f, 1.0f);
 
     // A frame per point; the segment's length sets the frames per second,
     // and the path starts again from the first point.
@@ -166,8 +171,14 @@ void PlainAnimationLoop(benchmark::State& state)
     {
         const auto* movement = static_cast<const SceneTools::SceneMovementSubAnimation*>(
             layer->GetAnimation()->GetSlot(SceneTools::SUB_ANIMATION_MOVEMENT));
-        plain.push_back({layer->GetSprite(), layer->GetLayerTime(),
-                         -AnimatedScene::StartTime(index++), movement->GetControl()->time});
+        // The fade's place in its period as the fade finds it.
+        float fade = layer->GetLayerTime() + AnimatedScene::StartTime(index++);
+        if (fade > kFadeTime)
+        {
+            const float wrapped = std::fmod(fade, kFadeTime);
+            fade = wrapped > 0.0f ? wrapped : kFadeTime;
+        }
+        plain.push_back({layer->GetSprite(), fade, movement->GetControl()->time});
     }
     // The same frame both ways, from the same state, must agree.
     std::vector<PlainLayer> check = plain;

@@ -24,27 +24,6 @@ void Vector2::Normalize(float length)
     y = y / divisor;
 }
 
-Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t)
-{
-    const float keep = 1.0f - t;
-    return {a.x * keep + b.x * t, a.y * keep + b.y * t};
-}
-
-Vector2 operator+(const Vector2& a, const Vector2& b)
-{
-    return {a.x + b.x, a.y + b.y};
-}
-
-Vector2 operator-(const Vector2& a, const Vector2& b)
-{
-    return {a.x - b.x, a.y - b.y};
-}
-
-Vector2 operator*(const Vector2& v, float scale)
-{
-    return {v.x * scale, v.y * scale};
-}
-
 Vector2 QuadraticBezier(const Vector2& start, const Vector2& control, const Vector2& end, float t)
 {
     const float inverse = 1.0f - t;

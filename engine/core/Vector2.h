@@ -18,9 +18,27 @@ struct Vector2
     static Vector2 Lerp(const Vector2& a, const Vector2& b, float t);
 };
 
-Vector2 operator+(const Vector2& a, const Vector2& b);
-Vector2 operator-(const Vector2& a, const Vector2& b);
-Vector2 operator*(const Vector2& v, float scale);
+// Inline: animations call these per layer and frame.
+inline Vector2 Vector2::Lerp(const Vector2& a, const Vector2& b, float t)
+{
+    const float keep = 1.0f - t;
+    return {a.x * keep + b.x * t, a.y * keep + b.y * t};
+}
+
+inline Vector2 operator+(const Vector2& a, const Vector2& b)
+{
+    return {a.x + b.x, a.y + b.y};
+}
+
+inline Vector2 operator-(const Vector2& a, const Vector2& b)
+{
+    return {a.x - b.x, a.y - b.y};
+}
+
+inline Vector2 operator*(const Vector2& v, float scale)
+{
+    return {v.x * scale, v.y * scale};
+}
 
 Vector2 QuadraticBezier(const Vector2& start, const Vector2& control, const Vector2& end, float t);
 // True when any component differs by the tolerance or more.

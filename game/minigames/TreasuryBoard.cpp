@@ -22,8 +22,10 @@ bool Overlap(float a0, float a1, float b0, float b1)
            std::min(std::max(a0, a1), std::max(b0, b1));
 }
 
-// Kept in this file so the crossing scan inlines it.
-inline bool SegmentsMeet(const Vector2& s, const Vector2& r, const Vector2& q, const Vector2& p)
+// Forced inline: called from two places, GCC at -O2 keeps it out of line, and
+// the crossing scan then pays a call and eight float loads per pair.
+[[gnu::always_inline]] inline bool SegmentsMeet(const Vector2& s, const Vector2& r,
+                                                const Vector2& q, const Vector2& p)
 {
     const float sideR = Cross(r, q, p);
     const float sideS = Cross(s, q, p);
@@ -94,22 +96,27 @@ void Board::FindCrossings(std::vector<std::uint8_t>& crossing) const
 {
     const std::size_t count = m_links.size();
     crossing.assign(count, 0);
+    // Plain pointers: a byte store may alias anything, so the vectors' own
+    // would be read again after every mark.
+    std::uint8_t* const marks = crossing.data();
+    const std::pair<std::int32_t, std::int32_t>* const links = m_links.data();
+    const Vector2* const centres = m_centres.data();
     // The first crossing found settles a link; the test is symmetric, so it
     // settles the other link too.
     for (std::size_t i = 0; i < count; ++i)
     {
-        if (crossing[i] != 0)
+        if (marks[i] != 0)
             continue;
-        const auto [a, b] = m_links[i];
-        const Vector2& s = m_centres[a];
-        const Vector2& r = m_centres[b];
+        const auto [a, b] = links[i];
+        const Vector2& s = centres[a];
+        const Vector2& r = centres[b];
         for (std::size_t j = 0; j < count; ++j)
         {
-            const auto [c, d] = m_links[j];
+            const auto [c, d] = links[j];
             if (j == i || a == c || a == d || b == c || b == d ||
-                !SegmentsMeet(s, r, m_centres[c], m_centres[d]))
+                !SegmentsMeet(s, r, centres[c], centres[d]))
                 continue;
-            crossing[i] = crossing[j] = 1;
+            marks[i] = marks[j] = 1;
             break;
         }
     }
