@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
@@ -77,6 +78,10 @@ bool CreditsBuilder::BuildLabels()
     }
     else
     {
+        // Asked every frame once the texts have run out: the count stops short
+        // of overflowing.
+        if (m_block == std::numeric_limits<std::int32_t>::max())
+            return false;
         ++m_block;
         m_line = 0;
         const std::string titleKey = MakeKey(m_block);
@@ -166,7 +171,9 @@ void CreditsBuilder::Update()
     }
 
     // Once a frame, after the labels moved: the new label starts at the bottom.
-    if (!m_finished && m_scrolled >= m_due)
+    // Asked again after it had nothing (due is then 0): a block missing from
+    // the numbers is passed over, and the next one still comes.
+    if (m_scrolled >= m_due)
         m_finished = !BuildLabels();
 
     const float top = m_settings.fadeInHeight + m_settings.visibleHeight + m_settings.fadeOutHeight;

@@ -404,67 +404,207 @@ TestSupport::Picture ScrollNet()
     return canvas.Picture();
 }
 
-// A place on the map: a green hill under a pale sky with a cottage on it.
-TestSupport::Picture PlacePicture()
+// The map's pictures and the diary's cover are 256 square (textures are
+// powers of two) and drawn in the units of the rectangle they are shown in.
+constexpr std::uint32_t kSquare = 256;
+constexpr double kThumbWidth = 200.0;
+constexpr double kThumbHeight = 150.0;
+
+void ShowAs(SampleCanvas& canvas, double width, double height)
 {
-    SampleCanvas canvas(128, 128);
-    canvas.FillVerticalGradient(Bytes(170, 200, 230), Bytes(230, 225, 200));
-    canvas.FillPolygon({{0, 128}, {0, 80}, {50, 62}, {128, 84}, {128, 128}}, Bytes(90, 160, 90));
-    canvas.FillRectangle(48, 48, 32, 24, Bytes(235, 220, 190));
-    canvas.FillPolygon({{42, 50}, {86, 50}, {64, 30}}, Bytes(170, 60, 50));
-    canvas.FillRectangle(60, 58, 8, 14, Bytes(90, 50, 30));
-    canvas.StrokeRectangle(0, 0, 128, 128, 4, Bytes(120, 80, 40));
+    cairo_scale(canvas.Context(), canvas.GetWidth() / width, canvas.GetHeight() / height);
+}
+
+void Frame(SampleCanvas& canvas, double width, double height)
+{
+    canvas.StrokeRectangle(2, 2, width - 4, height - 4, 4, Bytes(120, 80, 40));
+}
+
+// The yard on the map: the lanterns lit over the brick wall at night, the
+// moon, the chest and the door in the wall.
+TestSupport::Picture YardThumbnail()
+{
+    SampleCanvas canvas(kSquare, kSquare);
+    ShowAs(canvas, kThumbWidth, kThumbHeight);
+    canvas.FillRectangle(0, 0, kThumbWidth, 95, Bytes(35, 35, 80));
+    canvas.FillRectangle(0, 60, kThumbWidth, 35, Bytes(90, 70, 110));
+    canvas.FillCircle(160, 28, 13, Bytes(245, 240, 205));
+    for (int row = 0; row < 4; ++row)
+        for (int column = -1; column < 11; ++column)
+            canvas.FillRectangle(column * 20 + (row % 2) * 10 + 1, 88 + row * 9, 18, 7,
+                                 Bytes(150, 80, 60));
+    canvas.FillRectangle(0, 124, kThumbWidth, 26, Bytes(95, 90, 85));
+    canvas.FillRectangle(168, 55, 24, 70, Bytes(90, 60, 35));
+    canvas.FillRectangle(110, 112, 40, 20, Bytes(120, 80, 45));
+    canvas.FillCircle(130, 116, 4, Bytes(220, 180, 60));
+    cairo_t* context = canvas.Context();
+    canvas.SetColour(Bytes(40, 40, 40));
+    cairo_set_line_width(context, 1.5);
+    cairo_move_to(context, 20, 40);
+    cairo_curve_to(context, 60, 48, 100, 48, 140, 40);
+    cairo_stroke(context);
+    for (const double x : {45.0, 80.0, 115.0})
+    {
+        canvas.Glow(x, 54, 16, Bytes(255, 220, 120, 200));
+        canvas.FillRectangle(x - 5, 46, 10, 14, Bytes(255, 215, 110));
+        canvas.StrokeRectangle(x - 5, 46, 10, 14, 1.5, Bytes(40, 40, 40));
+    }
+    Frame(canvas, kThumbWidth, kThumbHeight);
     return canvas.Picture();
 }
 
-// Both gameplays' map: one slot per place, a picture lit by the script when
-// the place is reachable and a label the title scroll hangs under.
+// The shop on the map: striped wallpaper, a cabinet of jars either side of
+// the lamp, and the counter.
+TestSupport::Picture ShopThumbnail()
+{
+    SampleCanvas canvas(kSquare, kSquare);
+    ShowAs(canvas, kThumbWidth, kThumbHeight);
+    canvas.FillRectangle(0, 0, kThumbWidth, kThumbHeight, Bytes(45, 90, 75));
+    for (int stripe = 0; stripe < 10; ++stripe)
+        canvas.FillRectangle(stripe * 20 + 8, 0, 6, kThumbHeight, Bytes(35, 75, 62));
+    const Colour jars[] = {Bytes(80, 115, 180), Bytes(90, 155, 90), Bytes(180, 140, 75),
+                           Bytes(140, 70, 60)};
+    for (const double left : {14.0, 126.0})
+    {
+        canvas.FillRectangle(left, 30, 60, 90, Bytes(90, 55, 30));
+        for (int shelf = 0; shelf < 3; ++shelf)
+        {
+            const double y = 52 + shelf * 28;
+            canvas.FillRectangle(left, y, 60, 4, Bytes(150, 100, 55));
+            for (int jar = 0; jar < 3; ++jar)
+                canvas.FillRectangle(left + 6 + jar * 18, y - 14, 11, 14,
+                                     jars[(shelf + jar + static_cast<int>(left)) % 4]);
+        }
+    }
+    canvas.Glow(100, 40, 30, Bytes(255, 220, 130, 170));
+    canvas.FillPolygon({{92, 34}, {108, 34}, {114, 44}, {86, 44}}, Bytes(40, 80, 55));
+    canvas.FillRectangle(99, 0, 2, 34, Bytes(30, 30, 30));
+    canvas.FillRectangle(0, 120, kThumbWidth, 30, Bytes(130, 85, 45));
+    canvas.FillRectangle(0, 120, kThumbWidth, 5, Bytes(170, 120, 65));
+    Frame(canvas, kThumbWidth, kThumbHeight);
+    return canvas.Picture();
+}
+
+// The bonus story's garden on the map: a hedge, a path and flowers.
+TestSupport::Picture GardenThumbnail()
+{
+    SampleCanvas canvas(kSquare, kSquare);
+    ShowAs(canvas, kThumbWidth, kThumbHeight);
+    canvas.FillRectangle(0, 0, kThumbWidth, 70, Bytes(160, 200, 235));
+    canvas.FillRectangle(0, 50, kThumbWidth, 40, Bytes(50, 110, 55));
+    canvas.FillRectangle(0, 90, kThumbWidth, 60, Bytes(95, 165, 85));
+    canvas.FillPolygon({{88, 150}, {112, 150}, {104, 90}, {96, 90}}, Bytes(200, 180, 140));
+    const Colour flowers[] = {Bytes(230, 80, 90), Bytes(250, 210, 70), Bytes(240, 240, 245)};
+    for (int i = 0; i < 14; ++i)
+        canvas.FillCircle(12 + i * 13.5, 110 + (i * 7) % 30, 4, flowers[i % 3]);
+    Frame(canvas, kThumbWidth, kThumbHeight);
+    return canvas.Picture();
+}
+
+// Where the map's layers lie.
+constexpr LayerPlace kMapLayers[] = {
+    {"paper", nullptr, 112, 170, 800, 520},
+    {"heading", nullptr, 112, 616, 800, 50},
+    {"close_button", "game_ui/button", 442, 196, 140, 44},
+};
+constexpr int kPlaceGap = 144;
+
+// The map's paper: parchment with a darker edge.
+TestSupport::Picture MapPaper()
+{
+    SampleCanvas canvas(kSquare, kSquare);
+    ShowAs(canvas, 800, 520);
+    canvas.FramedPanel(0, 0, 800, 520, 18, 8, Bytes(236, 222, 180), Bytes(150, 110, 60));
+    return canvas.Picture();
+}
+
+// Both gameplays' map on its paper: one slot per place, its own picture
+// (lit by the script while the place can be reached), its name beneath and
+// a label above that the hovered title's scroll hangs under; Close below.
 void WriteMap(const std::filesystem::path& data)
 {
     const std::filesystem::path map = data / "map";
-    WriteBytes(map / "place.png", TestSupport::MakePng(PlacePicture(), 6));
+    WriteBytes(map / "paper.png", TestSupport::MakePng(MapPaper(), 6));
+    WriteBytes(map / "yard.png", TestSupport::MakePng(YardThumbnail(), 6));
+    WriteBytes(map / "shop.png", TestSupport::MakePng(ShopThumbnail(), 6));
+    WriteBytes(map / "garden.png", TestSupport::MakePng(GardenThumbnail(), 6));
     WriteBytes(map / "scroll.png", TestSupport::MakePng(ScrollNet(), 6));
     // Centred across under the title, which the map lays out 490 wide.
     WriteBytes(map / "scroll.zml",
                TestSupport::MakeZemlf(TestSupport::QuadZemlf(-260.0f, -8.0f, 260.0f, 44.0f)));
     WriteBytes(map / "resources.xml", ContentTemplate::Sample("map/resources.xml").Fill());
-    const auto scene = [](const std::vector<std::string>& keys)
+    const auto write = [&](const std::string& scene, const std::string& script,
+                           const std::vector<std::string>& keys)
     {
         std::vector<ContentTemplate::Values> places;
+        std::vector<ContentTemplate::Values> marks;
+        const int span = static_cast<int>(keys.size()) * (200 + kPlaceGap) - kPlaceGap;
         for (std::size_t i = 0; i < keys.size(); ++i)
-            places.push_back({{"name", keys[i]}, {"x", std::to_string(200 + 260 * i)}});
-        return ContentTemplate::Sample("map/scene.xml.in").Fill({}, {{"places", places}});
+        {
+            const int x = 512 - span / 2 + static_cast<int>(i) * (200 + kPlaceGap);
+            // The scroll hangs 50 right of the label: over the picture's middle.
+            places.push_back(
+                {{"name", keys[i]}, {"x", std::to_string(x)}, {"label_x", std::to_string(x + 50)}});
+            marks.push_back({{"name", keys[i]}, {"index", std::to_string(i + 1)}});
+        }
+        ContentTemplate::Values values = PlaceValues(kMapLayers);
+        values["script"] = script;
+        WriteBytes(map / scene,
+                   ContentTemplate::Sample("map/scene.xml.in").Fill(values, {{"places", places}}));
+        WriteBytes(map / script, ContentTemplate::Sample("map/map.lua.in")
+                                     .Fill({{"show_while_open",
+                                             ShowWhileOpenScript("root_container", "_map_state")}},
+                                           {{"places", marks}}));
     };
-    WriteBytes(map / "scene.xml", scene({"yard", "shop"}));
-    WriteBytes(map / "scene_mn.xml", scene({"garden"}));
+    write("scene.xml", "map.lua", {"yard", "shop"});
+    write("scene_mn.xml", "map_mn.lua", {"garden"});
     WriteBytes(map / "scenes_names.xml", ContentTemplate::Sample("map/scenes_names.xml").Fill());
     WriteBytes(map / "scenes_names_mn.xml",
                ContentTemplate::Sample("map/scenes_names_mn.xml").Fill());
-    // A place not reachable now is dimmed.
-    WriteBytes(map / "map.lua", ContentTemplate::Sample("map/map.lua.in")
-                                    .Fill({{"show_while_open",
-                                            ShowWhileOpenScript("root_container", "_map_state")}}));
 }
 
-// The diary's two pages in its book.
-constexpr LayerPlace kDiaryPages[] = {
+// The diary's book: its cover, two pages, the heading over the places,
+// the chosen place's entry and Close.
+constexpr LayerPlace kDiaryLayers[] = {
+    {"cover", "diary/cover", 92, 80, 840, 600},
     {"left_page", "diary/page", 112, 100, 390, 560},
     {"right_page", "diary/page", 522, 100, 390, 560},
+    {"heading", nullptr, 112, 596, 390, 50},
+    {"entry_title", nullptr, 542, 596, 350, 50},
+    {"entry_text", nullptr, 552, 180, 330, 400},
+    {"close_button", "game_ui/button", 752, 116, 140, 44},
 };
 
-// The diary: a book whose pages call their own click handlers.
+// Leather with a darker spine down the middle.
+TestSupport::Picture DiaryCover()
+{
+    SampleCanvas canvas(kSquare, kSquare);
+    ShowAs(canvas, 840, 600);
+    canvas.FramedPanel(0, 0, 840, 600, 16, 6, Bytes(110, 40, 30), Bytes(70, 25, 20));
+    canvas.FillRectangle(405, 0, 30, 600, Bytes(75, 28, 22));
+    return canvas.Picture();
+}
+
+// The diary: a book whose left page lists the story's places and whose
+// right page shows the chosen one's entry.
 void WriteDiary(const std::filesystem::path& data)
 {
     const std::filesystem::path diary = data / "diary";
     WriteBytes(diary / "page.png", TestSupport::MakePng(FlatPicture(235, 225, 200), 6));
+    WriteBytes(diary / "cover.png", TestSupport::MakePng(DiaryCover(), 6));
     WriteBytes(diary / "resources.xml", ContentTemplate::Sample("diary/resources.xml").Fill());
-    ContentTemplate::Values values = PlaceValues(kDiaryPages);
+    std::vector<ContentTemplate::Values> entries;
+    for (const std::string& name : DiaryEntries())
+        entries.push_back({{"name", name}});
+    ContentTemplate::Values values = PlaceValues(kDiaryLayers);
     values["places"] = DiaryPlaces();
-    WriteBytes(diary / "scene.xml", ContentTemplate::Sample("diary/scene.xml.in").Fill(values));
+    WriteBytes(diary / "scene.xml",
+               ContentTemplate::Sample("diary/scene.xml.in").Fill(values, {{"entries", entries}}));
     // The code only opens and closes the book: the scene shows it while open.
     WriteBytes(diary / "diary.lua",
                ContentTemplate::Sample("diary/diary.lua.in")
-                   .Fill({{"show_while_open", ShowWhileOpenScript("book", "_diary_state-diary")}}));
+                   .Fill({{"show_while_open", ShowWhileOpenScript("book", "_diary_state-diary")}},
+                         {{"entries", entries}}));
 }
 
 // The hint system's graphs of both gameplays. In the test world the way

@@ -142,7 +142,7 @@ constexpr LayerPlace kLayers[] = {
     {"dialog", "hud/dialog", 162, 610, 700, 150},
     {"heroine", "hud/heroine", 10, 25, 100, 100},
     {"keeper", "hud/keeper", 10, 25, 100, 100},
-    {"dialog_text", nullptr, 120, 10, 570, 130},
+    {"dialog_text", nullptr, 120, 10, 530, 130},
     // The captions above their buttons, in the panels.
     {"book_caption", nullptr, 10, 114, 100, 28},
     {"map_caption", nullptr, 112, 68, 61, 24},

@@ -71,14 +71,16 @@ TestSupport::Picture FingerCursor()
     return canvas.Picture();
 }
 
-// Where the interface's own layers lie: the credits' window, the menu
-// screen's Credits in the lower right corner (the menu has its own Quit)
-// and, in play, the menu button in the upper left corner, clear of the HUD
-// and the inventory bar along the bottom; it leaves upwards.
+// Where the interface's own layers lie: the credits' window (its lines rise
+// 250 wide from (390, 30) and fade out by 570, so the panel holds them with
+// the congratulation above them), the menu screen's Credits in the lower
+// right corner (the menu has its own Quit) and, in play, the menu button in
+// the upper left corner, clear of the HUD and the inventory bar along the
+// bottom; it leaves upwards.
 constexpr LayerPlace kLayers[] = {
-    {"credits_panel", "game_ui/panel", 312, 20, 400, 600},
-    {"congrats", nullptr, 332, 560, 360, 44},
-    {"credits_close", "game_ui/button", 442, 640, 140, 44},
+    {"credits_panel", "game_ui/panel", 280, 14, 470, 666},
+    {"congrats", nullptr, 300, 614, 430, 56},
+    {"credits_close", "game_ui/button", 445, 692, 140, 44},
     {"credits", "game_ui/button", 872, 12, 140, 44},
     {"menu", "game_ui/button", 12, 712, 120, 44},
 };
@@ -88,8 +90,11 @@ constexpr LayerPlace kLayers[] = {
 // The containers of the game logic and the main menu come first, so every
 // window of the interface lies above them; the cursor's comes last. The game
 // logic's upper container leaves room in depth for the location's layers
-// below it, so its windows (the diary's veil) lie over them; the room stays
-// short of the logos' depth, which lie over the whole interface.
+// below it, so its windows (the diary's veil) lie over them. The credits
+// leave room for the game logic's own layers (the diary, the map and the film
+// lie up to about 630 layers above its container), so they and the windows
+// after them come on top of all of play; the menu screen's buttons stay
+// before them, under the main menu's own windows.
 std::string InterfaceSceneXml(const std::vector<std::string>& windows,
                               const std::string& menuButtons)
 {

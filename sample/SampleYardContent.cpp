@@ -461,14 +461,19 @@ std::string GlintResources()
     return ContentTemplate::Sample("yard/glint_resources.xml").Fill();
 }
 
+std::vector<std::string> DiaryEntries()
+{
+    return {"yard", "shop"};
+}
+
 std::string DiaryPlaces()
 {
     std::vector<ContentTemplate::Values> places;
-    int y = 600;
-    for (const char* place : {"yard", "shop"})
+    int y = 540;
+    for (const std::string& place : DiaryEntries())
     {
         places.push_back({{"name", place}, {"y", std::to_string(y)}});
-        y -= 40;
+        y -= 44;
     }
     return ContentTemplate::Sample("yard/diary_places.xml.in").Fill({}, {{"places", places}});
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/ImageFixtures.h"
 
@@ -25,7 +26,9 @@ inline constexpr const char* kYardFinalQuest = "open_chest";
 // The glints' shader for the common list (game-wide: close-ups glint
 // too), its picture beside it.
 std::string GlintResources();
-// The diary's list of the story's places, for its book.
+// The story's places the diary has an entry for, in the book's order.
+std::vector<std::string> DiaryEntries();
+// The diary's list of those places, for its left page.
 std::string DiaryPlaces();
 // The yard's nodes of the navigation graph.
 std::string YardNavigation();

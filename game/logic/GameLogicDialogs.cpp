@@ -147,6 +147,13 @@ void GameLogic::UpdateFullScreenVideo()
     for (const auto& scene : m_scenes->GetPlayers())
         if (GUIWindow* window = scene->GetSceneWindow(); window != nullptr)
             window->SetVisible(scenesShown);
+    // The interface hides with them: under the film's backdrop its buttons
+    // would take clicks the player cannot see.
+    for (SceneTools::ScenePlayer* scene :
+         {m_ui != nullptr ? &m_ui->GetScene() : nullptr,
+          m_inventory != nullptr ? &m_inventory->GetScene() : nullptr})
+        if (GUIWindow* window = scene != nullptr ? scene->GetSceneWindow() : nullptr)
+            window->SetVisible(scenesShown);
     if (player == nullptr || player->GetState() != GameTools::VideoPlayer::STATE_PLAYING)
         PublishState(state, "stopped");
 }

@@ -7,12 +7,17 @@
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/RenderSystem.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TimerManager.h"
 #include "engine/core/Vector2.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/resources/Shader.h"
+#include "engine/resources/ShaderDescriptor.h"
+#include "engine/resources/ShaderManager.h"
 #include "game/logic/VideoManagerState.h"
 #include "scenes/SceneVariableManager.h"
+#include "tools/Sprite2D.h"
 #include "tools/VideoPlayer.h"
 
 using namespace ZephraEngine;
@@ -22,6 +27,9 @@ namespace TheGame
 
 namespace
 {
+
+constexpr float kScreenWidth = 1024.0f;
+constexpr float kScreenHeight = 768.0f;
 
 float FiniteOr(float value, float fallback)
 {
@@ -75,6 +83,29 @@ VideoManager::VideoManager(GameTools::SoundCatalogue* soundCatalogue, GUIWindow*
 
 VideoManager::~VideoManager() = default;
 
+GUIWindow* VideoManager::GetBackdrop() const
+{
+    return m_backdrop != nullptr ? m_backdrop->GetControl() : nullptr;
+}
+
+void VideoManager::MakeBackdrop()
+{
+    // A plain quad blended by its alpha, as the game logic's veil.
+    ShaderDescriptor plain;
+    plain.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    Shader* shader =
+        ShaderManager::instance->CreateShader(plain, ShaderManager::kPrivate, false, true);
+    m_backdrop = std::make_unique<GameTools::Sprite2D>(
+        shader, Vector2{0.0f, 0.0f}, Vector2{kScreenWidth, kScreenHeight}, Vector2{1.0f, 1.0f});
+    ShaderManager::instance->ReleaseShader(shader);
+    GUIWindow* window = m_backdrop->GetControl();
+    window->SetParent(m_parentWindow);
+    window->SetLayer(kBackdropLayer);
+    m_backdrop->SetColor(Color{0.0f, 0.0f, 0.0f, 1.0f});
+    window->SetAlpha(0.0f);
+    window->SetVisible(true);
+}
+
 float VideoManager::GetAlpha() const
 {
     return m_player != nullptr && m_player->GetWindow() != nullptr
@@ -85,6 +116,7 @@ float VideoManager::GetAlpha() const
 bool VideoManager::MakePlayer()
 {
     m_player.reset();
+    SetAlpha(0.0f);
     if (!IsPlayable(m_videoFile))
         return false;
     auto player = std::make_unique<GameTools::VideoPlayer>(
@@ -107,6 +139,8 @@ bool VideoManager::MakePlayer()
         return false;
     }
     m_player = std::move(player);
+    if (m_backdrop == nullptr)
+        MakeBackdrop();
     return true;
 }
 
@@ -132,6 +166,8 @@ void VideoManager::SetAlpha(float alpha)
 {
     if (m_player != nullptr && m_player->GetWindow() != nullptr)
         m_player->GetWindow()->SetAlpha(alpha);
+    if (m_backdrop != nullptr)
+        m_backdrop->GetControl()->SetAlpha(alpha);
 }
 
 void VideoManager::Hide()
@@ -159,7 +195,7 @@ void VideoManager::Update()
     {
         const float step = kFadeSpeed * TimerManager::instance->GetFrameTime();
         const float alpha = window->GetOwnAlpha() + (m_fadingIn ? step : -step);
-        window->SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
+        SetAlpha(std::clamp(alpha, 0.0f, 1.0f));
         if (!m_fadingIn && window->GetOwnAlpha() <= 0.0f &&
             m_player->GetState() == GameTools::VideoPlayer::STATE_PLAYING)
             m_player->Stop();

@@ -3,7 +3,9 @@
 // The story video a scene script plays across the width of the screen over
 // a location: one player at a time in the game logic's video window, faded
 // in and out, hidden once it has ended, and carried over a visit's end in
-// a VideoManagerState while it still plays.
+// a VideoManagerState while it still plays. A black backdrop as opaque as
+// the video fills the rest of the screen: the film covers the location and
+// everything of play while it shows.
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@ class GUIWindow;
 namespace GameTools
 {
 class SoundCatalogue;
+class Sprite2D;
 class VideoPlayer;
 } // namespace GameTools
 
@@ -39,6 +42,7 @@ public:
     static constexpr float kDefaultHeight = 528.0f;
     static constexpr float kDefaultY = 160.0f;
     static constexpr std::int32_t kVideoLayer = 10;
+    static constexpr std::int32_t kBackdropLayer = kVideoLayer - 1;
     // Alpha per second of a fade: half a second from one end to the other.
     static constexpr float kFadeSpeed = 2.0f;
     // Updates a stopped player stays on show.
@@ -79,6 +83,8 @@ public:
     GameTools::VideoPlayer* GetPlayer() const { return m_player.get(); }
     // The video window's own alpha; 0 without a video.
     float GetAlpha() const;
+    // The backdrop's window: null until the first video was made.
+    ZephraEngine::GUIWindow* GetBackdrop() const;
     bool IsFadingIn() const { return m_fadingIn; }
     bool GetSpareFlag() const { return m_spareFlag; }
     const std::string& GetStateText() const { return m_stateText; }
@@ -92,13 +98,15 @@ private:
     // The checked player at the stored place and size, shown at layer 10;
     // false (logged) when there is none.
     bool MakePlayer();
-    // The video window's own alpha, when there is one.
+    // The video window's own alpha, when there is one, and the backdrop's.
     void SetAlpha(float alpha);
+    void MakeBackdrop();
     void Hide();
 
     GameTools::SoundCatalogue* m_soundCatalogue;
     ZephraEngine::GUIWindow* m_parentWindow;
     std::unique_ptr<GameTools::VideoPlayer> m_player;
+    std::unique_ptr<GameTools::Sprite2D> m_backdrop;
     bool m_fadingIn = false;
     bool m_spareFlag = false;
     std::string m_stateText;

@@ -163,6 +163,45 @@ TEST_F(CreditsBuilderTest, LabelsComeBlockByBlockThenDone)
     EXPECT_EQ(labelsBefore, m_system.Manager().GetTextLabels().GetList().size());
 }
 
+// A block missing from the numbers is passed over: the blocks after it
+// still come, in order, and the credits end after the last one.
+TEST_F(CreditsBuilderTest, BlocksAfterAGapInTheNumbersStillCome)
+{
+    struct Case
+    {
+        const char* name;
+        const char* blocks;
+        std::vector<std::wstring> texts;
+    };
+    const Case cases[] = {
+        {"one block missing",
+         "<block_00><text_00 t='Ann'/></block_00><block_02><title t='Studio'/>"
+         "<text_00 t='Bob'/></block_02>",
+         {L"Ann", L"Studio", L"Bob"}},
+        {"three blocks missing",
+         "<block_00><text_00 t='Ann'/></block_00><block_04><text_00 t='Cy'/></block_04>"
+         "<block_05><text_00 t='Abby'/></block_05>",
+         {L"Ann", L"Cy", L"Abby"}},
+        {"no block 00",
+         "<block_01><title t='Studio'/><text_00 t='Ann'/></block_01>",
+         {L"Studio", L"Ann"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LoadTexts(std::string("<texts language='C.UTF-8'><credits>") + c.blocks +
+                  "</credits></texts>");
+        m_credits = std::make_unique<CreditsBuilder>(TestSettings(), *m_texts, Vector2(),
+                                                     m_system.Manager().GetRootWindow());
+        std::vector<std::wstring> texts;
+        for (const MadeLabel& label : Run(200))
+            texts.push_back(label.text);
+        EXPECT_EQ(c.texts, texts);
+        EXPECT_TRUE(m_credits->IsDone());
+        m_credits.reset();
+    }
+}
+
 TEST_F(CreditsBuilderTest, AlphaFollowsHeightAndLabelsLeaveAtTheTop)
 {
     LoadTexts(kCreditsXml);

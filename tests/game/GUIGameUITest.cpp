@@ -195,7 +195,7 @@ TEST_F(GUIGameUITest, TheSampleInterfaceRunsTheCreditsAndQuits)
     EXPECT_EQ("credits_playlist",
               m_game->GetSoundsHandler()->GetMusicBox()->GetCurrent()->GetName());
 
-    Click(442 + 70, 640 + 22);
+    Click(445 + 70, 692 + 22);
     EXPECT_FALSE(UI().IsInCredits());
     EXPECT_EQ(nullptr, m_game->GetCreditsHandler()->GetBuilder());
     Frames(1);

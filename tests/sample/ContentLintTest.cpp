@@ -194,11 +194,11 @@ TEST_F(ContentLintTest, NamesAMissingTextureOfAShaderDescription)
 // of that name, and every one must be there.
 TEST_F(ContentLintTest, NumbersFramesOverTheEndOfTheName)
 {
-    const std::string picture = m_folder.ReadFile("data/map/place.png");
+    const std::string picture = m_folder.ReadFile("data/map/yard.png");
     m_folder.WriteFile("data/map/glow0.png", picture);
     m_folder.WriteFile("data/map/glow1.png", picture);
-    Edit("data/map/resources.xml", R"(<shader name="place")",
-         R"(<shader name="glow" texture_name="glow0" frame_count="2"/><shader name="place")");
+    Edit("data/map/resources.xml", R"(<shader name="yard")",
+         R"(<shader name="glow" texture_name="glow0" frame_count="2"/><shader name="yard")");
     for (const ContentMiss& miss : Check())
         ADD_FAILURE() << ContentLint::Describe(miss);
 
@@ -234,9 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                "no such shader in the stage's lists"}},
         Fault{"a shader's missing texture",
               "data/map/resources.xml",
-              R"(texture_name="place")",
-              R"(texture_name="plaice")",
-              {"data/map/resources.xml", "plaice", "no such texture"}},
+              R"(texture_name="yard")",
+              R"(texture_name="yarde")",
+              {"data/map/resources.xml", "yarde", "no such texture"}},
         Fault{"a mistyped layer path in a quest",
               "data/hint_system/quest_se.xml",
               R"(highlight_layer="crate")",
@@ -363,9 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
               {"data/scenes/harbour/harbour.lua", "lok", "no such drop zone"}},
         Fault{"a click handler for a missing layer",
               "data/diary/diary.lua",
-              "ON_CLICK_book___left_page",
-              "ON_CLICK_book___left_pag",
-              {"data/diary/diary.lua", "book/left_pag", "no such layer"}},
+              "ON_CLICK_book___close_button___text",
+              "ON_CLICK_book___close_button___txt",
+              {"data/diary/diary.lua", "book/close_button/txt", "no such layer"}},
         Fault{"a mini-game without a type",
               "data/levels/levels.xml",
               R"(<lock type="test")",

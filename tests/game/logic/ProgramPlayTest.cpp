@@ -7,11 +7,13 @@
 
 #include "engine/core/Config.h"
 #include "engine/gui/GUITextLabel.h"
+#include "framework/CreditsBuilder.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicFactory.h"
 #include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
+#include "game/shell/GameHandlerGameCredits.h"
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/Profile.h"
@@ -43,6 +45,11 @@ protected:
     }
 
     std::string Var(const char* name) const { return m_game->GetVariables().GetVar(name); }
+    // A variable of the gameplay being played.
+    std::string PlayVar(const char* name) const
+    {
+        return Current().GetCurrentGameplay().GetVariables().GetVar(name);
+    }
 
     // Frames of stepMs until the variable holds value; false after limit.
     bool FramesUntil(const char* name, const char* value, std::uint32_t stepMs = 100,
@@ -121,6 +128,13 @@ protected:
         return logic != nullptr && logic->IsDialogRunning();
     }
 
+    // The screen's pixel at a point of the virtual screen (origin lower left).
+    static std::uint32_t At(const std::vector<BYTE>& pixels, int x, int y)
+    {
+        const BYTE* pixel = &pixels[(std::size_t(767 - y) * 1024 + std::size_t(x)) * 4];
+        return static_cast<std::uint32_t>(pixel[2] << 16 | pixel[1] << 8 | pixel[0]);
+    }
+
     // The mouse rests on a point for a few frames (origin lower left).
     void Hover(float x, float y)
     {
@@ -194,7 +208,7 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     // The finished location stays until the credits close.
     EXPECT_NE(nullptr, m_game->GetGameLogicHandler()->GetCreated());
 
-    Click(512.0f, 662.0f);
+    Click(515.0f, 714.0f);
     Frames(3);
     EXPECT_EQ("", Var("_is_in_credits_wnd"));
     EXPECT_EQ("", Var("_show_congrats_window"));
@@ -209,16 +223,120 @@ TEST_F(ProgramPlayTest, TheWellEndsTheGameWithTheCongratulationInTheCredits)
     EXPECT_FALSE(Current().GetCurrentGameplay().finished);
 }
 
+// The story stone's film covers the whole screen while it plays: black
+// around it where the location, its rain and the interface were, and the
+// interface under it takes no click; once it has ended all comes back.
+TEST_F(ProgramPlayTest, TheStoryFilmCoversTheScreenWhileItPlays)
+{
+    PlayAtTheHarbour();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5);
+    const std::vector<BYTE> before = Screen();
+    Click(115.0f, 655.0f);
+    const auto film = [this] { return PlayVar("_fullscreen_video_state"); };
+    for (int i = 0; i < 10 && film() != "playing"; ++i)
+        Frames(1);
+    ASSERT_EQ("playing", film());
+    // Half a second of fade; the film runs two.
+    Frames(8);
+    const std::vector<BYTE> covered = Screen();
+    // The film lies across y 160 to 688: the bands above and below are
+    // black, over the interface's panels and the location's sky alike.
+    std::size_t lit = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if ((y < 158 || y > 690) && At(covered, x, y) != 0)
+                ++lit;
+    EXPECT_EQ(0u, lit);
+    EXPECT_NE(0u, At(before, 60, 60)) << "the diary's button shows before";
+
+    // The diary's button under the film does nothing.
+    Click(60.0f, 60.0f);
+    EXPECT_EQ("closed", PlayVar("_diary_state-diary"));
+
+    for (int i = 0; i < 40 && film() != "stopped"; ++i)
+        Frames(1);
+    ASSERT_EQ("stopped", film());
+    Frames(3);
+    const std::vector<BYTE> after = Screen();
+    // The diary's button under the resting mouse shows lit.
+    EXPECT_NE(0u, At(after, 60, 60));
+    EXPECT_EQ(At(before, 930, 60), At(after, 930, 60));
+}
+
+// The final credits lie over all of play: their panel over the interface's
+// bar, every line inside the panel while it rises, and the congratulation
+// above the lines, never across one.
+TEST_F(ProgramPlayTest, TheFinalCreditsLieOverPlayInsideTheirPanel)
+{
+    PlayAtTheHarbour();
+    ASSERT_FALSE(HasFatalFailure());
+    Frames(5);
+    const std::vector<BYTE> before = Screen();
+    Click(640.0f, 120.0f);
+    ASSERT_TRUE(FramesUntil("_is_in_credits_wnd", "final", 100, 50));
+    Frames(2);
+    SceneTools::ScenePlayer& ui = *m_game->GetGameUI()->GetScenePlayer();
+    const ZephraEngine::GUIWindow& panel = *ui.GetLayer("window_credits/panel")->GetControl();
+    auto& congrats = dynamic_cast<ZephraEngine::GUITextLabel&>(
+        *ui.GetLayer("window_credits/congrats")->GetControl());
+    const ZephraEngine::Vector2 low = panel.GetAbsolutePosition();
+    const ZephraEngine::Vector2 high{low.x + panel.GetSize().x, low.y + panel.GetSize().y};
+
+    // The bar along the bottom, under the panel, changes: the panel's
+    // colour lies over it.
+    const std::vector<BYTE> credits = Screen();
+    EXPECT_NE(At(before, 515, 40), At(credits, 515, 40));
+
+    struct Box
+    {
+        float left, bottom, right, top;
+    };
+    const auto textBox = [](ZephraEngine::GUITextLabel& label)
+    {
+        const ZephraEngine::BoundingBox& box = label.GetTextBox();
+        const ZephraEngine::Vector2 at = label.GetAbsolutePosition();
+        return Box{at.x + box.localMin.x, at.y + box.localMin.y, at.x + box.localMax.x,
+                   at.y + box.localMax.y};
+    };
+    const Box words = textBox(congrats);
+    ASSERT_GT(words.right, words.left) << "the congratulation shows";
+    const GameFramework::CreditsBuilder* builder = m_game->GetCreditsHandler()->GetBuilder();
+    ASSERT_NE(nullptr, builder);
+    int seen = 0;
+    // The whole of the credits, up to the end title resting.
+    for (int frame = 0; frame < 400; ++frame)
+    {
+        for (ZephraEngine::GUITextLabel* label : builder->GetLabels())
+        {
+            if (label->GetEffectiveAlpha() <= 0.0f || label->GetText().empty())
+                continue;
+            ++seen;
+            const Box line = textBox(*label);
+            SCOPED_TRACE(std::string(label->GetText().begin(), label->GetText().end()));
+            EXPECT_GE(line.left, low.x);
+            EXPECT_LE(line.right, high.x);
+            EXPECT_GE(line.bottom, low.y);
+            EXPECT_LE(line.top, high.y);
+            const bool apart = line.top <= words.bottom || line.bottom >= words.top ||
+                               line.right <= words.left || line.left >= words.right;
+            EXPECT_TRUE(apart) << "a line across the congratulation";
+            if (HasFailure())
+                return;
+        }
+        Frames(1);
+    }
+    EXPECT_GT(seen, 0);
+    EXPECT_GE(words.left, low.x);
+    EXPECT_LE(words.right, high.x);
+}
+
 TEST_F(ProgramPlayTest, AtTheHarbourTheFrameShowsItsPictures)
 {
     PlayAtTheHarbour();
     ASSERT_FALSE(HasFatalFailure());
     const std::vector<BYTE> pixels = Screen();
-    const auto at = [&pixels](int x, int y)
-    {
-        const BYTE* pixel = &pixels[(std::size_t(767 - y) * 1024 + std::size_t(x)) * 4];
-        return static_cast<std::uint32_t>(pixel[2] << 16 | pixel[1] << 8 | pixel[0]);
-    };
+    const auto at = [&pixels](int x, int y) { return At(pixels, x, y); };
     // The water, the crate, the door and the lock, none under the book or
     // the map, which stay away while closed.
     EXPECT_EQ(TestSupport::kLocationBack, at(500, 400));

@@ -166,11 +166,22 @@ TEST_F(VideoManagerTest, StartShowsTheVideoAcrossTheScreenAtLayerTen)
     EXPECT_TRUE(m_manager->IsFadingIn());
     EXPECT_EQ(0u, m_manager->GetStoppedFrames());
 
+    // Behind it, black over the whole screen, as opaque as the video.
+    const ZephraEngine::GUIWindow* backdrop = m_manager->GetBackdrop();
+    ASSERT_NE(nullptr, backdrop);
+    EXPECT_EQ(m_parent, backdrop->GetParent());
+    EXPECT_EQ(VideoManager::kVideoLayer - 1, backdrop->GetLayer());
+    EXPECT_EQ(0.0f, backdrop->GetPosition().x);
+    EXPECT_EQ(0.0f, backdrop->GetPosition().y);
+    EXPECT_EQ(1024.0f, backdrop->GetSize().x);
+    EXPECT_EQ(768.0f, backdrop->GetSize().y);
+
     // At 60 frames a second the fade takes 30 updates.
     EXPECT_EQ(0.0f, m_manager->GetAlpha());
     for (int frame = 0; frame < 30; ++frame)
     {
         EXPECT_GT(1.0f - 0.0001f, m_manager->GetAlpha()) << frame;
+        EXPECT_EQ(m_manager->GetAlpha(), backdrop->GetOwnAlpha()) << frame;
         Update(static_cast<std::uint32_t>(std::lround((frame + 1) * 50.0 / 3.0) -
                                           std::lround(frame * 50.0 / 3.0)));
     }
@@ -197,9 +208,11 @@ TEST_F(VideoManagerTest, AFinishedVideoDisappearsOnTheSecondUpdateAfterItStopped
     ASSERT_EQ(VideoPlayer::STATE_STOPPED, Player().GetState());
     EXPECT_EQ(1u, m_manager->GetStoppedFrames());
     EXPECT_EQ(1.0f, m_manager->GetAlpha());
+    EXPECT_EQ(1.0f, m_manager->GetBackdrop()->GetOwnAlpha());
     Update(100);
     EXPECT_EQ(2u, m_manager->GetStoppedFrames());
     EXPECT_EQ(0.0f, m_manager->GetAlpha());
+    EXPECT_EQ(0.0f, m_manager->GetBackdrop()->GetOwnAlpha());
     EXPECT_FALSE(m_manager->IsFadingIn());
 }
 

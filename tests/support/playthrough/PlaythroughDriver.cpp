@@ -30,8 +30,10 @@
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
+#include "quests/Diary.h"
 #include "quests/GameplayProgress.h"
 #include "quests/HoAlternativeMinigame.h"
+#include "quests/Map.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
@@ -303,6 +305,10 @@ std::vector<PlaythroughDriver::NamedScene> PlaythroughDriver::Scenes() const
             scenes.push_back({logic->GetUI()->GetScene().GetName(), &logic->GetUI()->GetScene()});
         if (logic->GetInventory() != nullptr)
             scenes.push_back({"inventory", &logic->GetInventory()->GetScene()});
+        if (logic->GetDiary() != nullptr)
+            scenes.push_back({"diary", &logic->GetDiary()->GetPlayer()});
+        if (logic->GetMap() != nullptr)
+            scenes.push_back({"map", &logic->GetMap()->GetPlayer()});
     }
     if (m_game->GetGameUI() != nullptr && m_game->GetGameUI()->GetScenePlayer() != nullptr)
         scenes.push_back({m_game->GetGameUI()->GetScenePlayer()->GetName(),
