@@ -426,41 +426,56 @@ void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::stri
 
 bool PlaythroughDriver::IsDrawnAt(const SceneTools::SceneLayer& layer, int windowX, int windowY)
 {
-    ZephraEngine::GUIWindow* control = layer.GetControl();
-    if (control == nullptr || !control->IsVisible())
+    const ZephraEngine::GUIWindow* own = layer.GetControl();
+    if (own == nullptr || !own->IsVisible())
         return false;
     const BackBuffer shown = ReadBackBuffer(true);
-    control->SetVisible(false);
-    BackBuffer hidden;
-    try
-    {
-        hidden = ReadBackBuffer(true);
-    }
-    catch (...)
-    {
-        control->SetVisible(true);
-        throw;
-    }
-    control->SetVisible(true);
     // The back buffer may be larger than the window's client pixels.
     const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
     const int centreX =
         windowX * static_cast<int>(shown.width) / std::max(1, static_cast<int>(window.GetWidth()));
     const int centreY = windowY * static_cast<int>(shown.height) /
                         std::max(1, static_cast<int>(window.GetHeight()));
-    for (int y = centreY - kSeenRadius; y <= centreY + kSeenRadius; ++y)
+    const auto differs = [&](const BackBuffer& hidden)
     {
-        for (int x = centreX - kSeenRadius; x <= centreX + kSeenRadius; ++x)
+        for (int y = centreY - kSeenRadius; y <= centreY + kSeenRadius; ++y)
         {
-            if (x < 0 || y < 0 || x >= static_cast<int>(shown.width) ||
-                y >= static_cast<int>(shown.height))
-                continue;
-            const std::size_t at = (std::size_t(y) * shown.width + std::size_t(x)) * 4;
-            for (std::size_t channel = 0; channel < 3; ++channel)
-                if (std::abs(int(shown.bgra[at + channel]) - int(hidden.bgra[at + channel])) >
-                    kSeenTolerance)
-                    return true;
+            for (int x = centreX - kSeenRadius; x <= centreX + kSeenRadius; ++x)
+            {
+                if (x < 0 || y < 0 || x >= static_cast<int>(shown.width) ||
+                    y >= static_cast<int>(shown.height))
+                    continue;
+                const std::size_t at = (std::size_t(y) * shown.width + std::size_t(x)) * 4;
+                for (std::size_t channel = 0; channel < 3; ++channel)
+                    if (std::abs(int(shown.bgra[at + channel]) - int(hidden.bgra[at + channel])) >
+                        kSeenTolerance)
+                        return true;
+            }
         }
+        return false;
+    };
+    // A control that draws nothing itself (an empty edit box over its field,
+    // a click area) is seen through what its parent layers draw there.
+    for (const SceneTools::SceneLayer* each = &layer; each != nullptr;
+         each = each->GetParentLayer())
+    {
+        ZephraEngine::GUIWindow* control = each->GetControl();
+        if (control == nullptr || !control->IsOwnVisible())
+            continue;
+        control->SetVisible(false);
+        BackBuffer hidden;
+        try
+        {
+            hidden = ReadBackBuffer(true);
+        }
+        catch (...)
+        {
+            control->SetVisible(true);
+            throw;
+        }
+        control->SetVisible(true);
+        if (differs(hidden))
+            return true;
     }
     return false;
 }

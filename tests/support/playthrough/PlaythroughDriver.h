@@ -91,7 +91,8 @@ public:
     // A left click at the centre of the layer's rectangle, through the
     // letterbox to window pixels. Throws when the scene or layer is missing
     // or another layer (or none) takes the mouse there, and (clicksSeen) when
-    // the layer is not seen there: the frame drawn without it looks the same.
+    // the layer is not seen there: the frame drawn without it, or without
+    // any of its parent layers, looks the same around the click.
     void ClickLayer(const std::string& scene, const std::string& path);
     void Type(const std::string& utf8);
     void Key(const std::string& name);
