@@ -97,6 +97,25 @@ void ForEachElement(pugi::xml_node node, const Visit& visit)
     }
 }
 
+// The scene loader's depth counter over a "layers" section, in pre-order:
+// each layer adds one and its "extra_height". The counter at the top-level
+// layer named stop, or after the whole section.
+std::int64_t DepthCounter(pugi::xml_node layers, const char* stop = nullptr)
+{
+    std::int64_t counter = 0;
+    bool stopped = false;
+    ForEachElement(layers,
+                   [&](pugi::xml_node node)
+                   {
+                       if (stopped)
+                           return;
+                       counter += 1 + node.attribute("extra_height").as_llong();
+                       stopped = stop != nullptr && node.parent() == layers &&
+                                 std::strcmp(node.name(), stop) == 0;
+                   });
+    return counter;
+}
+
 // A scene as the scene loader builds it (included sections appended,
 // templates merged): its layer paths, animations, drop zones and the scripts
 // it runs.
@@ -236,6 +255,7 @@ public:
         CheckHintSystem();
         CheckSceneSideFiles();
         CheckCodeNames();
+        CheckCloseUpDepths();
         std::sort(m_misses.begin(), m_misses.end(),
                   [](const ContentMiss& a, const ContentMiss& b)
                   { return std::tie(a.file, a.name, a.what) < std::tie(b.file, b.name, b.what); });
@@ -1567,6 +1587,44 @@ private:
             }
         }
     }
+
+    // A location's close-ups lie 500 GUI layers apart over its scene (the
+    // subscreens are counted through the whole location), each with its own
+    // layers, all inside the interface's container for the location. The
+    // interface's container for the rest of play (the HUD, the inventory bar
+    // and its pop-up) must lie above them all, or an open close-up covers it.
+    void CheckCloseUpDepths()
+    {
+        const std::string interface = "data\\ui\\gui_loaded.xml";
+        const pugi::xml_node layers = RootOf(interface, "gui_loaded").child("layers");
+        if (!layers.child(kLocationContainer) || !layers.child(kPlayContainer))
+            return;
+        const std::int64_t room =
+            DepthCounter(layers, kPlayContainer) - DepthCounter(layers, kLocationContainer);
+        for (const auto& [name, place] : m_places)
+        {
+            std::int64_t reach = SceneDepth(place.scene);
+            for (std::size_t i = 0; i < place.subscenes.size(); ++i)
+                reach = std::max(reach, kCloseUpLayers * static_cast<std::int64_t>(i + 1) +
+                                            SceneDepth(place.subscenes[i]));
+            if (reach >= room)
+                Miss(interface, kPlayContainer, "lies under a location's close-ups");
+        }
+    }
+
+    // How far a scene's layers reach over its window: its last layer, and
+    // the top window above it.
+    std::int64_t SceneDepth(const std::string& file) const
+    {
+        const auto found = m_scenes.find(file);
+        if (found == m_scenes.end())
+            return 0;
+        return DepthCounter(found->second.expanded->document_element().child("layers")) + 2;
+    }
+
+    static constexpr const char* kLocationContainer = "window_game_logic_bottom";
+    static constexpr const char* kPlayContainer = "window_game_logic_upper";
+    static constexpr std::int64_t kCloseUpLayers = 500;
 
     std::filesystem::path m_root;
     std::vector<std::string> m_files;

@@ -19,7 +19,9 @@
 // folder it is read from as written: content has no need to climb out of it.
 // A scene is read as the scene loader builds it, with the sections of the
 // scenes it includes and the nodes its templates name; a scene whose
-// includes do not resolve is not checked for layers.
+// includes do not resolve is not checked for layers. Depths are counted as
+// the loader counts them: a location's close-ups must fit below the
+// interface's container for the rest of play.
 
 #include <filesystem>
 #include <string>

@@ -88,13 +88,17 @@ constexpr LayerPlace kLayers[] = {
 } // namespace
 
 // The containers of the game logic and the main menu come first, so every
-// window of the interface lies above them; the cursor's comes last. The game
-// logic's upper container leaves room in depth for the location's layers
-// below it, so its windows (the diary's veil) lie over them. The credits
-// leave room for the game logic's own layers (the diary, the map and the film
-// lie up to about 630 layers above its container), so they and the windows
-// after them come on top of all of play; the menu screen's buttons stay
-// before them, under the main menu's own windows.
+// window of the interface lies above them; the cursor's comes last. The
+// main menu's stays short of the logos' depth, which lie over it; the menu
+// screen's own buttons lie among the main menu's layers, over its picture
+// and under its windows. The game
+// logic's upper container leaves room in depth for the location and its
+// close-ups below it (each close-up 500 layers above the last), so the
+// interface of play (the HUD, the inventory bar and its pop-up, the diary's
+// veil) lies over them; the layers after it leave room for what the game
+// logic puts in that container (the diary, the map and the film lie up to
+// about 630 layers above it), so the interface's own windows (the options,
+// the credits) lie over all of play.
 std::string InterfaceSceneXml(const std::vector<std::string>& windows,
                               const std::string& menuButtons)
 {

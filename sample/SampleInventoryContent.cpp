@@ -194,12 +194,15 @@ std::vector<std::array<float, 2>> Steps(std::array<float, 2> from, std::array<fl
     return offsets;
 }
 
-// Where the bar's and the pop-up's layers lie, each in its parent.
+// Where the bar's and the pop-up's layers lie, each in its parent. The lock
+// sits at the bar's right end, clear of the HUD's panels: under their
+// buttons it would be hidden and take their clicks (the map's would unpin
+// the bar).
 constexpr LayerPlace kLayers[] = {
     {"strip", "gameplay/ui/inventory/strip", -64, -6, 664, 78},
-    {"lock", "gameplay/ui/inventory/check_box", -100, 22, 28, 28},
+    {"lock", "gameplay/ui/inventory/check_box", 584, 24, 24, 24},
     {"scroll_left_button", "gameplay/ui/inventory/arrow_left", -56, 14, 40, 44},
-    {"scroll_right_button", "gameplay/ui/inventory/arrow_right", 552, 14, 40, 44},
+    {"scroll_right_button", "gameplay/ui/inventory/arrow_right", 540, 14, 40, 44},
     {"give_item_pop_up", "gameplay/ui/inventory/pop_up", 312, 1200, 400, 200},
     {"item_place", "gameplay/ui/inventory/item_place", 168, 86, 64, 64},
     {"you_got_label", nullptr, 20, 150, 360, 30},
@@ -216,7 +219,10 @@ std::vector<ContentTemplate::Values> Rows(std::initializer_list<const char*> nam
 }
 
 // The bar lies along the bottom edge (GUI y grows upwards); the slide curve
-// lowers it out of sight. The pop-up waits above the screen until shown.
+// lowers it out of sight. The pop-up waits above the screen until shown; it
+// is to be answered, so its extra height sets it in front of the windows the
+// game logic lays over this scene (the map, the diary, the hint arrows, the
+// film: up to layer 610 of their container).
 std::string InventorySceneXml()
 {
     return ContentTemplate::Sample("inventory/inventory.xml.in").Fill(PlaceValues(kLayers));

@@ -67,11 +67,16 @@ std::string PuzzlePieceScript()
 
 std::string ShopPieceScript()
 {
+    const std::string taken = "shop_piece_taken";
+    const std::string layer = "shop_piece";
+    const std::string index = "12";
     // The group bonuses use the first four pop-ups.
     return ContentTemplate::Sample("score/shop_piece.lua.in")
-        .Fill(
-            {{"collect", CollectPieceLua("shop_piece_taken", "shop_piece", "12", 4, "shop_piece")},
-             {"record", RecordPieceLua()}});
+        .Fill({{"collect", CollectPieceLua(taken, layer, index, 4, "shop_piece")},
+               {"taken", taken},
+               {"layer", layer},
+               {"index", index},
+               {"record", RecordPieceLua()}});
 }
 
 void WriteScoreContent(const std::filesystem::path& folder, bool testWorld)

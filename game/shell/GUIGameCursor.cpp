@@ -30,7 +30,10 @@ namespace
 
 constexpr const char* kDefault = "default";
 constexpr const char* kClick = "click";
-constexpr std::int32_t kImageLayer = 1000;
+// In play the cursor's container hangs under the game logic's upper one:
+// the images lie far enough in front to stay over all that play and the
+// interface's windows draw.
+constexpr std::int32_t kImageLayer = 10000;
 
 bool IsRunCharacter(char c)
 {

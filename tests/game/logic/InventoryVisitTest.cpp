@@ -9,11 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "compat/win32/WindowSystem.h"
 #include "engine/gui/GUICheckBox.h"
+#include "engine/platform/Window.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
+#include "game/logic/UI.h"
 #include "game/shell/Profile.h"
 #include "quests/Diary.h"
 #include "quests/GameplayProgress.h"
@@ -21,11 +24,14 @@
 #include "quests/InventoryItemManager.h"
 #include "quests/InventorySlotBase.h"
 #include "quests/InventoryState.h"
+#include "quests/Map.h"
+#include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/HiddenObjectXml.h"
 #include "tests/support/logic/GameLogicHarness.h"
+#include "tests/support/platform/SdlEvents.h"
 
 using TheGame::GameLogic;
 using TheGame::Inventory;
@@ -74,6 +80,22 @@ protected:
         m_logic = &logic;
         m_harness.RunFrames(frames);
         m_logic = nullptr;
+    }
+    // The mouse moved to a point of the GUI's screen (origin lower left),
+    // resting there for a frame; pressed and released there when click.
+    void Mouse(GameLogic& logic, float x, float y, bool click)
+    {
+        const std::uint32_t window =
+            compat::WindowIdOf(ZephraEngine::Window::instance->GetHandle());
+        const int column = static_cast<int>(x);
+        const int row = 767 - static_cast<int>(y);
+        TestSupport::PushMotion(window, column, row, 0, 0);
+        Play(logic, 2);
+        if (!click)
+            return;
+        TestSupport::PushButton(window, SDL_BUTTON_LEFT, true, column, row);
+        TestSupport::PushButton(window, SDL_BUTTON_LEFT, false, column, row);
+        Play(logic);
     }
     VovizUrozez::GameplayProgress& Gameplay() { return m_harness.Profile().GetCurrentGameplay(); }
     static std::vector<std::string> Names(const Inventory& inventory)
@@ -215,6 +237,50 @@ TEST_F(InventoryVisitTest, AnItemInHandIsPublishedAndGoesBackOnPause)
     Play(*logic);
     EXPECT_EQ(InventoryItemManager::STATE_RETURNING,
               inventory.GetSlots().front()->GetItemManager()->GetState());
+}
+
+// The screen as play leaves it: no window of the menu takes the mouse.
+class InventoryVisitClicksTest : public InventoryVisitTest
+{
+protected:
+    void SetUp() override
+    {
+        m_harness.SkipMenus();
+        InventoryVisitTest::SetUp();
+    }
+};
+
+TEST_F(InventoryVisitClicksTest, TheMapOpenedAndClosedByItsButtonLeavesTheBarLockedOpen)
+{
+    // A new player's bar is locked open. No control of the bar may lie under
+    // the map's button: its click would reach it too, unlock the bar and
+    // leave it folded away once the map has closed, the key just taken out
+    // of sight.
+    std::unique_ptr<GameLogic> logic = Visit("yard");
+    Gameplay().GetVariables().SetVar("yard_intro_seen", "1");
+    Inventory& inventory = *logic->GetInventory();
+    inventory.AddItem("key");
+    // The HUD's parts slide in first.
+    Play(*logic, 60);
+    ASSERT_TRUE(inventory.GetLock().IsChecked());
+    const ZephraEngine::GUIWindow& button =
+        *logic->GetUI()->GetScene().GetLayer("left_part_parent/map_button")->GetControl();
+    const VovizUrozez::Map& map = *logic->GetMap();
+    for (const bool open : {true, false})
+    {
+        SCOPED_TRACE(open ? "opening" : "closing");
+        const ZephraEngine::Vector2 centre = button.GetAbsolutePosition() + button.GetSize() * 0.5f;
+        Mouse(*logic, centre.x, centre.y, true);
+        Play(*logic, 2);
+        EXPECT_EQ(open, map.IsOpen());
+        // The cursor on the map (or the yard), well above the bar, longer
+        // than an unlocked bar waits before it folds away.
+        Mouse(*logic, 500.0f, 400.0f, false);
+        Play(*logic, 150);
+        EXPECT_TRUE(inventory.GetLock().IsChecked());
+        EXPECT_TRUE(inventory.IsOpen());
+    }
+    EXPECT_FLOAT_EQ(1.0f, inventory.GetOpenness());
 }
 
 } // namespace

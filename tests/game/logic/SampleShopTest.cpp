@@ -1,8 +1,10 @@
 // The sample's shop played through its game logic with clicks: each group
 // found earns its bonus, the whole search the plate and then the end of the
-// story; the piece by the counter; the penalty for rapid misses.
+// story, which waits for the piece by the counter; the penalty for rapid
+// misses.
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,6 +40,10 @@ struct Spot
     float x, y;
 };
 constexpr Spot kPiece{"shop_piece", 900.0f, 575.0f};
+// Every object of the search, the last one finishing it.
+constexpr Spot kObjects[] = {{"coin_1", 246.0f, 346.0f}, {"coin_2", 626.0f, 546.0f},
+                             {"coin_3", 486.0f, 266.0f}, {"bell", 788.0f, 452.0f},
+                             {"cup", 358.0f, 494.0f},    {"book", 156.0f, 584.0f}};
 // Bare wall, clear of the objects and the interface.
 constexpr Spot kWall{"back", 600.0f, 300.0f};
 
@@ -90,26 +96,18 @@ protected:
 
 TEST_F(SampleShopTest, EachGroupEarnsItsBonusTheLastThePlateAndThenTheStoryEnds)
 {
-    struct Find
+    // The score after each find: the coins count once the third is found;
+    // every group is worth 30, and the plate for the whole shop 150 at once.
+    const std::int32_t scores[] = {0, 0, 30, 60, 90, 120 + 150};
+    static_assert(std::size(scores) == std::size(kObjects));
+    for (std::size_t i = 0; i < std::size(kObjects); ++i)
     {
-        Spot spot;
-        std::int32_t score;
-    };
-    // The coins count once the third is found; every group is worth 30,
-    // and the plate for the whole shop 150 at once.
-    const Find finds[] = {
-        {{"coin_1", 246.0f, 346.0f}, 0},  {{"coin_2", 626.0f, 546.0f}, 0},
-        {{"coin_3", 486.0f, 266.0f}, 30}, {{"bell", 788.0f, 452.0f}, 60},
-        {{"cup", 358.0f, 494.0f}, 90},    {{"book", 156.0f, 584.0f}, 120 + 150},
-    };
-    for (const Find& find : finds)
-    {
-        SCOPED_TRACE(find.spot.name);
-        Click(find.spot);
+        SCOPED_TRACE(kObjects[i].name);
+        Click(kObjects[i]);
         Frames(2);
-        EXPECT_EQ("1", Var(std::string("_collected-shop-shelf/") + find.spot.name));
-        EXPECT_EQ(find.score, Score());
-        EXPECT_EQ(std::to_string(find.score), Var("TOTAL_SCORE"));
+        EXPECT_EQ("1", Var(std::string("_collected-shop-shelf/") + kObjects[i].name));
+        EXPECT_EQ(scores[i], Score());
+        EXPECT_EQ(std::to_string(scores[i]), Var("TOTAL_SCORE"));
         EXPECT_EQ("", Var("_game_is_over"));
     }
     EXPECT_EQ("1", Var("_hidden_completed-shop"));
@@ -123,8 +121,16 @@ TEST_F(SampleShopTest, EachGroupEarnsItsBonusTheLastThePlateAndThenTheStoryEnds)
     EXPECT_EQ(L"The shopkeeper's friend: +150", label->GetText());
     EXPECT_EQ(330.0f, m_logic->GetLocationScene()->GetLayer("plate")->GetSprite()->GetPosition().y);
     EXPECT_NE(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
-    Frames(150);
+    Frames(130);
     EXPECT_EQ("", Var("_bonus_plate_name"));
+    // The piece left by the counter is handed over, without the bonus of
+    // finding it: the story ends once it has landed and been recorded.
+    Frames(3);
+    EXPECT_NE(nullptr, m_logic->GetPieceFly());
+    EXPECT_NE(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    Frames(100);
+    EXPECT_EQ(nullptr, m_logic->GetPieceFly());
+    EXPECT_EQ((std::set<std::uint32_t>{11}), m_logic->GetCollector()->GetFound());
     EXPECT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
     EXPECT_TRUE(m_logic->IsReturnToMenu());
     EXPECT_EQ("se", m_logic->GetCongratulationText());
@@ -152,6 +158,26 @@ TEST_F(SampleShopTest, ThePieceByTheCounterFliesEarnsItsBonusOnceAndIsRecorded)
     Click(kPiece);
     Frames(2);
     EXPECT_EQ(50, Score());
+}
+
+TEST_F(SampleShopTest, ThePieceTakenAsThePlateGoesLandsBeforeTheStoryEnds)
+{
+    for (const Spot& spot : kObjects)
+        Click(spot);
+    ASSERT_EQ("1", Var("_hidden_completed-shop"));
+    // The plate shows for two and a half seconds; the piece, taken just
+    // before it goes, is still in flight when the plate has gone.
+    Frames(118);
+    Click(kPiece);
+    Frames(10);
+    EXPECT_EQ("", Var("_bonus_plate_name"));
+    EXPECT_NE(nullptr, m_logic->GetPieceFly());
+    EXPECT_NE(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    Frames(100);
+    EXPECT_EQ((std::set<std::uint32_t>{11}), m_logic->GetCollector()->GetFound());
+    EXPECT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    // Found by the player: the bonus of finding it counts.
+    EXPECT_EQ(270 + 50, Score());
 }
 
 TEST_F(SampleShopTest, FiveQuickMissesPlayThePenaltyVideoWithARapidClickComment)

@@ -545,6 +545,11 @@ void PlaythroughDriver::QueueWheel(int steps)
     PushWheel(WindowId(), steps);
 }
 
+void PlaythroughDriver::QueueFocus(bool gained)
+{
+    PushWindowEvent(WindowId(), gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 Picture PlaythroughDriver::Screenshot()
 {
     const BackBuffer buffer = ReadBackBuffer(true);

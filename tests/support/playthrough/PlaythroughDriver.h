@@ -109,6 +109,9 @@ public:
     void QueueText(const std::string& utf8);
     // Wheel steps, away from the player when positive.
     void QueueWheel(int steps);
+    // The window losing the keyboard focus to another program, or getting
+    // it back.
+    void QueueFocus(bool gained);
     // The frame drawn again and read back at half the back buffer's size
     // (or whole, as the options say): RGBA rows from the top.
     Picture Screenshot();

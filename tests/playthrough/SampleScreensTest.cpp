@@ -1,0 +1,246 @@
+// What the player must answer in the sample, read back whole over the
+// drawer's close-up: the give-item pop-up and the options lie on top, and
+// nothing the game draws covers their buttons. And the pause a lost focus
+// makes: the options come up as the pause screen, and closing them plays on.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/gui/GUIWindow.h"
+#include "framework/GameLogicBase.h"
+#include "game/shell/GUIGameUI.h"
+#include "game/shell/Game.h"
+#include "scenes/SceneLayer.h"
+#include "scenes/ScenePlayer.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/playthrough/PlayScript.h"
+#include "tests/support/playthrough/PlaythroughDriver.h"
+#include "tools/Sprite2D.h"
+
+using TestSupport::Picture;
+using TestSupport::PlaythroughDriver;
+
+namespace
+{
+
+const std::filesystem::path kFolder = QM_PLAYTHROUGH_FOLDER;
+
+// The recorded playthrough up to and with the first line that starts with
+// last: the player's own way to that point of the sample.
+TestSupport::PlayScript PlayUpTo(const std::string& last)
+{
+    std::ifstream file(kFolder / "lantern_yard.play");
+    std::ostringstream text;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        text << line << '\n';
+        if (line.rfind(last, 0) == 0)
+            return TestSupport::PlayScript::Parse(text.str(), "lantern_yard.play");
+    }
+    throw std::runtime_error("lantern_yard.play has no line \"" + last + "\"");
+}
+
+// The sample started anew and played up to that line of the recorded
+// playthrough: the fault of a step, or empty.
+std::string StartAndPlayUpTo(PlaythroughDriver& driver, const std::string& last)
+{
+    driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
+    driver.Start();
+    try
+    {
+        driver.Play(PlayUpTo(last), [](const std::string&, const Picture&) {});
+    }
+    catch (const TestSupport::PlayScriptError& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+struct Box
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// A control's rectangle in window pixels (rows from the top), a pixel in
+// from each edge so that a shade on the edge does not count.
+Box BoxOf(const PlaythroughDriver& driver, const ZephraEngine::GUIWindow& control)
+{
+    const ZephraEngine::Vector2 corner = control.GetAbsolutePosition();
+    const ZephraEngine::Vector2 size = control.GetSize();
+    Box box;
+    driver.ToWindow(corner.x, corner.y + size.y, box.left, box.top);
+    driver.ToWindow(corner.x + size.x, corner.y, box.right, box.bottom);
+    return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+}
+
+// The share of the box's pixels that differ by more than a shade.
+double DifferentShare(const Picture& a, const Picture& b, const Box& box)
+{
+    std::size_t different = 0;
+    std::size_t all = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+    {
+        for (int x = box.left; x < box.right; ++x)
+        {
+            const std::uint8_t* first =
+                a.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            const std::uint8_t* second =
+                b.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+            ++all;
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                if (std::abs(int(first[channel]) - int(second[channel])) > 8)
+                {
+                    ++different;
+                    break;
+                }
+            }
+        }
+    }
+    return all == 0 ? 1.0 : double(different) / double(all);
+}
+
+// The screen drawn again with windows hidden for the moment.
+Picture ScreenWithout(PlaythroughDriver& driver,
+                      const std::vector<ZephraEngine::GUIWindow*>& hidden)
+{
+    std::vector<bool> visible;
+    for (ZephraEngine::GUIWindow* window : hidden)
+    {
+        visible.push_back(window->IsOwnVisible());
+        window->SetVisible(false);
+    }
+    Picture picture = driver.Screenshot();
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        hidden[i]->SetVisible(visible[i]);
+    return picture;
+}
+
+// The window that draws a layer: its GUI control, or its picture's.
+ZephraEngine::GUIWindow& Window(const PlaythroughDriver& driver, const std::string& scene,
+                                const std::string& path)
+{
+    const SceneTools::ScenePlayer* player = driver.FindScene(scene);
+    const SceneTools::SceneLayer* layer = player != nullptr ? player->GetLayer(path) : nullptr;
+    ZephraEngine::GUIWindow* window = nullptr;
+    if (layer != nullptr)
+        window = layer->GetControl() != nullptr  ? layer->GetControl()
+                 : layer->GetSprite() != nullptr ? layer->GetSprite()->GetControl()
+                                                 : nullptr;
+    if (window == nullptr)
+        throw std::runtime_error("no window of \"" + path + "\" in scene \"" + scene + "\"");
+    return *window;
+}
+
+PlaythroughDriver::Options FullSize()
+{
+    PlaythroughDriver::Options options;
+    options.width = 1024;
+    options.height = 768;
+    options.halfScreenshots = false;
+    return options;
+}
+
+void WriteOnFailure(const std::string& name, const Picture& picture)
+{
+    if (!::testing::Test::HasFailure())
+        return;
+    const TestSupport::Bytes png = TestSupport::MakePng(picture, 6);
+    std::ofstream(std::filesystem::current_path() / ("screens_" + name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+} // namespace
+
+TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
+{
+    PlaythroughDriver driver(FullSize());
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _is_give_item_popup_window_show 1"));
+    ASSERT_EQ("drawer_closeup", driver.Var("_current_scene"));
+    TheGame::GUIGameUI& ui = *driver.Game().GetGameUI();
+    // The pop-up has come in and rests; the cursor is out of the way.
+    driver.Move(1000.0f, 380.0f);
+    for (int frame = 0; frame < 60; ++frame)
+        driver.Tick();
+
+    {
+        SCOPED_TRACE("the give-item pop-up");
+        const Picture shown = driver.Screenshot();
+        const Box button = BoxOf(
+            driver, Window(driver, "inventory", "give_item_pop_up/window/background/close_button"));
+        // All of play hidden but the inventory (its bar and pop-up): the
+        // button's pixels stay as they were, so nothing of play lay over it.
+        const SceneTools::ScenePlayer& inventory = *driver.FindScene("inventory");
+        const ZephraEngine::GUIWindow* kept = inventory.GetSceneWindow();
+        while (kept->GetParent() != ui.GetGameLogicUpper())
+            kept = kept->GetParent();
+        std::vector<ZephraEngine::GUIWindow*> play{ui.GetGameLogicBottom()};
+        for (ZephraEngine::GUIWindow* child : ui.GetGameLogicUpper()->GetChildren())
+            if (child != kept)
+                play.push_back(child);
+        EXPECT_GE(0.005, DifferentShare(shown, ScreenWithout(driver, play), button));
+        // Without the pop-up the box shows something else: the button was seen.
+        ZephraEngine::GUIWindow* popUp = &Window(driver, "inventory", "give_item_pop_up");
+        EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {popUp}), button));
+        WriteOnFailure("pop_up", shown);
+    }
+
+    {
+        SCOPED_TRACE("the options");
+        driver.ClickLayer("gui_loaded", "menu_button/play/button_menu");
+        driver.WaitVar("_engine_track_game_logic_menu", "track", 60);
+        driver.Move(1000.0f, 380.0f);
+        for (int frame = 0; frame < 60; ++frame)
+            driver.Tick();
+        const Picture shown = driver.Screenshot();
+        const Box ok =
+            BoxOf(driver, Window(driver, "gui_loaded", "window_options/controls/button_0"));
+        EXPECT_GE(0.005, DifferentShare(shown,
+                                        ScreenWithout(driver, {ui.GetGameLogicBottom(),
+                                                               ui.GetGameLogicUpper()}),
+                                        ok));
+        ZephraEngine::GUIWindow* options = &Window(driver, "gui_loaded", "window_options");
+        EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {options}), ok));
+        WriteOnFailure("options", shown);
+    }
+    driver.Stop();
+}
+
+TEST(SamplePause, ALostFocusShowsTheOptionsAsThePauseAndClosingThemPlaysOn)
+{
+    PlaythroughDriver driver({});
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _current_dialog_phrase \"\""));
+    const GameFramework::GameLogicBase& logic = *driver.Game().GetCurrentGameLogic();
+    ASSERT_EQ(GameFramework::GameLogicBase::kRunning, logic.GetStatus());
+
+    // Another program takes the focus for a while, then gives it back.
+    driver.QueueFocus(false);
+    for (int frame = 0; frame < 3; ++frame)
+        driver.Tick();
+    EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+    driver.QueueFocus(true);
+    driver.WaitVar("_engine_track_game_logic_menu", "track", 60);
+    EXPECT_EQ("pause", driver.Var("_engine_game_logic_state"));
+    EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+
+    driver.ClickLayer("gui_loaded", "window_options/controls/button_0");
+    driver.WaitVar("_engine_game_logic_state", "game", 60);
+    driver.Tick();
+    EXPECT_EQ(GameFramework::GameLogicBase::kRunning, logic.GetStatus());
+    EXPECT_EQ("", driver.Var("_engine_track_game_logic_menu"));
+    driver.Stop();
+}
