@@ -16,9 +16,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Locale.h"
 #include "engine/core/StringUtils.h"
+#include "engine/platform/SaveNotice.h"
 #include "engine/platform/Window.h"
 #include "framework/GameBase.h"
-#include "framework/SaveNotice.h"
 #include "tools/XMLParser.h"
 
 using namespace ZephraEngine;

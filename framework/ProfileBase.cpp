@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 
 using namespace ZephraEngine;
 

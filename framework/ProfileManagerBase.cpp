@@ -10,8 +10,8 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "engine/platform/SaveNotice.h"
 #include "framework/ProfileBase.h"
-#include "framework/SaveNotice.h"
 
 using namespace ZephraEngine;
 

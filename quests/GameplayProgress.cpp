@@ -7,7 +7,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "quests/HintSystem.h"
 #include "quests/HoAlternativeMinigame.h"
 #include "quests/HoAlternativeMinigameState.h"
@@ -310,7 +310,7 @@ bool GameplayProgress::LoadVariables()
     {
         // Asked only after a failure: the usual first run has no file.
         if (ZephraEngine::FileExistsOnDisk(path))
-            GameFramework::SaveNotice::Damaged(
+            ZephraEngine::SaveNotice::Damaged(
                 L"The saved story of this player was damaged and could not be read, so the "
                 L"story goes on without it.");
         return false;

@@ -4,7 +4,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "quests/AchievementManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/MiniGameStateBase.h"
@@ -142,8 +142,8 @@ bool ProfileHOG::Restart(GameplayProgress& gameplay)
     catch (const FileError& error)
     {
         QuestError(L"Profile '" + m_name + L"' is not saved: " +
-                   GameFramework::SaveNotice::Describe(error));
-        GameFramework::SaveNotice::NotSaved(error);
+                   ZephraEngine::SaveNotice::Describe(error));
+        ZephraEngine::SaveNotice::NotSaved(error);
         return false;
     }
 }
@@ -173,8 +173,8 @@ bool ProfileHOG::CommitSaveBatch(std::unique_ptr<SaveBatch> batch)
     catch (const FileError& error)
     {
         QuestError(L"Profile '" + m_name + L"' is not saved: " +
-                   GameFramework::SaveNotice::Describe(error));
-        GameFramework::SaveNotice::NotSaved(error);
+                   ZephraEngine::SaveNotice::Describe(error));
+        ZephraEngine::SaveNotice::NotSaved(error);
         return false;
     }
 }

@@ -7,7 +7,7 @@
 #include "engine/core/FileManager.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "quests/QuestLog.h"
 
 using ZephraEngine::FileBinary;
@@ -44,8 +44,8 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
         if (!ZephraEngine::SaveBatch::IsOpen())
         {
             QuestError(L"Cannot save " + what + L" to '" + path + L"': " +
-                       GameFramework::SaveNotice::Describe(error));
-            GameFramework::SaveNotice::NotSaved(error);
+                       ZephraEngine::SaveNotice::Describe(error));
+            ZephraEngine::SaveNotice::NotSaved(error);
         }
         return false;
     }

@@ -6,7 +6,7 @@
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFormatHeader.h"
 #include "engine/core/SaveBatch.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "scenes/SceneServices.h"
 
 namespace SceneTools
@@ -30,8 +30,8 @@ bool SaveRecordFile(const std::string& magic, std::int32_t version, const std::w
         if (!ZephraEngine::SaveBatch::IsOpen())
         {
             LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " +
-                          GameFramework::SaveNotice::Describe(error));
-            GameFramework::SaveNotice::NotSaved(error);
+                          ZephraEngine::SaveNotice::Describe(error));
+            ZephraEngine::SaveNotice::NotSaved(error);
         }
         return false;
     }

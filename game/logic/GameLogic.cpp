@@ -18,13 +18,13 @@
 #include "engine/core/TimerManager.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/platform/SaveNotice.h"
 #include "engine/resources/Camera.h"
 #include "engine/resources/CameraManager.h"
 #include "engine/resources/Shader.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "engine/resources/ShaderManager.h"
 #include "framework/LevelManagerBase.h"
-#include "framework/SaveNotice.h"
 #include "game/ContentNames.h"
 #include "game/logic/BonusPlateQueue.h"
 #include "game/logic/CollectionPieceFly.h"
@@ -155,8 +155,8 @@ void WriteStateFile(const std::wstring& what, const std::wstring& path,
     catch (const FileError& error)
     {
         LogError(L"Cannot save " + what + L" to '" + path + L"': " +
-                 GameFramework::SaveNotice::Describe(error));
-        GameFramework::SaveNotice::NotSaved(error);
+                 ZephraEngine::SaveNotice::Describe(error));
+        ZephraEngine::SaveNotice::NotSaved(error);
         VovizUrozez::GameplayProgress::FailOpenSaveBatch();
     }
 }
@@ -436,8 +436,8 @@ void GameLogic::LoadStage5()
     catch (const FileError& error)
     {
         LogError(L"Location '" + NarrowToWide(m_place) + L"': scene progress not saved: " +
-                 GameFramework::SaveNotice::Describe(error));
-        GameFramework::SaveNotice::NotSaved(error);
+                 ZephraEngine::SaveNotice::Describe(error));
+        ZephraEngine::SaveNotice::NotSaved(error);
     }
     if (m_isHiddenObjectLocation)
         m_hiddenObjectHints = std::make_unique<VovizUrozez::HiddenObjectsHintManager>(
@@ -626,7 +626,7 @@ GameLogic::~GameLogic()
     {
         // Still saved, file by file.
         LogError(L"Location '" + NarrowToWide(m_place) + L"': " +
-                 GameFramework::SaveNotice::Describe(error));
+                 ZephraEngine::SaveNotice::Describe(error));
     }
     SaveVisit();
     if (batch == nullptr)
@@ -638,8 +638,8 @@ GameLogic::~GameLogic()
     catch (const FileError& error)
     {
         LogError(L"Location '" + NarrowToWide(m_place) + L"' is not saved: " +
-                 GameFramework::SaveNotice::Describe(error));
-        GameFramework::SaveNotice::NotSaved(error);
+                 ZephraEngine::SaveNotice::Describe(error));
+        ZephraEngine::SaveNotice::NotSaved(error);
     }
 }
 

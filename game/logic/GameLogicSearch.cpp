@@ -10,7 +10,7 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "game/ContentNames.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GroupTitle.h"
@@ -309,9 +309,9 @@ void GameLogic::EndCardPairs()
     {
         MessageManager::instance->Write(L"Location '" + NarrowToWide(m_place) +
                                             L"': card-pairs game not saved: " +
-                                            GameFramework::SaveNotice::Describe(error),
+                                            ZephraEngine::SaveNotice::Describe(error),
                                         MESSAGE_ERROR);
-        GameFramework::SaveNotice::NotSaved(error);
+        ZephraEngine::SaveNotice::NotSaved(error);
     }
     m_cardPairs.reset();
     Command(Vars::HO_ALTERNATIVE_MINIGAME_ACTIVE).clear();

@@ -14,7 +14,7 @@
 #include "engine/core/Timer.h"
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameLogicData.h"
@@ -440,14 +440,14 @@ TEST_F(GameLogicTest, AFailedCameraFileIsLoggedAndTheVisitLandsNothing)
     Variables().SetVar("probe", "lost");
     const auto before = m_harness.Snapshot();
     ZephraEngine::MessageManager::instance->ClearFrameMessages();
-    GameFramework::SaveNotice::Reset();
+    ZephraEngine::SaveNotice::Reset();
     compat::SetWriteFailureAfter(0);
     logic.reset();
     compat::SetWriteFailureAfter(-1);
     // The player is told, and the log names the cause (the write budget
     // stands for a full disk).
-    EXPECT_TRUE(GameFramework::SaveNotice::WasNotSaved());
-    GameFramework::SaveNotice::Reset();
+    EXPECT_TRUE(ZephraEngine::SaveNotice::WasNotSaved());
+    ZephraEngine::SaveNotice::Reset();
     const auto after = m_harness.Snapshot();
     ASSERT_EQ(before.size(), after.size());
     for (const auto& [file, bytes] : before)
@@ -491,12 +491,12 @@ TEST_F(GameLogicTest, DamagedSavedFilesAreLoggedAndTheLoadGoesOn)
         }
         compat::InvalidatePathCache();
         ZephraEngine::MessageManager::instance->ClearFrameMessages();
-        GameFramework::SaveNotice::Reset();
+        ZephraEngine::SaveNotice::Reset();
         std::unique_ptr<GameLogic> logic = m_harness.Make("harbour");
         EXPECT_LT(0, m_harness.LoadFully(*logic));
         // The player hears once that the story could not be read.
-        EXPECT_TRUE(GameFramework::SaveNotice::WasDamaged());
-        GameFramework::SaveNotice::Reset();
+        EXPECT_TRUE(ZephraEngine::SaveNotice::WasDamaged());
+        ZephraEngine::SaveNotice::Reset();
         bool cameraLogged = false;
         for (const ZephraEngine::LogMessage& line :
              ZephraEngine::MessageManager::instance->GetFrameMessages())

@@ -10,16 +10,16 @@
 
 #include "engine/core/Error.h"
 
-namespace GameFramework
+namespace ZephraEngine
 {
 
 class SaveNotice
 {
 public:
     // The error's text with the system's cause after it, for the log line.
-    static std::wstring Describe(const ZephraEngine::FileError& error);
+    static std::wstring Describe(const FileError& error);
     // Progress could not be written; the last saved files stay.
-    static void NotSaved(const ZephraEngine::FileError& error);
+    static void NotSaved(const FileError& error);
     // A saved file could not be read: text says which and what became of it.
     static void Damaged(const std::wstring& text);
     static bool WasNotSaved();
@@ -28,4 +28,4 @@ public:
     static void Reset();
 };
 
-} // namespace GameFramework
+} // namespace ZephraEngine

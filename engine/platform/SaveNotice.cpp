@@ -1,10 +1,10 @@
-#include "framework/SaveNotice.h"
+#include "engine/platform/SaveNotice.h"
 
 #include <atomic>
 
 #include "engine/platform/Window.h"
 
-namespace GameFramework
+namespace ZephraEngine
 {
 
 namespace
@@ -15,13 +15,13 @@ std::atomic<bool> g_damaged{false};
 
 } // namespace
 
-std::wstring SaveNotice::Describe(const ZephraEngine::FileError& error)
+std::wstring SaveNotice::Describe(const FileError& error)
 {
     const std::wstring cause = error.GetCauseText();
     return cause.empty() ? error.GetMessageText() : error.GetMessageText() + L": " + cause;
 }
 
-void SaveNotice::NotSaved(const ZephraEngine::FileError& error)
+void SaveNotice::NotSaved(const FileError& error)
 {
     if (g_notSaved.exchange(true))
         return;
@@ -29,13 +29,13 @@ void SaveNotice::NotSaved(const ZephraEngine::FileError& error)
     std::wstring text = L"Your progress could not be saved";
     text += cause.empty() ? L"." : L" (" + cause + L").";
     text += L" The progress saved before is kept.";
-    ZephraEngine::ShowWarningMessage(text, L"Progress not saved");
+    ShowWarningMessage(text, L"Progress not saved");
 }
 
 void SaveNotice::Damaged(const std::wstring& text)
 {
     if (!g_damaged.exchange(true))
-        ZephraEngine::ShowWarningMessage(text, L"Saved game damaged");
+        ShowWarningMessage(text, L"Saved game damaged");
 }
 
 bool SaveNotice::WasNotSaved()
@@ -54,4 +54,4 @@ void SaveNotice::Reset()
     g_damaged = false;
 }
 
-} // namespace GameFramework
+} // namespace ZephraEngine
