@@ -235,10 +235,6 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
             profileFiles.push_back(entry.path().filename().string());
     EXPECT_EQ(1u, profileFiles.size()) << ::testing::PrintToString(profileFiles);
 
-    // A clean play of the shipped content logs no warning and no error.
-    driver.Stop();
-    EXPECT_EQ(std::vector<std::string>(), driver.LoggedProblems());
-
     for (const auto& [name, picture] : screens)
     {
         SCOPED_TRACE(name);
@@ -258,4 +254,8 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
                          picture);
         EXPECT_GE(kMaxDifferentShare, share) << "actual written to playthrough_" << name << ".png";
     }
+
+    // A clean play of the shipped content logs no warning and no error.
+    driver.Stop();
+    EXPECT_EQ(std::vector<std::string>(), driver.LoggedProblems());
 }
