@@ -35,7 +35,7 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     ASSERT_TRUE(system.Ok());
     const std::filesystem::path data = system.Gui().Gui().Resources().Folder().Path() / "data";
     std::filesystem::create_directories(data);
-    for (const char* folder : {"levels", "scenes", "map", "hint_system", "texts"})
+    for (const char* folder : {"levels", "scenes", "map", "hint_system", "texts", "ui"})
         std::filesystem::copy(std::filesystem::path(QM_SAMPLE_FOLDER) / "data" / folder,
                               data / folder, std::filesystem::copy_options::recursive);
 
@@ -73,6 +73,8 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     HintSystem hints(variables, "data\\hint_system\\navigation_se.xml",
                      "data\\hint_system\\quest_se.xml");
     const bool hintButton = true;
+    // The map's Close button wears the interface's button, loaded before play.
+    system.Keeper().AddResourceFile("data\\ui\\game_ui_resources_loaded.xml", true);
     system.Keeper().AddResourceFile("data\\map\\resources.xml", true);
     system.Log().Log().ClearFrameMessages();
     Map map(system.Keeper(), nullptr, L"se", texts, hints, hintButton, variables, nullptr);
