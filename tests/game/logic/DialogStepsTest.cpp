@@ -492,11 +492,14 @@ TEST_F(DialogStepsPixelsTest, AnOpaqueVideoHidesTheSceneAndHalfFadedTheSceneShow
     const float alpha = video.GetAlpha();
     ASSERT_LT(0.4f, alpha);
     ASSERT_GT(0.6f, alpha);
+    // The film's black backdrop fades with it, under the film.
+    const auto behind = [alpha](std::uint32_t scene)
+    { return TestSupport::Blend(0x000000, scene, alpha); };
     EXPECT_PRED3(TestSupport::ColourNear,
-                 TestSupport::Blend(grey, TestSupport::kLocationBack, alpha),
+                 TestSupport::Blend(grey, behind(TestSupport::kLocationBack), alpha),
                  m_harness.PixelAt(kBackX, kY), 3);
     EXPECT_PRED3(TestSupport::ColourNear,
-                 TestSupport::Blend(grey, TestSupport::kLocationCrate, alpha),
+                 TestSupport::Blend(grey, behind(TestSupport::kLocationCrate), alpha),
                  m_harness.PixelAt(kCrateX, kY), 3);
 }
 
