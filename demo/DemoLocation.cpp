@@ -62,8 +62,9 @@ void DemoLocation::InstallSample(const std::wstring& folder, const std::string& 
     namespace fs = std::filesystem;
     const fs::path from = sampleFolder;
     const fs::path to = compat::NativePath(folder);
-    for (const char* folder : {"levels", "scenes", "map", "diary", "inventory", "hint_system",
-                               "audio", "texts", "fonts/map_location_title"})
+    for (const char* folder :
+         {"levels", "scenes", "map", "diary", "inventory", "hint_system", "audio", "texts",
+          "fonts/map_location_title", "fonts/menu_text", "ui/pictures"})
     {
         const fs::path target = to / "data" / folder;
         fs::create_directories(target);
@@ -232,9 +233,20 @@ SceneTools::SceneVariableManager& DemoLocation::Variables() const
 
 void DemoLocation::AddMapResources()
 {
-    ShaderDescriptor place;
-    place.AddTexture("data\\map\\place", false, true);
-    m_keeper->AddShader("map/place", m_shaders.CreateShader(place, 0, true, false));
+    // The map's paper and each place's own picture, and its Close button,
+    // which wears the interface's button.
+    for (const char* name : {"paper", "yard", "shop", "garden"})
+    {
+        ShaderDescriptor picture;
+        picture.AddTexture(std::string("data\\map\\") + name, false, true);
+        picture.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+        m_keeper->AddShader(std::string("map/") + name,
+                            m_shaders.CreateShader(picture, 0, true, false));
+    }
+    ShaderDescriptor button;
+    button.AddNetTexture(2, 2, "data\\ui\\pictures\\button", 4, 0.0f, false, true);
+    button.SetBlending(true, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
+    m_keeper->AddShader("game_ui/button", m_shaders.CreateShader(button, 0, true, false));
 
     // The sample's scroll is one flat picture; the demo's unrolls.
     m_textures.push_back(m_shaders.GetTextureManager().CreateTexture(MakeScrollNet(64, 16),

@@ -104,21 +104,22 @@ TEST_F(ContentLintTest, TheSampleResolves)
 // map: it is not checked on its own.
 TEST_F(ContentLintTest, IncludedLayersCount)
 {
+    // (Not "lantern": a layer named like an inventory item gives it on a click.)
     m_folder.WriteFile("data/scenes/harbour/parts.xml",
                        R"(<library><yard_parts file_name="yard_parts.xml"/></library>)");
     m_folder.WriteFile("data/scenes/harbour/yard_parts.xml",
-                       R"(<scene><layers><lantern position="0 0" size="8 8">)"
-                       R"(<flame position="0 0" size="8 8" maps="flicker"/></lantern></layers>)"
+                       R"(<scene><layers><lamp_post position="0 0" size="8 8">)"
+                       R"(<flame position="0 0" size="8 8" maps="flicker"/></lamp_post></layers>)"
                        R"(<animations><flicker_on><window alpha="1"/></flicker_on></animations>)"
                        R"(</scene>)");
     Edit("data/scenes/harbour/harbour.xml", "<scene><layers>",
          R"(<scene include="parts.xml"><layers include="yard_parts">)");
-    Edit("data/scenes/harbour/harbour.xml", "<back ", R"(<back template="yard_parts:lantern" )");
+    Edit("data/scenes/harbour/harbour.xml", "<back ", R"(<back template="yard_parts:lamp_post" )");
     Edit("data/scenes/harbour/harbour.xml", "<maps/>",
          R"(<animations include="yard_parts"/>)"
          R"(<maps><flicker><s event="e" animation="flicker_on"/></flicker></maps>)");
     Edit("data/scenes/harbour/harbour.lua", "function update(p)",
-         "function ON_CLICK_lantern___flame(p) end\n"
+         "function ON_CLICK_lamp_post___flame(p) end\n"
          "function ON_CLICK_back___flame(p) p:play_animation_on_layer('flicker_on', 'back') end\n"
          "function update(p)");
     for (const ContentMiss& miss : Check())
