@@ -2,6 +2,7 @@
 // drawer's close-up: the give-item pop-up and the options lie on top, and
 // nothing the game draws covers their buttons. And the pause a lost focus
 // makes: the options come up as the pause screen, and closing them plays on.
+// And the whole playthrough at full screen, letterboxed and wide.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/GUIWindow.h"
+#include "engine/platform/Window.h"
 #include "framework/GameLogicBase.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
@@ -244,3 +246,45 @@ TEST(SamplePause, ALostFocusShowsTheOptionsAsThePauseAndClosingThemPlaysOn)
     EXPECT_EQ("", driver.Var("_engine_track_game_logic_menu"));
     driver.Stop();
 }
+
+// The whole recorded playthrough at a full screen of another shape than the
+// picture: every click goes through the letterbox (4:3) or the stretch (wide
+// screen) and must still land on what is seen on top.
+struct FullScreen
+{
+    const char* name;
+    bool wideScreen;
+};
+
+void PrintTo(const FullScreen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
+
+class SampleScreensFullScreen : public ::testing::TestWithParam<FullScreen>
+{
+};
+
+TEST_P(SampleScreensFullScreen, ThePlaythroughClicksWhatItSeesAt1280x800)
+{
+    PlaythroughDriver::Options options;
+    options.width = 1280;
+    options.height = 800;
+    options.desktopWidth = 1280;
+    options.desktopHeight = 800;
+    options.fullScreen = true;
+    options.wideScreen = GetParam().wideScreen;
+    options.halfScreenshots = false;
+    PlaythroughDriver driver(options);
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _engine_game_exit 1"));
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    EXPECT_TRUE(window.IsFullScreen());
+    EXPECT_EQ(GetParam().wideScreen, window.IsWideScreen());
+    EXPECT_TRUE(window.IsDesktopWider());
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleScreens, SampleScreensFullScreen,
+                         ::testing::Values(FullScreen{"letterboxed", false},
+                                           FullScreen{"wide", true}),
+                         [](const ::testing::TestParamInfo<FullScreen>& info)
+                         { return std::string(info.param.name); });

@@ -180,6 +180,7 @@ void PlaythroughDriver::Start()
     try
     {
         m_game = StartGame(m_install, m_options.headless);
+        KeepDisplaySize();
     }
     catch (const ZephraEngine::Error& error)
     {
@@ -206,8 +207,33 @@ void PlaythroughDriver::Stop()
         ReadLogProblems(compat::NativePath(log), m_loggedProblems);
 }
 
+void PlaythroughDriver::KeepDisplaySize()
+{
+    // SDL's offscreen display is 1024 x 768 whatever desktop the test
+    // describes, so a full-screen window would cover that and every pushed
+    // pixel be scaled into the game's larger client area. A real display of
+    // the described size shows the window pixel for pixel.
+    const ZephraEngine::Window* window = ZephraEngine::Window::instance;
+    if (!m_options.headless || window == nullptr || !window->IsFullScreen())
+        return;
+    SDL_Window* sdl = SDL_GetWindowFromID(WindowId());
+    if (sdl == nullptr)
+        return;
+    const auto width = static_cast<int>(m_options.desktopWidth);
+    const auto height = static_cast<int>(m_options.desktopHeight);
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(sdl, &shownWidth, &shownHeight);
+    if (shownWidth == width && shownHeight == height)
+        return;
+    SDL_SetWindowFullscreen(sdl, 0);
+    SDL_SetWindowSize(sdl, width, height);
+    SDL_SetWindowPosition(sdl, 0, 0);
+}
+
 void PlaythroughDriver::Tick()
 {
+    KeepDisplaySize();
     if (m_clock != nullptr)
     {
         // Whole frames of 1/60 s from the start, so no rounding drifts.

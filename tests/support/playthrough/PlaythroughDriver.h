@@ -155,6 +155,8 @@ public:
 
 private:
     std::uint32_t WindowId() const;
+    // A full-screen window covers the described desktop, not SDL's own.
+    void KeepDisplaySize();
     bool IsDrawnAt(const SceneTools::SceneLayer& layer, int windowX, int windowY);
     void TraceChanges();
 
