@@ -1,7 +1,8 @@
 // The sample game played from its recorded playthrough, as a player would,
 // then read back by the game's own readers: the profile, its score, flags
-// and puzzle pieces, and the screens against half-size goldens.
-// QM_REGENERATE_GOLDENS=1 writes the goldens anew into the source tree.
+// and puzzle pieces, and each screen it passes against a golden at the
+// game's full size. QM_REGENERATE_GOLDENS=1 writes the goldens anew into the
+// source tree (scripts/regenerate-goldens).
 
 #include <chrono>
 #include <cstdint>
@@ -55,9 +56,22 @@ bool Regenerating()
 
 void WritePicture(const std::filesystem::path& path, const Picture& picture)
 {
-    const TestSupport::Bytes png = TestSupport::MakePng(picture, 6);
+    // Colour only: the screens have no alpha.
+    const TestSupport::Bytes png = TestSupport::MakePng(picture, 2);
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+// A golden keeps six bits a channel, each value the middle of its step: at
+// most 2 off, well inside the tolerance, and the rain's and the particles'
+// noise costs about a third less to store.
+Picture Golden(Picture picture)
+{
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        for (std::size_t channel = 0; channel < 3; ++channel)
+            picture.rgba[i + channel] =
+                static_cast<std::uint8_t>((picture.rgba[i + channel] & 0xFC) | 2);
+    return picture;
 }
 
 // The share of pixels off by more than the tolerance; 1 for another size.
@@ -147,7 +161,11 @@ TheGame::Profile& Current(TheGame::Game& game)
 
 TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
 {
-    TestSupport::PlaythroughDriver driver({});
+    // A window the picture's size: the screens whole, pixel for pixel.
+    TestSupport::PlaythroughDriver::Options options;
+    options.width = 1024;
+    options.height = 768;
+    TestSupport::PlaythroughDriver driver(options);
     driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
     driver.Start();
     std::map<std::string, Picture> screens;
@@ -182,13 +200,27 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
 
     // The interface shows the menu screen's Guide and Credits beside the
     // menu (whose own Quit is the only one), in play only its menu button,
-    // clear of the location, and over the final credits their Close.
+    // clear of the location, over the in-play options their own controls
+    // too, nothing under the intro's dialog or the film, and over the final
+    // credits their Close.
     const std::set<std::string> menu = {"menu_screen/button_credits", "menu_screen/button_guide"};
     const std::set<std::string> play = {"menu_button/play/button_menu"};
+    std::set<std::string> inPlayOptions = play;
+    for (const char* control : {"button_0", "button_1", "button_2", "slider_environment/thumb",
+                                "slider_music/thumb", "slider_sound/thumb", "slider_voice/thumb"})
+        inPlayOptions.insert(std::string("window_options/controls/") + control);
     const std::map<std::string, std::set<std::string>> expectedButtons = {
         {"welcome", menu},
         {"menu", menu},
+        {"dialog", {}},
         {"yard", play},
+        {"diary", play},
+        {"map", play},
+        {"bench", play},
+        {"drawer", play},
+        {"give_item", play},
+        {"options", inPlayOptions},
+        {"film", {}},
         {"shop", play},
         {"credits", {"window_credits/button_close"}}};
     EXPECT_EQ(expectedButtons, buttons);
@@ -242,7 +274,7 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
         if (Regenerating())
         {
             std::filesystem::create_directories(golden.parent_path());
-            WritePicture(golden, picture);
+            WritePicture(golden, Golden(picture));
             continue;
         }
         EXPECT_LT(0u, Brightness(picture)) << "the screen read back black";

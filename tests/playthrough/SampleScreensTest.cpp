@@ -153,7 +153,6 @@ PlaythroughDriver::Options FullSize()
     PlaythroughDriver::Options options;
     options.width = 1024;
     options.height = 768;
-    options.halfScreenshots = false;
     return options;
 }
 
@@ -274,7 +273,6 @@ TEST_P(SampleScreensFullScreen, ThePlaythroughClicksWhatItSeesAt1280x800)
     options.desktopHeight = 800;
     options.fullScreen = true;
     options.wideScreen = GetParam().wideScreen;
-    options.halfScreenshots = false;
     PlaythroughDriver driver(options);
     ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _engine_game_exit 1"));
     const ZephraEngine::Window& window = *ZephraEngine::Window::instance;

@@ -40,7 +40,6 @@ int main(int argc, char** argv)
     TestSupport::PlaythroughDriver::Options options;
     options.width = 1280;
     options.height = 800;
-    options.halfScreenshots = false;
     if (operands.size() >= 2)
     {
         const std::string& size = operands[1];

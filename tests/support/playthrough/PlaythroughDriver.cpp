@@ -579,34 +579,17 @@ void PlaythroughDriver::QueueFocus(bool gained)
 Picture PlaythroughDriver::Screenshot()
 {
     const BackBuffer buffer = ReadBackBuffer(true);
-    const std::uint32_t width = buffer.width;
-    const std::vector<std::uint8_t>& pixels = buffer.bgra;
-    // Half size, each pixel the mean of four: goldens stay small, and a
-    // one-pixel shift of an edge moves only half a shade.
-    const std::uint32_t scale = m_options.halfScreenshots ? 2 : 1;
     Picture picture;
-    picture.width = width / scale;
-    picture.height = buffer.height / scale;
+    picture.width = buffer.width;
+    picture.height = buffer.height;
     picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
-    for (std::uint32_t y = 0; y < picture.height; ++y)
+    for (std::size_t at = 0; at < picture.rgba.size(); at += 4)
     {
-        for (std::uint32_t x = 0; x < picture.width; ++x)
-        {
-            std::uint8_t* to = picture.At(x, y);
-            for (std::size_t channel = 0; channel < 3; ++channel)
-            {
-                // Blue, green, red in the buffer; red, green, blue out.
-                const std::size_t from = 2 - channel;
-                unsigned sum = 0;
-                for (std::uint32_t dy = 0; dy < scale; ++dy)
-                    for (std::uint32_t dx = 0; dx < scale; ++dx)
-                        sum += pixels[(std::size_t(scale * y + dy) * width + scale * x + dx) * 4 +
-                                      from];
-                to[channel] =
-                    static_cast<std::uint8_t>((sum + scale * scale / 2) / (scale * scale));
-            }
-            to[3] = 255;
-        }
+        // Blue, green, red in the buffer; red, green, blue out.
+        picture.rgba[at] = buffer.bgra[at + 2];
+        picture.rgba[at + 1] = buffer.bgra[at + 1];
+        picture.rgba[at + 2] = buffer.bgra[at];
+        picture.rgba[at + 3] = 255;
     }
     return picture;
 }

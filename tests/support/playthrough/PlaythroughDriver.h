@@ -61,8 +61,6 @@ public:
         std::uint32_t desktopHeight = 1080;
         bool fullScreen = false;
         bool wideScreen = false;
-        // Screenshots at half the back buffer's size (the goldens') or whole.
-        bool halfScreenshots = true;
         // A scripted click must land where its layer is drawn on top.
         bool clicksSeen = true;
     };
@@ -112,8 +110,7 @@ public:
     // The window losing the keyboard focus to another program, or getting
     // it back.
     void QueueFocus(bool gained);
-    // The frame drawn again and read back at half the back buffer's size
-    // (or whole, as the options say): RGBA rows from the top.
+    // The frame drawn again and read back whole: RGBA rows from the top.
     Picture Screenshot();
 
     // Runs every step; a failing step throws PlayScriptError naming its line.
