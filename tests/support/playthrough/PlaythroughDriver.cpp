@@ -353,6 +353,15 @@ SceneTools::ScenePlayer* PlaythroughDriver::FindScene(const std::string& name) c
     return nullptr;
 }
 
+float PlaythroughDriver::LetterboxScale()
+{
+    const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
+    if (!window.IsFullScreen() || !(window.IsDesktopWider() || window.IsDesktopNarrower()))
+        return 1.0f;
+    const float aspect = window.GetDesktopAspect();
+    return aspect / (window.IsWideScreen() ? aspect : ZephraEngine::Window::kPictureAspect);
+}
+
 void PlaythroughDriver::ToWindow(float x, float y, int& windowX, int& windowY) const
 {
     // As the GUI moves the system cursor: the virtual screen to the client
@@ -363,11 +372,9 @@ void PlaythroughDriver::ToWindow(float x, float y, int& windowX, int& windowY) c
     const auto& gui = *ZephraEngine::GUIManager::instance;
     float px = x / gui.GetVirtualWidth() * width;
     float py = height - y / gui.GetVirtualHeight() * height - 1.0f;
-    if (window.IsFullScreen() && (window.IsDesktopWider() || window.IsDesktopNarrower()))
+    const float d = LetterboxScale();
+    if (d != 1.0f)
     {
-        const float aspect = window.GetDesktopAspect();
-        const float d =
-            aspect / (window.IsWideScreen() ? aspect : ZephraEngine::Window::kPictureAspect);
         if (window.IsDesktopWider())
             px = (px + width * (d - 1.0f) * 0.5f) / d;
         else
@@ -379,12 +386,23 @@ void PlaythroughDriver::ToWindow(float x, float y, int& windowX, int& windowY) c
 
 void PlaythroughDriver::FromWindow(int windowX, int windowY, float& x, float& y) const
 {
+    // ToWindow backwards: out of the letterbox first, then to the GUI.
     const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
     const auto width = static_cast<float>(window.GetWidth());
     const auto height = static_cast<float>(window.GetHeight());
     const auto& gui = *ZephraEngine::GUIManager::instance;
-    x = static_cast<float>(windowX) / width * gui.GetVirtualWidth();
-    y = (height - static_cast<float>(windowY) - 1.0f) / height * gui.GetVirtualHeight();
+    auto px = static_cast<float>(windowX);
+    auto py = static_cast<float>(windowY);
+    const float d = LetterboxScale();
+    if (d != 1.0f)
+    {
+        if (window.IsDesktopWider())
+            px = px * d - width * (d - 1.0f) * 0.5f;
+        else
+            py = py / d - height * (1.0f / d - 1.0f) * 0.5f;
+    }
+    x = px / width * gui.GetVirtualWidth();
+    y = (height - py - 1.0f) / height * gui.GetVirtualHeight();
 }
 
 void PlaythroughDriver::ClickLayer(const std::string& sceneName, const std::string& path)

@@ -154,6 +154,9 @@ private:
     std::uint32_t WindowId() const;
     // A full-screen window covers the described desktop, not SDL's own.
     void KeepDisplaySize();
+    // How far a full screen of another shape than the picture stretches it
+    // across (wider desktop) or shrinks it down (narrower); 1 without one.
+    static float LetterboxScale();
     bool IsDrawnAt(const SceneTools::SceneLayer& layer, int windowX, int windowY);
     void TraceChanges();
 
