@@ -25,8 +25,6 @@
 #include "quests/HoAlternativeMinigame.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGamesManager.h"
-#include "quests/Subscreen.h"
-#include "quests/SubscreenManager.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
@@ -149,9 +147,9 @@ void GameLogic::ShowQuestHint()
                 radius = HalfLength(arrow->GetControl()->GetSize());
         }
     }
-    const VovizUrozez::Subscreen* closeUp = m_subscreens->GetCurrent();
-    ZephraEngine::GUIWindow* parent =
-        closeUp != nullptr ? closeUp->GetPlayer().GetSceneWindow() : m_layerWindows[1].get();
+    // The ring belongs to the scene it points into: a close-up opened later
+    // lies over it, and the interface always does.
+    ZephraEngine::GUIWindow* parent = m_currentScene->GetSceneWindow();
     if (hint.wasteHint)
     {
         m_ui->SetHintUsed(m_timings.hintRestartTime);

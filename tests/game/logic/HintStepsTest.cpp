@@ -338,7 +338,7 @@ TEST_F(HintStepsTest, AQuestHintRingsTheLayerAsItsCursorSays)
         EXPECT_FLOAT_EQ(test.centre.x, rune.GetCentre().x);
         EXPECT_FLOAT_EQ(test.centre.y, rune.GetCentre().y);
         EXPECT_FLOAT_EQ(Drawn(test.radius), rune.GetTargetRadius());
-        EXPECT_EQ(m_logic->GetLayerWindow(1), rune.GetWindow()->GetParent());
+        EXPECT_EQ(m_logic->GetLocationScene()->GetSceneWindow(), rune.GetWindow()->GetParent());
         EXPECT_EQ("30.000000", Var("_hint_used"));
         EXPECT_EQ("1", Var("_hint_used_on_quest_scene"));
         HintArrowsManager& arrows = *m_logic->GetHintArrows();
@@ -412,6 +412,34 @@ TEST_F(HintStepsTest, AHintInAnOpenCloseUpRingsOnItsWindow)
     EXPECT_FLOAT_EQ(box.x, rune.GetCentre().x);
     EXPECT_FLOAT_EQ(box.y, rune.GetCentre().y);
     EXPECT_EQ(nook->GetPlayer().GetSceneWindow(), rune.GetWindow()->GetParent());
+}
+
+// A window's topmost drawing: the smallest depth in its tree.
+float TopDepth(const ZephraEngine::GUIWindow& window)
+{
+    float top = window.GetDepth();
+    for (const ZephraEngine::GUIWindow* child : window.GetChildren())
+        top = std::min(top, TopDepth(*child));
+    return top;
+}
+
+TEST_F(HintStepsTest, TheLocationsRingLiesUnderACloseUpOpenedLaterAndUnderTheInterface)
+{
+    Visit("porch");
+    OpenOnly("hint_bench");
+    ClearHintMarks();
+    PressButton();
+    ASSERT_EQ(1u, Runes().size());
+    const HintRune& rune = *Runes().front();
+    Vars().SetVar("_open_subscreen", "nook");
+    Frame(2);
+    VovizUrozez::Subscreen* nook = m_logic->GetSubscreens()->GetCurrent();
+    ASSERT_NE(nullptr, nook);
+    ASSERT_EQ(1u, Runes().size());
+    // Larger depths are drawn first, so further under.
+    const float ring = TopDepth(*rune.GetWindow());
+    EXPECT_GT(ring, nook->GetPlayer().GetSceneWindow()->GetDepth());
+    EXPECT_GT(ring, m_logic->GetUI()->GetScene().GetSceneWindow()->GetDepth());
 }
 
 TEST_F(HintStepsTest, AHintedItemOpensTheBarAndRingsItsSlotWhenOneHoldsIt)
