@@ -39,7 +39,7 @@ const Swatch kHintPictures[] = {
 };
 const Swatch kPanelPictures[] = {
     {"panel", 90, 70, 50, 255},
-    {"dialog", 25, 25, 45, 220},
+    {"dialog", 25, 25, 45, 255},
     {"heroine", 220, 170, 150, 255},
     {"keeper", 130, 130, 150, 255},
 };
@@ -94,14 +94,26 @@ TestSupport::Picture HintPicture(const Swatch& swatch)
     return canvas.Picture();
 }
 
+constexpr int kDialogWidth = 700;
+constexpr int kDialogHeight = 150;
+
 // Panels framed in gold, the portraits as faces.
 TestSupport::Picture PanelPicture(const Swatch& swatch)
 {
     const std::string_view name = swatch.name;
     const Colour gold = Bytes(200, 160, 80);
     SampleCanvas canvas(64, 64);
-    if (name == "panel" || name == "dialog" || name == "comment_box" ||
-        name == "mini_game_description_back")
+    if (name == "dialog")
+    {
+        // A long panel: drawn in the units it is shown in, so its frame
+        // keeps an even width instead of stretching at the ends.
+        SampleCanvas wide(1024, 256);
+        cairo_scale(wide.Context(), wide.GetWidth() / double{kDialogWidth},
+                    wide.GetHeight() / double{kDialogHeight});
+        wide.FramedPanel(0, 0, kDialogWidth, kDialogHeight, 10, 4, Of(swatch), gold);
+        return wide.Picture();
+    }
+    if (name == "panel" || name == "comment_box" || name == "mini_game_description_back")
     {
         canvas.FramedPanel(0, 0, 64, 64, 6, 3, Of(swatch), gold);
         return canvas.Picture();
@@ -139,7 +151,7 @@ constexpr LayerPlace kLayers[] = {
     {"right_panel", "hud/panel", 844, 0, 180, 210},
     {"hint", "hud/hint", 0, 0, 100, 100},
     {"skip", "hud/skip", 0, 0, 100, 100},
-    {"dialog", "hud/dialog", 162, 610, 700, 150},
+    {"dialog", "hud/dialog", 162, 610, kDialogWidth, kDialogHeight},
     {"heroine", "hud/heroine", 10, 25, 100, 100},
     {"keeper", "hud/keeper", 10, 25, 100, 100},
     {"dialog_text", nullptr, 120, 10, 530, 130},
