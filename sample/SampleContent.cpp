@@ -564,24 +564,27 @@ void WriteMap(const std::filesystem::path& data)
 }
 
 // The diary's book: its cover, two pages, the heading over the places,
-// the chosen place's entry and Close.
+// the chosen place's entry and Close. It lies between the interface's
+// corner panels and above the bar, so none of their controls is cut.
 constexpr LayerPlace kDiaryLayers[] = {
-    {"cover", "diary/cover", 92, 80, 840, 600},
-    {"left_page", "diary/page", 112, 100, 390, 560},
-    {"right_page", "diary/page", 522, 100, 390, 560},
-    {"heading", nullptr, 112, 596, 390, 50},
-    {"entry_title", nullptr, 542, 596, 350, 50},
-    {"entry_text", nullptr, 552, 180, 330, 400},
-    {"close_button", "game_ui/button", 752, 116, 140, 44},
+    {"cover", "diary/cover", 190, 84, 644, 640},
+    {"left_page", "diary/page", 206, 100, 296, 608},
+    {"right_page", "diary/page", 522, 100, 296, 608},
+    {"heading", nullptr, 206, 644, 296, 50},
+    {"entry_title", nullptr, 532, 644, 276, 50},
+    {"entry_text", nullptr, 542, 180, 256, 440},
+    {"close_button", "game_ui/button", 668, 116, 140, 44},
 };
 
 // Leather with a darker spine down the middle.
 TestSupport::Picture DiaryCover()
 {
+    const LayerPlace& cover = kDiaryLayers[0];
     SampleCanvas canvas(kSquare, kSquare);
-    ShowAs(canvas, 840, 600);
-    canvas.FramedPanel(0, 0, 840, 600, 16, 6, Bytes(110, 40, 30), Bytes(70, 25, 20));
-    canvas.FillRectangle(405, 0, 30, 600, Bytes(75, 28, 22));
+    ShowAs(canvas, cover.width, cover.height);
+    canvas.FramedPanel(0, 0, cover.width, cover.height, 16, 6, Bytes(110, 40, 30),
+                       Bytes(70, 25, 20));
+    canvas.FillRectangle((cover.width - 20) / 2.0, 0, 20, cover.height, Bytes(75, 28, 22));
     return canvas.Picture();
 }
 

@@ -469,7 +469,7 @@ std::vector<std::string> DiaryEntries()
 std::string DiaryPlaces()
 {
     std::vector<ContentTemplate::Values> places;
-    int y = 540;
+    int y = 590;
     for (const std::string& place : DiaryEntries())
     {
         places.push_back({{"name", place}, {"y", std::to_string(y)}});

@@ -2,9 +2,11 @@
 // drawer's close-up: the give-item pop-up and the options lie on top, and
 // nothing the game draws covers their buttons. And the pause a lost focus
 // makes: the options come up as the pause screen, and closing them plays on.
-// And the whole playthrough at full screen, letterboxed and wide.
+// The diary clear of the interface. And the whole playthrough at full
+// screen, letterboxed and wide.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -217,6 +219,41 @@ TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
         ZephraEngine::GUIWindow* options = &Window(driver, "gui_loaded", "window_options");
         EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {options}), ok));
         WriteOnFailure("options", shown);
+    }
+    driver.Stop();
+}
+
+// The open diary lies clear of the interface's panels and the bar: a book
+// over their corners cuts the buttons and captions the player needs.
+TEST(SampleScreens, TheOpenDiaryLeavesTheInterfacesControlsWhole)
+{
+    PlaythroughDriver driver({});
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "Screenshot diary"));
+    const auto rect = [](const ZephraEngine::GUIWindow& window)
+    {
+        const ZephraEngine::Vector2 corner = window.GetAbsolutePosition();
+        const ZephraEngine::Vector2 size = window.GetSize();
+        return std::array<float, 4>{corner.x, corner.y, corner.x + size.x, corner.y + size.y};
+    };
+    const std::array<float, 4> book = rect(Window(driver, "diary", "book/cover"));
+    const struct
+    {
+        const char* scene;
+        const char* path;
+    } controls[] = {
+        {"ingame_ui", "left_part_parent"},
+        {"ingame_ui", "right_part_parent"},
+        {"inventory", "inventory/slots_parent/slots_slide_parent/strip"},
+    };
+    for (const auto& control : controls)
+    {
+        const std::array<float, 4> other = rect(Window(driver, control.scene, control.path));
+        const bool apart = book[2] <= other[0] || other[2] <= book[0] || book[3] <= other[1] ||
+                           other[3] <= book[1];
+        EXPECT_TRUE(apart) << control.path << " lies under the book: (" << other[0] << ", "
+                           << other[1] << ")-(" << other[2] << ", " << other[3] << ") vs ("
+                           << book[0] << ", " << book[1] << ")-(" << book[2] << ", " << book[3]
+                           << ")";
     }
     driver.Stop();
 }
