@@ -26,6 +26,7 @@
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGamesManager.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/GUITextTool.h"
@@ -147,9 +148,9 @@ void GameLogic::ShowQuestHint()
                 radius = HalfLength(arrow->GetControl()->GetSize());
         }
     }
-    // The ring belongs to the scene it points into: a close-up opened later
-    // lies over it, and the interface always does.
-    ZephraEngine::GUIWindow* parent = m_currentScene->GetSceneWindow();
+    // The ring belongs to the scene it points into, over all of its layers:
+    // a close-up opened later lies over it, and the interface always does.
+    ZephraEngine::GUIWindow* parent = m_currentScene->GetLayers().GetTopWindow();
     if (hint.wasteHint)
     {
         m_ui->SetHintUsed(m_timings.hintRestartTime);

@@ -36,6 +36,7 @@
 #include "quests/Subscreen.h"
 #include "quests/SubscreenManager.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/logic/GameLogicHarness.h"
@@ -338,7 +339,8 @@ TEST_F(HintStepsTest, AQuestHintRingsTheLayerAsItsCursorSays)
         EXPECT_FLOAT_EQ(test.centre.x, rune.GetCentre().x);
         EXPECT_FLOAT_EQ(test.centre.y, rune.GetCentre().y);
         EXPECT_FLOAT_EQ(Drawn(test.radius), rune.GetTargetRadius());
-        EXPECT_EQ(m_logic->GetLocationScene()->GetSceneWindow(), rune.GetWindow()->GetParent());
+        EXPECT_EQ(m_logic->GetLocationScene()->GetLayers().GetTopWindow(),
+                  rune.GetWindow()->GetParent());
         EXPECT_EQ("30.000000", Var("_hint_used"));
         EXPECT_EQ("1", Var("_hint_used_on_quest_scene"));
         HintArrowsManager& arrows = *m_logic->GetHintArrows();
@@ -411,7 +413,7 @@ TEST_F(HintStepsTest, AHintInAnOpenCloseUpRingsOnItsWindow)
     const Vector2 box = Centre(TestSupport::kNookBox);
     EXPECT_FLOAT_EQ(box.x, rune.GetCentre().x);
     EXPECT_FLOAT_EQ(box.y, rune.GetCentre().y);
-    EXPECT_EQ(nook->GetPlayer().GetSceneWindow(), rune.GetWindow()->GetParent());
+    EXPECT_EQ(nook->GetPlayer().GetLayers().GetTopWindow(), rune.GetWindow()->GetParent());
 }
 
 // A window's topmost drawing: the smallest depth in its tree.
@@ -440,6 +442,9 @@ TEST_F(HintStepsTest, TheLocationsRingLiesUnderACloseUpOpenedLaterAndUnderTheInt
     const float ring = TopDepth(*rune.GetWindow());
     EXPECT_GT(ring, nook->GetPlayer().GetSceneWindow()->GetDepth());
     EXPECT_GT(ring, m_logic->GetUI()->GetScene().GetSceneWindow()->GetDepth());
+    // Yet over everything of the porch it points into.
+    for (const auto& layer : m_logic->GetLocationScene()->GetLayers().GetLayers())
+        EXPECT_LT(rune.GetWindow()->GetDepth(), TopDepth(*layer->GetControl())) << layer->GetName();
 }
 
 TEST_F(HintStepsTest, AHintedItemOpensTheBarAndRingsItsSlotWhenOneHoldsIt)
@@ -575,7 +580,8 @@ TEST_F(HintStepsTest, TheSampleHintsTheCrateThenTheKeyInsideAndTheShopsShelves)
     ASSERT_EQ(2u, Runes().size());
     EXPECT_FLOAT_EQ(332.0f, Runes().back()->GetCentre().x);
     EXPECT_FLOAT_EQ(332.0f, Runes().back()->GetCentre().y);
-    EXPECT_EQ(crate->GetPlayer().GetSceneWindow(), Runes().back()->GetWindow()->GetParent());
+    EXPECT_EQ(crate->GetPlayer().GetLayers().GetTopWindow(),
+              Runes().back()->GetWindow()->GetParent());
 
     Visit("shop");
     ClearHintMarks();
