@@ -194,38 +194,6 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node node)
     return elements;
 }
 
-// The width and height a PNG's header or a JPEG's frame marker gives; false
-// for another format or a damaged header.
-bool PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
-                 std::uint32_t& height)
-{
-    const auto big16 = [&bytes](std::size_t at)
-    { return std::uint32_t(bytes[at] << 8 | bytes[at + 1]); };
-    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
-    {
-        width = big16(16) << 16 | big16(18);
-        height = big16(20) << 16 | big16(22);
-        return true;
-    }
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    std::size_t at = 2;
-    while (at + 9 < bytes.size() && bytes[at] == 0xFF)
-    {
-        const std::uint8_t marker = bytes[at + 1];
-        // Start-of-frame markers, but the huffman table, arithmetic and restart ones.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-        {
-            height = big16(at + 5);
-            width = big16(at + 7);
-            return true;
-        }
-        at += 2 + big16(at + 2);
-    }
-    return false;
-}
-
 struct Place
 {
     std::string scene;                  // the stage's scene file
@@ -1228,7 +1196,7 @@ private:
                 continue;
             std::uint32_t width = 0;
             std::uint32_t height = 0;
-            if (!PictureSize(ReadBytes(file), width, height))
+            if (!ContentLint::PictureSize(ReadBytes(file), width, height))
                 Miss(file, file, "not a picture the game reads");
             else if (!std::has_single_bit(width) || !std::has_single_bit(height))
                 Miss(file, std::to_string(width) + " x " + std::to_string(height),
@@ -1667,6 +1635,36 @@ std::vector<ContentMiss> ContentLint::Check() const
 std::string ContentLint::Describe(const ContentMiss& miss)
 {
     return miss.file + ": " + miss.what + " '" + miss.name + "'";
+}
+
+bool ContentLint::PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
+                              std::uint32_t& height)
+{
+    const auto big16 = [&bytes](std::size_t at)
+    { return std::uint32_t(bytes[at] << 8 | bytes[at + 1]); };
+    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+    {
+        width = big16(16) << 16 | big16(18);
+        height = big16(20) << 16 | big16(22);
+        return true;
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 9 < bytes.size() && bytes[at] == 0xFF)
+    {
+        const std::uint8_t marker = bytes[at + 1];
+        // Start-of-frame markers, but the huffman table, arithmetic and restart ones.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            height = big16(at + 5);
+            width = big16(at + 7);
+            return true;
+        }
+        at += 2 + big16(at + 2);
+    }
+    return false;
 }
 
 } // namespace SampleContent
