@@ -75,7 +75,7 @@ std::wstring ReadPath(FileBinary& stream)
     const std::uint32_t units = stream.ReadUInt32();
     if (units == 0 || units > SaveBatch::kMaxPathUnits)
         throw FileError(L"Bad path length " + std::to_wstring(units) + L" in '" +
-                        compat::DisplayPath(stream.GetName()) + L"' file");
+                        stream.GetDisplayName() + L"' file");
     CheckRecordCount(stream, units, 2);
     std::string bytes(static_cast<std::size_t>(units) * 2, '\0');
     stream.Read(bytes.data(), units, 2);
