@@ -1,6 +1,5 @@
 #include "engine/resources/ResourceLog.h"
 
-#include "compat/win32/FileSystem.h"
 #include "engine/core/MessageManager.h"
 
 namespace ZephraEngine
@@ -26,12 +25,12 @@ void LogResourceInfo(const std::wstring& text)
 
 std::wstring IncorrectFormatText(const std::wstring& file)
 {
-    return L"Incorrect '" + compat::DisplayPath(file) + L"' file format";
+    return L"Incorrect '" + file + L"' file format";
 }
 
 std::wstring UnsupportedFormatText(const std::wstring& file)
 {
-    return L"Unsupported '" + compat::DisplayPath(file) + L"' file format";
+    return L"Unsupported '" + file + L"' file format";
 }
 
 } // namespace ZephraEngine
