@@ -137,21 +137,26 @@ bool Exists(const std::string& native)
     return lstat(native.c_str(), &info) == 0;
 }
 
-// "\" to "/", doubled separators collapsed, UTF-8.
-std::string ToNativeSeparators(const std::wstring& enginePath)
+// "\" to "/", doubled separators collapsed.
+std::wstring FoldSeparators(const std::wstring& enginePath)
 {
-    const std::string utf8 = WideToUtf8(enginePath);
-    std::string native;
-    native.reserve(utf8.size());
-    for (char c : utf8)
+    std::wstring native;
+    native.reserve(enginePath.size());
+    for (wchar_t c : enginePath)
     {
-        if (c == '\\')
-            c = '/';
-        if (c == '/' && !native.empty() && native.back() == '/')
+        if (c == L'\\')
+            c = L'/';
+        if (c == L'/' && !native.empty() && native.back() == L'/')
             continue;
         native.push_back(c);
     }
     return native;
+}
+
+// The same in UTF-8; the separators are single bytes there as well.
+std::string ToNativeSeparators(const std::wstring& enginePath)
+{
+    return WideToUtf8(FoldSeparators(enginePath));
 }
 
 std::string Resolve(const std::string& native)
@@ -541,6 +546,12 @@ std::wstring UserFolder(const char* variable, const char* fallbackName)
 std::string NativePath(const std::wstring& enginePath)
 {
     return Resolve(ToNativeSeparators(enginePath));
+}
+
+std::wstring DisplayPath(const std::wstring& path)
+{
+    const bool onDisk = path.find(L'/') != std::wstring::npos || path.rfind(L"\\\\", 0) == 0;
+    return onDisk ? FoldSeparators(path) : path;
 }
 
 void InvalidatePathCache()

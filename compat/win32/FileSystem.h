@@ -37,6 +37,13 @@ namespace compat
 // regard to case. Missing components are kept as given.
 std::string NativePath(const std::wstring& enginePath);
 
+// A path as messages name it. A path on the disk (absolute, or built on a
+// folder the system named with "/") takes the native form, as the shell
+// shows it, so one path never shows both separators; a content path
+// ("data\ui\menu.xml") stays as the content writes it. Only the text is
+// changed: the disk is not looked at.
+std::wstring DisplayPath(const std::wstring& path);
+
 // Forgets every cached folder listing.
 void InvalidatePathCache();
 

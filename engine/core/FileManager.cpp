@@ -71,7 +71,8 @@ void FileManager::MountAppendedPack()
         {
             // Logged as the pack reader would, which never gets this far.
             if (MessageManager::instance != nullptr)
-                MessageManager::instance->Write(L"...Pack file " + programPath + L" found...",
+                MessageManager::instance->Write(L"...Pack file " +
+                                                    compat::DisplayPath(programPath) + L" found...",
                                                 MESSAGE_INFORMATION);
             LogError(L"Incorrect pack file format");
             return;

@@ -74,8 +74,8 @@ std::wstring ReadPath(FileBinary& stream)
 {
     const std::uint32_t units = stream.ReadUInt32();
     if (units == 0 || units > SaveBatch::kMaxPathUnits)
-        throw FileError(L"Bad path length " + std::to_wstring(units) + L" in '" + stream.GetName() +
-                        L"' file");
+        throw FileError(L"Bad path length " + std::to_wstring(units) + L" in '" +
+                        stream.GetDisplayName() + L"' file");
     CheckRecordCount(stream, units, 2);
     std::string bytes(static_cast<std::size_t>(units) * 2, '\0');
     stream.Read(bytes.data(), units, 2);
@@ -100,7 +100,8 @@ SaveBatch::SaveBatch(const std::wstring& profilesFolder, const std::wstring& fil
     RecoverFile(profilesFolder, fileName);
     CreateFolderChain(profilesFolder + L"\\" + fileName);
     if (!compat::BeginStaging(profilesFolder, fileName))
-        throw FileError(L"Failed to save '" + profilesFolder + L"\\" + fileName + L"' file");
+        throw FileError(L"Failed to save '" +
+                        compat::DisplayPath(profilesFolder + L"\\" + fileName) + L"' file");
     m_outermost = true;
     t_joinedFailed = false;
     ++t_depth;
@@ -142,7 +143,8 @@ void SaveBatch::Commit()
         abandon();
         const std::wstring failed =
             content.failedPath.empty() ? m_profilesFolder + L"\\" + m_fileName : content.failedPath;
-        throw FileError(L"Failed to save '" + failed + L"' file", content.failedError);
+        throw FileError(L"Failed to save '" + compat::DisplayPath(failed) + L"' file",
+                        content.failedError);
     }
     if (content.files.empty() && content.deletedFolders.empty())
     {
@@ -160,7 +162,7 @@ void SaveBatch::Commit()
         // The staged bytes are on the disk; their names must be too before
         // the journal points at them.
         if ((!Exists(staging) && !compat::MakeFolder(staging)) || !compat::SyncFolder(staging))
-            throw FileError(L"Failed to save '" + staging + L"' folder");
+            throw FileError(L"Failed to save '" + compat::DisplayPath(staging) + L"' folder");
         WriteJournal(journalPath, journal);
     }
     catch (const FileError&)
@@ -220,7 +222,7 @@ bool SaveBatch::ReadJournal(const std::wstring& path, const std::wstring& fileNa
         {
             journal.deletedFolders.push_back(ReadPath(*stream));
             if (!BelongsToProfile(journal.deletedFolders.back(), fileName, true))
-                throw FileError(L"Bad folder in '" + path + L"' file");
+                throw FileError(L"Bad folder in '" + compat::DisplayPath(path) + L"' file");
         }
         const std::uint32_t files = stream->ReadUInt32();
         CheckRecordCount(*stream, files, 10);
@@ -229,11 +231,11 @@ bool SaveBatch::ReadJournal(const std::wstring& path, const std::wstring& fileNa
             const std::uint32_t slot = stream->ReadUInt32();
             std::wstring target = ReadPath(*stream);
             if (slot > kMaxSlot || !BelongsToProfile(target, fileName, false))
-                throw FileError(L"Bad file entry in '" + path + L"' file");
+                throw FileError(L"Bad file entry in '" + compat::DisplayPath(path) + L"' file");
             journal.files.emplace_back(slot, std::move(target));
         }
         if (stream->GetRemaining() != 0)
-            throw FileError(L"Extra bytes in '" + path + L"' file");
+            throw FileError(L"Extra bytes in '" + compat::DisplayPath(path) + L"' file");
         stream->Close();
         return true;
     }
@@ -303,8 +305,8 @@ bool SaveBatch::Land(const std::wstring& profilesFolder, const std::wstring& fil
                                : compat::MakeFolder(marker) && compat::SyncFolder(staging);
         if (!moved)
         {
-            LogError(L"The save of '" + fileName + L"' could not remove '" + target +
-                     L"'; it is finished at the next start");
+            LogError(L"The save of '" + fileName + L"' could not remove '" +
+                     compat::DisplayPath(target) + L"'; it is finished at the next start");
             return false;
         }
     }

@@ -156,6 +156,30 @@ TEST(FileSystem, TheProgramPathCanBeOverridden)
     EXPECT_EQ(real, compat::ExecutablePath());
 }
 
+TEST(FileSystem, MessagesShowAPathWithOneSeparator)
+{
+    const struct
+    {
+        std::wstring path;
+        std::wstring shown;
+    } cases[] = {
+        // The user folder as the system names it, the engine's names after it.
+        {L"/root/.local/share\\Ternwick Games\\Zo\u00eb\\Profiles\\x.ffs",
+         L"/root/.local/share/Ternwick Games/Zo\u00eb/Profiles/x.ffs"},
+        {L"/opt/game\\data\\ui\\menu.xml", L"/opt/game/data/ui/menu.xml"},
+        {L"/opt/game\\\\data\\", L"/opt/game/data/"},
+        {L"/home/ada/My Games/x.ini", L"/home/ada/My Games/x.ini"},
+        {L"game/data\\x.xml", L"game/data/x.xml"},
+        {L"\\\\root\\x.ini", L"/root/x.ini"},
+        // Content paths keep the form the content writes them in.
+        {L"data\\ui\\menu.xml", L"data\\ui\\menu.xml"},
+        {L"\\logo.jpg", L"\\logo.jpg"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, compat::DisplayPath(c.path));
+}
+
 TEST(FileSystem, AReplacedFileKeepsItsPermissions)
 {
     for (const unsigned mode : {0600u, 0640u, 0755u})
