@@ -267,7 +267,7 @@ void FileBinary::WriteToFile(const std::uint8_t* data, std::uint32_t bytes)
 
 void FileBinary::ThrowWriteError(std::uint64_t bytes, int cause)
 {
-    throw FileError(L"Failed to write " + std::to_wstring(bytes) + L" bytes from '" +
+    throw FileError(L"Failed to write " + std::to_wstring(bytes) + L" bytes to '" +
                         GetDisplayName() + L"' file",
                     cause);
 }
