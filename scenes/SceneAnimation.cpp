@@ -145,11 +145,13 @@ void SceneAnimation::FindActiveSlots()
 {
     m_activeCount = 0;
     for (std::uint32_t i = 0; i < m_presentCount; ++i)
+    {
         if (!m_present[i]->IsInitial())
         {
             m_active[m_activeCount] = m_present[i];
             m_activeTypes[m_activeCount++] = m_presentTypes[i];
         }
+    }
     if (m_activeCount != 0)
         m_context.layer->MarkAnimated();
 }
