@@ -139,9 +139,9 @@ bool RenameOver(const std::wstring& from, const std::wstring& to);
 // Moves fromFolder\<from> over toFolder\<to> for each pair as RenameOver
 // does, but flushes each folder that received a file once, after its last
 // move. A from is taken as spelled (not matched ignoring case); one that is
-// missing (moved by an earlier, interrupted call) is skipped. Stops at the first move that fails;
-// false then, with failed the index of that move or of the first move into a folder that could not
-// be flushed.
+// missing (moved by an earlier, interrupted call) is skipped. Stops at the
+// first move that fails: false then, with failed the index of that move or
+// of the first move into a folder that could not be flushed.
 bool RenameAllOver(const std::wstring& fromFolder, const std::wstring& toFolder,
                    const std::vector<std::pair<std::wstring, std::wstring>>& moves,
                    std::size_t& failed);
