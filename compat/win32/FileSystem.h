@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace compat
@@ -142,6 +143,15 @@ StagedContent EndStaging();
 // making to's missing folders first; each new folder and the target's folder
 // are flushed to the disk.
 bool RenameOver(const std::wstring& from, const std::wstring& to);
+// Moves fromFolder\<from> over toFolder\<to> for each pair as RenameOver
+// does, but flushes each folder that received a file once, after its last
+// move. A from is taken as spelled (not matched ignoring case); one that is
+// missing (moved by an earlier, interrupted call) is skipped. Stops at the
+// first move that fails: false then, with failed the index of that move or
+// of the first move into a folder that could not be flushed.
+bool RenameAllOver(const std::wstring& fromFolder, const std::wstring& toFolder,
+                   const std::vector<std::pair<std::wstring, std::wstring>>& moves,
+                   std::size_t& failed);
 // Flushes a folder's entries to the disk.
 bool SyncFolder(const std::wstring& enginePath);
 

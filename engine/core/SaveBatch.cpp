@@ -131,7 +131,7 @@ void SaveBatch::Commit()
     if (!m_outermost)
         return;
 
-    const compat::StagedContent content = compat::EndStaging();
+    compat::StagedContent content = compat::EndStaging();
     const std::wstring staging = StagingPath(m_profilesFolder, m_fileName);
     const auto abandon = [&staging]()
     {
@@ -153,9 +153,8 @@ void SaveBatch::Commit()
     }
 
     Journal journal;
-    journal.deletedFolders = content.deletedFolders;
-    for (const auto& [slot, target] : content.files)
-        journal.files.emplace_back(slot, target);
+    journal.deletedFolders = std::move(content.deletedFolders);
+    journal.files = std::move(content.files);
     const std::wstring journalPath = JournalPath(m_profilesFolder, m_fileName);
     try
     {
@@ -310,17 +309,18 @@ bool SaveBatch::Land(const std::wstring& profilesFolder, const std::wstring& fil
             return false;
         }
     }
+    // Each folder is flushed once after its last file: the journal, removed
+    // only after this returns, covers a crash before then.
+    std::vector<std::pair<std::wstring, std::wstring>> moves;
+    moves.reserve(journal.files.size());
     for (const auto& [slot, target] : journal.files)
+        moves.emplace_back(std::to_wstring(slot), target);
+    std::size_t failed = 0;
+    if (!compat::RenameAllOver(staging, profilesFolder, moves, failed))
     {
-        const std::wstring staged = staging + L"\\" + std::to_wstring(slot);
-        if (compat::GetPathKind(staged) != compat::PathKind::File)
-            continue;
-        if (!compat::RenameOver(staged, profilesFolder + L"\\" + target))
-        {
-            LogError(L"The save of '" + fileName + L"' could not replace '" + target +
-                     L"'; it is finished at the next start");
-            return false;
-        }
+        LogError(L"The save of '" + fileName + L"' could not replace '" + moves[failed].second +
+                 L"'; it is finished at the next start");
+        return false;
     }
     return true;
 }
