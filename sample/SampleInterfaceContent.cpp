@@ -91,7 +91,8 @@ constexpr LayerPlace kLayers[] = {
 // window of the interface lies above them; the cursor's comes last. The
 // main menu's stays short of the logos' depth, which lie over it; the menu
 // screen's own buttons lie among the main menu's layers, over its picture
-// and under its windows. The game
+// and under its windows (the main menu's first window starts above them).
+// The game
 // logic's upper container leaves room in depth for the location and its
 // close-ups below it (each close-up 500 layers above the last), so the
 // interface of play (the HUD, the inventory bar and its pop-up, the diary's
@@ -134,6 +135,10 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
                   .Fill({{"button", ButtonShaderXml("button", "pictures\\button")},
                          {"check_boxes", CheckBoxShaderXml()},
                          {"guide_group", GuideResourceGroup()}}));
+
+    // Play dimmed under the options, which pause it.
+    WriteBytes(ui / "pictures" / "veil.png",
+               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(0, 0, 0, 150)), 6));
 
     const std::filesystem::path cursors = folder / "data" / "cursors";
     WriteText(cursors / "cursors.xml", CursorsXml());

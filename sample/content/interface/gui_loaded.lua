@@ -5,6 +5,7 @@
 local credits_open = false
 local screen = ''
 local screen_covered = nil
+local play_covered = nil
 
 local function update_screen(p)
   local state = p:get_var('_engine_game_logic_state')
@@ -23,6 +24,7 @@ local function update_screen(p)
   p:play_animation_on_layer(wanted == 'play' and 'show' or 'hide', 'menu_button/play')
   screen = wanted
   screen_covered = nil
+  play_covered = nil
 end
 
 -- While a window covers the menu ('_menu_covered', from the menu's script)
@@ -34,6 +36,17 @@ local function cover_screen(p)
   end
   screen_covered = now
   p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_screen')
+end
+
+-- The options in play lie over the menu button: it waits disabled under
+-- their backdrop.
+local function cover_play(p)
+  local now = p:get_var('_engine_track_game_logic_menu') ~= ''
+  if screen ~= 'play' or now == play_covered then
+    return
+  end
+  play_covered = now
+  p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_button/play')
 end
 
 local function close_credits(p)
@@ -102,4 +115,5 @@ function update(p)
   end
   update_screen(p)
   cover_screen(p)
+  cover_play(p)
 end
