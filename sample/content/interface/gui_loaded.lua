@@ -5,7 +5,6 @@
 local credits_open = false
 local screen = ''
 local screen_covered = nil
-local play_covered = nil
 
 local function update_screen(p)
   local state = p:get_var('_engine_game_logic_state')
@@ -24,29 +23,29 @@ local function update_screen(p)
   p:play_animation_on_layer(wanted == 'play' and 'show' or 'hide', 'menu_button/play')
   screen = wanted
   screen_covered = nil
-  play_covered = nil
 end
 
--- While a window covers the menu ('_menu_covered', from the menu's script)
--- Guide and Credits wait disabled: only the window takes clicks.
+-- While a window lies over the screen's own buttons they wait disabled:
+-- only the window takes clicks. On the menu it is one of the menu's windows
+-- ('_menu_covered', from the menu's script), in play the options.
+local covers = {
+  menu = {layer = 'menu_screen',
+          covered = function(p) return p:get_var('_menu_covered') == '1' end},
+  play = {layer = 'menu_button/play',
+          covered = function(p) return p:get_var('_engine_track_game_logic_menu') ~= '' end},
+}
+
 local function cover_screen(p)
-  local now = p:get_var('_menu_covered') == '1'
-  if screen ~= 'menu' or now == screen_covered then
+  local cover = covers[screen]
+  if cover == nil then
+    return
+  end
+  local now = cover.covered(p)
+  if now == screen_covered then
     return
   end
   screen_covered = now
-  p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_screen')
-end
-
--- The options in play lie over the menu button: it waits disabled under
--- their backdrop.
-local function cover_play(p)
-  local now = p:get_var('_engine_track_game_logic_menu') ~= ''
-  if screen ~= 'play' or now == play_covered then
-    return
-  end
-  play_covered = now
-  p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_button/play')
+  p:play_animation_on_layer(now and 'cover' or 'uncover', cover.layer)
 end
 
 local function close_credits(p)
@@ -115,5 +114,4 @@ function update(p)
   end
   update_screen(p)
   cover_screen(p)
-  cover_play(p)
 end
