@@ -598,6 +598,8 @@ void WriteDiary(const std::filesystem::path& data)
         entries.push_back({{"name", name}});
     ContentTemplate::Values values = PlaceValues(kDiaryLayers);
     values["places"] = DiaryPlaces();
+    // Shown a little higher, clear of the panel's buttons and captions.
+    values["lift"] = "32";
     WriteBytes(diary / "scene.xml",
                ContentTemplate::Sample("diary/scene.xml.in").Fill(values, {{"entries", entries}}));
     // The code only opens and closes the book: the scene shows it while open.

@@ -296,9 +296,24 @@ TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
         WriteOnFailure("bottom_strip", shown);
     };
 
+    const char* const kHint =
+        "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button";
+    {
+        SCOPED_TRACE("the diary");
+        driver.Play(PlayBetween("Screenshot welcome", "Screenshot yard"),
+                    [](const std::string&, const Picture&) {});
+        driver.ClickLayer("ingame_ui", kLeftButtons[1]);
+        driver.WaitVar("_diary_state-diary", "opened", 60);
+        Settle(driver, 30);
+        expectPanelSeen(Window(driver, "diary", "book/cover"),
+                        {kLeftButtons[0], kLeftButtons[1], kHint});
+        driver.ClickLayer("diary", "book/close_button");
+        driver.WaitVar("_diary_state-diary", "closed", 60);
+    }
+
     {
         SCOPED_TRACE("the lamps' banner and the inventory bar");
-        driver.Play(PlayBetween("Screenshot welcome", "WaitVar _current_scene bench_closeup"),
+        driver.Play(PlayBetween("Screenshot yard", "WaitVar _current_scene bench_closeup"),
                     [](const std::string&, const Picture&) {});
         const auto& logic =
             dynamic_cast<const TheGame::GameLogic&>(*driver.Game().GetCurrentGameLogic());
@@ -341,10 +356,8 @@ TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
         Settle(driver, 60);
         const auto& logic =
             dynamic_cast<const TheGame::GameLogic&>(*driver.Game().GetCurrentGameLogic());
-        expectPanelSeen(
-            *logic.GetUI()->GetListContainer(),
-            {kLeftButtons[0], kLeftButtons[1],
-             "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button"});
+        expectPanelSeen(*logic.GetUI()->GetListContainer(),
+                        {kLeftButtons[0], kLeftButtons[1], kHint});
     }
 
     {
