@@ -224,6 +224,7 @@ public:
         CheckSceneSideFiles();
         CheckCodeNames();
         CheckCloseUpDepths();
+        CheckMenuWindowDepths();
         std::sort(m_misses.begin(), m_misses.end(),
                   [](const ContentMiss& a, const ContentMiss& b)
                   { return std::tie(a.file, a.name, a.what) < std::tie(b.file, b.name, b.what); });
@@ -1580,6 +1581,37 @@ private:
         }
     }
 
+    // The interface's menu screen (Guide, Credits) lies over the main menu's
+    // picture; each window of the main menu must lie above all of it, or its
+    // backdrop leaves those buttons showing.
+    void CheckMenuWindowDepths()
+    {
+        const std::string interface = "data\\ui\\gui_loaded.xml";
+        const pugi::xml_node layers = RootOf(interface, "gui_loaded").child("layers");
+        const pugi::xml_node screen = layers.child(kMenuScreen);
+        const auto found =
+            std::find_if(m_scenes.begin(), m_scenes.end(),
+                         [](const auto& scene) { return Lower(scene.first) == Lower(kMainMenu); });
+        if (!screen || !layers.child(kMenuContainer) || found == m_scenes.end())
+            return;
+        std::int64_t screenTop = DepthCounter(layers, kMenuScreen);
+        ForEachElement(screen, [&screenTop](pugi::xml_node node)
+                       { screenTop += 1 + node.attribute("extra_height").as_llong(); });
+        const std::int64_t container = DepthCounter(layers, kMenuContainer);
+        const pugi::xml_node menuLayers =
+            found->second.expanded->document_element().child("layers");
+        // The later windows lie above the first.
+        for (pugi::xml_node window : menuLayers.children())
+        {
+            const std::string name = window.name();
+            if (name.rfind("window_", 0) != 0 || name == "window_main_menu")
+                continue;
+            if (container + DepthCounter(menuLayers, window.name()) <= screenTop)
+                Miss(kMainMenu, name, "lies under the interface's menu screen");
+            return;
+        }
+    }
+
     // How far a scene's layers reach over its window: its last layer, and
     // the top window above it.
     std::int64_t SceneDepth(const std::string& file) const
@@ -1593,6 +1625,9 @@ private:
     static constexpr const char* kLocationContainer = "window_game_logic_bottom";
     static constexpr const char* kPlayContainer = "window_game_logic_upper";
     static constexpr std::int64_t kCloseUpLayers = 500;
+    static constexpr const char* kMenuContainer = "window_main_menu_bottom";
+    static constexpr const char* kMenuScreen = "menu_screen";
+    static constexpr const char* kMainMenu = "data\\ui\\main_menu_loaded_mn.xml";
 
     std::filesystem::path m_root;
     std::vector<std::string> m_files;

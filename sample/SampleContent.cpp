@@ -598,6 +598,8 @@ void WriteDiary(const std::filesystem::path& data)
         entries.push_back({{"name", name}});
     ContentTemplate::Values values = PlaceValues(kDiaryLayers);
     values["places"] = DiaryPlaces();
+    // Shown a little higher, clear of the panel's buttons and captions.
+    values["lift"] = "32";
     WriteBytes(diary / "scene.xml",
                ContentTemplate::Sample("diary/scene.xml.in").Fill(values, {{"entries", entries}}));
     // The code only opens and closes the book: the scene shows it while open.
@@ -666,7 +668,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false, false)},
+    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false, "veil")},
                           GuideButtonLayer());
     WriteOptionsContent(folder);
     WriteGuideContent(folder);
