@@ -125,9 +125,9 @@ void AchievementManager::Load(FileBinary& stream)
     }
     // Without a count, a file cut between two records shows only here.
     if (records.size() < m_achievements.size())
-        throw FileError(L"'" + stream.GetName() + L"' holds " + std::to_wstring(records.size()) +
-                        L" achievement records, " + std::to_wstring(m_achievements.size()) +
-                        L" expected");
+        throw FileError(L"'" + stream.GetDisplayName() + L"' holds " +
+                        std::to_wstring(records.size()) + L" achievement records, " +
+                        std::to_wstring(m_achievements.size()) + L" expected");
 
     for (SavedRecord& record : records)
     {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/SaveBatch.h"
@@ -339,7 +340,8 @@ bool GameplayProgress::SaveHintSystemState()
     const std::wstring path = m_folder + L"\\_hint_system_state.ffs";
     if (m_hintSystem == nullptr)
     {
-        QuestError(L"Cannot save '" + path + L"': the gameplay has no hint system");
+        QuestError(L"Cannot save '" + compat::DisplayPath(path) +
+                   L"': the gameplay has no hint system");
         return false;
     }
     return SaveSideFile(path, L"hint system state",

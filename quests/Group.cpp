@@ -6,23 +6,6 @@
 namespace VovizUrozez
 {
 
-namespace
-{
-
-// A bit for a name from its length and last two characters, where the
-// names of one group mostly differ: no loop over the name.
-std::uint64_t NameBit(std::string_view name)
-{
-    auto key = static_cast<std::uint32_t>(name.size());
-    if (!name.empty())
-        key = key * 131 + static_cast<unsigned char>(name.back());
-    if (name.size() > 1)
-        key = key * 131 + static_cast<unsigned char>(name[name.size() - 2]);
-    return std::uint64_t{1} << ((key * 0x9E3779B9u) >> 26);
-}
-
-} // namespace
-
 Group::Group(const ZephraEngine::Color& defaultColor, const std::string& sceneName,
              const std::string& name, const GUITools::GUITextTool& textTool)
     : m_name(name), m_textTool(&textTool), m_defaultColor(defaultColor), m_sceneName(sceneName)
@@ -31,11 +14,10 @@ Group::Group(const ZephraEngine::Color& defaultColor, const std::string& sceneNa
 
 Group::~Group() = default;
 
-Item* Group::AddItem(const ItemNode& node, ItemStorage& storage)
+Item* Group::AddItemWithChecks(const ItemNode& node, ItemStorage& storage, std::uint64_t bit)
 {
     Item* added = nullptr;
     // The first node of a name makes the item.
-    const std::uint64_t bit = NameBit(node.name);
     if ((m_nameBits & bit) == 0 || FindItem(node.name) == nullptr)
     {
         m_nameBits |= bit;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "quests/Item.h"
+#include "quests/ItemNode.h"
 #include "quests/ItemStorage.h"
 
 namespace GUITools
@@ -18,8 +19,6 @@ class GUITextTool;
 
 namespace VovizUrozez
 {
-
-struct ItemNode;
 
 // One entry of a hidden-object list: its objects, colours, font and label.
 class Group
@@ -37,7 +36,18 @@ public:
 
     // The node's item, made in storage, unless the group has one of that
     // name (then null); the node's group attributes apply either way.
-    Item* AddItem(const ItemNode& node, ItemStorage& storage);
+    // Inline for the usual node of an items file (a new name in a group
+    // still searched directly, no group attributes), which calls nothing.
+    Item* AddItem(const ItemNode& node, ItemStorage& storage)
+    {
+        const std::uint64_t bit = NameBit(node.name);
+        if ((m_nameBits & bit) != 0 || m_items.empty() || m_items.size() >= kDirectSearchItems ||
+            node.groupFont != nullptr || node.color != nullptr ||
+            node.revertColorCondition != nullptr)
+            return AddItemWithChecks(node, storage, bit);
+        m_nameBits |= bit;
+        return m_items.emplace_back(storage.Make(node)).get();
+    }
     std::int32_t CountRemainingItems() const;
     // Rebuilt only when the remaining count changed since the last call.
     const std::wstring& UpdateLabel();
@@ -55,6 +65,20 @@ public:
     const std::wstring& GetLabel() const { return m_label; }
 
 private:
+    // A bit for a name from its length and last two characters, where the
+    // names of one group mostly differ: no loop over the name.
+    static std::uint64_t NameBit(std::string_view name)
+    {
+        auto key = static_cast<std::uint32_t>(name.size());
+        if (!name.empty())
+            key = key * 131 + static_cast<unsigned char>(name.back());
+        if (name.size() > 1)
+            key = key * 131 + static_cast<unsigned char>(name[name.size() - 2]);
+        return std::uint64_t{1} << ((key * 0x9E3779B9u) >> 26);
+    }
+    // AddItem for any node; bit is NameBit of its name.
+    Item* AddItemWithChecks(const ItemNode& node, ItemStorage& storage, std::uint64_t bit);
+
     std::vector<ItemStorage::Pointer> m_items;
     // One bit per item name's hash: most searches for a name the group
     // lacks end here.

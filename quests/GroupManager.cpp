@@ -94,12 +94,13 @@ GroupManager::~GroupManager() = default;
 
 std::size_t GroupManager::GetOrCreateGroup(std::string_view name)
 {
-    if (const auto found = m_groupsByName.find(name); found != m_groupsByName.end())
-        return found->second;
-    const Group& group = *m_groups.emplace_back(
-        std::make_unique<Group>(m_defaultColor, m_sceneName, std::string(name), *m_textTool));
-    m_groupsByName.emplace(group.GetName(), m_groups.size() - 1);
-    return m_groups.size() - 1;
+    // One look-up: the key is the name in the document, which the manager
+    // keeps as long as the table.
+    const auto [found, added] = m_groupsByName.try_emplace(name, m_groups.size());
+    if (added)
+        m_groups.push_back(
+            std::make_unique<Group>(m_defaultColor, m_sceneName, std::string(name), *m_textTool));
+    return found->second;
 }
 
 std::uint32_t GroupManager::CountUnfinishedGroups() const

@@ -60,7 +60,8 @@ public:
 private:
     static constexpr std::size_t kNoGroup = SIZE_MAX;
 
-    // The group's index in the list, where a new group is appended.
+    // The group's index in the list, where a new group is appended; name
+    // lies in the document.
     std::size_t GetOrCreateGroup(std::string_view name);
 
     const GUITools::GUITextTool* m_textTool;
@@ -69,7 +70,7 @@ private:
     // Declared before the groups: their items live in it.
     ItemStorage m_itemStorage;
     // Only for finding a group while loading, so unordered; keyed by the
-    // group's own name, to its index in the list.
+    // group's name in the document, to its index in the list.
     std::unordered_map<std::string_view, std::size_t> m_groupsByName;
     std::vector<std::unique_ptr<Group>> m_groups;
     ZephraEngine::Color m_defaultColor{0.25f, 0.25f, 0.25f, 1.0f};

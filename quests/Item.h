@@ -3,20 +3,26 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "quests/ItemNode.h"
 
 namespace VovizUrozez
 {
 
-struct ItemNode;
-
 // One hidden object: its name is the name of the scene layer that shows it.
-// The item node's document must outlive the item. Final, so the storage's
-// end of an item's life is a direct call.
+// The item node's document must outlive the item. Made inline, in the
+// storage, for every item node of a file: a call per item cost more than
+// the copy of its name.
 class Item final
 {
 public:
-    explicit Item(const ItemNode& node);
-    virtual ~Item() = default;
+    explicit Item(const ItemNode& node)
+        : m_name(node.name), m_hintPosition(ItemNode::Value(node.hintPosition))
+    {
+        if (node.layerFullName != nullptr)
+            m_layerFullName = ItemNode::Text(node.layerFullName);
+        if (node.silhouetteName != nullptr)
+            m_silhouetteName = ItemNode::Text(node.silhouetteName);
+    }
 
     Item(const Item&) = delete;
     Item& operator=(const Item&) = delete;

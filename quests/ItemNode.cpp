@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/StringUtils.h"
 
@@ -93,16 +94,16 @@ bool ReadPlainFloats(const char* text, float* values, int count)
 
 // Whether text is exactly the name, zero included; the comparison ends at
 // text's first difference, so a shorter text is never read past its end.
-// Inline: a call to strcmp per attribute cost more than the comparison.
+// Unrolled into one compare with a constant per character: a loop (or a
+// call to strcmp) cost several times that for every attribute of a file.
 template <std::size_t N>
 bool IsName(const char* text, const char (&name)[N])
 {
-    for (std::size_t i = 0; i < N; ++i)
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
     {
-        if (text[i] != name[i])
-            return false;
+        return ((text[I] == name[I]) && ...);
     }
-    return true;
+    (std::make_index_sequence<N>{});
 }
 
 } // namespace

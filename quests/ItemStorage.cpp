@@ -24,15 +24,9 @@ void ItemStorage::Reserve(std::size_t count)
         AddBlock(std::max(count, kSmallestBlock));
 }
 
-ItemStorage::Pointer ItemStorage::Make(const ItemNode& node)
+void ItemStorage::AddBlock()
 {
-    if (m_blocks.empty())
-        AddBlock(kSmallestBlock);
-    else if (m_used == m_blocks.back().capacity)
-        AddBlock(2 * m_blocks.back().capacity);
-    Item* item = std::construct_at(m_blocks.back().room + m_used, node);
-    ++m_used;
-    return Pointer(item);
+    AddBlock(m_blocks.empty() ? kSmallestBlock : 2 * m_blocks.back().capacity);
 }
 
 void ItemStorage::AddBlock(std::size_t capacity)

@@ -9,8 +9,6 @@
 namespace VovizUrozez
 {
 
-struct ItemNode;
-
 // Room for the items of one items file in a few blocks: a large file would
 // otherwise cost an allocation and a free per item. The groups own the
 // items and end their lives; the storage only frees the room, so it must
@@ -33,7 +31,15 @@ public:
 
     // Before the first item: room for count items in one block.
     void Reserve(std::size_t count);
-    Pointer Make(const ItemNode& node);
+    // Inline with the item's constructor: one per item node of a file.
+    Pointer Make(const ItemNode& node)
+    {
+        if (m_blocks.empty() || m_used == m_blocks.back().capacity)
+            AddBlock();
+        Item* item = std::construct_at(m_blocks.back().room + m_used, node);
+        ++m_used;
+        return Pointer(item);
+    }
 
 private:
     struct Block
@@ -42,6 +48,8 @@ private:
         std::size_t capacity;
     };
 
+    // Twice the last block, or the smallest block for the first.
+    void AddBlock();
     void AddBlock(std::size_t capacity);
 
     std::vector<Block> m_blocks;

@@ -1,5 +1,6 @@
 #include "quests/ProfileHOG.h"
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileUtils.h"
@@ -134,7 +135,7 @@ bool ProfileHOG::Restart(GameplayProgress& gameplay)
         if (!Save())
         {
             QuestError(L"Profile '" + m_name + L"' is not saved: Failed to save '" +
-                       GetFilePath(m_fileName) + L"' file");
+                       compat::DisplayPath(GetFilePath(m_fileName)) + L"' file");
             return false;
         }
         return CommitSaveBatch(std::move(batch));

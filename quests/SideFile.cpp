@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -43,7 +44,7 @@ bool SaveSideFile(const std::wstring& path, const std::wstring& what,
         // Inside a batch the failed commit names the file once.
         if (!ZephraEngine::SaveBatch::IsOpen())
         {
-            QuestError(L"Cannot save " + what + L" to '" + path + L"': " +
+            QuestError(L"Cannot save " + what + L" to '" + compat::DisplayPath(path) + L"': " +
                        ZephraEngine::SaveNotice::Describe(error));
             ZephraEngine::SaveNotice::NotSaved(error);
         }
@@ -65,7 +66,8 @@ bool ReadSideFile(const std::wstring& path, const std::wstring& what,
         // Asked only after a failure: a load of many files pays no check.
         if (missingIsQuiet && !ZephraEngine::FileExistsOnDisk(path))
             return false;
-        QuestError(L"Cannot load " + what + L" from '" + path + L"': " + error.GetMessageText());
+        QuestError(L"Cannot load " + what + L" from '" + compat::DisplayPath(path) + L"': " +
+                   error.GetMessageText());
         return false;
     }
 }

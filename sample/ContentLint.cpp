@@ -194,38 +194,6 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node node)
     return elements;
 }
 
-// The width and height a PNG's header or a JPEG's frame marker gives; false
-// for another format or a damaged header.
-bool PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
-                 std::uint32_t& height)
-{
-    const auto big16 = [&bytes](std::size_t at)
-    { return std::uint32_t(bytes[at] << 8 | bytes[at + 1]); };
-    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
-    {
-        width = big16(16) << 16 | big16(18);
-        height = big16(20) << 16 | big16(22);
-        return true;
-    }
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    std::size_t at = 2;
-    while (at + 9 < bytes.size() && bytes[at] == 0xFF)
-    {
-        const std::uint8_t marker = bytes[at + 1];
-        // Start-of-frame markers, but the huffman table, arithmetic and restart ones.
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-        {
-            height = big16(at + 5);
-            width = big16(at + 7);
-            return true;
-        }
-        at += 2 + big16(at + 2);
-    }
-    return false;
-}
-
 struct Place
 {
     std::string scene;                  // the stage's scene file
@@ -256,6 +224,7 @@ public:
         CheckSceneSideFiles();
         CheckCodeNames();
         CheckCloseUpDepths();
+        CheckMenuWindowDepths();
         std::sort(m_misses.begin(), m_misses.end(),
                   [](const ContentMiss& a, const ContentMiss& b)
                   { return std::tie(a.file, a.name, a.what) < std::tie(b.file, b.name, b.what); });
@@ -1228,7 +1197,7 @@ private:
                 continue;
             std::uint32_t width = 0;
             std::uint32_t height = 0;
-            if (!PictureSize(ReadBytes(file), width, height))
+            if (!ContentLint::PictureSize(ReadBytes(file), width, height))
                 Miss(file, file, "not a picture the game reads");
             else if (!std::has_single_bit(width) || !std::has_single_bit(height))
                 Miss(file, std::to_string(width) + " x " + std::to_string(height),
@@ -1612,6 +1581,37 @@ private:
         }
     }
 
+    // The interface's menu screen (Guide, Credits) lies over the main menu's
+    // picture; each window of the main menu must lie above all of it, or its
+    // backdrop leaves those buttons showing.
+    void CheckMenuWindowDepths()
+    {
+        const std::string interface = "data\\ui\\gui_loaded.xml";
+        const pugi::xml_node layers = RootOf(interface, "gui_loaded").child("layers");
+        const pugi::xml_node screen = layers.child(kMenuScreen);
+        const auto found =
+            std::find_if(m_scenes.begin(), m_scenes.end(),
+                         [](const auto& scene) { return Lower(scene.first) == Lower(kMainMenu); });
+        if (!screen || !layers.child(kMenuContainer) || found == m_scenes.end())
+            return;
+        std::int64_t screenTop = DepthCounter(layers, kMenuScreen);
+        ForEachElement(screen, [&screenTop](pugi::xml_node node)
+                       { screenTop += 1 + node.attribute("extra_height").as_llong(); });
+        const std::int64_t container = DepthCounter(layers, kMenuContainer);
+        const pugi::xml_node menuLayers =
+            found->second.expanded->document_element().child("layers");
+        // The later windows lie above the first.
+        for (pugi::xml_node window : menuLayers.children())
+        {
+            const std::string name = window.name();
+            if (name.rfind("window_", 0) != 0 || name == "window_main_menu")
+                continue;
+            if (container + DepthCounter(menuLayers, window.name()) <= screenTop)
+                Miss(kMainMenu, name, "lies under the interface's menu screen");
+            return;
+        }
+    }
+
     // How far a scene's layers reach over its window: its last layer, and
     // the top window above it.
     std::int64_t SceneDepth(const std::string& file) const
@@ -1625,6 +1625,9 @@ private:
     static constexpr const char* kLocationContainer = "window_game_logic_bottom";
     static constexpr const char* kPlayContainer = "window_game_logic_upper";
     static constexpr std::int64_t kCloseUpLayers = 500;
+    static constexpr const char* kMenuContainer = "window_main_menu_bottom";
+    static constexpr const char* kMenuScreen = "menu_screen";
+    static constexpr const char* kMainMenu = "data\\ui\\main_menu_loaded_mn.xml";
 
     std::filesystem::path m_root;
     std::vector<std::string> m_files;
@@ -1667,6 +1670,36 @@ std::vector<ContentMiss> ContentLint::Check() const
 std::string ContentLint::Describe(const ContentMiss& miss)
 {
     return miss.file + ": " + miss.what + " '" + miss.name + "'";
+}
+
+bool ContentLint::PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
+                              std::uint32_t& height)
+{
+    const auto big16 = [&bytes](std::size_t at)
+    { return std::uint32_t(bytes[at] << 8 | bytes[at + 1]); };
+    static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin()))
+    {
+        width = big16(16) << 16 | big16(18);
+        height = big16(20) << 16 | big16(22);
+        return true;
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    std::size_t at = 2;
+    while (at + 9 < bytes.size() && bytes[at] == 0xFF)
+    {
+        const std::uint8_t marker = bytes[at + 1];
+        // Start-of-frame markers, but the huffman table, arithmetic and restart ones.
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            height = big16(at + 5);
+            width = big16(at + 7);
+            return true;
+        }
+        at += 2 + big16(at + 2);
+    }
+    return false;
 }
 
 } // namespace SampleContent

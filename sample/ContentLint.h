@@ -23,6 +23,7 @@
 // the loader counts them: a location's close-ups must fit below the
 // interface's container for the rest of play.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ public:
 
     // "file: what 'name'", one line.
     static std::string Describe(const ContentMiss& miss);
+
+    // The width and height a PNG's header or a JPEG's frame marker gives;
+    // false for another format or a damaged header.
+    static bool PictureSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width,
+                            std::uint32_t& height);
 
 private:
     std::filesystem::path m_root;

@@ -178,12 +178,13 @@ std::string WallpaperConfigXml()
 std::string ExtrasWindowLayers()
 {
     // One check box per track of the soundtrack; the title and the time
-    // right of the box drawn at its left end.
+    // right of the box drawn at its left end, a long title made to fit
+    // short of the time.
     std::vector<ContentTemplate::Values> tracks = ContentTemplate::Numbered(SoundtrackTrackCount());
     for (std::size_t i = 0; i < tracks.size(); ++i)
     {
         tracks[i]["y"] = std::to_string(200 - int(i) * 60);
-        LayerPlace{"text", nullptr, 80, 0, 185, 50}.AddTo(tracks[i]);
+        LayerPlace{"text", nullptr, 80, 0, 178, 50}.AddTo(tracks[i]);
         LayerPlace{"text_time", nullptr, 268, 0, 84, 50}.AddTo(tracks[i]);
     }
     return ContentTemplate::Sample("extras/window.xml.in")

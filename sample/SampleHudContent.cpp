@@ -1,5 +1,6 @@
 #include "sample/SampleHudContent.h"
 
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <string_view>
@@ -102,6 +103,15 @@ TestSupport::Picture PanelPicture(const Swatch& swatch)
 {
     const std::string_view name = swatch.name;
     const Colour gold = Bytes(200, 160, 80);
+    if (name == "mini_game_description_back")
+    {
+        // Stretched twice over the bottom strip: framed only between the
+        // panel's parts.
+        SampleCanvas canvas(512, 64);
+        const auto [first, last] = BottomStripColumns(canvas.GetWidth());
+        canvas.FramedPanel(first, 0, last - first, 64, 6, 3, Of(swatch), gold);
+        return canvas.Picture();
+    }
     SampleCanvas canvas(64, 64);
     if (name == "dialog")
     {
@@ -113,7 +123,7 @@ TestSupport::Picture PanelPicture(const Swatch& swatch)
         wide.FramedPanel(0, 0, kDialogWidth, kDialogHeight, 10, 4, Of(swatch), gold);
         return wide.Picture();
     }
-    if (name == "panel" || name == "comment_box" || name == "mini_game_description_back")
+    if (name == "panel" || name == "comment_box")
     {
         canvas.FramedPanel(0, 0, 64, 64, 6, 3, Of(swatch), gold);
         return canvas.Picture();
@@ -161,6 +171,11 @@ constexpr LayerPlace kLayers[] = {
     {"hint_caption", nullptr, 0, 104, 100, 28},
 };
 
+// The bottom strip's place on the screen; the game draws both pictures
+// there.
+constexpr double kStripLeft = 91.0;
+constexpr double kStripWidth = 1024.0;
+
 void WriteFont(const std::filesystem::path& folder, const std::string& name,
                const std::string& face, std::uint32_t pixels)
 {
@@ -172,6 +187,17 @@ void WriteFont(const std::filesystem::path& folder, const std::string& name,
 }
 
 } // namespace
+
+std::pair<std::uint32_t, std::uint32_t> BottomStripColumns(std::uint32_t width)
+{
+    static_assert(std::string_view(kLayers[0].name) == "left_panel" &&
+                  std::string_view(kLayers[3].name) == "right_panel");
+    const LayerPlace& left = kLayers[0];
+    const LayerPlace& right = kLayers[3];
+    const double scale = width / kStripWidth;
+    return {static_cast<std::uint32_t>(std::ceil((left.x + left.width - kStripLeft) * scale)),
+            static_cast<std::uint32_t>((right.x - kStripLeft) * scale)};
+}
 
 std::string HudTexts()
 {

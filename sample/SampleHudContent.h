@@ -5,8 +5,10 @@
 // area; its script; the pictures of the arrows, runes, comment strip and
 // minigame banner; fonts; and a short rapid-click penalty clip.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace SampleContent
 {
@@ -18,6 +20,11 @@ std::string HarbourHudTexts();
 // Lua of the interface scene.
 std::string HudScript();
 std::string HudSceneXml();
+// The columns [first, last) of a picture that many pixels wide, stretched
+// over the bottom strip the items list and the minigame banner share, that
+// lie between the panel's two parts. Only those are painted, so neither
+// covers a panel's button.
+std::pair<std::uint32_t, std::uint32_t> BottomStripColumns(std::uint32_t width);
 void WriteHudContent(const std::filesystem::path& folder, const std::string& fontFace);
 
 } // namespace SampleContent

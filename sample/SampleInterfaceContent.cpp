@@ -88,12 +88,12 @@ constexpr LayerPlace kLayers[] = {
 } // namespace
 
 // The containers of the game logic and the main menu come first, so every
-// window of the interface lies above them; the cursor's comes last. The
-// main menu's stays short of the logos' depth, which lie over it; the menu
+// window of the interface lies above them; the cursor's comes last. The main
+// menu's stays short of the logos' depth, which lie over it; the menu
 // screen's own buttons lie among the main menu's layers, over its picture
-// and under its windows. The game
-// logic's upper container leaves room in depth for the location and its
-// close-ups below it (each close-up 500 layers above the last), so the
+// and under its windows (the main menu's first window starts above them).
+// The game logic's upper container leaves room in depth for the location and
+// its close-ups below it (each close-up 500 layers above the last), so the
 // interface of play (the HUD, the inventory bar and its pop-up, the diary's
 // veil) lies over them; the layers after it leave room for what the game
 // logic puts in that container (the diary, the map and the film lie up to
@@ -134,6 +134,10 @@ void WriteInterfaceContent(const std::filesystem::path& folder,
                   .Fill({{"button", ButtonShaderXml("button", "pictures\\button")},
                          {"check_boxes", CheckBoxShaderXml()},
                          {"guide_group", GuideResourceGroup()}}));
+
+    // Play dimmed under the options (which pause it) and the final credits.
+    WriteBytes(ui / "pictures" / "veil.png",
+               TestSupport::MakePng(SampleCanvas::Filled(16, 16, Bytes(0, 0, 0, 150)), 6));
 
     const std::filesystem::path cursors = folder / "data" / "cursors";
     WriteText(cursors / "cursors.xml", CursorsXml());

@@ -6,6 +6,7 @@
 
 #include "sample/ContentTemplate.h"
 #include "sample/SampleFiles.h"
+#include "sample/SampleHudContent.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/fonts/FontMaker.h"
 
@@ -29,20 +30,23 @@ TestSupport::Picture Blank(std::uint32_t width, std::uint32_t height)
     return picture;
 }
 
-// Old paper, darker towards its torn-looking upper and lower edges; clear
-// outside the strip the entries sit on.
+// Old paper, darker towards its torn-looking edges; clear outside the strip
+// the entries sit on, which keeps between the panel's parts.
 TestSupport::Picture Paper()
 {
-    constexpr std::uint32_t kWidth = 256;
-    constexpr std::uint32_t kHeight = 32;
+    constexpr std::uint32_t kWidth = 512;
+    constexpr std::uint32_t kHeight = 64;
+    const auto [first, last] = BottomStripColumns(kWidth);
     TestSupport::Picture picture = Blank(kWidth, kHeight);
     for (std::uint32_t y = 0; y < kHeight; ++y)
-        for (std::uint32_t x = 0; x < kWidth; ++x)
+        for (std::uint32_t x = first; x < last; ++x)
         {
             const std::uint32_t edge = 2 + (x * 7 + x / 5) % 3;
-            if (y < edge || y + edge >= kHeight)
+            const std::uint32_t side = 2 + (y * 5 + y / 3) % 3;
+            if (y < edge || y + edge >= kHeight || x < first + side || x + side >= last)
                 continue;
-            const bool nearEdge = y < edge + 2 || y + edge + 2 >= kHeight;
+            const bool nearEdge = y < edge + 2 || y + edge + 2 >= kHeight || x < first + side + 2 ||
+                                  x + side + 2 >= last;
             std::uint8_t* pixel = picture.At(x, y);
             pixel[0] = nearEdge ? 170 : 232;
             pixel[1] = nearEdge ? 140 : 214;

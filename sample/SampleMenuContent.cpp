@@ -145,7 +145,7 @@ std::vector<ContentTemplate::Values> Choices()
 std::string MainMenuSceneXml()
 {
     ContentTemplate::Values values = PlaceValues(kLayers);
-    values["options_window"] = OptionsWindowLayers("menu", true, true);
+    values["options_window"] = OptionsWindowLayers("menu", true, "shade");
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
     return ContentTemplate::Sample("menu/main_menu_loaded_mn.xml.in")

@@ -11,7 +11,8 @@
 namespace SampleContent
 {
 
-std::string OptionsWindowLayers(const std::string& group, bool hasTrack, bool shaded)
+std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
+                                const std::string& backdrop)
 {
     const std::string track = group + (hasTrack ? "/track" : "/button");
     const std::string button = group + "/button";
@@ -41,11 +42,8 @@ std::string OptionsWindowLayers(const std::string& group, bool hasTrack, bool sh
                            {"caption", buttonCaptions[i]},
                            {"x", std::to_string(282 + i * 160)},
                            {"shader", button}});
-    // A shaded window hides what lies under it behind the group's shade.
-    const std::string shade =
-        shaded ? "      <shade shader=\"" + group +
-                     "/shade\" position=\"0 0\" size=\"1024 768\" color=\"1 1 1 1\"/>\n"
-               : "";
+    const std::string shade = "      <shade shader=\"" + group + "/" + backdrop +
+                              "\" position=\"0 0\" size=\"1024 768\" color=\"1 1 1 1\"/>\n";
     return ContentTemplate::Sample("options/window.xml.in")
         .Fill({{"panel", group + "/panel"}, {"shade", shade}},
               {{"sliders", sliders}, {"boxes", boxes}, {"buttons", buttons}});

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFormatHeader.h"
@@ -29,7 +30,7 @@ bool SaveRecordFile(const std::string& magic, std::int32_t version, const std::w
         // Inside a batch the failed commit names the file once.
         if (!ZephraEngine::SaveBatch::IsOpen())
         {
-            LogSceneError(L"Cannot save " + what + L" to '" + path + L"': " +
+            LogSceneError(L"Cannot save " + what + L" to '" + compat::DisplayPath(path) + L"': " +
                           ZephraEngine::SaveNotice::Describe(error));
             ZephraEngine::SaveNotice::NotSaved(error);
         }

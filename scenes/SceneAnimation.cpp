@@ -70,7 +70,8 @@ SceneAnimation::SceneAnimation(const SubAnimationContext& context) : m_context(c
         if (IsGUISubAnimation(type.typeId) && type.controlType != controlType)
             continue;
         m_slots[type.typeId] = CreateSubAnimation(type.typeId, context);
-        m_present[m_presentCount++] = m_slots[type.typeId].get();
+        m_present[m_presentCount] = m_slots[type.typeId].get();
+        m_presentTypes[m_presentCount++] = static_cast<std::uint8_t>(type.typeId);
     }
     // The layer's own attributes go through the same code as an animation's,
     // and these kinds play from the first frame.
@@ -109,10 +110,27 @@ void SceneAnimation::UpdateSlots(float layerTime)
     for (std::uint32_t i = 0; i < m_activeCount; ++i)
     {
         SceneSubAnimation& slot = *m_active[i];
+        const std::uint8_t typeId = m_activeTypes[i];
         slot.ClearComplete();
-        slot.Update(layerTime);
+        // The kinds most layers play, inline: a virtual call and a frame
+        // of its own for each cost about as much as their work.
+        switch (typeId)
+        {
+        case SUB_ANIMATION_FADE:
+            static_cast<SceneFadeSubAnimation&>(slot).UpdateFrame(layerTime);
+            break;
+        case SUB_ANIMATION_MOVEMENT:
+            static_cast<SceneMovementSubAnimation&>(slot).UpdateFrame(layerTime);
+            break;
+        default:
+            slot.Update(layerTime);
+            break;
+        }
         if (!slot.IsIdle())
-            m_active[kept++] = &slot;
+        {
+            m_active[kept] = &slot;
+            m_activeTypes[kept++] = typeId;
+        }
     }
     m_activeCount = kept;
 }
@@ -127,8 +145,13 @@ void SceneAnimation::FindActiveSlots()
 {
     m_activeCount = 0;
     for (std::uint32_t i = 0; i < m_presentCount; ++i)
+    {
         if (!m_present[i]->IsInitial())
-            m_active[m_activeCount++] = m_present[i];
+        {
+            m_active[m_activeCount] = m_present[i];
+            m_activeTypes[m_activeCount++] = m_presentTypes[i];
+        }
+    }
     if (m_activeCount != 0)
         m_context.layer->MarkAnimated();
 }

@@ -87,10 +87,13 @@ private:
     // The present slots past their initial state and not idle, in type-id
     // order: the per-frame walk touches only these.
     std::array<SceneSubAnimation*, kSlotCount> m_active{};
+    // Their type ids: the usual kinds are updated without a virtual call.
+    std::array<std::uint8_t, kSlotCount> m_activeTypes{};
     SubAnimationContext m_context;
     std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_slots;
     // The present slots in type-id order.
     std::array<SceneSubAnimation*, kSlotCount> m_present{};
+    std::array<std::uint8_t, kSlotCount> m_presentTypes{};
     std::uint32_t m_presentCount = 0;
     std::uint32_t m_changeCount = 0;
     SceneAnimationChange m_lastChange;

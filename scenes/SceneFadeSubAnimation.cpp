@@ -1,25 +1,13 @@
 #include "scenes/SceneFadeSubAnimation.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/Random.h"
 #include "engine/core/Vector2.h"
 #include "scenes/ParseSceneValue.h"
 #include "scenes/SceneFadeSubAnimationState.h"
 #include "scenes/SceneVariableManager.h"
-#include "scenes/WrapIntoPeriod.h"
-#include "tools/Sprite2D.h"
 
 namespace SceneTools
 {
-
-namespace
-{
-
-constexpr float kTolerance = 0.0001f;
-
-} // namespace
 
 SceneFadeSubAnimation::SceneFadeSubAnimation(const SubAnimationContext& context)
     : SceneSubAnimation(context), m_alphaFrom(m_sprite->GetColor().a),
@@ -44,40 +32,6 @@ void SceneFadeSubAnimation::Change(GameTools::XMLNode<char>& node, float layerTi
     else
         m_start += startOffset;
     m_playing = true;
-}
-
-void SceneFadeSubAnimation::Update(float layerTime)
-{
-    StepCompletion();
-    if (!m_playing || m_paused)
-        return;
-
-    float value = m_alphaTo;
-    if (m_time > kTolerance)
-    {
-        float elapsed = layerTime - m_start;
-        if (elapsed > m_time)
-        {
-            if (m_loop)
-            {
-                elapsed = WrapIntoPeriod(elapsed, m_time, m_periods);
-            }
-            else
-            {
-                m_playing = false;
-                elapsed = m_time;
-            }
-        }
-        const float e = std::clamp(elapsed / m_time, 0.0f, 1.0f);
-        value = (1.0f - e) * m_alphaFrom + e * m_alphaTo;
-    }
-    else
-    {
-        m_playing = false;
-    }
-
-    if (std::fabs(m_sprite->GetColor().a - value) > kTolerance)
-        m_sprite->SetAlpha(value);
 }
 
 void SceneFadeSubAnimation::SaveState(SceneSubAnimationState& state) const

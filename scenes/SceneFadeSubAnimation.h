@@ -1,22 +1,32 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "scenes/SceneSubAnimation.h"
+#include "scenes/WrapIntoPeriod.h"
+#include "tools/Sprite2D.h"
 
 namespace SceneTools
 {
 
 // The layer's alpha from one value to another over a time, once or for ever.
-class SceneFadeSubAnimation : public SceneSubAnimation
+class SceneFadeSubAnimation final : public SceneSubAnimation
 {
 public:
     explicit SceneFadeSubAnimation(const SubAnimationContext& context);
 
-    void Update(float layerTime) override;
+    void Update(float layerTime) override { UpdateFrame(layerTime); }
+    // Update without the virtual call: the layer's animation calls it
+    // directly, inline, for every fading layer and frame.
+    void UpdateFrame(float layerTime);
     void SetPaused(bool paused) override { m_paused = paused; }
     void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
                 float startOffset) override;
 
 private:
+    static constexpr float kTolerance = 0.0001f;
+
     float m_time = 0.0f;
     float m_alphaFrom;
     float m_alphaTo;
@@ -33,5 +43,39 @@ public:
     void SaveState(SceneSubAnimationState& state) const override;
     void LoadState(const SceneSubAnimationState& state) override;
 };
+
+inline void SceneFadeSubAnimation::UpdateFrame(float layerTime)
+{
+    StepCompletion();
+    if (!m_playing || m_paused)
+        return;
+
+    float value = m_alphaTo;
+    if (m_time > kTolerance)
+    {
+        float elapsed = layerTime - m_start;
+        if (elapsed > m_time)
+        {
+            if (m_loop)
+            {
+                elapsed = WrapIntoPeriod(elapsed, m_time, m_periods);
+            }
+            else
+            {
+                m_playing = false;
+                elapsed = m_time;
+            }
+        }
+        const float e = std::clamp(elapsed / m_time, 0.0f, 1.0f);
+        value = (1.0f - e) * m_alphaFrom + e * m_alphaTo;
+    }
+    else
+    {
+        m_playing = false;
+    }
+
+    if (std::fabs(m_sprite->GetColor().a - value) > kTolerance)
+        m_sprite->SetAlpha(value);
+}
 
 } // namespace SceneTools

@@ -1,7 +1,6 @@
 #include "scenes/SceneMovementSubAnimation.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -21,8 +20,6 @@ namespace SceneTools
 {
 namespace
 {
-
-constexpr float kMinimumLength = 0.0001f;
 
 float Distance(const Vector2& a, const Vector2& b)
 {
@@ -126,41 +123,6 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
         m_control->time = position;
     m_control->playing = true;
     m_control->finished = false;
-}
-
-void SceneMovementSubAnimation::Update(float /*layerTime*/)
-{
-    StepCompletion();
-    if (m_points.size() == 1)
-    {
-        m_sprite->SetPosition(m_points.front());
-        m_playing = false;
-        return;
-    }
-    if (!m_control)
-        return;
-
-    m_control->speed = m_segmentSpeed;
-    m_control->Update();
-    // Two loads: the control has just stored the frames one by one, and a
-    // paired load (as copying them to the adjacent fields invites) would
-    // wait for both stores to retire.
-    const std::uint32_t from = m_control->currentFrame;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    const std::uint32_t to = m_control->nextFrame;
-    if (from != m_segmentFrom || to != m_segmentTo)
-    {
-        m_segmentFrom = from;
-        m_segmentTo = to;
-        CacheSegment();
-    }
-    const float fraction = std::clamp(m_control->blend, 0.0f, 1.0f);
-    const Vector2 position = Vector2::Lerp(m_segmentStart, m_segmentEnd, fraction);
-    m_sprite->SetPosition(position);
-    // Squared: no root per layer and frame.
-    const float dx = m_segmentEnd.x - position.x;
-    const float dy = m_segmentEnd.y - position.y;
-    m_playing = dx * dx + dy * dy > kMinimumLength * kMinimumLength;
 }
 
 void SceneMovementSubAnimation::SetPaused(bool paused)

@@ -73,7 +73,7 @@ void SceneMovementSubAnimationState::ReadBody(SceneStateRecordReader& fixed,
     for (std::uint32_t index :
          {rangeFirst, rangeLast, control.currentFrame, control.nextFrame, segmentFrom, segmentTo})
         if (index >= count)
-            throw ZephraEngine::FileError(L"Movement state in '" + stream.GetName() +
+            throw ZephraEngine::FileError(L"Movement state in '" + stream.GetDisplayName() +
                                           L"' file points past its " + std::to_wstring(count) +
                                           L" points");
 }

@@ -1,5 +1,6 @@
 #include "scenes/SceneState.h"
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileFormatHeader.h"
@@ -51,8 +52,9 @@ void SceneState::Read(FileBinary& stream, const std::wstring& path)
 {
     const std::string readName = ReadStateString(stream);
     if (readName != sceneName)
-        LogError(L"Loading scene state from file '" + path + L"' filed: wrong scene name'" +
-                 NarrowToWide(readName) + L"', expected - '" + NarrowToWide(sceneName) + L"'");
+        LogError(L"Loading scene state from file '" + compat::DisplayPath(path) +
+                 L"' filed: wrong scene name'" + NarrowToWide(readName) + L"', expected - '" +
+                 NarrowToWide(sceneName) + L"'");
     layers.Read(stream);
     timers.Read(stream);
     if (variables != nullptr)

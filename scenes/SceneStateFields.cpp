@@ -18,7 +18,7 @@ std::string ReadStateString(FileBinary& stream)
     std::string bytes(count, '\0');
     stream.Read(bytes.data(), count, 1);
     if (count == 0 || bytes.back() != '\0')
-        throw FileError(L"Damaged string in '" + stream.GetName() + L"' file");
+        throw FileError(L"Damaged string in '" + stream.GetDisplayName() + L"' file");
     return bytes.substr(0, bytes.find('\0'));
 }
 
@@ -46,7 +46,7 @@ std::wstring ReadStateText(FileBinary& stream)
     std::string bytes((std::size_t(units) + 1) * 2, '\0');
     stream.Read(bytes.data(), units + 1, 2);
     if (bytes[2 * std::size_t(units)] != 0 || bytes[2 * std::size_t(units) + 1] != 0)
-        throw FileError(L"Damaged text in '" + stream.GetName() + L"' file");
+        throw FileError(L"Damaged text in '" + stream.GetDisplayName() + L"' file");
     std::size_t length = 0;
     while (bytes[2 * length] != 0 || bytes[2 * length + 1] != 0)
         ++length;
@@ -58,7 +58,7 @@ void WriteStateText(FileBinary& stream, const std::wstring& text)
     std::string bytes = ZephraEngine::WideToUtf16LE(text);
     const std::uint64_t units = bytes.size() / 2;
     if (units >= UINT32_MAX / 2)
-        throw FileError(L"Text too long for '" + stream.GetName() + L"' file");
+        throw FileError(L"Text too long for '" + stream.GetDisplayName() + L"' file");
     bytes.append(2, '\0');
     stream.WriteUInt32(static_cast<std::uint32_t>(units));
     stream.Write(bytes.data(), static_cast<std::uint32_t>(units + 1), 2);

@@ -45,7 +45,7 @@ void SceneStateRecordWriter::String(const std::string& text)
     const std::size_t length = std::strlen(text.c_str());
     if (length > ZephraEngine::FileBinary::kMaxStringLength)
         throw ZephraEngine::FileError(L"Failed to write a string of " + std::to_wstring(length) +
-                                      L" characters to '" + m_stream.GetName() + L"' file");
+                                      L" characters to '" + m_stream.GetDisplayName() + L"' file");
     m_bytes.push_back(static_cast<std::uint8_t>(length + 1));
     const auto* characters = reinterpret_cast<const std::uint8_t*>(text.c_str());
     // The characters and their terminator.

@@ -30,7 +30,7 @@ void SceneSubAnimationState::Read(ZephraEngine::FileBinary& stream)
     const std::uint32_t readType = fixed.UInt32();
     if (readType != typeId)
         throw ZephraEngine::FileError(L"Error reading sub animation state from file " +
-                                      stream.GetName() + L": Wrong sub animation type '" +
+                                      stream.GetDisplayName() + L": Wrong sub animation type '" +
                                       std::to_wstring(readType) + L"'!");
     initial = fixed.Flag();
     playing = fixed.Flag();

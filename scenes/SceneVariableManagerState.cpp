@@ -28,7 +28,7 @@ void WriteBlockString(FileBinary& stream, const std::string& text)
 {
     const std::uint64_t length = text.size();
     if (length >= UINT32_MAX)
-        throw FileError(L"String too long for '" + stream.GetName() + L"' file");
+        throw FileError(L"String too long for '" + stream.GetDisplayName() + L"' file");
     stream.WriteUInt32(static_cast<std::uint32_t>(length));
     // The characters and their terminator.
     stream.Write(text.c_str(), static_cast<std::uint32_t>(length + 1), 1);
@@ -42,7 +42,7 @@ std::string ReadBlockString(FileBinary& stream)
     stream.Read(text.data(), length + 1, 1);
     // Byte n is the terminator; anything else there is damage, not text.
     if (text.back() != '\0')
-        throw FileError(L"Damaged string in '" + stream.GetName() + L"' file");
+        throw FileError(L"Damaged string in '" + stream.GetDisplayName() + L"' file");
     // Up to the first zero byte.
     text.resize(std::strlen(text.c_str()));
     return text;

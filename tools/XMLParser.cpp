@@ -271,8 +271,8 @@ bool LoadDocument(FileTextual& file, pugi::xml_document& document)
     if (result.status == pugi::status_no_document_element)
         return false;
     if (result.status != pugi::status_ok)
-        throw FileError(L"XML format error in file '" + stream.GetName() + L"' at position " +
-                        std::to_wstring(result.offset) + L": " +
+        throw FileError(L"XML format error in file '" + stream.GetDisplayName() +
+                        L"' at position " + std::to_wstring(result.offset) + L": " +
                         ZephraEngine::NarrowToWide(StatusText(result.status)));
     return true;
 }

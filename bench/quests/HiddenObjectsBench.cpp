@@ -2,7 +2,11 @@
 // covered at every point the search tests (all 1,088 of them), against
 // those GetLayerAtPoint calls alone: target at most 1.3 x.
 // (b) GroupManager built from a 2,000-object items file against
-// XMLParser::ParseFile of the same file alone: target at most 1.3 x.
+// XMLParser::ParseFile of the same file alone: target at most 1.3 x. It
+// takes about 1.24 x (callgrind: 5.85 against 4.71 million instructions a
+// file). Per item node what is left is the scan of its attributes, finding
+// its group and the copy of its name into the item; per group, its
+// allocations (the group, its list's room, its table entry).
 // Headless: the GUI runs on the fuzz targets' in-memory render system. On a
 // busy machine run with --benchmark_repetitions=N: they interleave, and each
 // side's best time makes the ratio.

@@ -6,12 +6,17 @@
 // loop (the runner prints the ratio of the best repetitions, as information
 // until the goal is met, so the benchmark check does not fail on it).
 //
-// Not met yet: with the plain loop wrapping its phases as the kinds do, the
-// layers take about 2 x its instructions (377 against 186 a layer under
-// callgrind). What is left is the layer's generality, not a wasted pass: a
-// virtual update per active slot and the slot walk, each slot's completion
-// flags, and the frame clock's range, direction and finite-time handling
-// for a movement.
+// Not met yet: the layers take about 2.1 x the plain loop's instructions
+// (346 against 166 a layer under callgrind; the clock's ratio follows them).
+// Both pay the same sprite setters (about 70); the rest is the layer's
+// generality, not a wasted pass: the movement's frame clock
+// (AnimationControl::Update, about 80: its range, direction, finite-time,
+// pause and frame-skip handling) where the loop steps one float, the fade's
+// exact wrap of the growing layer time into its period where the loop
+// subtracts, and per slot the completion flags and the walk of active
+// slots. The clock's usual frame calls nothing, and the fade and the
+// movement are updated inline without a virtual call; what is left are the
+// checks the general kinds need.
 
 #include <algorithm>
 #include <array>

@@ -23,8 +23,8 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    // A goal, not a limit: on this machine the layers take about 2 x the
-    // plain loop, for the reasons SceneAnimationBench.cpp gives.
+    // A goal, not a limit: the layers take about 2 x the plain loop, for
+    // the reasons SceneAnimationBench.cpp gives.
     const auto layers = reporter.times.find("LayerAnimations");
     const auto loop = reporter.times.find("PlainAnimationLoop");
     if (layers != reporter.times.end() && loop != reporter.times.end() && loop->second > 0.0)

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 #include <dirent.h>
@@ -40,7 +42,7 @@ std::string AsciiLowerCase(std::string text)
     return text;
 }
 
-bool EqualIgnoringCase(const std::string& a, const std::string& b)
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -69,16 +71,34 @@ bool ListingLess(const std::string& a, const std::string& b)
     return a < b;
 }
 
-bool ReadFolderNames(const std::string& native, std::vector<std::string>& names)
+// The names of a folder, sorted, with each one's folder flag when folders
+// is given. The flag comes from the listing itself where the file system
+// gives the type, so a walk over a tree does not stat every entry.
+bool ReadFolderNames(const std::string& native, std::vector<std::string>& names,
+                     std::set<std::string>* folders = nullptr)
 {
     DIR* folder = opendir(native.empty() ? "." : native.c_str());
     if (folder == nullptr)
         return false;
+    const std::string prefix = native.empty() || native.back() == '/' ? native : native + "/";
     while (const dirent* entry = readdir(folder))
     {
         const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
+        if (name == "." || name == "..")
+            continue;
+        names.push_back(name);
+        if (folders == nullptr)
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN)
+        {
+            struct stat info
+            {
+            };
+            isFolder = lstat((prefix + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            folders->insert(name);
     }
     closedir(folder);
     std::sort(names.begin(), names.end(), ListingLess);
@@ -97,14 +117,16 @@ constexpr std::size_t kMaxCachedFolders = 512;
 std::mutex g_cacheMutex;
 std::map<std::string, CachedListing> g_listingCache;
 
-// The first name of folder equal to name ignoring case, or "" when none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name)
+// The first name of folder equal to name ignoring case in match ("" when
+// none). False when folder is not a folder that can be listed.
+bool FindIgnoringCase(const std::string& folder, const std::string& name, std::string& match)
 {
+    match.clear();
     struct stat info
     {
     };
     if (stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::string();
+        return false;
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     auto found = g_listingCache.find(folder);
@@ -116,7 +138,7 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
         listing.modified = info.st_mtim;
         listing.inode = info.st_ino;
         if (!ReadFolderNames(folder, listing.names))
-            return std::string();
+            return false;
         if (g_listingCache.size() >= kMaxCachedFolders)
             g_listingCache.clear();
         found = g_listingCache.insert_or_assign(folder, std::move(listing)).first;
@@ -124,9 +146,12 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
     for (const std::string& candidate : found->second.names)
     {
         if (EqualIgnoringCase(candidate, name))
-            return candidate;
+        {
+            match = candidate;
+            break;
+        }
     }
-    return std::string();
+    return true;
 }
 
 bool Exists(const std::string& native)
@@ -137,27 +162,45 @@ bool Exists(const std::string& native)
     return lstat(native.c_str(), &info) == 0;
 }
 
-// "\" to "/", doubled separators collapsed, UTF-8.
-std::string ToNativeSeparators(const std::wstring& enginePath)
+// "\" to "/", doubled separators collapsed.
+std::wstring FoldSeparators(const std::wstring& enginePath)
 {
-    const std::string utf8 = WideToUtf8(enginePath);
-    std::string native;
-    native.reserve(utf8.size());
-    for (char c : utf8)
+    std::wstring native;
+    native.reserve(enginePath.size());
+    for (wchar_t c : enginePath)
     {
-        if (c == '\\')
-            c = '/';
-        if (c == '/' && !native.empty() && native.back() == '/')
+        if (c == L'\\')
+            c = L'/';
+        if (c == L'/' && !native.empty() && native.back() == L'/')
             continue;
         native.push_back(c);
     }
     return native;
 }
 
-std::string Resolve(const std::string& native)
+// The same in UTF-8; the separators are single bytes there as well.
+std::string ToNativeSeparators(const std::wstring& enginePath)
 {
-    if (native.empty() || Exists(native))
+    return WideToUtf8(FoldSeparators(enginePath));
+}
+
+// The native path with each existing component in the case it has on the
+// disk. kind, when given, is set when the look-up already tells what the
+// path names (as GetPathKind, following a final link), so no second stat is
+// needed: a start asks this of every file it probes.
+std::string Resolve(const std::string& native, std::optional<PathKind>* kind = nullptr)
+{
+    if (native.empty())
         return native;
+    struct stat exact
+    {
+    };
+    if (lstat(native.c_str(), &exact) == 0)
+    {
+        if (kind != nullptr && !S_ISLNK(exact.st_mode))
+            *kind = S_ISDIR(exact.st_mode) ? PathKind::Folder : PathKind::File;
+        return native;
+    }
 
     // Most misses are a name in a folder spelled exactly (a probe for one of
     // several extensions): only that name needs the folder's listing, not a
@@ -167,9 +210,12 @@ std::string Resolve(const std::string& native)
     {
         const std::string folder = native.substr(0, slash);
         const std::string name = native.substr(slash + 1);
-        if (name != "." && name != ".." && Exists(folder))
+        std::string match;
+        if (name != "." && name != ".." && FindIgnoringCase(folder, name, match))
         {
-            const std::string match = FindIgnoringCase(folder, name);
+            // Nothing by that name in any case: the exact look-up above missed.
+            if (kind != nullptr && match.empty())
+                *kind = PathKind::Missing;
             return folder + "/" + (match.empty() ? name : match);
         }
     }
@@ -191,7 +237,8 @@ std::string Resolve(const std::string& native)
         {
             if (!folder.empty() && folder.size() > 1 && folder.back() == '/')
                 folder.pop_back();
-            const std::string match = FindIgnoringCase(folder, part);
+            std::string match;
+            FindIgnoringCase(folder, part, match);
             if (match.empty())
                 existing = false;
             resolved += match.empty() ? part : match;
@@ -428,8 +475,10 @@ struct Stage
 };
 
 thread_local std::unique_ptr<Stage> t_stage;
+constexpr std::string_view kPartSuffix = ".part";
 
-bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
+// Compared in place: every file a save writes is checked against the stage.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
@@ -438,14 +487,17 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix)
 // profile file, its folder (when folderToo) or below its folder; else "".
 std::string StagedRelative(const Stage& stage, const std::string& native, bool folderToo)
 {
-    const std::string base = stage.profiles + "/";
-    if (!StartsWithIgnoringCase(native, base))
+    const std::string_view path = native;
+    if (!StartsWithIgnoringCase(path, stage.profiles) || path.size() <= stage.profiles.size() ||
+        path[stage.profiles.size()] != '/')
         return std::string();
-    const std::string relative = native.substr(base.size());
-    if (EqualIgnoringCase(relative, stage.fileName) ||
-        StartsWithIgnoringCase(relative, stage.stem + "/") ||
+    const std::string_view relative = path.substr(stage.profiles.size() + 1);
+    const bool belowFolder = StartsWithIgnoringCase(relative, stage.stem) &&
+                             relative.size() > stage.stem.size() &&
+                             relative[stage.stem.size()] == '/';
+    if (EqualIgnoringCase(relative, stage.fileName) || belowFolder ||
         (folderToo && EqualIgnoringCase(relative, stage.stem)))
-        return relative;
+        return std::string(relative);
     return std::string();
 }
 
@@ -543,6 +595,12 @@ std::string NativePath(const std::wstring& enginePath)
     return Resolve(ToNativeSeparators(enginePath));
 }
 
+std::wstring DisplayPath(const std::wstring& path)
+{
+    const bool onDisk = path.find(L'/') != std::wstring::npos || path.rfind(L"\\\\", 0) == 0;
+    return onDisk ? FoldSeparators(path) : path;
+}
+
 void InvalidatePathCache()
 {
     std::lock_guard<std::mutex> lock(g_cacheMutex);
@@ -572,8 +630,14 @@ std::FILE* OpenFile(const std::wstring& enginePath, const char* mode)
 bool OpenFileForReading(const std::wstring& enginePath, NativeFile& file)
 {
     file = NativeFile();
-    file.path = NativePath(enginePath);
-    const int descriptor = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened as spelled first: only a miss needs the case-insensitive look-up.
+    file.path = ToNativeSeparators(enginePath);
+    int descriptor = file.path.empty() ? -1 : open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 && (file.path.empty() || errno == ENOENT || errno == ENOTDIR))
+    {
+        file.path = Resolve(file.path);
+        descriptor = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
     if (descriptor < 0)
         return false;
     struct stat info
@@ -622,7 +686,8 @@ bool OpenNativeFileForReplacing(const std::string& nativePath, NativeFile& file)
             file.stagedSlot = known != stage.files.end() ? known->second.first : stage.nextSlot++;
             file.stagedTarget = relative;
             // The ".part" name never matches the sweep's temporary names.
-            file.tempPath = stage.folder + "/" + std::to_string(file.stagedSlot) + ".part";
+            file.tempPath =
+                stage.folder + "/" + std::to_string(file.stagedSlot) + std::string(kPartSuffix);
             Mutating("create", file.tempPath);
             file.descriptor = open(file.tempPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -766,9 +831,12 @@ bool CloseStagedFile(NativeFile& file, bool commit)
         ok = false;
     file.descriptor = -1;
     file.staged = false;
-    const std::string slot = FolderOf(file.tempPath) + std::to_string(file.stagedSlot);
+    // The slot is its ".part" file's name without the suffix; the file
+    // lands only in the stage it was opened in.
+    const std::string slot = file.tempPath.substr(0, file.tempPath.size() - kPartSuffix.size());
     bool landed = false;
-    if (commit && ok && t_stage && FolderOf(file.tempPath) == t_stage->folder + "/")
+    if (commit && ok && t_stage && FolderOf(file.tempPath).size() == t_stage->folder.size() + 1 &&
+        file.tempPath.compare(0, t_stage->folder.size(), t_stage->folder) == 0)
     {
         Mutating("rename", slot);
         landed = rename(file.tempPath.c_str(), slot.c_str()) == 0;
@@ -918,12 +986,13 @@ StagedContent EndStaging()
     return content;
 }
 
-bool RenameOver(const std::wstring& from, const std::wstring& to)
+namespace
 {
-    const std::string source = NativePath(from);
-    const std::string target = NativePath(to);
-    // Missing folders on the way, each made durable in its parent; when the
-    // folder itself is there, so is every one above it.
+
+// Makes target's missing folders, each made durable in its parent; when the
+// folder itself is there, so is every one above it.
+bool MakeFoldersOf(const std::string& target)
+{
     const std::string folder = FolderOf(target);
     struct stat present
     {
@@ -946,10 +1015,87 @@ bool RenameOver(const std::wstring& from, const std::wstring& to)
         if (!SyncFolderOf(part))
             return false;
     }
+    return true;
+}
+
+std::string NativeFolder(const std::wstring& enginePath)
+{
+    std::string native = NativePath(enginePath);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    return native;
+}
+
+} // namespace
+
+bool RenameOver(const std::wstring& from, const std::wstring& to)
+{
+    const std::string source = NativePath(from);
+    const std::string target = NativePath(to);
+    if (!MakeFoldersOf(target))
+        return false;
     Mutating("rename", target);
     const bool renamed = rename(source.c_str(), target.c_str()) == 0;
     InvalidatePathCache();
     return renamed && SyncFolderOf(target);
+}
+
+bool RenameAllOver(const std::wstring& fromFolder, const std::wstring& toFolder,
+                   const std::vector<std::pair<std::wstring, std::wstring>>& moves,
+                   std::size_t& failed)
+{
+    const std::string fromBase = NativeFolder(fromFolder) + "/";
+    const std::string toBase = NativeFolder(toFolder) + "/";
+    // Targets are resolved before anything moves, so each folder is listed
+    // at most once; a from that is missing leaves its pair empty.
+    std::vector<std::pair<std::string, std::string>> native(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i)
+    {
+        std::string source = fromBase + ToNativeSeparators(moves[i].first);
+        if (!Exists(source))
+            continue;
+        native[i].first = std::move(source);
+        native[i].second = Resolve(toBase + ToNativeSeparators(moves[i].second));
+    }
+
+    // Folders that received a file, with the first move into each.
+    std::vector<std::pair<std::string, std::size_t>> received;
+    failed = moves.size();
+    for (std::size_t i = 0; i < native.size() && failed == moves.size(); ++i)
+    {
+        auto& [source, target] = native[i];
+        if (source.empty())
+            continue;
+        const std::string_view targetFolder(target.data(), target.rfind('/') + 1);
+        if (std::none_of(received.begin(), received.end(),
+                         [targetFolder](const auto& entry) { return entry.first == targetFolder; }))
+        {
+            std::string folder(targetFolder);
+            if (!Exists(folder.substr(0, folder.size() - 1)))
+            {
+                // An earlier move may have made a folder this name matches.
+                target = Resolve(toBase + ToNativeSeparators(moves[i].second));
+                folder = FolderOf(target);
+                if (!MakeFoldersOf(target))
+                {
+                    failed = i;
+                    break;
+                }
+            }
+            received.emplace_back(folder, i);
+        }
+        Mutating("rename", target);
+        if (rename(source.c_str(), target.c_str()) != 0)
+            failed = i;
+    }
+    InvalidatePathCache();
+    // The renames before a failure are flushed too.
+    for (const auto& [folder, first] : received)
+    {
+        if (!SyncFolderOf(folder) && first < failed)
+            failed = first;
+    }
+    return failed == moves.size();
 }
 
 bool SyncFolder(const std::wstring& enginePath)
@@ -962,10 +1108,14 @@ bool SyncFolder(const std::wstring& enginePath)
 
 PathKind GetPathKind(const std::wstring& enginePath)
 {
+    std::optional<PathKind> known;
+    const std::string native = Resolve(ToNativeSeparators(enginePath), &known);
+    if (known)
+        return *known;
     struct stat info
     {
     };
-    if (stat(NativePath(enginePath).c_str(), &info) != 0)
+    if (stat(native.c_str(), &info) != 0)
         return PathKind::Missing;
     return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::File;
 }
@@ -1058,20 +1208,16 @@ bool CopyFileOverNative(const std::wstring& source, const std::string& nativeTar
 
 bool ListFolder(const std::wstring& enginePath, std::vector<FolderEntry>& entries)
 {
-    std::string native = NativePath(enginePath);
+    const std::string native = NativePath(enginePath);
     std::vector<std::string> names;
-    if (!ReadFolderNames(native, names))
+    std::set<std::string> folders;
+    if (!ReadFolderNames(native, names, &folders))
         return false;
-    if (!native.empty() && native.back() != '/')
-        native.push_back('/');
     for (const std::string& name : names)
     {
         FolderEntry entry;
         entry.name = Utf8ToWide(name);
-        struct stat info
-        {
-        };
-        entry.isFolder = lstat((native + name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        entry.isFolder = folders.count(name) != 0;
         entry.isHidden = name[0] == '.';
         entries.push_back(std::move(entry));
     }

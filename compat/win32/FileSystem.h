@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace compat
@@ -36,6 +37,13 @@ namespace compat
 // collapse, text is UTF-8, and each existing component is matched without
 // regard to case. Missing components are kept as given.
 std::string NativePath(const std::wstring& enginePath);
+
+// A path as messages name it. A path on the disk (absolute, or built on a
+// folder the system named with "/") takes the native form, as the shell
+// shows it, so one path never shows both separators; a content path
+// ("data\ui\menu.xml") stays as the content writes it. Only the text is
+// changed: the disk is not looked at.
+std::wstring DisplayPath(const std::wstring& path);
 
 // Forgets every cached folder listing.
 void InvalidatePathCache();
@@ -135,6 +143,15 @@ StagedContent EndStaging();
 // making to's missing folders first; each new folder and the target's folder
 // are flushed to the disk.
 bool RenameOver(const std::wstring& from, const std::wstring& to);
+// Moves fromFolder\<from> over toFolder\<to> for each pair as RenameOver
+// does, but flushes each folder that received a file once, after its last
+// move. A from is taken as spelled (not matched ignoring case); one that is
+// missing (moved by an earlier, interrupted call) is skipped. Stops at the
+// first move that fails: false then, with failed the index of that move or
+// of the first move into a folder that could not be flushed.
+bool RenameAllOver(const std::wstring& fromFolder, const std::wstring& toFolder,
+                   const std::vector<std::pair<std::wstring, std::wstring>>& moves,
+                   std::size_t& failed);
 // Flushes a folder's entries to the disk.
 bool SyncFolder(const std::wstring& enginePath);
 

@@ -16,7 +16,8 @@ EngineFile::EngineFile(const std::wstring& name, std::int32_t mode, std::int32_t
 EngineFile::~EngineFile()
 {
     if (m_handle.descriptor >= 0 && !Close() && MessageManager::instance != nullptr)
-        MessageManager::instance->Error(L"Failed to save '" + m_name + L"' file");
+        MessageManager::instance->Error(L"Failed to save '" + compat::DisplayPath(m_name) +
+                                        L"' file");
 }
 
 bool EngineFile::Open()

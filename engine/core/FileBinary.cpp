@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileManager.h"
@@ -62,7 +63,7 @@ FileBinary::FileBinary(const std::string& path, std::uint32_t cacheLimit, std::u
             if (!regionFile->SetPointer(regionOffset) ||
                 regionFile->Read(copy.get(), m_size) != m_size)
                 throw FileError(L"Failed to read " + UIntToWString(m_size) + L" bytes from '" +
-                                m_name + L"' file");
+                                GetDisplayName() + L"' file");
             m_data = copy.release();
             m_file = nullptr;
         }
@@ -85,22 +86,27 @@ FileBinary::FileBinary(const std::wstring& path, bool writeMode, std::uint32_t c
     }
     auto file = std::make_unique<EngineFile>(m_name, EngineFile::kModeWrite, flushOnClose);
     if (!file->Open())
-        throw FileError(L"Failed to open '" + m_name + L"' file", file->GetLastError());
+        throw FileError(L"Failed to open '" + GetDisplayName() + L"' file", file->GetLastError());
     m_file = file.release();
+}
+
+std::wstring FileBinary::GetDisplayName() const
+{
+    return compat::DisplayPath(m_name);
 }
 
 void FileBinary::OpenDisk(std::uint32_t cacheLimit, std::int32_t flushOnClose)
 {
     auto file = std::make_unique<EngineFile>(m_name, EngineFile::kModeRead, flushOnClose);
     if (!file->Open())
-        throw FileError(L"Failed to open '" + m_name + L"' file");
+        throw FileError(L"Failed to open '" + GetDisplayName() + L"' file");
     m_size = file->GetSize();
     if (m_size <= cacheLimit)
     {
         auto copy = std::make_unique_for_overwrite<std::uint8_t[]>(m_size);
         if (file->Read(copy.get(), m_size) != m_size)
-            throw FileError(L"Failed to read " + UIntToWString(m_size) + L" bytes from '" + m_name +
-                            L"' file");
+            throw FileError(L"Failed to read " + UIntToWString(m_size) + L" bytes from '" +
+                            GetDisplayName() + L"' file");
         m_data = copy.release();
         return;
     }
@@ -156,7 +162,7 @@ void FileBinary::Close()
     const int cause = file->GetLastError();
     delete file;
     if (!closed)
-        throw FileError(L"Failed to write '" + m_name + L"' file", cause);
+        throw FileError(L"Failed to write '" + GetDisplayName() + L"' file", cause);
 }
 
 void FileBinary::Read(void* dest, std::uint32_t count, std::uint32_t elementSize,
@@ -197,7 +203,7 @@ void FileBinary::Read(void* dest, std::uint32_t count, std::uint32_t elementSize
         *bytesRead = bytes;
     else if (bytes < requested)
         throw FileError(L"Failed to read " + std::to_wstring(requested) + L" bytes from '" +
-                        m_name + L"' file");
+                        GetDisplayName() + L"' file");
 }
 
 std::span<const std::uint8_t> FileBinary::ReadView(std::uint32_t count)
@@ -261,8 +267,8 @@ void FileBinary::WriteToFile(const std::uint8_t* data, std::uint32_t bytes)
 
 void FileBinary::ThrowWriteError(std::uint64_t bytes, int cause)
 {
-    throw FileError(L"Failed to write " + std::to_wstring(bytes) + L" bytes from '" + m_name +
-                        L"' file",
+    throw FileError(L"Failed to write " + std::to_wstring(bytes) + L" bytes to '" +
+                        GetDisplayName() + L"' file",
                     cause);
 }
 
@@ -335,7 +341,7 @@ void FileBinary::WriteString(const std::string& text)
     const std::size_t length = std::strlen(text.c_str());
     if (length > kMaxStringLength)
         throw FileError(L"Failed to write a string of " + std::to_wstring(length) +
-                        L" characters to '" + m_name + L"' file");
+                        L" characters to '" + GetDisplayName() + L"' file");
     const auto count = static_cast<std::uint8_t>(length + 1);
     Write(&count, 1, 1);
     Write(text.c_str(), count, 1);
@@ -360,7 +366,7 @@ void FileBinary::WriteWString(const std::wstring& text)
     const std::size_t length = units.size() / 2;
     if (length > kMaxWStringLength)
         throw FileError(L"Failed to write a string of " + std::to_wstring(length) +
-                        L" characters to '" + m_name + L"' file");
+                        L" characters to '" + GetDisplayName() + L"' file");
     const auto count = static_cast<std::uint8_t>(length + 1);
     Write(&count, 1, 1);
     const std::string withZero = units + std::string(2, '\0');
@@ -448,7 +454,7 @@ void CheckRecordCount(FileBinary& stream, std::int64_t count, std::uint32_t reco
     const std::int64_t bytes = count * static_cast<std::int64_t>(recordSize);
     if (count < 0 || bytes > static_cast<std::int64_t>(stream.GetRemaining()))
         throw FileError(L"Failed to read " + std::to_wstring(bytes) + L" bytes from '" +
-                        stream.GetName() + L"' file");
+                        stream.GetDisplayName() + L"' file");
 }
 
 } // namespace ZephraEngine

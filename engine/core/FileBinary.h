@@ -120,6 +120,8 @@ public:
     void WriteDouble(double value);
 
     const std::wstring& GetName() const { return m_name; }
+    // The name as messages show it: a file on the disk in the native form.
+    std::wstring GetDisplayName() const;
     bool IsWriteMode() const { return m_writeMode != 0; }
     bool HasWriteBuffer() const { return m_writeBuffer != nullptr; }
     // The whole content when it is held in memory, else null.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -90,7 +91,7 @@ void FileFormatHeader::ReadOrWrite(std::int32_t* version, FileBinary& stream,
     }
 
     if (!std::equal(magic, magic + 5, m_magic) || storedLength != stream.GetSize())
-        throw FileError(L"Incorrect + '" + path + L"' file format");
+        throw FileError(L"Incorrect + '" + compat::DisplayPath(path) + L"' file format");
     if (anyVersion)
     {
         if (version != nullptr)
@@ -98,7 +99,7 @@ void FileFormatHeader::ReadOrWrite(std::int32_t* version, FileBinary& stream,
     }
     else if (storedVersion != m_version)
     {
-        throw FileError(L"Incorrect '" + path + L"' format version (" +
+        throw FileError(L"Incorrect '" + compat::DisplayPath(path) + L"' format version (" +
                         IntToWString(storedVersion) + L"), current is " + IntToWString(m_version));
     }
 
@@ -108,7 +109,8 @@ void FileFormatHeader::ReadOrWrite(std::int32_t* version, FileBinary& stream,
         m_checksum->OnFlush(stream.GetData(), stream.GetSize());
         if (m_checksum->GetSumAll() != storedAll || m_checksum->GetSumEven() != storedEven ||
             m_checksum->GetSumOdd() != storedOdd)
-            throw FileError(L"Incorrect file '" + path + L"' format (wrong checksum)!");
+            throw FileError(L"Incorrect file '" + compat::DisplayPath(path) +
+                            L"' format (wrong checksum)!");
     }
 }
 

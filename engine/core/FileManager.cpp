@@ -71,7 +71,8 @@ void FileManager::MountAppendedPack()
         {
             // Logged as the pack reader would, which never gets this far.
             if (MessageManager::instance != nullptr)
-                MessageManager::instance->Write(L"...Pack file " + programPath + L" found...",
+                MessageManager::instance->Write(L"...Pack file " +
+                                                    compat::DisplayPath(programPath) + L" found...",
                                                 MESSAGE_INFORMATION);
             LogError(L"Incorrect pack file format");
             return;
@@ -146,7 +147,9 @@ std::unique_ptr<FileBinary> FileManager::OpenRead(const std::string& path,
 {
     const std::string checked = CheckContentPath(path);
     const std::wstring full = DiskPathOf(checked);
-    if (!FileExistsOnDisk(full))
+    // Without packs the loose file is opened either way; the check would
+    // only look the path up a second time.
+    if (!m_packs.empty() && !FileExistsOnDisk(full))
     {
         std::uint32_t size = 0;
         std::uint8_t* memory = nullptr;

@@ -111,7 +111,7 @@ bool FileExistsOnDisk(const std::wstring& path)
 void CreateFolder(const std::wstring& path)
 {
     if (!compat::MakeFolder(path))
-        throw Error(L"Error creating folder '" + path + L"'!");
+        throw Error(L"Error creating folder '" + compat::DisplayPath(path) + L"'!");
 }
 
 void CreateFolderChain(const std::wstring& path)
@@ -288,14 +288,15 @@ bool DeletePath(const std::wstring& path)
     if (DeleteTree(path))
         return true;
     if (MessageManager::instance != nullptr)
-        MessageManager::instance->Error(L"Error deleting '" + path + L"'!");
+        MessageManager::instance->Error(L"Error deleting '" + compat::DisplayPath(path) + L"'!");
     return false;
 }
 
 void CopyFileTo(const std::wstring& source, const std::wstring& target)
 {
     if (!compat::CopyFileOver(source, target))
-        throw Error(L"Error copying file '" + source + L"' to '" + target + L"'!");
+        throw Error(L"Error copying file '" + compat::DisplayPath(source) + L"' to '" +
+                    compat::DisplayPath(target) + L"'!");
 }
 
 void CopyFolderTo(const std::wstring& source, const std::wstring& target)
@@ -322,8 +323,8 @@ void InstallScreenSaver(const std::wstring& path)
     const auto fail = [&path](const std::wstring& why)
     {
         if (MessageManager::instance != nullptr)
-            MessageManager::instance->Error(L"Cannot install the screen saver '" + path + L"': " +
-                                            why);
+            MessageManager::instance->Error(L"Cannot install the screen saver '" +
+                                            compat::DisplayPath(path) + L"': " + why);
     };
     if (compat::GetPathKind(path) != compat::PathKind::File)
     {

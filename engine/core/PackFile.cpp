@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/EngineFile.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -64,7 +65,7 @@ const T* Halve(const std::vector<T>& list, std::string_view key, NameOf nameOf)
 PackFile::PackFile(std::uint32_t offset, const std::wstring& path, std::uint32_t length)
     : m_offset(offset)
 {
-    Log(L"...Pack file " + path + L" found...", MESSAGE_INFORMATION);
+    Log(L"...Pack file " + compat::DisplayPath(path) + L" found...", MESSAGE_INFORMATION);
     try
     {
         m_file = std::make_unique<FileBinary>(path, false, 0, 0);

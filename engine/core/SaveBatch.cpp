@@ -74,8 +74,8 @@ std::wstring ReadPath(FileBinary& stream)
 {
     const std::uint32_t units = stream.ReadUInt32();
     if (units == 0 || units > SaveBatch::kMaxPathUnits)
-        throw FileError(L"Bad path length " + std::to_wstring(units) + L" in '" + stream.GetName() +
-                        L"' file");
+        throw FileError(L"Bad path length " + std::to_wstring(units) + L" in '" +
+                        stream.GetDisplayName() + L"' file");
     CheckRecordCount(stream, units, 2);
     std::string bytes(static_cast<std::size_t>(units) * 2, '\0');
     stream.Read(bytes.data(), units, 2);
@@ -100,7 +100,8 @@ SaveBatch::SaveBatch(const std::wstring& profilesFolder, const std::wstring& fil
     RecoverFile(profilesFolder, fileName);
     CreateFolderChain(profilesFolder + L"\\" + fileName);
     if (!compat::BeginStaging(profilesFolder, fileName))
-        throw FileError(L"Failed to save '" + profilesFolder + L"\\" + fileName + L"' file");
+        throw FileError(L"Failed to save '" +
+                        compat::DisplayPath(profilesFolder + L"\\" + fileName) + L"' file");
     m_outermost = true;
     t_joinedFailed = false;
     ++t_depth;
@@ -130,7 +131,7 @@ void SaveBatch::Commit()
     if (!m_outermost)
         return;
 
-    const compat::StagedContent content = compat::EndStaging();
+    compat::StagedContent content = compat::EndStaging();
     const std::wstring staging = StagingPath(m_profilesFolder, m_fileName);
     const auto abandon = [&staging]()
     {
@@ -142,7 +143,8 @@ void SaveBatch::Commit()
         abandon();
         const std::wstring failed =
             content.failedPath.empty() ? m_profilesFolder + L"\\" + m_fileName : content.failedPath;
-        throw FileError(L"Failed to save '" + failed + L"' file", content.failedError);
+        throw FileError(L"Failed to save '" + compat::DisplayPath(failed) + L"' file",
+                        content.failedError);
     }
     if (content.files.empty() && content.deletedFolders.empty())
     {
@@ -151,16 +153,15 @@ void SaveBatch::Commit()
     }
 
     Journal journal;
-    journal.deletedFolders = content.deletedFolders;
-    for (const auto& [slot, target] : content.files)
-        journal.files.emplace_back(slot, target);
+    journal.deletedFolders = std::move(content.deletedFolders);
+    journal.files = std::move(content.files);
     const std::wstring journalPath = JournalPath(m_profilesFolder, m_fileName);
     try
     {
         // The staged bytes are on the disk; their names must be too before
         // the journal points at them.
         if ((!Exists(staging) && !compat::MakeFolder(staging)) || !compat::SyncFolder(staging))
-            throw FileError(L"Failed to save '" + staging + L"' folder");
+            throw FileError(L"Failed to save '" + compat::DisplayPath(staging) + L"' folder");
         WriteJournal(journalPath, journal);
     }
     catch (const FileError&)
@@ -220,7 +221,7 @@ bool SaveBatch::ReadJournal(const std::wstring& path, const std::wstring& fileNa
         {
             journal.deletedFolders.push_back(ReadPath(*stream));
             if (!BelongsToProfile(journal.deletedFolders.back(), fileName, true))
-                throw FileError(L"Bad folder in '" + path + L"' file");
+                throw FileError(L"Bad folder in '" + compat::DisplayPath(path) + L"' file");
         }
         const std::uint32_t files = stream->ReadUInt32();
         CheckRecordCount(*stream, files, 10);
@@ -229,11 +230,11 @@ bool SaveBatch::ReadJournal(const std::wstring& path, const std::wstring& fileNa
             const std::uint32_t slot = stream->ReadUInt32();
             std::wstring target = ReadPath(*stream);
             if (slot > kMaxSlot || !BelongsToProfile(target, fileName, false))
-                throw FileError(L"Bad file entry in '" + path + L"' file");
+                throw FileError(L"Bad file entry in '" + compat::DisplayPath(path) + L"' file");
             journal.files.emplace_back(slot, std::move(target));
         }
         if (stream->GetRemaining() != 0)
-            throw FileError(L"Extra bytes in '" + path + L"' file");
+            throw FileError(L"Extra bytes in '" + compat::DisplayPath(path) + L"' file");
         stream->Close();
         return true;
     }
@@ -303,22 +304,23 @@ bool SaveBatch::Land(const std::wstring& profilesFolder, const std::wstring& fil
                                : compat::MakeFolder(marker) && compat::SyncFolder(staging);
         if (!moved)
         {
-            LogError(L"The save of '" + fileName + L"' could not remove '" + target +
-                     L"'; it is finished at the next start");
+            LogError(L"The save of '" + fileName + L"' could not remove '" +
+                     compat::DisplayPath(target) + L"'; it is finished at the next start");
             return false;
         }
     }
+    // Each folder is flushed once after its last file: the journal, removed
+    // only after this returns, covers a crash before then.
+    std::vector<std::pair<std::wstring, std::wstring>> moves;
+    moves.reserve(journal.files.size());
     for (const auto& [slot, target] : journal.files)
+        moves.emplace_back(std::to_wstring(slot), target);
+    std::size_t failed = 0;
+    if (!compat::RenameAllOver(staging, profilesFolder, moves, failed))
     {
-        const std::wstring staged = staging + L"\\" + std::to_wstring(slot);
-        if (compat::GetPathKind(staged) != compat::PathKind::File)
-            continue;
-        if (!compat::RenameOver(staged, profilesFolder + L"\\" + target))
-        {
-            LogError(L"The save of '" + fileName + L"' could not replace '" + target +
-                     L"'; it is finished at the next start");
-            return false;
-        }
+        LogError(L"The save of '" + fileName + L"' could not replace '" + moves[failed].second +
+                 L"'; it is finished at the next start");
+        return false;
     }
     return true;
 }

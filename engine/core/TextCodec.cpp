@@ -163,12 +163,12 @@ std::size_t Utf16Length(std::wstring_view text)
 std::string WideToUtf16LE(std::wstring_view text)
 {
     const std::u16string units = WideToUtf16(text);
-    std::string bytes;
-    bytes.reserve(units.size() * 2);
-    for (char16_t unit : units)
+    // Sized once and filled in place: a save's journal converts every path.
+    std::string bytes(units.size() * 2, '\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
     {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        bytes[2 * i] = static_cast<char>(units[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(units[i] >> 8);
     }
     return bytes;
 }

@@ -32,63 +32,31 @@ AnimationControl::AnimationControl(std::uint32_t frameCount, std::uint32_t mode)
     m_ranges[kAllFrames] = m_resolvedRange;
 }
 
-void AnimationControl::Update()
+// 64-bit: the range of all frames of a huge count must not wrap to 0.
+inline std::uint64_t AnimationControl::FramesInRange() const
 {
-    if (m_frameCount == 1)
-        return;
-
-    if (m_resolvedId != rangeId)
-    {
-        // A missing id is added as (0, 0), as the map's index adds it.
-        m_resolvedRange = m_ranges[rangeId];
-        m_resolvedId = rangeId;
-    }
     const auto [first, last] = m_resolvedRange;
-    const bool reverse = first > last;
-    const std::uint64_t low = std::min(first, last);
-    // 64-bit: the range of all frames of a huge count must not wrap to 0.
-    std::uint64_t n = static_cast<std::uint64_t>(std::max(first, last)) - low + 1;
-    if (m_mode == kClosed && (reverse || loop))
+    std::uint64_t n = static_cast<std::uint64_t>(std::max(first, last)) - std::min(first, last) + 1;
+    if (m_mode == kClosed && (first > last || loop))
         ++n;
+    return n;
+}
 
-    time = UsableTime(time);
-    if (playing && std::isfinite(speed) && speed > kMinimumSpeed && !paused)
-    {
-        float step = speed * TimerManager::instance->GetFrameTime();
-        if (noFrameSkip)
-            step = std::min(step, 1.0f);
-        time = UsableTime(time + step);
-    }
-
-    // For a time of 0 or more, its integer part reaches n - 1 exactly when
-    // the time does; the wrap is one remainder, so any time ends at once.
-    // Counts and times stay below 2^33 here, so they convert through the
-    // signed type, which takes one instruction where the unsigned takes a
-    // branch.
-    const double length = static_cast<double>(static_cast<std::int64_t>(n - 1));
-    if (loop && n != 1)
-    {
-        if (time >= length)
-            time = static_cast<float>(std::fmod(static_cast<double>(time), length));
-    }
-    else if (time >= length)
-    {
-        playing = false;
-        finished = true;
-        time = static_cast<float>(length);
-    }
-
+inline void AnimationControl::StoreFrames(std::uint64_t n)
+{
+    const auto [first, last] = m_resolvedRange;
     const std::int64_t whole = static_cast<std::int64_t>(time);
     float fraction = time - static_cast<float>(whole);
     std::uint64_t current = static_cast<std::uint64_t>(whole);
     std::uint64_t next = current + 1 >= n ? current : current + 1;
-    if (reverse)
+    if (first > last)
     {
         fraction = 1.0f - fraction;
         const std::uint64_t reversedCurrent = n - next - 1;
         next = n - current - 1;
         current = reversedCurrent;
     }
+    const std::uint64_t low = std::min(first, last);
     current += low;
     next += low;
     if (!interpolate)
@@ -97,6 +65,61 @@ void AnimationControl::Update()
     currentFrame = current >= m_frameCount ? 0 : static_cast<std::uint32_t>(current);
     nextFrame = next >= m_frameCount ? 0 : static_cast<std::uint32_t>(next);
     blend = fraction;
+}
+
+void AnimationControl::Update()
+{
+    if (m_frameCount == 1)
+        return;
+    // The rare cases leave by tail calls, so the usual frame calls nothing
+    // and saves no registers.
+    if (m_resolvedId != rangeId)
+        return ResolveAndUpdate();
+
+    const std::uint64_t n = FramesInRange();
+    float current = UsableTime(time);
+    if (playing && std::isfinite(speed) && speed > kMinimumSpeed && !paused)
+    {
+        float step = speed * TimerManager::instance->GetFrameTime();
+        if (noFrameSkip)
+            step = std::min(step, 1.0f);
+        current = UsableTime(current + step);
+    }
+
+    // For a time of 0 or more, its integer part reaches n - 1 exactly when
+    // the time does. Counts and times stay below 2^33 here, so they convert
+    // through the signed type, which takes one instruction where the
+    // unsigned takes a branch.
+    const double length = static_cast<double>(static_cast<std::int64_t>(n - 1));
+    if (current >= length)
+        return ReachEnd(current, n, length);
+    time = current;
+    StoreFrames(n);
+}
+
+void AnimationControl::ResolveAndUpdate()
+{
+    // A missing id is added as (0, 0), as the map's index adds it.
+    m_resolvedRange = m_ranges[rangeId];
+    m_resolvedId = rangeId;
+    Update();
+}
+
+void AnimationControl::ReachEnd(float current, std::uint64_t n, double length)
+{
+    // The wrap is one remainder, so any time ends at once.
+    if (loop && n != 1)
+    {
+        current = static_cast<float>(std::fmod(static_cast<double>(current), length));
+    }
+    else
+    {
+        playing = false;
+        finished = true;
+        current = static_cast<float>(length);
+    }
+    time = current;
+    StoreFrames(n);
 }
 
 void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)

@@ -71,6 +71,16 @@ public:
     bool noFrameSkip = false;
 
 private:
+    // The frames of the resolved range, one more for a closed range that
+    // wraps or runs backwards.
+    std::uint64_t FramesInRange() const;
+    // The current and next frame and the blend from the time, which lies in
+    // [0, n - 1].
+    void StoreFrames(std::uint64_t n);
+    [[gnu::cold, gnu::noinline]] void ResolveAndUpdate();
+    // The time past the range's end: wrapped when looping, else the end.
+    [[gnu::noinline]] void ReachEnd(float current, std::uint64_t n, double length);
+
     std::uint32_t m_mode;
     std::uint32_t m_frameCount;
     // The range of m_resolvedId as the map holds it, by value so a copy

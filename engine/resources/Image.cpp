@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "engine/resources/ImageFiles.h"
@@ -436,7 +437,7 @@ bool Image::LoadFile(const std::wstring& path)
     const ImageType type = TypeOfExtension(WideToNarrow(ExtensionOf(path)), true);
     if (type == ImageType::Unknown)
     {
-        LogResourceError(L"Unknown '" + path + L"' image file type");
+        LogResourceError(L"Unknown '" + compat::DisplayPath(path) + L"' image file type");
         return false;
     }
     try
@@ -455,7 +456,7 @@ bool Image::Save(const std::wstring& path) const
     const ImageType type = TypeOfExtension(WideToNarrow(LowerCaseW(ExtensionOf(path))), true);
     if (type == ImageType::Unknown)
     {
-        LogResourceError(L"Unknown '" + path + L"' image file type");
+        LogResourceError(L"Unknown '" + compat::DisplayPath(path) + L"' image file type");
         return false;
     }
     std::vector<std::uint8_t> bytes;
@@ -475,7 +476,7 @@ bool Image::Save(const std::wstring& path) const
         encoded = WritePng(*this, bytes);
         break;
     }
-    const std::wstring failed = L"Failed to save '" + path + L"'";
+    const std::wstring failed = L"Failed to save '" + compat::DisplayPath(path) + L"'";
     if (!encoded)
     {
         LogResourceError(failed);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
 #include "engine/core/FileManager.h"
@@ -16,7 +17,7 @@ namespace
 ResourceFile ReadAll(FileBinary& stream)
 {
     ResourceFile file;
-    file.name = stream.GetName();
+    file.name = stream.GetDisplayName();
     file.content.resize(stream.GetSize());
     if (!file.content.empty())
         stream.Read(file.content.data(), static_cast<std::uint32_t>(file.content.size()), 1);
@@ -26,7 +27,7 @@ ResourceFile ReadAll(FileBinary& stream)
 const FileManager& Files(const std::wstring& path)
 {
     if (FileManager::instance == nullptr)
-        throw FileError(L"Failed to open '" + path + L"' file");
+        throw FileError(L"Failed to open '" + compat::DisplayPath(path) + L"' file");
     return *FileManager::instance;
 }
 

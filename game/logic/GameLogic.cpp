@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/ContentPath.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
@@ -154,7 +155,7 @@ void WriteStateFile(const std::wstring& what, const std::wstring& path,
     }
     catch (const FileError& error)
     {
-        LogError(L"Cannot save " + what + L" to '" + path + L"': " +
+        LogError(L"Cannot save " + what + L" to '" + compat::DisplayPath(path) + L"': " +
                  ZephraEngine::SaveNotice::Describe(error));
         ZephraEngine::SaveNotice::NotSaved(error);
         VovizUrozez::GameplayProgress::FailOpenSaveBatch();

@@ -611,7 +611,11 @@ void GameLogic::UpdateInterface()
     if (m_ui != nullptr)
     {
         MiniGameDescription& description = m_ui->GetDescription();
-        description.SetShown(minigameMode);
+        // The banner takes the bar's place once the bar is down, so the two
+        // never lie over each other.
+        const bool barOut =
+            m_inventory != nullptr && m_inventory->IsVisible() && m_inventory->GetShowing() > 0.0f;
+        description.SetShown(minigameMode && !barOut);
         if (m_currentMinigame != nullptr)
             description.SetText(m_currentMinigame->GetDescription());
         m_ui->SetButtonMode(minigameMode ? 1 : 0);

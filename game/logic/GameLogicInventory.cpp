@@ -7,6 +7,8 @@
 #include "game/logic/GiveItemPopUpWindow.h"
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/Inventory.h"
+#include "game/logic/MiniGameDescription.h"
+#include "game/logic/UI.h"
 #include "quests/MiniGameBase.h"
 
 namespace TheGame
@@ -40,7 +42,10 @@ void GameLogic::UpdateInventoryPanel()
     inventory.GetPopUp().SetVisible(!m_paused && !diaryOpen);
     inventory.SetVisible(!m_isHiddenObjectLocation);
     const bool minigameActive = m_currentMinigame != nullptr && m_currentMinigame->IsActive();
-    inventory.SetShown(!minigameActive && Command(Vars::HIDE_UI).empty() && !dialog && !stripes);
+    // And back only once the minigame's banner has gone from its place.
+    const bool bannerOut = m_ui != nullptr && m_ui->GetDescription().GetPosition() < 1.0f;
+    inventory.SetShown(!minigameActive && !bannerOut && Command(Vars::HIDE_UI).empty() && !dialog &&
+                       !stripes);
     inventory.Update(m_paused || diaryOpen);
     if (m_paused || !inventory.IsVisible() || diaryOpen || IsMapOpen())
         inventory.ReturnItemInHand();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "engine/core/StringUtils.h"
@@ -34,11 +35,12 @@ std::wstring BuildPersonalWallpaper(const std::wstring& picture, const std::wstr
         std::unique_ptr<GameTools::XMLNode<char>> root;
         GameTools::XMLParser().ParseFileBuffered(config, root);
         if (root == nullptr)
-            throw FileError(L"No root element in '" + config + L"'");
+            throw FileError(L"No root element in '" + compat::DisplayPath(config) + L"'");
         const std::string name = "id_" + std::to_string(sizeIndex);
         GameTools::XMLNode<char>* element = root->GetChild(name.c_str());
         if (element == nullptr)
-            throw FileError(L"No '" + NarrowToWide(name) + L"' in '" + config + L"'");
+            throw FileError(L"No '" + NarrowToWide(name) + L"' in '" + compat::DisplayPath(config) +
+                            L"'");
         WallpaperTextItem item(dynamic_cast<const Profile*>(extras.GetProfiles().GetCurrent()),
                                extras.GetTextTool());
         item.Load(picture, *element);

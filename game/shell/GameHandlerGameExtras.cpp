@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compat/win32/FileSystem.h"
 #include "compat/win32/Win32Shell.h"
 #include "engine/core/Color.h"
 #include "engine/core/Error.h"
@@ -354,8 +355,8 @@ void GameHandlerGameExtras::SetScreenSaver(const std::string& id)
     if (FileExistsOnDisk(base + L".scr"))
         InstallScreenSaver(base + L".scr");
     else if (FileExistsOnDisk(base + L".exe"))
-        MessageManager::instance->Warning(L"Starting '" + base +
-                                          L".exe' is not supported on this system");
+        MessageManager::instance->Warning(L"Starting '" + compat::DisplayPath(base + L".exe") +
+                                          L"' is not supported on this system");
 }
 
 void GameHandlerGameExtras::SetWallpaper(const std::string& id)

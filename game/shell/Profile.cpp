@@ -96,7 +96,7 @@ void Profile::ReadData(FileBinary& stream)
     // A count off by a little misreads every later field: only a block that
     // ends exactly with its last field is trusted.
     if (stream.GetRemaining() != 0)
-        throw FileError(L"Profile data in '" + stream.GetName() + L"' ends " +
+        throw FileError(L"Profile data in '" + stream.GetDisplayName() + L"' ends " +
                         std::to_wstring(stream.GetRemaining()) + L" bytes before its file");
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/StringUtils.h"
 #include "engine/gui/GUIManager.h"
@@ -235,7 +236,7 @@ void WallpaperTextItem::Render()
     if (!m_picture->LoadFile(m_picturePath) || m_picture->IsEmpty())
     {
         m_picture.reset();
-        throw FileError(L"Cannot read the wallpaper '" + m_picturePath + L"'");
+        throw FileError(L"Cannot read the wallpaper '" + compat::DisplayPath(m_picturePath) + L"'");
     }
     if (m_profile != nullptr)
         m_text = ReplaceNames(m_text, m_profile->GetName(), m_profile->GetImpName());
@@ -262,7 +263,7 @@ void WallpaperTextItem::Save(const std::wstring& path) const
         throw FileError(L"Custom Wallpaper not builded");
     }
     if (!m_picture->Save(path))
-        throw FileError(L"Cannot write the wallpaper '" + path + L"'");
+        throw FileError(L"Cannot write the wallpaper '" + compat::DisplayPath(path) + L"'");
 }
 
 } // namespace TheGame

@@ -1,7 +1,10 @@
 #include "engine/core/FileBinary.h"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
+#include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/core/IntPoint.h"
 #include "engine/core/Vector2.h"
@@ -351,6 +354,26 @@ TEST(FileBinary, CloseReportsAFailedCommit)
         unclosed->Write("data", 4, 1);
     }
     EXPECT_TRUE(log.Contains(L"target"));
+}
+
+TEST(FileBinary, AFailedWriteNamesItsFileAndCause)
+{
+    TempDir dir;
+    auto stream = OpenForWriting(dir, "w.bin");
+    compat::SetWriteFailureAfter(0);
+    try
+    {
+        stream->Write("data", 4, 1);
+        compat::SetWriteFailureAfter(-1);
+        FAIL() << "a write past the budget throws";
+    }
+    catch (const FileError& error)
+    {
+        compat::SetWriteFailureAfter(-1);
+        EXPECT_EQ(L"Failed to write 4 bytes to '" + dir.EnginePath() + L"/w.bin' file",
+                  error.GetMessageText());
+        EXPECT_EQ(ENOSPC, error.GetSystemError());
+    }
 }
 
 TEST(FileBinary, WritingToAReadingStreamFails)

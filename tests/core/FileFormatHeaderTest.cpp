@@ -131,8 +131,8 @@ TEST(FileFormatHeader, DamagedFilesAreRefused)
         {"old version", MakeHeaderFile("QJ5PF", 121, "data", true),
          L"Incorrect 'p.upf' format version (121), current is 122"},
         {"shorter than the header", MakeHeaderFile("QJ5PF", 122, "", false),
-         L"Failed to read 4 bytes from '" + dir.EnginePath() + L"\\p.upf' file"},
-        {"empty", "", L"Failed to read 4 bytes from '" + dir.EnginePath() + L"\\p.upf' file"},
+         L"Failed to read 4 bytes from '" + dir.EnginePath() + L"/p.upf' file"},
+        {"empty", "", L"Failed to read 4 bytes from '" + dir.EnginePath() + L"/p.upf' file"},
     };
     for (const Case& c : cases)
     {

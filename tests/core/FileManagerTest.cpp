@@ -66,7 +66,7 @@ TEST(FileManager, OpensLooseFilesWhateverTheirCase)
     }
     catch (const FileError& error)
     {
-        EXPECT_EQ(L"Failed to open '" + dir.EnginePath() + L"\\data\\none.xml' file",
+        EXPECT_EQ(L"Failed to open '" + dir.EnginePath() + L"/data/none.xml' file",
                   error.GetMessageText());
     }
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "compat/win32/Unicode.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 
@@ -156,6 +157,30 @@ TEST(FileSystem, TheProgramPathCanBeOverridden)
     EXPECT_EQ(real, compat::ExecutablePath());
 }
 
+TEST(FileSystem, MessagesShowAPathWithOneSeparator)
+{
+    const struct
+    {
+        std::wstring path;
+        std::wstring shown;
+    } cases[] = {
+        // The user folder as the system names it, the engine's names after it.
+        {L"/root/.local/share\\Ternwick Games\\Zo\u00eb\\Profiles\\x.ffs",
+         L"/root/.local/share/Ternwick Games/Zo\u00eb/Profiles/x.ffs"},
+        {L"/opt/game\\data\\ui\\menu.xml", L"/opt/game/data/ui/menu.xml"},
+        {L"/opt/game\\\\data\\", L"/opt/game/data/"},
+        {L"/home/ada/My Games/x.ini", L"/home/ada/My Games/x.ini"},
+        {L"game/data\\x.xml", L"game/data/x.xml"},
+        {L"\\\\root\\x.ini", L"/root/x.ini"},
+        // Content paths keep the form the content writes them in.
+        {L"data\\ui\\menu.xml", L"data\\ui\\menu.xml"},
+        {L"\\logo.jpg", L"\\logo.jpg"},
+        {L"", L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.shown, compat::DisplayPath(c.path));
+}
+
 TEST(FileSystem, AReplacedFileKeepsItsPermissions)
 {
     for (const unsigned mode : {0600u, 0640u, 0755u})
@@ -289,4 +314,110 @@ TEST(FileSystem, OnlyStaleTemporaryFilesOfOursAreSwept)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / linkName));
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / folderName / "inside"));
     EXPECT_EQ("y", dir.ReadFile("other.dat"));
+}
+
+TEST(FileSystem, PathKindsFollowAFinalLinkAndIgnoreCase)
+{
+    TempDir dir;
+    dir.WriteFile("Data/Picture.PNG", "x");
+    const std::filesystem::path data = dir.Path() / "Data";
+    ASSERT_EQ(0, symlink(data.c_str(), (dir.Path() / "to_folder").c_str()));
+    ASSERT_EQ(0, symlink((data / "Picture.PNG").c_str(), (dir.Path() / "to_file").c_str()));
+    ASSERT_EQ(0, symlink((data / "gone").c_str(), (dir.Path() / "dangling").c_str()));
+    const struct
+    {
+        const wchar_t* path;
+        compat::PathKind kind;
+    } cases[] = {
+        {L"Data\\Picture.PNG", compat::PathKind::File},
+        {L"data\\picture.png", compat::PathKind::File},
+        {L"DATA", compat::PathKind::Folder},
+        {L"data\\picture.dds", compat::PathKind::Missing},
+        {L"data\\none\\picture.png", compat::PathKind::Missing},
+        {L"to_folder", compat::PathKind::Folder},
+        {L"to_file", compat::PathKind::File},
+        {L"dangling", compat::PathKind::Missing},
+    };
+    for (const auto& test : cases)
+    {
+        EXPECT_EQ(test.kind, compat::GetPathKind(dir.EnginePath() + L"\\" + test.path))
+            << compat::WideToUtf8(test.path);
+    }
+    // A name that appears after its folder was listed is seen.
+    EXPECT_EQ(compat::PathKind::Missing,
+              compat::GetPathKind(dir.EnginePath() + L"\\data\\new.png"));
+    dir.WriteFile("Data/New.png", "y");
+    EXPECT_EQ(compat::PathKind::File, compat::GetPathKind(dir.EnginePath() + L"\\data\\new.png"));
+}
+
+TEST(FileSystem, RenameAllOverFlushesEachFolderOnceAfterItsLastMove)
+{
+    TempDir dir;
+    for (const char* slot : {"0", "1", "2", "3"})
+        dir.WriteFile(std::string("from/") + slot, std::string("new ") + slot);
+    dir.WriteFile("to/Keep/A.txt", "old");
+    const std::vector<std::pair<std::wstring, std::wstring>> moves = {
+        // Replaced in place, in the case it has on the disk.
+        {L"0", L"keep\\a.txt"},
+        {L"1", L"new\\deep\\b.txt"},
+        // Moved by an earlier, interrupted call.
+        {L"9", L"keep\\moved_before.txt"},
+        {L"2", L"keep\\c.txt"},
+        {L"3", L"root.txt"},
+    };
+    std::vector<std::pair<std::string, std::string>> steps;
+    compat::SetMutationHook([&steps](const char* operation, const std::string& path)
+                            { steps.emplace_back(operation, path); });
+    std::size_t failed = 0;
+    const bool moved = compat::RenameAllOver(dir.EnginePath() + L"\\from",
+                                             dir.EnginePath() + L"\\to", moves, failed);
+    compat::SetMutationHook(nullptr);
+    ASSERT_TRUE(moved);
+
+    EXPECT_EQ("new 0", dir.ReadFile("to/Keep/A.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "to/keep"));
+    EXPECT_EQ("new 1", dir.ReadFile("to/new/deep/b.txt"));
+    EXPECT_EQ("new 2", dir.ReadFile("to/Keep/c.txt"));
+    EXPECT_EQ("new 3", dir.ReadFile("to/root.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "from"));
+
+    // Per folder: its flushes, and how many of them follow its last move in.
+    const std::string to = (dir.Path() / "to").string();
+    const auto flushes = [&steps](const std::string& folder)
+    {
+        int all = 0;
+        int afterLastMove = 0;
+        for (const auto& [operation, path] : steps)
+        {
+            if (operation == "rename" && path.rfind('/') == folder.size() &&
+                path.compare(0, folder.size(), folder) == 0)
+                afterLastMove = 0;
+            if (operation == "sync" && path == folder)
+            {
+                ++all;
+                ++afterLastMove;
+            }
+        }
+        return std::pair{all, afterLastMove};
+    };
+    EXPECT_EQ(std::pair(1, 1), flushes(to + "/Keep")) << "once for its two files";
+    EXPECT_EQ(std::pair(1, 1), flushes(to + "/new/deep"));
+    // The root also holds each new folder, flushed as soon as it is made.
+    EXPECT_EQ(1, flushes(to).second);
+}
+
+TEST(FileSystem, RenameAllOverStopsAtTheFirstFailedMove)
+{
+    TempDir dir;
+    for (const char* slot : {"0", "1", "2"})
+        dir.WriteFile(std::string("from/") + slot, slot);
+    dir.WriteFile("to/blocker", "a file where a folder should be");
+    std::size_t failed = 0;
+    EXPECT_FALSE(compat::RenameAllOver(
+        dir.EnginePath() + L"\\from", dir.EnginePath() + L"\\to",
+        {{L"0", L"a.txt"}, {L"1", L"blocker\\b.txt"}, {L"2", L"c.txt"}}, failed));
+    EXPECT_EQ(1u, failed);
+    EXPECT_EQ("0", dir.ReadFile("to/a.txt"));
+    EXPECT_EQ("1", dir.ReadFile("from/1"));
+    EXPECT_EQ("2", dir.ReadFile("from/2")) << "nothing moves after the failure";
 }

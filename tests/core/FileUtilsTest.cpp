@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "engine/core/Config.h"
 #include "engine/core/Error.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
@@ -182,7 +183,7 @@ TEST(FileUtils, FoldersAreCreatedAndCopied)
     }
     catch (const Error& error)
     {
-        EXPECT_EQ(L"Error creating folder '" + root + L"\\no\\such'!", error.GetMessageText());
+        EXPECT_EQ(L"Error creating folder '" + root + L"/no/such'!", error.GetMessageText());
     }
 
     dir.WriteFile("src/One.txt", "1");
@@ -214,4 +215,19 @@ TEST(FileUtils, SystemFoldersFallBack)
     TestSupport::ScopedEnvironment desktop("XDG_DESKTOP_DIR", (dir.Path() / "blocked").string());
     EXPECT_EQ(dir.EnginePath() + L"/bin", GetAppDataFolder());
     EXPECT_EQ(L"", GetDesktopFolder());
+}
+
+// The user folder comes as the system names it and the engine appends its own
+// names: a failed save there names its file the way the shell shows it.
+TEST(FileUtils, AFailedSaveInTheUserFolderNamesItsFileNatively)
+{
+    TempDir dir;
+    TestSupport::ScopedEnvironment data("XDG_DATA_HOME", (dir.Path() / "data").string());
+    dir.WriteFile("data/Maker", "");
+    TestSupport::ScopedLog log;
+    Config config(GetAppDataFolder() + L"\\Maker\\Title", L"game", false, "", false, true, false,
+                  false);
+    config.Save();
+    EXPECT_TRUE(
+        log.Contains(L"Failed to open '" + dir.EnginePath() + L"/data/Maker/Title/game.ini' file"));
 }

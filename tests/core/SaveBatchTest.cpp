@@ -263,6 +263,50 @@ TEST_F(SaveBatchTest, FlushesStagedFilesBeforeTheJournalAndTheJournalBeforeLandi
     EXPECT_EQ(Generation(2), Snapshot());
 }
 
+TEST_F(SaveBatchTest, EachFolderIsFlushedOnceAfterItsFilesAndBeforeTheJournalGoes)
+{
+    SaveGeneration(1, false);
+    std::vector<std::pair<std::string, std::string>> steps;
+    compat::SetMutationHook([&steps](const char* operation, const std::string& path)
+                            { steps.emplace_back(operation, path); });
+    {
+        SaveBatch batch(Profiles(), L"p.upf");
+        for (const std::string& relative : kTreeFiles)
+            WriteBytes(Profiles() + L"\\" + EngineRelative(relative), Content(2, relative));
+        // A second file in one folder.
+        WriteBytes(Profiles() + L"\\p\\se\\_inventory.ffs", "inventory");
+        batch.Commit();
+    }
+    compat::SetMutationHook(nullptr);
+    EXPECT_EQ(Content(2, "p/se/_variables.ffs"),
+              ReadWholeFile(ProfilesPath() / "p/se/_variables.ffs"));
+
+    const std::string profiles = ProfilesPath().string();
+    const auto journalGone = std::find_if(steps.begin(), steps.end(),
+                                          [&profiles](const auto& step) {
+                                              return step.first == "unlink" &&
+                                                     step.second == profiles + "/.p.upf.journal";
+                                          });
+    ASSERT_NE(steps.end(), journalGone);
+    for (const std::string& folder :
+         {profiles, profiles + "/p", profiles + "/p/se", profiles + "/p/se/mg", profiles + "/p/mn"})
+    {
+        SCOPED_TRACE(folder);
+        const auto into = [&folder](const std::pair<std::string, std::string>& step)
+        {
+            return step.first == "rename" && step.second.rfind('/') == folder.size() &&
+                   step.second.compare(0, folder.size(), folder) == 0;
+        };
+        const auto lastMove =
+            std::find_if(std::make_reverse_iterator(journalGone), steps.rend(), into).base();
+        ASSERT_NE(steps.begin(), lastMove);
+        const std::pair<std::string, std::string> flush{"sync", folder};
+        EXPECT_EQ(1, std::count(lastMove, journalGone, flush));
+    }
+    const std::pair<std::string, std::string> seFlush{"sync", profiles + "/p/se"};
+    EXPECT_EQ(1, std::count(steps.begin(), steps.end(), seFlush)) << "once for both its files";
+}
+
 TEST_F(SaveBatchTest, CrashAtEveryStepLeavesOneWholeSave)
 {
     SaveGeneration(1, false);

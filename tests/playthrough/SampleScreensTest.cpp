@@ -16,11 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
 #include "framework/GameLogicBase.h"
+#include "game/logic/GameLogic.h"
+#include "game/logic/Inventory.h"
+#include "game/logic/MiniGameDescription.h"
+#include "game/logic/UI.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/Game.h"
 #include "scenes/SceneLayer.h"
@@ -38,20 +43,35 @@ namespace
 
 const std::filesystem::path kFolder = QM_PLAYTHROUGH_FOLDER;
 
-// The recorded playthrough up to and with the first line that starts with
+// The recorded playthrough after the first line that starts with after
+// (from its start when empty) up to and with the next line that starts with
 // last: the player's own way to that point of the sample.
-TestSupport::PlayScript PlayUpTo(const std::string& last)
+TestSupport::PlayScript PlayBetween(const std::string& after, const std::string& last)
 {
     std::ifstream file(kFolder / "lantern_yard.play");
     std::ostringstream text;
     std::string line;
+    bool started = after.empty();
     while (std::getline(file, line))
     {
+        if (!started)
+        {
+            // Kept as blank lines, so a fault names the file's own line.
+            started = line.rfind(after, 0) == 0;
+            text << '\n';
+            continue;
+        }
         text << line << '\n';
         if (line.rfind(last, 0) == 0)
             return TestSupport::PlayScript::Parse(text.str(), "lantern_yard.play");
     }
-    throw std::runtime_error("lantern_yard.play has no line \"" + last + "\"");
+    throw std::runtime_error("lantern_yard.play has no line \"" + last + "\" after \"" + after +
+                             "\"");
+}
+
+TestSupport::PlayScript PlayUpTo(const std::string& last)
+{
+    return PlayBetween("", last);
 }
 
 // The sample started anew and played up to that line of the recorded
@@ -158,6 +178,27 @@ PlaythroughDriver::Options FullSize()
     return options;
 }
 
+// Why a click on the layer could not be made (the layer under the mouse
+// there), or empty when it was.
+std::string ClickFault(PlaythroughDriver& driver, const std::string& scene, const std::string& path)
+{
+    try
+    {
+        driver.ClickLayer(scene, path);
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+    return {};
+}
+
+void Settle(PlaythroughDriver& driver, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame)
+        driver.Tick();
+}
+
 void WriteOnFailure(const std::string& name, const Picture& picture)
 {
     if (!::testing::Test::HasFailure())
@@ -254,6 +295,123 @@ TEST(SampleScreens, TheOpenDiaryLeavesTheInterfacesControlsWhole)
                            << other[1] << ")-(" << other[2] << ", " << other[3] << ") vs ("
                            << book[0] << ", " << book[1] << ")-(" << book[2] << ", " << book[3]
                            << ")";
+    }
+    driver.Stop();
+}
+
+TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
+{
+    PlaythroughDriver driver(FullSize());
+    // The welcome window's backdrop lies over the interface's own buttons:
+    // without them the screen looks the same.
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "Screenshot welcome"));
+    Settle(driver, 60);
+    {
+        const Picture shown = driver.Screenshot();
+        for (const char* button : {"menu_screen/button_guide", "menu_screen/button_credits"})
+        {
+            ZephraEngine::GUIWindow& window = Window(driver, "gui_loaded", button);
+            EXPECT_GE(0.005, DifferentShare(shown, ScreenWithout(driver, {&window}),
+                                            BoxOf(driver, window)))
+                << button;
+        }
+        WriteOnFailure("welcome", shown);
+    }
+
+    // The panel's buttons beside the bottom strip: hiding the strip leaves
+    // their pixels as they were, so it lay over none of them.
+    const char* const kLeftButtons[] = {"left_part_parent/map_button",
+                                        "left_part_parent/diary_ui_parent/book_selection"};
+    const auto expectPanelSeen =
+        [&driver](ZephraEngine::GUIWindow& strip, const std::vector<std::string>& buttons)
+    {
+        const Picture shown = driver.Screenshot();
+        const Picture without = ScreenWithout(driver, {&strip});
+        for (const std::string& button : buttons)
+            EXPECT_GE(0.005, DifferentShare(shown, without,
+                                            BoxOf(driver, Window(driver, "ingame_ui", button))))
+                << button;
+        WriteOnFailure("bottom_strip", shown);
+    };
+
+    const char* const kHint =
+        "right_part_parent/hint_skip_button_parent/hint_button_parent/hint_button";
+    {
+        SCOPED_TRACE("the diary");
+        driver.Play(PlayBetween("Screenshot welcome", "Screenshot yard"),
+                    [](const std::string&, const Picture&) {});
+        driver.ClickLayer("ingame_ui", kLeftButtons[1]);
+        driver.WaitVar("_diary_state-diary", "opened", 60);
+        Settle(driver, 30);
+        expectPanelSeen(Window(driver, "diary", "book/cover"),
+                        {kLeftButtons[0], kLeftButtons[1], kHint});
+        driver.ClickLayer("diary", "book/close_button");
+        driver.WaitVar("_diary_state-diary", "closed", 60);
+    }
+
+    {
+        SCOPED_TRACE("the lamps' banner and the inventory bar");
+        driver.Play(PlayBetween("Screenshot yard", "WaitVar _current_scene bench_closeup"),
+                    [](const std::string&, const Picture&) {});
+        const auto& logic =
+            dynamic_cast<const TheGame::GameLogic&>(*driver.Game().GetCurrentGameLogic());
+        const TheGame::Inventory& bar = *logic.GetInventory();
+        TheGame::MiniGameDescription& banner = logic.GetUI()->GetDescription();
+        // One goes before the other comes: never both out at once.
+        int both = 0;
+        for (int frame = 0; frame < 90; ++frame)
+        {
+            driver.Tick();
+            if (bar.GetShowing() > 0.0f && banner.GetContainer().IsVisible())
+                ++both;
+        }
+        EXPECT_EQ(0, both);
+        ASSERT_TRUE(banner.GetContainer().IsVisible());
+        expectPanelSeen(
+            banner.GetContainer(),
+            {kLeftButtons[0], kLeftButtons[1],
+             "right_part_parent/hint_skip_button_parent/skip_button_parent/skip_button"});
+    }
+
+    {
+        SCOPED_TRACE("the options in play");
+        driver.Play(PlayBetween("WaitVar _current_scene bench_closeup",
+                                "WaitVar _engine_game_logic_state pause"),
+                    [](const std::string&, const Picture&) {});
+        Settle(driver, 30);
+        // Their backdrop takes the mouse over the menu button and the panel.
+        EXPECT_THAT(ClickFault(driver, "gui_loaded", "menu_button/play/button_menu"),
+                    ::testing::HasSubstr("window_options/shade"));
+        EXPECT_THAT(ClickFault(driver, "ingame_ui", kLeftButtons[0]),
+                    ::testing::HasSubstr("window_options/shade"));
+    }
+
+    {
+        SCOPED_TRACE("the shop's search list");
+        driver.Play(
+            PlayBetween("WaitVar _engine_game_logic_state pause", "WaitVar _current_scene shop"),
+            [](const std::string&, const Picture&) {});
+        Settle(driver, 60);
+        const auto& logic =
+            dynamic_cast<const TheGame::GameLogic&>(*driver.Game().GetCurrentGameLogic());
+        expectPanelSeen(*logic.GetUI()->GetListContainer(),
+                        {kLeftButtons[0], kLeftButtons[1], kHint});
+    }
+
+    {
+        SCOPED_TRACE("the final credits");
+        driver.Play(PlayBetween("WaitVar _current_scene shop", "WaitVar _is_in_credits_wnd final"),
+                    [](const std::string&, const Picture&) {});
+        Settle(driver, 30);
+        // Their veil lies over the finished location's panel in the lower
+        // left corner.
+        ZephraEngine::GUIWindow& veil = Window(driver, "gui_loaded", "window_credits/shade");
+        Box corner;
+        driver.ToWindow(10.0f, 150.0f, corner.left, corner.top);
+        driver.ToWindow(170.0f, 10.0f, corner.right, corner.bottom);
+        const Picture shown = driver.Screenshot();
+        EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {&veil}), corner));
+        WriteOnFailure("credits", shown);
     }
     driver.Stop();
 }

@@ -198,9 +198,9 @@ TEST_F(GlintManagerTest, ContentFaultsAreFatal)
          GlintTestSystem::Location("", {GlintTestSystem::Subscreen("desk", "glints.xml")}),
          L"Glints of scene 'desk': Cannot find parent layer 'lid'"},
         {"missing file", GlintTestSystem::Location("missing.xml"), L"Failed to open '",
-         L"\\data\\scenes\\room\\missing.xml' file"},
+         L"/data/scenes/room/missing.xml' file"},
         {"malformed file", GlintTestSystem::Location("bad.xml"), L"XML format error in file '",
-         L"\\data\\scenes\\room\\bad.xml' at position 27: Start-end tags mismatch"},
+         L"/data/scenes/room/bad.xml' at position 27: Start-end tags mismatch"},
         {"climbing path", climbing,
          L"Refused path 'data\\scenes\\..\\..\\..\\room\\glints.xml': it leaves the data "
          L"folder"},

@@ -330,7 +330,8 @@ TEST(ImageFile, SavesAndLoadsEveryFormatThroughTheFileManager)
         {
             // Saving lower-cases the extension; loading compares it exactly.
             EXPECT_FALSE(loaded.LoadFile(path));
-            EXPECT_TRUE(log.Contains(L"Unknown '" + path + L"' image file type"));
+            EXPECT_TRUE(
+                log.Contains(L"Unknown '" + dir.EnginePath() + L"/saved/c.PNG' image file type"));
             std::filesystem::rename(dir.Path() / "saved" / "c.PNG", dir.Path() / "saved" / "c.png");
             ASSERT_TRUE(loaded.Load("saved\\c.png", true));
         }
@@ -371,14 +372,15 @@ TEST(ImageFile, ReportsUnknownTypesAndMissingFiles)
     EXPECT_TRUE(log.Contains(L"image file type"));
     // A folder that cannot be made: a file stands in its place.
     dir.WriteFile("blocked", "x");
-    for (const wchar_t* name : {L"\\blocked\\a.png", L"\\blocked\\a.jpg"})
+    for (const std::wstring name : {L"a.png", L"a.jpg"})
     {
-        EXPECT_FALSE(image.Save(dir.EnginePath() + name));
-        EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + name + L"'"));
+        EXPECT_FALSE(image.Save(dir.EnginePath() + L"\\blocked\\" + name));
+        EXPECT_TRUE(
+            log.Contains(L"Failed to save '" + dir.EnginePath() + L"/blocked/" + name + L"'"));
     }
     EXPECT_FALSE(image.Save(dir.EnginePath() + L"\\blocked\\a.tga"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "blocked" / "a.png"));
     Image empty;
     EXPECT_FALSE(empty.Save(dir.EnginePath() + L"\\x.png"));
-    EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + L"\\x.png'"));
+    EXPECT_TRUE(log.Contains(L"Failed to save '" + dir.EnginePath() + L"/x.png'"));
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include "engine/resources/Image.h"
+#include "sample/ContentLint.h"
 #include "sample/ContentManifest.h"
 #include "tests/support/ScopedServices.h"
 
@@ -53,24 +55,6 @@ void CollectCloseUps(const pugi::xml_node& subscreens, std::vector<pugi::xml_nod
 std::vector<std::string> GeneratedPaths()
 {
     return SampleContent::ContentManifest::Read(kSample).Paths();
-}
-
-// A PNG's width and height: big-endian after the signature and the header
-// chunk's length and type.
-bool PngSize(const std::filesystem::path& file, std::uint32_t& width, std::uint32_t& height)
-{
-    unsigned char header[24] = {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header))
-        return false;
-    const auto at = [&header](int offset)
-    {
-        return std::uint32_t{header[offset]} << 24 | std::uint32_t{header[offset + 1]} << 16 |
-               std::uint32_t{header[offset + 2]} << 8 | std::uint32_t{header[offset + 3]};
-    };
-    width = at(16);
-    height = at(20);
-    return true;
 }
 
 struct ShaderEntry
@@ -277,7 +261,10 @@ TEST(ContentRulesTest, EveryPictureOfTheDataIsAPowerOfTwoOnEachSide)
         ++pictures;
         std::uint32_t width = 0;
         std::uint32_t height = 0;
-        ASSERT_TRUE(PngSize(kSample / path, width, height)) << path;
+        std::ifstream in(kSample / path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                              std::istreambuf_iterator<char>());
+        ASSERT_TRUE(SampleContent::ContentLint::PictureSize(bytes, width, height)) << path;
         EXPECT_TRUE(std::has_single_bit(width) && std::has_single_bit(height))
             << path << " is " << width << " x " << height;
     }

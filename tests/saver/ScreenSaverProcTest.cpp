@@ -92,8 +92,10 @@ TEST(ScreenSaverProc, BrokenContentEndsWithAStatusNeverACrash)
         const char* message;
     };
     const Case cases[] = {
+        // Named as the shell names it, though the saver's folder comes from
+        // the system and the engine appends its own names.
         {"no alley.xml", Without(AlleyPackItems(), "scenes\\alley\\alley.xml"), 1,
-         "quillmora_saver: "},
+         "/data/scenes/alley/alley.xml' file\n"},
         {"empty scene file", Replaced(AlleyPackItems(), "scenes\\alley\\alley.xml", ""), 1,
          "quillmora_saver: "},
         {"no resource list", Without(AlleyPackItems(), "scenes\\alley\\resources.xml"), 1,

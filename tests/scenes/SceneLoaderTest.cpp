@@ -168,7 +168,7 @@ const std::map<std::string, Outcome> kExpected = {
      {.tree = kScene +
               R"({animations[include="a"]{an} layers[include="a"]{n[template="",x="1"] t[x="1"]})"
               R"( maps[include="a"]{m[template="",y="1"] t[y="1"]}})"}},
-    {"scene_missing", {.abort = R"(Failed to open '<root>\data\scenes\scene.xml' file)"}},
+    {"scene_missing", {.abort = R"(Failed to open '<root>/data/scenes/scene.xml' file)"}},
     {"scene_empty", {.abort = kNoRoot}},
     {"scene_blank", {.abort = kNoRoot}},
     {"scene_comment_only", {.abort = kNoRoot}},
@@ -189,10 +189,10 @@ const std::map<std::string, Outcome> kExpected = {
      {.abort = R"(Refused path 'data\..\..\lib.xml': it leaves the data folder)"}},
     {"include_path_climbing_out",
      {.abort = R"(Refused path 'data\..\..\a.xml': it leaves the data folder)"}},
-    {"include_scene_without_file_name", {.abort = R"(Failed to open '<root>\' file)"}},
-    {"include_scene_missing", {.abort = R"(Failed to open '<root>\data\scenes\inc\a.xml' file)"}},
+    {"include_scene_without_file_name", {.abort = R"(Failed to open '<root>/' file)"}},
+    {"include_scene_missing", {.abort = R"(Failed to open '<root>/data/scenes/inc/a.xml' file)"}},
     {"include_scene_malformed",
-     {.abort = R"(XML format error in file '<root>\data\scenes\inc\a.xml' at position 8: )"
+     {.abort = R"(XML format error in file '<root>/data/scenes/inc/a.xml' at position 8: )"
                "Start-end tags mismatch"}},
     {"deep_file", {.abort = R"(Scene 'data\scenes\scene.xml': nesting deeper than 1000 levels)"}},
     {"template_bomb",

@@ -110,7 +110,7 @@ TEST_F(GUIFontToolTest, ListedFontsGetMetricsColourAndShareAFolder)
 
         // Without font.xml the font is logged and not registered.
         EXPECT_EQ(nullptr, Fonts().FindFont("lost"));
-        EXPECT_TRUE(Logged(L"data\\fonts\\lost\\font.xml"));
+        EXPECT_TRUE(Logged(L"data/fonts/lost/font.xml"));
         EXPECT_EQ(3u, Fonts().GetFontsByFile().size());
     }
     EXPECT_TRUE(Fonts().GetFontsByName().empty());

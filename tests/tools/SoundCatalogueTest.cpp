@@ -435,7 +435,7 @@ TEST_F(SoundCatalogueTest, BrokenAudioListsAbort)
         std::wstring message;
     };
     const Case cases[] = {
-        {"missing", std::nullopt, L"data\\audio\\audio.xml"},
+        {"missing", std::nullopt, L"data/audio/audio.xml' file"},
         {"empty", "", L"Incorrect 'data\\audio\\audio.xml' file format"},
         {"only a declaration", "<?xml version=\"1.0\"?>\n",
          L"Incorrect 'data\\audio\\audio.xml' file format"},

@@ -203,17 +203,11 @@ TEST_F(TexturePackTest, DamagedPacksGiveTheirErrorAndKeepNothing)
     for (const DamagedTexturePack& damaged : packs)
     {
         SCOPED_TRACE(damaged.name);
-        std::wstring stream;
+        const std::wstring stream = m_system.Folder().EnginePath() + L"/packs/hud.gtp";
         if (damaged.name == "missing")
-        {
             std::filesystem::remove(m_system.Folder().Path() / "packs" / "hud.gtp");
-            stream = FileManager::instance->GetFullPath(L"packs\\hud.gtp");
-        }
         else
-        {
             WritePack(damaged.bytes);
-            stream = FileManager::instance->OpenRead(kPack, 0)->GetName();
-        }
         std::wstring expected = damaged.message;
         for (const auto& [key, value] :
              {std::pair<std::wstring, std::wstring>{L"{pack}", L"packs\\hud.gtp"},

@@ -65,7 +65,8 @@ protected:
     // The name the file's stream reports, as the error messages give it.
     std::wstring StreamName(const std::string& path)
     {
-        return m_files->OpenRead(path, ZephraEngine::FileManager::kTextCacheLimit)->GetName();
+        return m_files->OpenRead(path, ZephraEngine::FileManager::kTextCacheLimit)
+            ->GetDisplayName();
     }
 
     TempDir m_dir;

@@ -25,15 +25,27 @@ local function update_screen(p)
   screen_covered = nil
 end
 
--- While a window covers the menu ('_menu_covered', from the menu's script)
--- Guide and Credits wait disabled: only the window takes clicks.
+-- While a window lies over the screen's own buttons they wait disabled:
+-- only the window takes clicks. On the menu it is one of the menu's windows
+-- ('_menu_covered', from the menu's script), in play the options.
+local covers = {
+  menu = {layer = 'menu_screen',
+          covered = function(p) return p:get_var('_menu_covered') == '1' end},
+  play = {layer = 'menu_button/play',
+          covered = function(p) return p:get_var('_engine_track_game_logic_menu') ~= '' end},
+}
+
 local function cover_screen(p)
-  local now = p:get_var('_menu_covered') == '1'
-  if screen ~= 'menu' or now == screen_covered then
+  local cover = covers[screen]
+  if cover == nil then
+    return
+  end
+  local now = cover.covered(p)
+  if now == screen_covered then
     return
   end
   screen_covered = now
-  p:play_animation_on_layer(now and 'cover' or 'uncover', 'menu_screen')
+  p:play_animation_on_layer(now and 'cover' or 'uncover', cover.layer)
 end
 
 local function close_credits(p)
