@@ -407,7 +407,12 @@ TEST(CirclesMiniGame, ConfigurationFaultsAbortNamingTheFile)
         harness.Prepare(kName, "workshop_sub_table_minigame", {{"config_file_name", file}});
         const std::wstring text = SceneTestSystem::AbortMessage([&] { harness.Open(); });
         EXPECT_NE(L"(no abort)", text);
-        EXPECT_NE(std::wstring::npos, text.find(ZephraEngine::NarrowToWide(file))) << text;
+        // A file on the disk is named as the shell shows it.
+        std::wstring native = ZephraEngine::NarrowToWide(file);
+        std::replace(native.begin(), native.end(), L'\\', L'/');
+        EXPECT_TRUE(text.find(ZephraEngine::NarrowToWide(file)) != std::wstring::npos ||
+                    text.find(native) != std::wstring::npos)
+            << text;
     }
 }
 
