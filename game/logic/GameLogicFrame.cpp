@@ -655,6 +655,23 @@ void GameLogic::UpdateDiaryButton()
     m_diaryOpen = m_diary->IsOpen();
 }
 
+bool GameLogic::CloseTopWindow()
+{
+    if (IsMapOpen())
+    {
+        m_map->Close();
+        m_mapOpen = false;
+        return true;
+    }
+    if (IsDiaryOpen())
+    {
+        m_diary->Close();
+        m_diaryOpen = false;
+        return true;
+    }
+    return false;
+}
+
 void GameLogic::UpdateMap()
 {
     if (m_map == nullptr)
