@@ -178,6 +178,39 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
     waitFor("_engine_track_main_menu_options", "track");
 }
 
+// Escape closes the window on top only: the puzzle view first, then the
+// extras beneath it, and the menu takes its clicks again.
+TEST_F(MainMenuTest, EscapeClosesTheExtrasWindowsOneAtATime)
+{
+    Start();
+    AddProfile(L"Ann");
+    for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
+        Frames(1);
+    ASSERT_EQ("1", Var("_menu_shown"));
+    Frames(10);
+    const auto waitFor = [this](const char* name, const char* value)
+    {
+        for (int i = 0; i < 30 && Var(name) != value; ++i)
+            Frames(1);
+        ASSERT_EQ(value, Var(name)) << name;
+    };
+    Click(512.0f, 130.0f);
+    waitFor("_is_in_extras_window", "1");
+    Click(302.0f, 588.0f);
+    waitFor("_extras_puzzle_state_var", "activated");
+    Frames(5);
+
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    waitFor("_extras_puzzle_state_var", "");
+    Frames(3);
+    EXPECT_EQ("1", Var("_is_in_extras_window"));
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    waitFor("_is_in_extras_window", "");
+    Frames(3);
+    EXPECT_EQ("", Var("_menu_covered"));
+    EXPECT_EQ("", Var("_engine_game_exit"));
+}
+
 // A player file that cannot be read is set aside, and the menu says so once:
 // in the welcome window when no player is left, else on the menu itself.
 TEST_F(MainMenuTest, ADamagedPlayerFileIsToldOnce)
