@@ -117,6 +117,8 @@ public:
     // keeper's step budget lasts (all of them when its per-frame flag is
     // off); true once, when the load has finished.
     bool Load() override;
+    // The map or the diary, whichever is open (never both).
+    bool CloseTopWindow() override;
     // One frame of play in its fixed order of steps; nothing until loaded.
     void Update() override;
     // Closes the close-ups and ends this visit for the stage of that place

@@ -24,6 +24,7 @@
 #include "game/logic/GameLogic.h"
 #include "game/logic/GameLogicVariableManager.h"
 #include "game/logic/HintArrowsManager.h"
+#include "game/logic/HoItemFly.h"
 #include "game/logic/Inventory.h"
 #include "game/logic/MiniGameDescription.h"
 #include "game/logic/UI.h"
@@ -306,6 +307,9 @@ void GameLogic::CheckGameOver()
     const bool bonus = m_profile->GetCurrentGameplayIndex() == Profile::kBonusGameplay;
     SetCongratulationText(bonus ? "mn" : "se");
     gameOver = "check";
+    // A finished logic is updated no more but stays drawn under the
+    // credits: a fly still running would leave its item on screen.
+    m_itemFlies.clear();
     if (m_gameUI != nullptr)
     {
         m_gameUI->GetVariables().SetVar("main_menu_init_on_startup", "1");
@@ -649,6 +653,23 @@ void GameLogic::UpdateDiaryButton()
     else if (buttonClicked)
         m_diary->Open();
     m_diaryOpen = m_diary->IsOpen();
+}
+
+bool GameLogic::CloseTopWindow()
+{
+    if (IsMapOpen())
+    {
+        m_map->Close();
+        m_mapOpen = false;
+        return true;
+    }
+    if (IsDiaryOpen())
+    {
+        m_diary->Close();
+        m_diaryOpen = false;
+        return true;
+    }
+    return false;
 }
 
 void GameLogic::UpdateMap()

@@ -173,7 +173,8 @@ void GameHandlerGameLogic::ReactToStatus()
         }
         else if (Controls::instance->IsKeyPressedOnce("ESCAPE") &&
                  !Controls::instance->IsKeyPressed("LALT") &&
-                 !Controls::instance->IsKeyPressed("RALT") && m_ui.IsMenuEnabled())
+                 !Controls::instance->IsKeyPressed("RALT") && m_ui.IsMenuEnabled() &&
+                 !m_active->CloseTopWindow())
             variables.SetVar("_gl_is_escape_pressed", "1");
         break;
     default:

@@ -23,6 +23,10 @@ public:
     // once the location is fully loaded.
     virtual bool Load() = 0;
 
+    // Escape closes the window on top of play first: true when one was
+    // closed, and the key goes no further.
+    virtual bool CloseTopWindow() { return false; }
+
     // Read once the status is finished: whether the player goes back to the
     // main menu, and the text the menu's congratulation window shows then.
     bool IsReturnToMenu() const { return m_returnToMenu; }

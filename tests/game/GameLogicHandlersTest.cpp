@@ -501,7 +501,7 @@ TEST_F(GameLogicHandlerTest, AVisitLeftInTheSlotGoesBeforeTheGameplayOrProfileCh
     }
 }
 
-TEST_F(GameLogicHandlerTest, EscapeCountsOnlyInPlayWithoutAltAndWithTheMenu)
+TEST_F(GameLogicHandlerTest, EscapeClosesAWindowOfPlayOrCountsOnlyInPlayWithoutAltAndWithTheMenu)
 {
     StartWithProfile();
     LoadLocation();
@@ -521,17 +521,24 @@ TEST_F(GameLogicHandlerTest, EscapeCountsOnlyInPlayWithoutAltAndWithTheMenu)
         SDL_Scancode alt;
         SDL_Keycode altKey;
         bool menuDisabled;
+        bool windowOpen;
         const char* expected;
+        bool windowLeftOpen;
     } cases[] = {
-        {"plain", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, false, "1"},
-        {"left alt", SDL_SCANCODE_LALT, SDLK_LALT, false, ""},
-        {"right alt", SDL_SCANCODE_RALT, SDLK_RALT, false, ""},
-        {"menu disabled", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, true, ""},
+        {"plain", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, false, false, "1", false},
+        {"left alt", SDL_SCANCODE_LALT, SDLK_LALT, false, false, "", false},
+        {"right alt", SDL_SCANCODE_RALT, SDLK_RALT, false, false, "", false},
+        {"menu disabled", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, true, false, "", false},
+        // The window on top closes; the next Escape opens the menu.
+        {"window open", SDL_SCANCODE_UNKNOWN, SDLK_UNKNOWN, false, true, "", false},
+        {"window open, alt", SDL_SCANCODE_LALT, SDLK_LALT, false, true, "", true},
     };
+    TestSupport::StubGameLogic& logic = *m_stub.factory.GetLast();
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.label);
         m_game->GetGameUI()->SetMenuDisabled(test.menuDisabled);
+        logic.SetWindowOpen(test.windowOpen);
         Set("_gl_is_escape_pressed", "");
         if (test.alt != SDL_SCANCODE_UNKNOWN)
         {
@@ -541,6 +548,7 @@ TEST_F(GameLogicHandlerTest, EscapeCountsOnlyInPlayWithoutAltAndWithTheMenu)
         Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
         Frames(1);
         EXPECT_EQ(test.expected, Var("_gl_is_escape_pressed"));
+        EXPECT_EQ(test.windowLeftOpen, logic.IsWindowOpen());
         Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false);
         if (test.alt != SDL_SCANCODE_UNKNOWN)
             Key(test.alt, test.altKey, false);

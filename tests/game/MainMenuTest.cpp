@@ -44,6 +44,23 @@ protected:
         profiles.SetCurrent(profiles.AddProfile(name));
         return static_cast<TheGame::Profile&>(*profiles.GetCurrent());
     }
+
+    // A player, and the menu on screen after the logos.
+    void StartToMenu()
+    {
+        Start();
+        AddProfile(L"Ann");
+        for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
+            Frames(1);
+        ASSERT_EQ("1", Var("_menu_shown"));
+        Frames(10);
+    }
+    void WaitFor(const char* name, const char* value)
+    {
+        for (int i = 0; i < 30 && Var(name) != value; ++i)
+            Frames(1);
+        ASSERT_EQ(value, Var(name)) << name;
+    }
 };
 
 TEST_F(MainMenuTest, TheMenuStartsInTheFirstFrameAndReloadsOnCommand)
@@ -81,21 +98,10 @@ TEST_F(MainMenuTest, TheMenuStartsInTheFirstFrameAndReloadsOnCommand)
 // own control.
 TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
 {
-    Start();
-    AddProfile(L"Ann");
-    for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
-        Frames(1);
-    ASSERT_EQ("1", Var("_menu_shown"));
-    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
     ASSERT_EQ("", Var("_engine_track_welcome"));
 
     const auto escape = [this] { PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); };
-    const auto waitFor = [this](const char* name, const char* value)
-    {
-        for (int i = 0; i < 30 && Var(name) != value; ++i)
-            Frames(1);
-        ASSERT_EQ(value, Var(name)) << name;
-    };
     // The menu's shade, and the puzzle view's own backdrop.
     constexpr std::uint32_t kShade = 0x181E34;
     constexpr std::uint32_t kPuzzleBackdrop = 0x1E243C;
@@ -113,21 +119,21 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
          [&]
          {
              Click(212.0f, 130.0f);
-             waitFor("_engine_track_main_menu_options", "track");
+             WaitFor("_engine_track_main_menu_options", "track");
          },
          512.0f, 290.0f, "_engine_game_exit", kShade,
          [&]
          {
              escape();
-             waitFor("_engine_track_main_menu_options", "");
+             WaitFor("_engine_track_main_menu_options", "");
          }},
         {"a guide thumbnail over Play",
          [&]
          {
              Click(786.0f, 34.0f);
-             waitFor("_is_in_strategy_window", "1");
+             WaitFor("_is_in_strategy_window", "1");
              Click(512.0f, 510.0f);
-             waitFor("sg_is_first_page", "0");
+             WaitFor("sg_is_first_page", "0");
          },
          470.0f, 450.0f, "_is_in_difficulty_window", kShade,
          [&]
@@ -135,25 +141,25 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
              // The enlarged picture first, then the window.
              escape();
              Click(787.0f, 125.0f);
-             waitFor("_is_in_strategy_window", "");
+             WaitFor("_is_in_strategy_window", "");
          }},
         {"the puzzle's Instructions over Options",
          [&]
          {
              Click(512.0f, 130.0f);
-             waitFor("_is_in_extras_window", "1");
+             WaitFor("_is_in_extras_window", "1");
              Click(302.0f, 588.0f);
-             waitFor("_extras_puzzle_state_var", "activated");
+             WaitFor("_extras_puzzle_state_var", "activated");
              Frames(5);
          },
          240.0f, 148.0f, "_engine_track_main_menu_options", kPuzzleBackdrop,
          [&]
          {
              escape();
-             waitFor("_extras_puzzle_state_var", "");
+             WaitFor("_extras_puzzle_state_var", "");
          }},
         {"the extras' Close over Options", [] {}, 302.0f, 148.0f, "_engine_track_main_menu_options",
-         kShade, [&] { waitFor("_is_in_extras_window", ""); }},
+         kShade, [&] { WaitFor("_is_in_extras_window", ""); }},
     };
     for (const auto& test : cases)
     {
@@ -175,7 +181,29 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
     }
     // Uncovered again, the menu takes its clicks.
     Click(212.0f, 130.0f);
-    waitFor("_engine_track_main_menu_options", "track");
+    WaitFor("_engine_track_main_menu_options", "track");
+}
+
+// Escape closes the window on top only: the puzzle view first, then the
+// extras beneath it, and the menu takes its clicks again.
+TEST_F(MainMenuTest, EscapeClosesTheExtrasWindowsOneAtATime)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    Click(512.0f, 130.0f);
+    WaitFor("_is_in_extras_window", "1");
+    Click(302.0f, 588.0f);
+    WaitFor("_extras_puzzle_state_var", "activated");
+    Frames(5);
+
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    WaitFor("_extras_puzzle_state_var", "");
+    Frames(3);
+    EXPECT_EQ("1", Var("_is_in_extras_window"));
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    WaitFor("_is_in_extras_window", "");
+    Frames(3);
+    EXPECT_EQ("", Var("_menu_covered"));
+    EXPECT_EQ("", Var("_engine_game_exit"));
 }
 
 // A player file that cannot be read is set aside, and the menu says so once:

@@ -15,10 +15,13 @@ end
 local function update_extras(p, pushed, close_window)
   local puzzle = p:get_var('_extras_puzzle_state_var') ~= ''
   cover_for_puzzle(p, puzzle)
+  -- The Escape that closes the puzzle view is spent on it: the view is
+  -- still fading out in that frame.
   if puzzle then
     return
   end
-  if pushed(p, 'window_extras/controls/button_close') then
+  if pushed(p, 'window_extras/controls/button_close')
+      or p:is_key_pressed_once('ESCAPE') then
     close_window(p)
   elseif pushed(p, 'window_extras/controls/button_puzzle') then
     p:set_var('_extras_puzzle_state_var', '1')

@@ -436,6 +436,27 @@ TEST_F(GameLogicFrameTest, EachConditionAloneTakesTheMouseAndTheCloseButtonAway)
     }
 }
 
+TEST_F(GameLogicFrameTest, EscapeClosesTheMapOrTheDiaryWhicheverIsOpen)
+{
+    EXPECT_FALSE(m_logic->CloseTopWindow());
+    for (const char* window : {"diary", "map"})
+    {
+        SCOPED_TRACE(window);
+        const bool diary = std::string(window) == "diary";
+        if (diary)
+            m_logic->GetDiary()->Open();
+        else
+            m_logic->GetMap()->Open();
+        Frame();
+        ASSERT_TRUE(diary ? m_logic->GetDiary()->IsOpen() : m_logic->GetMap()->IsOpen());
+        EXPECT_TRUE(m_logic->CloseTopWindow());
+        Frame();
+        EXPECT_FALSE(m_logic->GetDiary()->IsOpen());
+        EXPECT_FALSE(m_logic->GetMap()->IsOpen());
+        EXPECT_FALSE(m_logic->CloseTopWindow());
+    }
+}
+
 TEST_F(GameLogicFrameTest, TheCursorFollowsTheRulesInOrder)
 {
     struct Case

@@ -201,4 +201,25 @@ TEST_F(SampleShopTest, FiveQuickMissesPlayThePenaltyVideoWithARapidClickComment)
     EXPECT_EQ(0, Score());
 }
 
+TEST_F(SampleShopTest, TheLastFoundObjectIsGoneWhenTheStoryEndsOnItsLanding)
+{
+    // With the piece taken first the story ends as the plate goes, while
+    // the book has landed but its fly has not yet ended; the shell updates
+    // a finished logic no more.
+    Click(kPiece);
+    for (const Spot& spot : kObjects)
+        Click(spot);
+    int frames = 0;
+    while (m_logic->GetStatus() != TheGame::PlayableGameLogic::kFinished && frames < 600)
+    {
+        Frames(1);
+        ++frames;
+    }
+    ASSERT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
+    EXPECT_TRUE(m_logic->GetItemFlies().empty());
+    const GameTools::Sprite2D& book =
+        *m_logic->GetLocationScene()->GetLayer("shelf/book")->GetSprite();
+    EXPECT_EQ(0.0f, book.GetControl()->GetEffectiveAlpha());
+}
+
 } // namespace

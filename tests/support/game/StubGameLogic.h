@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/shell/GameLogicFactoryBase.h"
@@ -30,6 +31,10 @@ public:
 
     bool Load() override;
     void Update() override;
+    // Closes the window SetWindowOpen left open.
+    bool CloseTopWindow() override { return std::exchange(m_windowOpen, false); }
+    void SetWindowOpen(bool open) { m_windowOpen = open; }
+    bool IsWindowOpen() const { return m_windowOpen; }
 
     // Status 2 with what the handler copies.
     void Finish(bool returnToMenu, const std::string& text);
@@ -43,6 +48,7 @@ private:
     int m_loadSteps;
     int m_loadCalls = 0;
     int m_updates = 0;
+    bool m_windowOpen = false;
     // Shared: a game logic may outlive its factory.
     std::shared_ptr<std::vector<std::string>> m_events;
 };
