@@ -154,11 +154,8 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
     const BenchSupport::RatioCheck checks[] = {
         {"BM_RainUpdate", "BM_PlainLoop", "Rain::Update / plain loop", kLimit},
     };
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+    return BenchSupport::RunCheckingRatios(argc, argv, checks);
 }

@@ -177,12 +177,9 @@ BENCHMARK(PanelSceneOnly)->ReportAggregatesOnly(false)->Apply(BenchSupport::Stea
 
 int main(int argc, char** argv)
 {
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
     const BenchSupport::RatioCheck checks[] = {
         {"RuneRings", "RuneRingsPlain", "ten rune rings / the same matrices and alphas", 1.3},
         {"PanelUpdate", "PanelSceneOnly", "panel update / its scene update alone", 2.0},
     };
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+    return BenchSupport::RunCheckingRatios(argc, argv, checks);
 }

@@ -129,12 +129,9 @@ BENCHMARK(BareSegmentLoop)->Apply(BenchSupport::SteadyRuns<0, 5>);
 
 int main(int argc, char** argv)
 {
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
     const std::array<BenchSupport::RatioCheck, 1> checks{{
         {"TreasuryCrossings", "BareSegmentLoop",
          "treasury crossings / bare segment loop (60 caps, 150 links)", 1.2},
     }};
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+    return BenchSupport::RunCheckingRatios(argc, argv, checks);
 }

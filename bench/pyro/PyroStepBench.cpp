@@ -298,14 +298,11 @@ BENCHMARK_TEMPLATE(PlainStepAndRender, EngineQuad)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
     const BenchSupport::RatioCheck checks[] = {
         {"KitStepAndRender<NullDevice>", "PlainStepAndRender<KitQuad>",
          "kit step and drawing / plain loop", 1.1},
         {"KitStepAndRender<ConvertingDevice>", "PlainStepAndRender<EngineQuad>",
          "kit through the game device / plain loop into engine vertices", 1.1},
     };
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+    return BenchSupport::RunCheckingRatios(argc, argv, checks);
 }

@@ -100,12 +100,9 @@ BENCHMARK(BM_ConsoleUpdateOpen)->Arg(100)->Arg(100000)->Unit(benchmark::kMicrose
 
 int main(int argc, char** argv)
 {
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
     const BenchSupport::RatioCheck checks[] = {
         {"BM_ConsoleUpdateOpen/100000", "BM_ConsoleUpdateOpen/100",
          "console frame, 100,000 lines kept / 100", 1.2},
     };
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, checks));
+    return BenchSupport::RunCheckingRatios(argc, argv, checks);
 }

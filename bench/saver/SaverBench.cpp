@@ -257,8 +257,5 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     // Mesa's rasteriser on the calling thread, so CPU time holds the drawing.
     setenv("LP_NUM_THREADS", "0", 0);
-    BenchSupport::RatioReporter reporter;
-    if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
-        return 1;
-    return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, kChecks));
+    return BenchSupport::RunCheckingRatios(argc, argv, kChecks);
 }

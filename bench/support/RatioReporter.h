@@ -114,6 +114,16 @@ inline bool CheckRatios(const RatioReporter& reporter, std::span<const RatioChec
     return within;
 }
 
+// The whole main of a program whose limits are ratios of two of its
+// benchmarks: they run interleaved, then each ratio meets its limit.
+inline int RunCheckingRatios(int argc, char** argv, std::span<const RatioCheck> checks)
+{
+    RatioReporter reporter;
+    if (!RunBenchmarksInterleaved(argc, argv, reporter))
+        return 1;
+    return LimitsStatus(CheckRatios(reporter, checks));
+}
+
 // A benchmark's own ratio counter at most limit, over its best repetition.
 struct CounterCheck
 {

@@ -412,15 +412,7 @@ private:
 
 TEST(PyroEmitter, YUpBuffersTakeTheSameQuads)
 {
-    PyroLayerSpec layer;
-    layer.lf1 = 20;
-    layer.curves[1] = PyroConstant(1000);
-    layer.curves[2] = PyroConstant(1);
-    layer.curves[3] = PyroConstant(30);
-    layer.curves[5] = PyroConstant(360);
-    layer.curves[6] = PyroRamp(0, 1, 1, 0.25f);
-    layer.curves[7] = PyroRamp(0, 1, 1, 0);
-    layer.curves[8] = PyroRamp(0, 0.2f, 1, 1);
+    const PyroLayerSpec layer = ThickSprayLayer(30);
     const PyroFileSpec spec = OneLayerSpec(layer);
     Running staged(spec);
     staged.Steps(40);

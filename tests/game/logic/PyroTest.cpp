@@ -434,15 +434,7 @@ TEST_F(PyroTest, ConversionCoversOnlyTheDrawnQuads)
 // byte as the kit's staging array converted, over more quads than one batch.
 TEST_F(PyroTest, KitWritesTheVerticesTheConversionMakes)
 {
-    PyroLayerSpec layer;
-    layer.lf1 = 20;
-    layer.curves[1] = PyroConstant(1000);
-    layer.curves[2] = PyroConstant(1);
-    layer.curves[3] = PyroConstant(60);
-    layer.curves[5] = PyroConstant(360);
-    layer.curves[6] = PyroRamp(0, 1, 1, 0.25f);
-    layer.curves[7] = PyroRamp(0, 1, 1, 0);
-    layer.curves[8] = PyroRamp(0, 0.2f, 1, 1);
+    const PyroLayerSpec layer = ThickSprayLayer(60);
     WriteEffect("many.pyro", OneLayer(layer, Flat(4, 255, 255, 255)));
     Make("many.pyro");
 

@@ -460,6 +460,20 @@ PyroFileSpec GlowEffect()
     return spec;
 }
 
+PyroLayerSpec ThickSprayLayer(float speed)
+{
+    PyroLayerSpec layer;
+    layer.lf1 = 20;
+    layer.curves[1] = PyroConstant(1000);
+    layer.curves[2] = PyroConstant(1);
+    layer.curves[3] = PyroConstant(speed);
+    layer.curves[5] = PyroConstant(360);
+    layer.curves[6] = PyroRamp(0, 1, 1, 0.25f);
+    layer.curves[7] = PyroRamp(0, 1, 1, 0);
+    layer.curves[8] = PyroRamp(0, 0.2f, 1, 1);
+    return layer;
+}
+
 PyroFileSpec SparksEffect()
 {
     PyroFileSpec spec;

@@ -121,6 +121,11 @@ struct DamagedPyroFile
 };
 std::vector<DamagedPyroFile> DamagedPyroFiles();
 
+// A layer of a thousand particles a second living a second, thrown all
+// round at speed, shrinking, fading and reddening as they go: many quads a
+// step, each with its own size and colour.
+PyroLayerSpec ThickSprayLayer(float speed);
+
 // The sample's effects: a still glow (immortal particles) and a fountain of
 // additive sparks.
 PyroFileSpec GlowEffect();
