@@ -97,6 +97,7 @@ TestSupport::Picture HintPicture(const Swatch& swatch)
 
 constexpr int kDialogWidth = 700;
 constexpr int kDialogHeight = 150;
+constexpr int kCommentLeft = 144;
 
 // Panels framed in gold, the portraits as faces.
 TestSupport::Picture PanelPicture(const Swatch& swatch)
@@ -123,7 +124,16 @@ TestSupport::Picture PanelPicture(const Swatch& swatch)
         wide.FramedPanel(0, 0, kDialogWidth, kDialogHeight, 10, 4, Of(swatch), gold);
         return wide.Picture();
     }
-    if (name == "panel" || name == "comment_box")
+    if (name == "comment_box")
+    {
+        // Drawn in the units the game shows it in (1024 x 64 along the top)
+        // and centred like its text, clear of the interface's Menu button in
+        // the top left corner (x 12 to 132).
+        SampleCanvas wide(1024, 64);
+        wide.FramedPanel(kCommentLeft, 2, 1024 - 2 * kCommentLeft, 60, 10, 3, Of(swatch), gold);
+        return wide.Picture();
+    }
+    if (name == "panel")
     {
         canvas.FramedPanel(0, 0, 64, 64, 6, 3, Of(swatch), gold);
         return canvas.Picture();

@@ -30,7 +30,9 @@ PuzzlePiece::PuzzlePiece(std::uint32_t number, GUIWindow& picture, GameTools::Te
     const std::string layer = "piece_" + std::to_string(number);
     m_sprite = std::make_unique<GameTools::Sprite2D>(&pack, layer);
     m_sprite->GetControl()->SetParent(&picture);
-    m_sprite->SetAlpha(0.0f);
+    // A quad made in code starts transparent black: the piece shows its
+    // picture as it is once it fades in.
+    m_sprite->SetColor(Color{1.0f, 1.0f, 1.0f, 0.0f});
     m_home = m_sprite->GetPosition();
     const Vector2 size = m_sprite->GetControl()->GetSize();
     m_grabOffset = picture.GetAbsolutePosition() + size * 0.5f;

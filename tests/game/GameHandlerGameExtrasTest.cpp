@@ -1,5 +1,6 @@
 #include "game/shell/GameHandlerGameExtras.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,7 +15,10 @@
 #include "engine/core/Sound.h"
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUITextLabel.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/Model.h"
+#include "engine/resources/VertexBuffer.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/CollectedPieces.h"
 #include "game/shell/ExtrasPuzzle.h"
@@ -404,6 +408,16 @@ Vector2 Centre(const ZephraEngine::GUIWindow& control)
 }
 
 // Lets every piece finish its movement and fade.
+// The colour a control's quad is drawn with (its first vertex).
+ZephraEngine::Color DrawnColor(const ZephraEngine::GUIWindow& control)
+{
+    const ZephraEngine::VertexBuffer& vertices = control.GetModel()->GetVertexBuffer();
+    std::uint32_t packed = 0;
+    std::memcpy(&packed, vertices.GetData() + ZephraEngine::VertexBuffer::kColorOffset,
+                sizeof packed);
+    return vertices.UnpackColor(packed);
+}
+
 void Settle(TheGame::PiecesManager& pieces)
 {
     for (int i = 0; i < 20; ++i)
@@ -436,6 +450,13 @@ TEST_F(GameHandlerGameExtrasTest, PiecesArePickedCarriedAndPlaced)
     ASSERT_NE(nullptr, Screen().GetPuzzle());
     TheGame::PiecesManager& pieces = Screen().GetPuzzle()->GetPieces();
     Settle(pieces);
+    // A piece in the panel shows its picture as it is, not a dark square
+    // (the quad's alpha is written as it is drawn).
+    const ZephraEngine::GUIWindow& first = pieces.GetPanel()[0]->GetControl();
+    const ZephraEngine::Color shown = DrawnColor(first);
+    EXPECT_EQ((std::vector<float>{1.0f, 1.0f, 1.0f}),
+              (std::vector<float>{shown.r, shown.g, shown.b}));
+    EXPECT_FLOAT_EQ(1.0f, first.GetEffectiveAlpha());
 
     // Over a panel piece the cursor is a finger.
     pieces.Update(0.0f, false, Centre(pieces.GetPanel()[2]->GetControl()), false);

@@ -244,6 +244,18 @@ TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
     }
 
     {
+        SCOPED_TRACE("the map waits while the pop-up is up");
+        driver.ClickLayer("ingame_ui", "left_part_parent/map_button");
+        for (int frame = 0; frame < 30; ++frame)
+            driver.Tick();
+        EXPECT_NE("opened", driver.Var("_map_state"));
+        EXPECT_EQ("1", driver.Var("_is_give_item_popup_window_show"));
+        driver.Move(1000.0f, 380.0f);
+        for (int frame = 0; frame < 30; ++frame)
+            driver.Tick();
+    }
+
+    {
         SCOPED_TRACE("the options");
         driver.ClickLayer("gui_loaded", "menu_button/play/button_menu");
         driver.WaitVar("_engine_track_game_logic_menu", "track", 60);

@@ -1,5 +1,6 @@
 -- The in-game panel: the combined hint/skip button follows
--- "_change_hint_button_mode", the map button asks for the map, and the
+-- "_change_hint_button_mode", the map button asks for the map (not over the
+-- give-item pop-up, a dialog or an item in hand), and the
 -- speaker's portrait follows "_current_dialog_phrase".
 local mode = ''
 local speaker = ''
@@ -16,6 +17,12 @@ local function show_speaker(p, name)
   end
 end
 
+local function map_allowed(p)
+  return p:get_var('_is_give_item_popup_window_show') == ''
+    and p:get_var('_current_dialog_phrase') == ''
+    and p:get_var('_inventory_item_on_mouse') == ''
+end
+
 function update(p)
   local wanted = p:get_var('_change_hint_button_mode')
   if wanted ~= mode then
@@ -28,7 +35,9 @@ function update(p)
       p:play_animation_on_layer('hide', skip_parent)
     end
   end
-  if p:is_button_pushed('left_part_parent/map_button') then
+  -- The map waits, as the diary does, while something must be answered
+  -- first: the give-item pop-up, a dialog, an item in hand.
+  if p:is_button_pushed('left_part_parent/map_button') and map_allowed(p) then
     p:set_var('_click_on_map', '1')
   end
   local phrase = p:get_var('_current_dialog_phrase')
