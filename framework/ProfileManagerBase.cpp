@@ -1,6 +1,8 @@
 #include "framework/ProfileManagerBase.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
@@ -117,10 +119,19 @@ void ProfileManagerBase::Load()
         ReadData(*stream);
         stream->Close();
     }
-    catch (const FileError&)
+    catch (const FileError& error)
     {
         m_listUnreadable = true;
         m_current = nullptr;
+        // A missing list is a first start; one that is there but cannot be
+        // read is damage, kept for recovery as the damaged profiles are.
+        if (compat::GetPathKind(ListPath()) == compat::PathKind::File)
+        {
+            LogError(L"The profile list is corrupted: " + error.GetMessageText());
+            m_someCorrupted = true;
+            if (!SetListAside())
+                LogError(L"The profile list could not be set aside");
+        }
         SaveList();
     }
     if (m_current == nullptr && !m_profiles.empty())
@@ -128,6 +139,15 @@ void ProfileManagerBase::Load()
         m_current = m_profiles.front().get();
         SaveList();
     }
+}
+
+bool ProfileManagerBase::SetListAside() const
+{
+    const std::string from = compat::NativePath(ListPath());
+    std::error_code error;
+    std::filesystem::rename(from, from + ".corrupt", error);
+    compat::InvalidatePathCache();
+    return !error;
 }
 
 void ProfileManagerBase::WriteData(FileBinary& stream)

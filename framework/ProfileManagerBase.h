@@ -31,7 +31,8 @@ public:
     ProfileManagerBase& operator=(const ProfileManagerBase&) = delete;
 
     // Loads every profiles\*.upf (one that fails is set aside as
-    // <file>.corrupt), sorts them and reads the list file.
+    // <file>.corrupt), sorts them and reads the list file (one that is there
+    // but fails is set aside the same way; both count as corrupted).
     virtual void Load();
     virtual ProfileBase* CreateProfile(std::int32_t mode, const std::wstring& name) = 0;
     virtual void WriteData(ZephraEngine::FileBinary& stream);
@@ -58,6 +59,8 @@ public:
 protected:
     void Sort();
     std::wstring ListPath() const;
+    // Renames the list file to <file>.corrupt; false when it could not.
+    bool SetListAside() const;
 
     std::unique_ptr<ZephraEngine::FileFormatHeader> m_header;
     std::vector<std::unique_ptr<ProfileBase>> m_profiles;

@@ -32,6 +32,7 @@ namespace
 {
 
 constexpr const char* kWindow = "window_strategy";
+constexpr const char* kInWindow = "_is_in_strategy_window";
 constexpr const char* kChapterButton = "window_strategy/chapters_menu/button_";
 constexpr const char* kInnerMenu = "window_strategy/inner_menu/";
 constexpr const char* kFirstPage = "sg_is_first_page";
@@ -126,8 +127,7 @@ void SetLabelText(GUITextLabel& label, const std::wstring& text)
 
 GameHandlerGameStrategy::GameHandlerGameStrategy(GUITools::GUITextTool&, GUIGameCursor& cursor,
                                                  GUIGameUI& ui)
-    : m_cursor(cursor), m_ui(ui),
-      m_isInWindow(ui.GetVariables().GetOrCreateVar("_is_in_strategy_window"))
+    : m_cursor(cursor), m_ui(ui), m_isInWindow(ui.GetVariables().GetOrCreateVar(kInWindow))
 {
     m_chapters = ReadGuideFile();
 }
@@ -213,6 +213,13 @@ void GameHandlerGameStrategy::Update()
 
     if (m_enlargedWindow == nullptr)
     {
+        // Esc closes the window as its Close button does; over an enlarged
+        // picture it is spent on the picture alone (below).
+        if (Controls::instance->IsKeyPressedOnce("ESCAPE"))
+        {
+            SetGameVar(kInWindow, "");
+            return;
+        }
         UpdateThumbnails();
     }
     else

@@ -5,7 +5,8 @@
 // the page view through game variables; this screen fills in the chapter
 // titles, the page texts and the screenshot thumbnails, follows the chapter
 // buttons and the page arrows, and shows a screenshot enlarged when its
-// thumbnail is clicked.
+// thumbnail is clicked. Any key closes the enlarged screenshot; Esc without
+// one closes the window, as the scripts' Close does.
 
 #include <cstddef>
 #include <string>

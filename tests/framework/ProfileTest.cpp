@@ -10,6 +10,7 @@
 #include "compat/win32/Unicode.h"
 #include "engine/core/Error.h"
 #include "engine/core/FileBinary.h"
+#include "engine/core/MessageManager.h"
 #include "engine/core/Random.h"
 #include "framework/ProfileBase.h"
 #include "framework/ProfileManagerBase.h"
@@ -220,6 +221,9 @@ TEST_F(ProfileTest, SortingLowerCasesAndComparesUtf16Units)
     EXPECT_EQ(std::wstring(L"Amy;bo;zed;\U0001F600;\uFFFD;"), Names(*manager));
 }
 
+// A list that is there but cannot be read is damage: one error line, the
+// file set aside, and the profiles told corrupted; a missing one is a first
+// start. Either way a new list names the first profile.
 TEST_F(ProfileTest, ListFileChoosesTheCurrentProfile)
 {
     struct Case
@@ -228,15 +232,32 @@ TEST_F(ProfileTest, ListFileChoosesTheCurrentProfile)
         bool writeList;
         std::u16string listed;
         std::int32_t version;
+        // The file's first bytes kept; npos: all of it.
+        std::size_t kept;
         const wchar_t* current;
         bool unreadable;
+        bool damaged;
     };
+    constexpr std::size_t kAll = std::string::npos;
     const Case cases[] = {
-        {"named", true, u"zoe", 101, L"Zoe", false},
-        {"gone", true, u"Nobody", 101, L"Amy", false},
-        {"empty name", true, u"", 101, L"Amy", false},
-        {"wrong version", true, u"Zoe", 100, L"Amy", true},
-        {"missing", false, u"", 101, L"Amy", true},
+        {"named", true, u"zoe", 101, kAll, L"Zoe", false, false},
+        {"gone", true, u"Nobody", 101, kAll, L"Amy", false, false},
+        {"empty name", true, u"", 101, kAll, L"Amy", false, false},
+        {"wrong version", true, u"Zoe", 100, kAll, L"Amy", true, true},
+        {"cut in the name", true, u"Zoe", 101, 20, L"Amy", true, true},
+        {"cut in the header", true, u"Zoe", 101, 3, L"Amy", true, true},
+        {"empty file", true, u"Zoe", 101, 0, L"Amy", true, true},
+        {"missing", false, u"", 101, kAll, L"Amy", true, false},
+    };
+    const auto errors = [this]
+    {
+        return std::count_if(
+            m_log.Log().GetFrameMessages().begin(), m_log.Log().GetFrameMessages().end(),
+            [](const ZephraEngine::LogMessage& message)
+            {
+                return message.level == ZephraEngine::MESSAGE_ERROR &&
+                       message.text.find(L"The profile list is corrupted: ") != std::wstring::npos;
+            });
     };
     for (const Case& test : cases)
     {
@@ -244,14 +265,31 @@ TEST_F(ProfileTest, ListFileChoosesTheCurrentProfile)
         TempDir folder;
         folder.WriteFile("profiles/1.upf", MakeProfileFile(Block(u"Zoe")));
         folder.WriteFile("profiles/2.upf", MakeProfileFile(Block(u"Amy")));
+        const std::string list =
+            MakeProfileListFile(test.listed, test.version).substr(0, test.kept);
         if (test.writeList)
-            folder.WriteFile("profiles.pmf", MakeProfileListFile(test.listed, test.version));
+            folder.WriteFile("profiles.pmf", list);
         compat::InvalidatePathCache();
+        const auto before = errors();
         TestProfileManager manager(folder.EnginePath());
         manager.Load();
         ASSERT_NE(nullptr, manager.GetCurrent());
         EXPECT_EQ(test.current, manager.GetCurrent()->GetName());
         EXPECT_EQ(test.unreadable, manager.IsListUnreadable());
+        EXPECT_EQ(test.damaged, manager.IsSomeCorrupted());
+        EXPECT_EQ(test.damaged ? 1 : 0, errors() - before);
+        if (test.damaged)
+        {
+            EXPECT_EQ(list, ReadWholeFile(folder.Path() / "profiles.pmf.corrupt"));
+        }
+        else
+        {
+            EXPECT_FALSE(std::filesystem::exists(folder.Path() / "profiles.pmf.corrupt"));
+        }
+        if (test.unreadable)
+        {
+            EXPECT_EQ(MakeProfileListFile(u"Amy"), ReadWholeFile(folder.Path() / "profiles.pmf"));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "engine/core/Error.h"
 #include "engine/gui/GUITextLabel.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/GameHandlerGameStrategy.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
@@ -206,41 +208,157 @@ TEST_F(MainMenuTest, EscapeClosesTheExtrasWindowsOneAtATime)
     EXPECT_EQ("", Var("_engine_game_exit"));
 }
 
-// A player file that cannot be read is set aside, and the menu says so once:
-// in the welcome window when no player is left, else on the menu itself.
+// Esc answers the window on top as its own Close, Cancel, No or Back would,
+// one window a press: the players' dialogs go back to the list, the list and
+// the difficulty to the menu, and the guide closes (its enlarged picture
+// first). The difficulty left by Esc starts no game.
+TEST_F(MainMenuTest, EscapeClosesTheTopWindowAsItsOwnButtonWould)
+{
+    ASSERT_NO_FATAL_FAILURE(StartToMenu());
+    const auto escape = [this]
+    {
+        PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+        Frames(2);
+    };
+    const auto open = [this](float x, float y, const char* name, const char* value)
+    {
+        Click(x, y);
+        WaitFor(name, value);
+        Frames(2);
+    };
+    const auto players = [&] { open(512.0f, 370.0f, "_engine_track_profiles", "track"); };
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        // Each Esc in turn, and the variable that shows the window open
+        // after it ("" once it has closed).
+        std::vector<std::pair<const char*, const char*>> after;
+    } cases[] = {
+        {"the players", players, {{"_engine_track_profiles", ""}}},
+        {"a new player",
+         [&]
+         {
+             players();
+             open(742.0f, 425.0f, "_engine_track_new_profile", "track");
+         },
+         {{"_engine_track_profiles", "track"}, {"_engine_track_profiles", ""}}},
+        {"deleting the player",
+         [&]
+         {
+             players();
+             open(742.0f, 355.0f, "_engine_track_delete_profile", "track");
+         },
+         {{"_engine_track_profiles", "track"}, {"_engine_track_profiles", ""}}},
+        {"the difficulty",
+         [&] { open(512.0f, 450.0f, "_is_in_difficulty_window", "1"); },
+         {{"_is_in_difficulty_window", ""}}},
+        {"the guide's enlarged picture",
+         [&]
+         {
+             open(786.0f, 34.0f, "_is_in_strategy_window", "1");
+             open(512.0f, 510.0f, "sg_is_first_page", "0");
+             Click(470.0f, 450.0f);
+             Frames(2);
+             ASSERT_TRUE(m_game->GetStrategyHandler()->IsEnlarged());
+         },
+         {{"_is_in_strategy_window", "1"}, {"_is_in_strategy_window", ""}}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        ASSERT_NO_FATAL_FAILURE(test.open());
+        for (const auto& [name, value] : test.after)
+        {
+            escape();
+            EXPECT_EQ(value, Var(name)) << name;
+        }
+        EXPECT_EQ("", Var("_engine_track_new_profile"));
+        EXPECT_EQ("", Var("_engine_track_delete_profile"));
+        EXPECT_FALSE(m_game->GetStrategyHandler()->IsEnlarged());
+        Frames(3);
+        EXPECT_EQ("", Var("_menu_covered"));
+    }
+    EXPECT_EQ(1u, m_game->GetProfileManager()->GetProfiles().size());
+    EXPECT_EQ("", Var("_engine_loading_game_logic_data_state"));
+    EXPECT_EQ("", Var("_engine_game_exit"));
+    // Uncovered, the menu takes its clicks.
+    Click(212.0f, 130.0f);
+    WaitFor("_engine_track_main_menu_options", "track");
+}
+
+// The welcome window has no Cancel: Esc leaves it waiting for a name.
+TEST_F(MainMenuTest, EscapeLeavesTheWelcomeWindowOpen)
+{
+    Start();
+    for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
+        Frames(1);
+    ASSERT_EQ("1", Var("_menu_shown"));
+    Frames(5);
+    ASSERT_EQ("track", Var("_engine_track_welcome"));
+    PressKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    Frames(3);
+    EXPECT_EQ("track", Var("_engine_track_welcome"));
+    EXPECT_EQ("1", Var("_menu_covered"));
+    EXPECT_TRUE(m_game->GetProfileManager()->GetProfiles().empty());
+}
+
+// A player file or the list of players that cannot be read is set aside,
+// and the menu says so once: in the welcome window when no player is left,
+// else on the menu itself.
 TEST_F(MainMenuTest, ADamagedPlayerFileIsToldOnce)
 {
-    for (const bool another : {false, true})
+    const struct
     {
-        SCOPED_TRACE(another ? "another player left" : "no player left");
+        const char* file;
+        bool another;
+    } cases[] = {
+        {"profiles/damaged.upf", false},
+        {"profiles/damaged.upf", true},
+        {"profiles.pmf", false},
+        {"profiles.pmf", true},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(std::string(test.file) +
+                     (test.another ? ", another player left" : ", no player left"));
         m_game.reset();
-        const std::filesystem::path profiles =
-            m_folder.Path() /
-            "data/Ternwick Games/Quillmora Vostrand Marnith Edition/default/profiles";
-        std::filesystem::remove_all(profiles.parent_path());
-        std::filesystem::create_directories(profiles);
-        std::ofstream(profiles / "damaged.upf", std::ios::binary) << "not a player";
+        const std::filesystem::path folder =
+            m_folder.Path() / "data/Ternwick Games/Quillmora Vostrand Marnith Edition/default";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "profiles");
+        std::ofstream(folder / test.file, std::ios::binary) << "not a player";
         compat::InvalidatePathCache();
         Start();
-        if (another)
+        if (test.another)
             AddProfile(L"Ann");
         for (int i = 0; i < 600 && Var("_menu_shown") != "1"; ++i)
             Frames(1);
         ASSERT_EQ("1", Var("_menu_shown"));
         Frames(2);
-        EXPECT_TRUE(std::filesystem::exists(profiles / "damaged.upf.corrupt"));
+        EXPECT_TRUE(std::filesystem::exists(folder / (std::string(test.file) + ".corrupt")));
         const char* label =
-            another ? "window_main_menu/controls/started" : "window_welcome/controls/damaged";
+            test.another ? "window_main_menu/controls/started" : "window_welcome/controls/damaged";
         const auto text = [&]
         {
             return dynamic_cast<ZephraEngine::GUITextLabel&>(
                        *Menu().GetScenePlayer()->GetLayer(label)->GetControl())
                 .GetText();
         };
-        EXPECT_EQ(L"A damaged saved player was set aside", text());
-        EXPECT_EQ(another ? "" : "track", Var("_engine_track_welcome"));
+        EXPECT_EQ(L"Damaged player data was set aside", text());
+        EXPECT_EQ(test.another ? "" : "track", Var("_engine_track_welcome"));
         // Once: the menu shown again says nothing more.
         EXPECT_EQ("", Var("_engine_is_profile_corrupted"));
+        if (test.another)
+        {
+            // As after a game: the menu goes and comes back.
+            Variables().SetVar("_engine_destroy_main_menu", "1");
+            Frames(2);
+            Variables().SetVar("_engine_create_main_menu", "1");
+            Frames(10);
+            ASSERT_EQ("1", Var("_menu_shown"));
+            EXPECT_EQ(L"", text());
+        }
     }
 }
 

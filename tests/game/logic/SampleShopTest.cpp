@@ -17,6 +17,9 @@
 #include "game/logic/CommentBox.h"
 #include "game/logic/ExtrasPuzzleCollector.h"
 #include "game/logic/GameLogic.h"
+#include "game/logic/GroupTitle.h"
+#include "game/logic/GroupsDisplayList.h"
+#include "game/logic/HoItemFly.h"
 #include "game/logic/UI.h"
 #include "game/shell/BonusPlateQueueState.h"
 #include "game/shell/Profile.h"
@@ -178,6 +181,49 @@ TEST_F(SampleShopTest, ThePieceTakenAsThePlateGoesLandsBeforeTheStoryEnds)
     EXPECT_EQ(TheGame::PlayableGameLogic::kFinished, m_logic->GetStatus());
     // Found by the player: the bonus of finding it counts.
     EXPECT_EQ(270 + 50, Score());
+}
+
+// A found object lands on its entry and fades out there, within the second
+// its fly stays: the entry is left crossed out, with nothing over it.
+TEST_F(SampleShopTest, AFoundObjectFadesOnItsEntryWhileItsFlyStays)
+{
+    Click(kObjects[4]);
+    const auto& flies = m_logic->GetItemFlies();
+    ASSERT_EQ(1u, flies.size());
+    const TheGame::HoItemFly& fly = *flies.front();
+    TheGame::GroupTitle* title = m_logic->GetUI()->GetItemsList()->FindTitle(fly.GetGroup());
+    ASSERT_NE(nullptr, title);
+    const GameTools::Sprite2D& cup =
+        *m_logic->GetLocationScene()->GetLayer("shelf/cup")->GetSprite();
+    for (int frame = 0; frame < 200 && !fly.HasLanded(); ++frame)
+        Frames(1);
+    ASSERT_TRUE(fly.HasLanded());
+    EXPECT_LT(0.9f, cup.GetColor().a);
+
+    // Landed: fading each frame, and gone before the fly ends.
+    float last = cup.GetColor().a;
+    int frames = 0;
+    int goneAfter = -1;
+    while (!flies.empty() && frames < 100)
+    {
+        Frames(1);
+        ++frames;
+        if (flies.empty())
+            break;
+        const float alpha = cup.GetColor().a;
+        EXPECT_LE(alpha, last) << "frame " << frames;
+        last = alpha;
+        if (goneAfter < 0 && alpha < 0.01f)
+            goneAfter = frames;
+    }
+    EXPECT_TRUE(flies.empty());
+    // The fly stays its second after landing (20 ms frames); the fade ends
+    // well inside it.
+    EXPECT_LE(49, frames);
+    EXPECT_LT(0, goneAfter);
+    EXPECT_GE(40, goneAfter);
+    EXPECT_EQ(0.0f, cup.GetControl()->GetEffectiveAlpha());
+    EXPECT_TRUE(title->IsCrossed());
 }
 
 TEST_F(SampleShopTest, FiveQuickMissesPlayThePenaltyVideoWithARapidClickComment)
