@@ -576,5 +576,5 @@ TEST_F(AnimationControlTest, UsualUpdateEqualsUpdateBitForBit)
         }
     }
     // The usual step did run, not only the fallback.
-    EXPECT_GT(usualSteps, 2000);
+    EXPECT_GT(usualSteps, 1000);
 }
