@@ -31,14 +31,10 @@ std::unique_ptr<SceneSubAnimation> CreateSubAnimation(std::uint32_t typeId,
 {
     switch (typeId)
     {
-    case SUB_ANIMATION_FADE:
-        return std::make_unique<SceneFadeSubAnimation>(context);
     case SUB_ANIMATION_MODEL:
         return std::make_unique<SceneModelSubAnimation>(context);
     case SUB_ANIMATION_SHADER:
         return std::make_unique<SceneShaderSubAnimation>(context);
-    case SUB_ANIMATION_MOVEMENT:
-        return std::make_unique<SceneMovementSubAnimation>(context);
     case SUB_ANIMATION_VIDEO:
         return std::make_unique<SceneVideoSubAnimation>(context);
     case SUB_ANIMATION_FOLLOW_MOUSE:
@@ -62,15 +58,22 @@ std::unique_ptr<SceneSubAnimation> CreateSubAnimation(std::uint32_t typeId,
 
 } // namespace
 
-SceneAnimation::SceneAnimation(const SubAnimationContext& context) : m_context(context)
+SceneAnimation::SceneAnimation(const SubAnimationContext& context)
+    : m_fade(context), m_movement(context), m_context(context)
 {
     const std::int32_t controlType = context.layer->GetSprite()->GetType();
     for (const SubAnimationType& type : kSubAnimationTypes)
     {
         if (IsGUISubAnimation(type.typeId) && type.controlType != controlType)
             continue;
-        m_slots[type.typeId] = CreateSubAnimation(type.typeId, context);
-        m_present[m_presentCount] = m_slots[type.typeId].get();
+        if (type.typeId == SUB_ANIMATION_FADE)
+            m_slots[type.typeId] = &m_fade;
+        else if (type.typeId == SUB_ANIMATION_MOVEMENT)
+            m_slots[type.typeId] = &m_movement;
+        else
+            m_slots[type.typeId] =
+                (m_owned[type.typeId] = CreateSubAnimation(type.typeId, context)).get();
+        m_present[m_presentCount] = m_slots[type.typeId];
         m_presentTypes[m_presentCount++] = static_cast<std::uint8_t>(type.typeId);
     }
     // The layer's own attributes go through the same code as an animation's,
@@ -104,6 +107,32 @@ void SceneAnimation::Change(const SceneAnimationDescription& description, float 
 
 void SceneAnimation::UpdateSlots(float layerTime)
 {
+    // In type-id order, as the walk goes: the fade's id is below the
+    // movement's.
+    switch (m_plan)
+    {
+    case PLAN_FADE_MOVEMENT:
+        m_fade.ClearComplete();
+        m_fade.UpdateFrame(layerTime);
+        m_movement.ClearComplete();
+        m_movement.UpdateFrame(layerTime);
+        return;
+    case PLAN_FADE:
+        m_fade.ClearComplete();
+        m_fade.UpdateFrame(layerTime);
+        return;
+    case PLAN_MOVEMENT:
+        m_movement.ClearComplete();
+        m_movement.UpdateFrame(layerTime);
+        return;
+    default:
+        WalkSlots(layerTime);
+        return;
+    }
+}
+
+void SceneAnimation::WalkSlots(float layerTime)
+{
     // An idle slot leaves the walk until a Change or a loaded state brings
     // it back; the order of the others stays.
     std::uint32_t kept = 0;
@@ -132,7 +161,11 @@ void SceneAnimation::UpdateSlots(float layerTime)
             m_activeTypes[kept++] = typeId;
         }
     }
-    m_activeCount = kept;
+    if (kept != m_activeCount)
+    {
+        m_activeCount = kept;
+        PlanFrame();
+    }
 }
 
 void SceneAnimation::SetPaused(bool paused)
@@ -152,8 +185,27 @@ void SceneAnimation::FindActiveSlots()
             m_activeTypes[m_activeCount++] = m_presentTypes[i];
         }
     }
+    PlanFrame();
     if (m_activeCount != 0)
         m_context.layer->MarkAnimated();
+}
+
+void SceneAnimation::PlanFrame()
+{
+    std::uint8_t plan = PLAN_WALK;
+    for (std::uint32_t i = 0; i < m_activeCount; ++i)
+    {
+        if (m_activeTypes[i] == SUB_ANIMATION_FADE)
+            plan |= PLAN_FADE;
+        else if (m_activeTypes[i] == SUB_ANIMATION_MOVEMENT)
+            plan |= PLAN_MOVEMENT;
+        else
+        {
+            m_plan = PLAN_WALK;
+            return;
+        }
+    }
+    m_plan = plan;
 }
 
 SceneSubAnimation& SceneAnimation::FindSlot(std::uint32_t typeId, const wchar_t* query) const

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "scenes/SceneFadeSubAnimation.h"
+#include "scenes/SceneMovementSubAnimation.h"
 #include "scenes/SceneSubAnimation.h"
 #include "scenes/SubAnimationContext.h"
 #include "scenes/SubAnimationTypeTable.h"
@@ -68,7 +70,7 @@ public:
 
     SceneSubAnimation* GetSlot(std::uint32_t typeId) const
     {
-        return typeId < kSlotCount ? m_slots[typeId].get() : nullptr;
+        return typeId < kSlotCount ? m_slots[typeId] : nullptr;
     }
     const SubAnimationContext& GetContext() const { return m_context; }
     std::uint32_t GetChangeCount() const { return m_changeCount; }
@@ -80,17 +82,41 @@ private:
     // Only a Change or a loaded state moves a slot out of (or back into) its
     // initial state. The layer is marked animated when some slot is active.
     void FindActiveSlots();
+    // m_plan for the active slots as they stand.
+    void PlanFrame();
+    // The general walk: any kind, idle slots leave it.
+    void WalkSlots(float layerTime);
 
-    // First: the layer's frame reads them right after its own fields, so
-    // the first active slots share the layer's cache line.
+    // How a frame updates the active slots: while they are only the fade
+    // and the movement (the kinds most layers play, which never idle),
+    // directly, one bit each; else the general walk.
+    enum : std::uint8_t
+    {
+        PLAN_WALK = 0,
+        PLAN_FADE = 1,
+        PLAN_MOVEMENT = 2,
+        PLAN_FADE_MOVEMENT = PLAN_FADE | PLAN_MOVEMENT,
+    };
+
+    // First: the layer's frame reads them right after its own fields, on
+    // the layer's cache line.
     std::uint32_t m_activeCount = 0;
+    std::uint8_t m_plan = PLAN_WALK;
+    // The fade and movement slots, which every layer has, held here: the
+    // frame reaches them without a load of their address, and with the
+    // layer's fields they lie in a few neighbouring cache lines.
+    SceneFadeSubAnimation m_fade;
+    SceneMovementSubAnimation m_movement;
     // The present slots past their initial state and not idle, in type-id
     // order: the per-frame walk touches only these.
     std::array<SceneSubAnimation*, kSlotCount> m_active{};
     // Their type ids: the usual kinds are updated without a virtual call.
     std::array<std::uint8_t, kSlotCount> m_activeTypes{};
     SubAnimationContext m_context;
-    std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_slots;
+    // Every slot by type id, null where the layer lacks the kind; the kinds
+    // other than the fade and the movement are owned here.
+    std::array<SceneSubAnimation*, kSlotCount> m_slots{};
+    std::array<std::unique_ptr<SceneSubAnimation>, kSlotCount> m_owned;
     // The present slots in type-id order.
     std::array<SceneSubAnimation*, kSlotCount> m_present{};
     std::array<std::uint8_t, kSlotCount> m_presentTypes{};

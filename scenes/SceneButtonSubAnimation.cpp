@@ -11,7 +11,7 @@ namespace SceneTools
 {
 
 SceneButtonSubAnimation::SceneButtonSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+    : SceneSubAnimation(context), m_container(context.container)
 {
     // Only flags change from frame to frame.
     m_idleWhenSettled = true;

@@ -14,6 +14,9 @@ public:
     // A control that is no button leaves the kind initial.
     void Change(GameTools::XMLNode<char>& node, float layerTime, float startTime,
                 float startOffset) override;
+
+private:
+    SceneLayerContainer* m_container;
 };
 
 } // namespace SceneTools

@@ -20,6 +20,7 @@ void SceneFadeSubAnimation::Change(GameTools::XMLNode<char>& node, float layerTi
 {
     BeginChange();
     ReadSceneFloat(node, "time", *m_variables, m_time);
+    m_periods.PeriodChanged();
     ZephraEngine::Vector2 alpha{m_alphaFrom, m_alphaTo};
     ReadSceneVec2(node, "alpha", *m_variables, alpha);
     m_alphaFrom = alpha.x;
@@ -54,6 +55,7 @@ void SceneFadeSubAnimation::LoadState(const SceneSubAnimationState& state)
         return;
     const auto& saved = static_cast<const SceneFadeSubAnimationState&>(state);
     m_time = saved.time;
+    m_periods.PeriodChanged();
     m_alphaFrom = saved.alphaFrom;
     m_alphaTo = saved.alphaTo;
     m_loop = saved.loop;

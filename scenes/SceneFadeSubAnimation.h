@@ -35,8 +35,9 @@ private:
     // The layer time at which the fade began.
     float m_start = 0.0f;
     // Whole periods of a loop at the last update: only a guess that spares
-    // the next wrap a division, so it is neither saved nor reset.
-    double m_periods = 0.0;
+    // the next wrap a division, so it is neither saved nor reset (a new
+    // time forgets only its product).
+    PeriodGuess m_periods;
 
 public:
     // The saved state: the frame's flags, then this kind's fields.
@@ -54,19 +55,21 @@ inline void SceneFadeSubAnimation::UpdateFrame(float layerTime)
     if (m_time > kTolerance)
     {
         float elapsed = layerTime - m_start;
-        if (elapsed > m_time)
+        float e;
+        if (elapsed > m_time && m_loop)
         {
-            if (m_loop)
-            {
-                elapsed = WrapIntoPeriod(elapsed, m_time, m_periods);
-            }
-            else
+            // The wrap lies in (0, m_time], so e needs no clamp.
+            e = WrapIntoPeriod(elapsed, m_time, m_periods) / m_time;
+        }
+        else
+        {
+            if (elapsed > m_time)
             {
                 m_playing = false;
                 elapsed = m_time;
             }
+            e = std::clamp(elapsed / m_time, 0.0f, 1.0f);
         }
-        const float e = std::clamp(elapsed / m_time, 0.0f, 1.0f);
         value = (1.0f - e) * m_alphaFrom + e * m_alphaTo;
     }
     else

@@ -30,7 +30,7 @@ Vector2 AbsolutePosition(const GUIWindow* window)
 } // namespace
 
 SceneFollowMouseSubAnimation::SceneFollowMouseSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context), m_home(m_sprite->GetPosition()),
+    : SceneSubAnimation(context), m_container(context.container), m_home(m_sprite->GetPosition()),
       m_homeParent(m_sprite->GetControl()->GetParent()),
       m_dragWindow(m_container != nullptr ? m_container->GetTopWindow() : nullptr)
 {

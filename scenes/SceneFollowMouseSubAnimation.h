@@ -42,6 +42,7 @@ public:
 private:
     void GoHome();
 
+    SceneLayerContainer* m_container;
     std::int32_t m_mode = MODE_IDLE;
     ZephraEngine::Vector2 m_home;
     ZephraEngine::GUIWindow* m_homeParent = nullptr;

@@ -37,7 +37,7 @@ std::optional<bool> ReadLoop(GameTools::XMLNode<char>& node, CountedRepeat& repe
 } // namespace
 
 SceneModelSubAnimation::SceneModelSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+    : SceneSubAnimation(context), m_keeper(context.keeper)
 {
 }
 

@@ -40,6 +40,7 @@ private:
     // Places the layer's control by the own model's first bone.
     void UpdateCustomTransform();
 
+    GameTools::DataKeeper* m_keeper;
     std::unique_ptr<ZephraEngine::Model> m_ownModel;
     std::string m_modelName;
     CountedRepeat m_repeat;

@@ -58,6 +58,7 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
                                        float startTime, float startOffset)
 {
     BeginChange();
+    m_usual = false;
     ReadSpeed(node, *m_variables, m_speed);
     ReadSceneBool(node, "loop", *m_variables, m_loop);
     if (GameTools::XMLNode<char>* points = node.GetChild("points"))
@@ -127,8 +128,33 @@ void SceneMovementSubAnimation::Change(GameTools::XMLNode<char>& node, float /*l
 
 void SceneMovementSubAnimation::SetPaused(bool paused)
 {
+    m_usual = false;
     if (m_control)
         m_control->paused = paused;
+}
+
+bool SceneMovementSubAnimation::UpdateRare()
+{
+    if (m_points.size() == 1)
+    {
+        m_sprite->SetPosition(m_points.front());
+        m_playing = false;
+        return false;
+    }
+    if (!m_control)
+        return false;
+    m_control->speed = m_segmentSpeed;
+    m_control->Update();
+    m_usual = m_control->PrepareUsual() && AnimationControl::Moves(m_segmentSpeed);
+    return true;
+}
+
+void SceneMovementSubAnimation::ChangeSegment(std::uint32_t from, std::uint32_t to)
+{
+    m_segmentFrom = from;
+    m_segmentTo = to;
+    CacheSegment();
+    m_usual = m_usual && AnimationControl::Moves(m_segmentSpeed);
 }
 
 void SceneMovementSubAnimation::ReadPoints(GameTools::XMLNode<char>& points)
@@ -191,6 +217,7 @@ void SceneMovementSubAnimation::SaveState(SceneSubAnimationState& state) const
 void SceneMovementSubAnimation::LoadState(const SceneSubAnimationState& state)
 {
     SceneSubAnimation::LoadState(state);
+    m_usual = false;
     if (state.initial)
         return;
     const auto& saved = static_cast<const SceneMovementSubAnimationState&>(state);

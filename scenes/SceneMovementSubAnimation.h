@@ -54,6 +54,14 @@ private:
     // m_segmentTo; after every change of the points, lengths, speed or
     // segment.
     void CacheSegment();
+    // The segment the control has moved onto: its cache, and whether the
+    // usual step still holds at its speed.
+    [[gnu::noinline]] void ChangeSegment(std::uint32_t from, std::uint32_t to);
+    // The frame's control step outside the usual state: a single point, no
+    // control, or the control's general Update; false when the frame has
+    // nothing more to do. Finds whether the next frame may take the usual
+    // step.
+    [[gnu::noinline]] bool UpdateRare();
 
     // What a frame reads, beside the frame's own fields: the current
     // segment, its ends and the control's speed on it, so a frame reads
@@ -62,11 +70,16 @@ private:
     std::uint32_t m_segmentFrom = 0;
     std::uint32_t m_segmentTo = 0;
     float m_segmentSpeed = 0.0f;
+    // The control is in its usual state (AnimationControl::PrepareUsual)
+    // and moves at the segment's speed: the frame takes the usual step.
+    // Cleared by whatever changes the control besides the frame.
+    bool m_usual = false;
     ZephraEngine::Vector2 m_segmentStart;
     ZephraEngine::Vector2 m_segmentEnd;
-    std::vector<ZephraEngine::Vector2> m_points;
-    // Held in place: one pointer less to follow per layer and frame.
+    // Held in place, right after the fields above: one pointer less to
+    // follow per layer and frame, and its frame fields on the same lines.
     std::optional<ZephraEngine::AnimationControl> m_control;
+    std::vector<ZephraEngine::Vector2> m_points;
     float m_speed = 0.0f;
     // The segments' lengths, as the control was built: the first from point
     // 0 to point 1.
@@ -82,30 +95,33 @@ public:
 inline void SceneMovementSubAnimation::UpdateFrame(float /*layerTime*/)
 {
     StepCompletion();
-    if (m_points.size() == 1)
+    float fraction;
+    std::uint32_t from;
+    std::uint32_t to;
+    if (m_usual)
     {
-        m_sprite->SetPosition(m_points.front());
-        m_playing = false;
-        return;
+        m_control->speed = m_segmentSpeed;
+        m_usual = m_control->UpdateUsual();
+        // Just stored here, inline: read back without a wait. The usual
+        // step's blend lies in [0, 1) already.
+        from = m_control->currentFrame;
+        to = m_control->nextFrame;
+        fraction = m_control->blend;
     }
-    if (!m_control)
-        return;
-
-    m_control->speed = m_segmentSpeed;
-    m_control->Update();
-    // Two loads: the control has just stored the frames one by one, and a
-    // paired load (as copying them to the adjacent fields invites) would
-    // wait for both stores to retire.
-    const std::uint32_t from = m_control->currentFrame;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    const std::uint32_t to = m_control->nextFrame;
+    else
+    {
+        if (!UpdateRare())
+            return;
+        // Two loads: the control has just stored the frames one by one, and
+        // a paired load (as copying them to the adjacent fields invites)
+        // would wait for both stores to retire.
+        from = m_control->currentFrame;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        to = m_control->nextFrame;
+        fraction = std::clamp(m_control->blend, 0.0f, 1.0f);
+    }
     if (from != m_segmentFrom || to != m_segmentTo)
-    {
-        m_segmentFrom = from;
-        m_segmentTo = to;
-        CacheSegment();
-    }
-    const float fraction = std::clamp(m_control->blend, 0.0f, 1.0f);
+        ChangeSegment(from, to);
     const ZephraEngine::Vector2 position =
         ZephraEngine::Vector2::Lerp(m_segmentStart, m_segmentEnd, fraction);
     m_sprite->SetPosition(position);

@@ -36,7 +36,7 @@ std::uint32_t TruncatedTime(float time)
 } // namespace
 
 SceneShaderSubAnimation::SceneShaderSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+    : SceneSubAnimation(context), m_keeper(context.keeper)
 {
 }
 

@@ -30,6 +30,7 @@ public:
     const CountedRepeat& GetRepeat() const { return m_repeat; }
 
 private:
+    GameTools::DataKeeper* m_keeper;
     std::string m_shaderName;
     CountedRepeat m_repeat;
 

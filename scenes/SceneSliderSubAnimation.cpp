@@ -19,7 +19,7 @@ namespace SceneTools
 {
 
 SceneSliderSubAnimation::SceneSliderSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+    : SceneSubAnimation(context), m_container(context.container)
 {
     // Only flags change from frame to frame.
     m_idleWhenSettled = true;

@@ -30,6 +30,8 @@ private:
     // 4294967295 ticks and "many" into 2.
     void ReadTickCount(GameTools::XMLNode<char>& node, ZephraEngine::GUISlider& slider);
     ZephraEngine::GUIButton* FindButton(GameTools::XMLNode<char>& node, const char* name);
+
+    SceneLayerContainer* m_container;
 };
 
 } // namespace SceneTools

@@ -14,8 +14,7 @@ namespace SceneTools
 {
 
 SceneSubAnimation::SceneSubAnimation(const SubAnimationContext& context)
-    : m_sprite(context.layer->GetSprite()), m_layer(context.layer), m_keeper(context.keeper),
-      m_variables(context.variables), m_textTool(context.textTool), m_container(context.container)
+    : m_sprite(context.layer->GetSprite()), m_layer(context.layer), m_variables(context.variables)
 {
 }
 

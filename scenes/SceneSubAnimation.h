@@ -69,13 +69,11 @@ protected:
         m_wasPlaying = m_playing;
     }
 
+    // Only what every kind reads: a frame's fields follow within the first
+    // cache line. The kinds that reach for more of the context keep it.
     GameTools::Sprite2D* m_sprite;
     SceneLayer* m_layer;
-    GameTools::DataKeeper* m_keeper;
     SceneVariableManager* m_variables;
-    // Beyond the frame: what the GUI and follow-mouse kinds reach for.
-    GUITools::GUITextTool* m_textTool;
-    SceneLayerContainer* m_container;
 
     bool m_playing = false;
     bool m_wasPlaying = false;

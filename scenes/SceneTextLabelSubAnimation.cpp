@@ -57,7 +57,7 @@ ZephraEngine::Matrix4 Translation(float x, float y)
 } // namespace
 
 SceneTextLabelSubAnimation::SceneTextLabelSubAnimation(const SubAnimationContext& context)
-    : SceneSubAnimation(context)
+    : SceneSubAnimation(context), m_textTool(context.textTool)
 {
     if (const char* value = m_layer->GetNode().GetAttribute("store_text_in_state"))
         m_storeTextInState = std::atoi(value) != 0;

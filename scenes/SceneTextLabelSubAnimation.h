@@ -41,6 +41,7 @@ private:
     // Character i shows when i < shown.
     static void ShowCharacters(ZephraEngine::GUITextLabel& label, std::size_t shown);
 
+    GUITools::GUITextTool* m_textTool;
     // Kept between changes: an animation naming only "text" aligns as the
     // layer's node did.
     std::string m_alignmentH;

@@ -5,8 +5,9 @@
 namespace SceneTools
 {
 
-float WrapIntoPeriodOutOfLine(float elapsed, float period, double& periods)
+float WrapIntoPeriodOutOfLine(float elapsed, float period, PeriodGuess& guess)
 {
+    double& periods = guess.periods;
     const double value = elapsed;
     const double length = period;
     double wrapped;
@@ -45,6 +46,9 @@ float WrapIntoPeriodOutOfLine(float elapsed, float period, double& periods)
         periods = 0.0;
         wrapped = std::fmod(value, length);
     }
+    // Counts here are 0 or more.
+    guess.start =
+        periods <= kExactPeriods ? periods * length : std::numeric_limits<double>::quiet_NaN();
     if (!(wrapped > 0.0))
         return period;
     return static_cast<float>(wrapped);

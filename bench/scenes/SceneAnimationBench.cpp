@@ -2,21 +2,22 @@
 // fade and a looping three-point movement (SceneLayer::Update: the layer
 // time, then its sub-animations), against a plain loop that computes the
 // same alphas and positions and sets them on the same sprites
-// (Sprite2D::SetAlpha, Sprite2D::SetPosition): goal at most 1.5 x the
-// loop (the runner prints the ratio of the best repetitions, as information
-// until the goal is met, so the benchmark check does not fail on it).
+// (Sprite2D::SetAlpha, Sprite2D::SetPosition): at most 1.5 x the loop (the
+// runner checks the ratio of the best repetitions).
 //
-// Not met yet: the layers take about 2.1 x the plain loop's instructions
-// (346 against 166 a layer under callgrind; the clock's ratio follows them).
-// Both pay the same sprite setters (about 70); the rest is the layer's
-// generality, not a wasted pass: the movement's frame clock
-// (AnimationControl::Update, about 80: its range, direction, finite-time,
-// pause and frame-skip handling) where the loop steps one float, the fade's
-// exact wrap of the growing layer time into its period where the loop
-// subtracts, and per slot the completion flags and the walk of active
-// slots. The clock's usual frame calls nothing, and the fade and the
-// movement are updated inline without a virtual call; what is left are the
-// checks the general kinds need.
+// Under callgrind the layers take about 219 instructions a layer against
+// the loop's 167 (1.31). Both pay the same sprite setters (about 68); the
+// layers' rest is the movement's frame (about 69: the completion flags, the
+// control's usual step, inline, and the segment's position), the slots'
+// frame with the fade inline (about 62: the dispatch, the flags, the fade's
+// wrap by one subtraction from the kept period start) and the layer's own
+// step (about 17). The rare states (pauses, a segment that does not move,
+// the range's end, a fade clock that jumped periods) take the general
+// code, and the fade and the movement lie in the layer object. By the clock
+// the ratio has measured 1.36 to 1.64 (about 1.45 typical) where the loop
+// runs at its best: besides the sprite's, a layer reads four neighbouring
+// cache lines of its own where the loop reads a quarter of one, so the
+// clock stays above the instructions' ratio.
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,6 @@
 // The scene benchmarks' one runner: repetitions interleaved, then each
 // pair's ratio of best times against its limit. Exits 1 when one is over.
 
-#include <cstdio>
-
 #include "bench/support/CheckRun.h"
 #include "bench/support/RatioReporter.h"
 
@@ -14,6 +12,7 @@ constexpr BenchSupport::RatioCheck kChecks[] = {
     {"BM_GetLayerWithSteps", "BM_MapFindResolvedKeys", "GetLayer with steps / std::map::find", 3.0},
     {"BM_SceneStateSaveLoad", "BM_PlainFieldsSaveLoad", "scene state save + load / plain fields",
      1.5},
+    {"LayerAnimations", "PlainAnimationLoop", "layer animations / plain loop", 1.5},
 };
 
 } // namespace
@@ -23,12 +22,5 @@ int main(int argc, char** argv)
     BenchSupport::RatioReporter reporter;
     if (!BenchSupport::RunBenchmarksInterleaved(argc, argv, reporter))
         return 1;
-    // A goal, not a limit: the layers take about 2 x the plain loop, for
-    // the reasons SceneAnimationBench.cpp gives.
-    const auto layers = reporter.times.find("LayerAnimations");
-    const auto loop = reporter.times.find("PlainAnimationLoop");
-    if (layers != reporter.times.end() && loop != reporter.times.end() && loop->second > 0.0)
-        std::printf("layer animations / plain loop: %.2f (goal 1.5, not met yet)\n",
-                    layers->second / loop->second);
     return BenchSupport::LimitsStatus(BenchSupport::CheckRatios(reporter, kChecks));
 }

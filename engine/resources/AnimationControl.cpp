@@ -122,6 +122,26 @@ void AnimationControl::ReachEnd(float current, std::uint64_t n, double length)
     StoreFrames(n);
 }
 
+bool AnimationControl::PrepareUsual()
+{
+    const auto [first, last] = m_resolvedRange;
+    if (m_frameCount == 1 || m_resolvedId != rangeId || first > last || !playing || paused ||
+        noFrameSkip || !interpolate || !(time >= 0.0f))
+        return false;
+    // Below the end a time's next frame is at most first + n - 1, and an
+    // end up to 2^24 is exact as a float.
+    const std::uint64_t n = FramesInRange();
+    if (first + n - 1 >= m_frameCount || n - 1 > (std::uint64_t{1} << 24))
+        return false;
+    m_usualEnd = static_cast<float>(n - 1);
+    return true;
+}
+
+bool AnimationControl::Moves(float speed)
+{
+    return std::isfinite(speed) && speed > kMinimumSpeed;
+}
+
 void AnimationControl::SetRange(std::uint32_t id, std::uint32_t first, std::uint32_t last)
 {
     m_ranges[id] = {first, last};

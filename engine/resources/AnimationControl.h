@@ -8,6 +8,8 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/TimerManager.h"
+
 namespace ZephraEngine
 {
 
@@ -40,6 +42,21 @@ public:
     // A random time inside the current range, |last - first| x RandomUnit();
     // a missing range counts as (0, 0) and is not created.
     void SetRandomTime();
+
+    // For an owner that changes the control only through its updates: true
+    // when the state is the usual one (playing forward through a resolved
+    // range of several frames, at most 2^24, whose frames all lie inside the
+    // count; unpaused, interpolating, without a frame-skip limit, at a time
+    // of 0 or more); then UpdateUsual stands for Update until the owner
+    // changes a field or calls Update.
+    bool PrepareUsual();
+    // Whether a playing, unpaused Update advances the time at this speed.
+    static bool Moves(float speed);
+    // Update, inline, for a state PrepareUsual accepted that only
+    // UpdateUsual has changed since, at a speed Moves accepts: the same
+    // fields bit for bit. The range's end and an unusable time go to Update;
+    // the result is whether the state is still usual (PrepareUsual again).
+    bool UpdateUsual();
 
     // The 28-byte state record, written in one write.
     void SaveState(FileBinary& file) const;
@@ -81,6 +98,9 @@ private:
     // The time past the range's end: wrapped when looping, else the end.
     [[gnu::noinline]] void ReachEnd(float current, std::uint64_t n, double length);
 
+    // The last time of the range, as PrepareUsual found it; beside the
+    // public fields UpdateUsual reads.
+    float m_usualEnd = 0.0f;
     std::uint32_t m_mode;
     std::uint32_t m_frameCount;
     // The range of m_resolvedId as the map holds it, by value so a copy
@@ -91,5 +111,25 @@ private:
     std::pair<std::uint32_t, std::uint32_t> m_resolvedRange;
     std::map<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>> m_ranges;
 };
+
+inline bool AnimationControl::UpdateUsual()
+{
+    // Update's step from a time of 0 or more: the usable times inside the
+    // range are exactly the positive ones below its end, and from there the
+    // frames need no wrap.
+    const float current = time + speed * TimerManager::instance->GetFrameTime();
+    if (!(current > 0.0f && current < m_usualEnd))
+    {
+        Update();
+        return PrepareUsual();
+    }
+    time = current;
+    const std::int32_t whole = static_cast<std::int32_t>(current);
+    const std::uint32_t frame = static_cast<std::uint32_t>(whole) + m_resolvedRange.first;
+    currentFrame = frame;
+    nextFrame = frame + 1;
+    blend = current - static_cast<float>(whole);
+    return true;
+}
 
 } // namespace ZephraEngine

@@ -1,7 +1,9 @@
 #include "engine/resources/AnimationControl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -505,4 +507,74 @@ TEST_F(AnimationControlTest, RandomTimeFallsInsideTheCurrentRange)
         EXPECT_EQ(after, GetRandomSeed()) << c.name;
         EXPECT_EQ(4u, control.GetRanges().size()) << c.name;
     }
+}
+
+// An owner that keeps to UpdateUsual while PrepareUsual and Moves allow, as
+// the scene movement does, sees every field exactly as Update leaves it: over
+// seeded ranges, modes, flags, times, speeds and frame times, frame by frame.
+TEST_F(AnimationControlTest, UsualUpdateEqualsUpdateBitForBit)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed](std::size_t n)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint32_t>((seed >> 8) % n);
+    };
+    const float times[] = {0.0f,  0.25f, 0.7f,   1.999f, 2.0f,     5.5f,
+                           -0.5f, -0.0f, 1.0e6f, kNaN,   kInfinity};
+    const float speeds[] = {0.5f, 4.0f, 70.0f / 120.0f, 1.5f, 0.0f, 1.0e-5f, -3.0f, 1.0e9f, kNaN};
+    const std::uint64_t frames[] = {1, 2, 16, 20, 20, 33, 250, 5000};
+    auto bits = [](float value)
+    {
+        std::uint32_t out;
+        std::memcpy(&out, &value, sizeof out);
+        return out;
+    };
+    int usualSteps = 0;
+    for (int run = 0; run < 400; ++run)
+    {
+        SCOPED_TRACE(testing::Message() << "run " << run);
+        const std::uint32_t count = 1 + next(6);
+        AnimationControl control(count, next(2) == 0 ? AnimationControl::kOpen
+                                                     : AnimationControl::kClosed);
+        if (next(3) != 0)
+        {
+            // Reversed ranges and ones past the count too.
+            control.SetRange(1, next(count + 1), next(count + 1));
+            control.rangeId = 1;
+        }
+        // Mostly the usual state, so its step runs often.
+        control.loop = next(4) != 0;
+        control.interpolate = next(8) != 0;
+        control.playing = next(8) != 0;
+        control.paused = next(8) == 0;
+        control.noFrameSkip = next(8) == 0;
+        control.time = times[next(std::size(times))];
+        control.speed = speeds[next(std::size(speeds))];
+        AnimationControl usual = control;
+        bool prepared = usual.PrepareUsual() && AnimationControl::Moves(usual.speed);
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            EndFrame(frames[next(std::size(frames))]);
+            control.Update();
+            if (prepared)
+            {
+                prepared = usual.UpdateUsual();
+                ++usualSteps;
+            }
+            else
+            {
+                usual.Update();
+                prepared = usual.PrepareUsual() && AnimationControl::Moves(usual.speed);
+            }
+            ASSERT_EQ(bits(control.time), bits(usual.time)) << "frame " << frame;
+            ASSERT_EQ(bits(control.blend), bits(usual.blend)) << "frame " << frame;
+            ASSERT_EQ(control.currentFrame, usual.currentFrame) << "frame " << frame;
+            ASSERT_EQ(control.nextFrame, usual.nextFrame) << "frame " << frame;
+            ASSERT_EQ(control.playing, usual.playing) << "frame " << frame;
+            ASSERT_EQ(control.finished, usual.finished) << "frame " << frame;
+        }
+    }
+    // The usual step did run, not only the fallback.
+    EXPECT_GT(usualSteps, 1000);
 }

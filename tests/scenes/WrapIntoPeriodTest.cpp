@@ -42,8 +42,16 @@ TEST(WrapIntoPeriod, EqualsTheRemainderWhateverTheGuess)
         {
             SCOPED_TRACE(testing::Message()
                          << c.elapsed << " / " << c.period << ", guess " << guess);
-            double periods = guess;
-            EXPECT_EQ(Reference(c.elapsed, c.period), WrapIntoPeriod(c.elapsed, c.period, periods));
+            // The guess alone, and with its product as a frame keeps it
+            // (exact below 2^29 periods).
+            PeriodGuess alone{guess};
+            EXPECT_EQ(Reference(c.elapsed, c.period), WrapIntoPeriod(c.elapsed, c.period, alone));
+            if (guess >= 0.0 && guess <= kExactPeriods)
+            {
+                PeriodGuess kept{guess, guess * c.period};
+                EXPECT_EQ(Reference(c.elapsed, c.period),
+                          WrapIntoPeriod(c.elapsed, c.period, kept));
+            }
         }
     }
 }
@@ -63,7 +71,7 @@ TEST(WrapIntoPeriod, SteppingClockKeepsTheRemainderExact)
         const float period = 0.001f + unit() * 3.0f;
         const float step = unit() * period * (run % 3 == 0 ? 4.0f : 0.5f);
         float elapsed = period * (1.0f + unit() * (run % 5 == 0 ? 1.0e5f : 2.0f));
-        double periods = 0.0;
+        PeriodGuess periods;
         for (int frame = 0; frame < 300; ++frame)
         {
             if (elapsed > period)
