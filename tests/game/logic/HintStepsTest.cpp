@@ -538,6 +538,12 @@ TEST_F(HintStepsTest, EachHintMarkLiesUnderTheWindowsThatCoverWhatItMarks)
         const ZephraEngine::GUIWindow& ring = *Runes().front()->GetWindow();
         expectUnder(ring, commonCovers());
         EXPECT_LT(ring.GetDepth(), m_logic->GetCardPairs()->GetParentWindow()->GetDepth());
+        // A game that ends leaves its rings where it lay, not loose on top.
+        dynamic_cast<ScriptedCardPairs&>(*m_logic->GetCardPairs()).Finish();
+        Frame();
+        ASSERT_EQ(nullptr, m_logic->GetCardPairs());
+        ASSERT_EQ(1u, Runes().size());
+        EXPECT_EQ(m_logic->GetLayerWindow(5), Runes().front()->GetWindow()->GetParent());
     }
 }
 
