@@ -26,6 +26,11 @@ void HoAlternativeMinigame::Update(bool /*inputBlocked*/) {}
 
 void HoAlternativeMinigame::GetHintAreas(std::vector<HintArea>& /*areas*/) {}
 
+ZephraEngine::GUIWindow* HoAlternativeMinigame::GetHintWindow() const
+{
+    return m_parentWindow;
+}
+
 bool HoAlternativeMinigame::IsFinished()
 {
     return false;

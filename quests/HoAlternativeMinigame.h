@@ -66,6 +66,9 @@ public:
     virtual void Update(bool inputBlocked);
     // The areas a hint should point at now; none means no hint.
     virtual void GetHintAreas(std::vector<HintArea>& areas);
+    // The window a hint's rings ride on: over the whole game and under
+    // whatever covers it. The parent window unless the game says otherwise.
+    virtual ZephraEngine::GUIWindow* GetHintWindow() const;
     // The game has ended and may be deleted.
     virtual bool IsFinished();
     // The player has just earned an item.

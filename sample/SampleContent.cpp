@@ -501,10 +501,14 @@ TestSupport::Picture GardenThumbnail()
     return canvas.Picture();
 }
 
-// Where the map's layers lie.
+// Where the map's layers lie: like the diary's book, between the
+// interface's corner panels and above the bar, so its frame cuts none of
+// them.
+constexpr int kMapWidth = 644;
+constexpr int kMapHeight = 520;
 constexpr LayerPlace kMapLayers[] = {
-    {"paper", nullptr, 112, 170, 800, 520},
-    {"heading", nullptr, 112, 616, 800, 50},
+    {"paper", nullptr, 190, 170, kMapWidth, kMapHeight},
+    {"heading", nullptr, 190, 616, kMapWidth, 50},
     {"close_button", "game_ui/button", 442, 196, 140, 44},
 };
 constexpr int kPlaceGap = 144;
@@ -513,8 +517,9 @@ constexpr int kPlaceGap = 144;
 TestSupport::Picture MapPaper()
 {
     SampleCanvas canvas(kSquare, kSquare);
-    ShowAs(canvas, 800, 520);
-    canvas.FramedPanel(0, 0, 800, 520, 18, 8, Bytes(236, 222, 180), Bytes(150, 110, 60));
+    ShowAs(canvas, kMapWidth, kMapHeight);
+    canvas.FramedPanel(0, 0, kMapWidth, kMapHeight, 18, 8, Bytes(236, 222, 180),
+                       Bytes(150, 110, 60));
     return canvas.Picture();
 }
 

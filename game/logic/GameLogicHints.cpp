@@ -132,25 +132,27 @@ void GameLogic::ShowQuestHint()
     const Vector2 size = sprite.GetControl()->GetSize();
     Vector2 centre = sprite.GetAbsolutePosition() + size * 0.5f;
     float radius = HalfLength(size) + kLayerRuneMargin;
+    // The marks belong to the scene they point into, over all of its layers
+    // and its weather: a close-up opened later lies over them, and the
+    // interface always does.
+    ZephraEngine::GUIWindow* parent = m_currentScene->GetLayers().GetTopWindow();
     if (const char* cursor = layer->GetNode().GetAttribute("cursor"); cursor != nullptr)
     {
         const std::string direction = cursor;
         if (direction == kBackArrow)
         {
             if (m_hintArrows != nullptr)
-                m_hintArrows->ShowArrow(direction, {centre.x, centre.y + kBackArrowDrop});
+                m_hintArrows->ShowArrow(direction, {centre.x, centre.y + kBackArrowDrop}, parent);
             centre.y -= kBackRuneRise;
             radius = kBackRuneRadius;
         }
         else if (m_hintArrows != nullptr)
         {
-            if (const GameTools::Sprite2D* arrow = m_hintArrows->ShowArrow(direction, centre))
+            if (const GameTools::Sprite2D* arrow =
+                    m_hintArrows->ShowArrow(direction, centre, parent))
                 radius = HalfLength(arrow->GetControl()->GetSize());
         }
     }
-    // The ring belongs to the scene it points into, over all of its layers:
-    // a close-up opened later lies over it, and the interface always does.
-    ZephraEngine::GUIWindow* parent = m_currentScene->GetLayers().GetTopWindow();
     if (hint.wasteHint)
     {
         m_ui->SetHintUsed(m_timings.hintRestartTime);
@@ -168,8 +170,9 @@ void GameLogic::ShowQuestHint()
     // No slot, no place to ring: the ring would stand in the screen corner.
     if (m_inventory->FindSlot(hint.item) == nullptr)
         return;
+    // The slot's ring rides the bar: under its pop-up and whatever covers it.
     const float slotX = m_inventory->GetItemSlotCentre(hint.item).x;
-    m_ui->AddHintRune({slotX, kItemRuneY}, kItemRuneSize, m_layerWindows[1].get());
+    m_ui->AddHintRune({slotX, kItemRuneY}, kItemRuneSize, m_inventory->ScrollWindow());
 }
 
 void GameLogic::ShowHiddenObjectHint()
@@ -181,9 +184,11 @@ void GameLogic::ShowHiddenObjectHint()
         // Nothing to show costs no charge.
         if (areas.empty())
             return;
+        // Over the game's cards, under whatever covers the game.
+        ZephraEngine::GUIWindow* parent = m_cardPairs->GetHintWindow();
         for (const auto& area : areas)
             m_ui->AddHintRune({area.x + area.width * 0.5f, area.y + area.height * 0.5f},
-                              HalfLength({area.width, area.height}), m_layerWindows[1].get());
+                              HalfLength({area.width, area.height}), parent);
         m_ui->SetHintUsed(m_timings.hintRechargeTime);
         return;
     }
@@ -193,8 +198,10 @@ void GameLogic::ShowHiddenObjectHint()
         m_hiddenObjectHints->GetRandomHint(m_currentSceneName);
     if (points == nullptr || points->empty())
         return;
+    // Over every layer of the search, the objects it points at too.
+    ZephraEngine::GUIWindow* parent = m_currentScene->GetLayers().GetTopWindow();
     for (const VovizUrozez::HintPoint& point : *points)
-        m_ui->AddHintRune(point.position, point.radius, m_currentScene->GetSceneWindow());
+        m_ui->AddHintRune(point.position, point.radius, parent);
     m_ui->SetHintUsed(m_timings.hintRechargeTime);
     // The location loses its no-hint reward.
     m_variables->SetVar("_hint_used_on-" + m_place, "1");

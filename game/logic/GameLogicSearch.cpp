@@ -10,11 +10,13 @@
 #include "engine/core/MessageManager.h"
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
+#include "engine/gui/GUIWindow.h"
 #include "engine/platform/SaveNotice.h"
 #include "game/ContentNames.h"
 #include "game/logic/GameLogic.h"
 #include "game/logic/GroupTitle.h"
 #include "game/logic/GroupsDisplayList.h"
+#include "game/logic/HintRune.h"
 #include "game/logic/HoAlternativeContext.h"
 #include "game/logic/HoItemFly.h"
 #include "game/logic/Inventory.h"
@@ -312,6 +314,15 @@ void GameLogic::EndCardPairs()
                                             ZephraEngine::SaveNotice::Describe(error),
                                         MESSAGE_ERROR);
         ZephraEngine::SaveNotice::NotSaved(error);
+    }
+    // Rings still closing in on the game's cards stay where it lay: a
+    // window without a parent would be drawn over everything.
+    if (m_ui != nullptr)
+    {
+        const ZephraEngine::GUIWindow* window = m_cardPairs->GetHintWindow();
+        for (const auto& rune : m_ui->GetHintRunes())
+            if (rune->GetWindow()->GetParent() == window)
+                rune->GetWindow()->SetParent(m_layerWindows[5].get());
     }
     m_cardPairs.reset();
     Command(Vars::HO_ALTERNATIVE_MINIGAME_ACTIVE).clear();

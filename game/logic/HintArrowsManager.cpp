@@ -82,7 +82,8 @@ HintArrowsManager::Arrow HintArrowsManager::ArrowFor(const std::string& directio
 }
 
 GameTools::Sprite2D* HintArrowsManager::ShowArrow(const std::string& direction,
-                                                  const Vector2& point)
+                                                  const Vector2& point,
+                                                  ZephraEngine::GUIWindow* parent)
 {
     // A new arrow waits until the last one has faded out completely.
     if (m_current != nullptr)
@@ -94,7 +95,7 @@ GameTools::Sprite2D* HintArrowsManager::ShowArrow(const std::string& direction,
     ZephraEngine::GUIWindow* window = sprite.GetControl();
     window->SetLayer(kGuiLayer);
     window->SetVisible(true);
-    window->SetParent(m_parent);
+    window->SetParent(parent != nullptr ? parent : m_parent);
     sprite.SetPosition(point - window->GetSize() * 0.5f);
     m_showing = true;
     m_elapsed = 0.0f;
@@ -114,7 +115,11 @@ void HintArrowsManager::Update()
     // Only a fading arrow ends: a first frame too short to show it must not
     // drop it unseen.
     if (alpha < kGone && !m_showing)
+    {
+        // Back home: the scene it pointed into may go before the manager.
+        m_current->GetControl()->SetParent(m_parent);
         m_current = nullptr;
+    }
 }
 
 } // namespace TheGame

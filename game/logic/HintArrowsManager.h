@@ -50,10 +50,11 @@ public:
     HintArrowsManager(const HintArrowsManager&) = delete;
     HintArrowsManager& operator=(const HintArrowsManager&) = delete;
 
-    // The arrow of that direction centred on point; null while another is
-    // still up and for a name the table does not hold.
-    GameTools::Sprite2D* ShowArrow(const std::string& direction,
-                                   const ZephraEngine::Vector2& point);
+    // The arrow of that direction centred on point, drawn over parent (the
+    // manager's own window when null); null while another is still up and
+    // for a name the table does not hold.
+    GameTools::Sprite2D* ShowArrow(const std::string& direction, const ZephraEngine::Vector2& point,
+                                   ZephraEngine::GUIWindow* parent = nullptr);
     void Update();
 
     // ARROW_COUNT for a name the table does not hold.

@@ -76,6 +76,9 @@ public:
     void SetPage(std::int32_t page);
     void ShowItemPage(const std::string& name);
     ZephraEngine::Vector2 GetItemSlotCentre(const std::string& name) const;
+    // The window the slots ride on: a mark on a slot lies over them and
+    // under the bar's pop-up and whatever covers the bar.
+    ZephraEngine::GUIWindow* ScrollWindow() const;
     void Update(bool paused);
     // Records naming no item are skipped with an error line; counts and the
     // page are brought into range.
@@ -124,7 +127,6 @@ public:
 private:
     SceneTools::SceneLayer& RequireLayer(const std::string& path, const std::string& name) const;
     SceneTools::SceneLayer& FirstLayer(const std::string& name, const std::wstring& missing) const;
-    ZephraEngine::GUIWindow* ScrollWindow() const;
     void PlaceStrip();
     // Takes slot index and its item out, the rest closing up.
     void EraseSlot(std::size_t index);

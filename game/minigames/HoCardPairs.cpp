@@ -12,6 +12,7 @@
 #include "game/minigames/HoCardPairsState.h"
 #include "quests/QuestLog.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneServices.h"
 #include "tools/DataKeeper.h"
@@ -457,6 +458,11 @@ void Gameplay::Animate(Card& card, float step)
         card.covered = false;
         card.back->GetControl()->SetEnabled(true);
     }
+}
+
+ZephraEngine::GUIWindow* Gameplay::GetHintWindow() const
+{
+    return m_player->GetLayers().GetTopWindow();
 }
 
 void Gameplay::GetHintAreas(std::vector<HintArea>& areas)

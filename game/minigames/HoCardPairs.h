@@ -102,6 +102,8 @@ public:
     void Update(bool inputBlocked) override;
     // The faces of one pair the player can still match.
     void GetHintAreas(std::vector<HintArea>& areas) override;
+    // Over every card of the game's scene.
+    ZephraEngine::GUIWindow* GetHintWindow() const override;
     bool IsFinished() override;
     // Two pairs lie on the panel and play has resumed.
     bool IsItemEarned() override;

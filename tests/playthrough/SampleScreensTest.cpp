@@ -2,7 +2,7 @@
 // drawer's close-up: the give-item pop-up and the options lie on top, and
 // nothing the game draws covers their buttons. And the pause a lost focus
 // makes: the options come up as the pause screen, and closing them plays on.
-// The diary clear of the interface. And the whole playthrough at full
+// The diary and the map clear of the interface. And the whole playthrough at full
 // screen, letterboxed and wide.
 
 #include <algorithm>
@@ -276,19 +276,26 @@ TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
     driver.Stop();
 }
 
-// The open diary lies clear of the interface's panels and the bar: a book
-// over their corners cuts the buttons and captions the player needs.
-TEST(SampleScreens, TheOpenDiaryLeavesTheInterfacesControlsWhole)
+// The open diary and the open map lie clear of the interface's panels and
+// the bar: a frame over their corners cuts the buttons and captions the
+// player needs.
+TEST(SampleScreens, TheOpenDiaryAndMapLeaveTheInterfacesControlsWhole)
 {
-    PlaythroughDriver driver({});
-    ASSERT_EQ("", StartAndPlayUpTo(driver, "Screenshot diary"));
     const auto rect = [](const ZephraEngine::GUIWindow& window)
     {
         const ZephraEngine::Vector2 corner = window.GetAbsolutePosition();
         const ZephraEngine::Vector2 size = window.GetSize();
         return std::array<float, 4>{corner.x, corner.y, corner.x + size.x, corner.y + size.y};
     };
-    const std::array<float, 4> book = rect(Window(driver, "diary", "book/cover"));
+    const struct
+    {
+        const char* screen;
+        const char* scene;
+        const char* frame;
+    } windows[] = {
+        {"Screenshot diary", "diary", "book/cover"},
+        {"Screenshot map", "map", "root_container/paper"},
+    };
     const struct
     {
         const char* scene;
@@ -298,17 +305,24 @@ TEST(SampleScreens, TheOpenDiaryLeavesTheInterfacesControlsWhole)
         {"ingame_ui", "right_part_parent"},
         {"inventory", "inventory/slots_parent/slots_slide_parent/strip"},
     };
-    for (const auto& control : controls)
+    for (const auto& window : windows)
     {
-        const std::array<float, 4> other = rect(Window(driver, control.scene, control.path));
-        const bool apart = book[2] <= other[0] || other[2] <= book[0] || book[3] <= other[1] ||
-                           other[3] <= book[1];
-        EXPECT_TRUE(apart) << control.path << " lies under the book: (" << other[0] << ", "
-                           << other[1] << ")-(" << other[2] << ", " << other[3] << ") vs ("
-                           << book[0] << ", " << book[1] << ")-(" << book[2] << ", " << book[3]
-                           << ")";
+        SCOPED_TRACE(window.scene);
+        PlaythroughDriver driver({});
+        ASSERT_EQ("", StartAndPlayUpTo(driver, window.screen));
+        const std::array<float, 4> frame = rect(Window(driver, window.scene, window.frame));
+        for (const auto& control : controls)
+        {
+            const std::array<float, 4> other = rect(Window(driver, control.scene, control.path));
+            const bool apart = frame[2] <= other[0] || other[2] <= frame[0] ||
+                               frame[3] <= other[1] || other[3] <= frame[1];
+            EXPECT_TRUE(apart) << control.path << " lies under the " << window.scene << ": ("
+                               << other[0] << ", " << other[1] << ")-(" << other[2] << ", "
+                               << other[3] << ") vs (" << frame[0] << ", " << frame[1] << ")-("
+                               << frame[2] << ", " << frame[3] << ")";
+        }
+        driver.Stop();
     }
-    driver.Stop();
 }
 
 TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)

@@ -19,16 +19,21 @@
 #include "engine/platform/Window.h"
 #include "game/logic/CommentBox.h"
 #include "game/logic/GameLogic.h"
+#include "game/logic/GiveItemPopUpWindow.h"
 #include "game/logic/HintArrowsManager.h"
 #include "game/logic/HintRune.h"
 #include "game/logic/Inventory.h"
+#include "game/logic/InventorySlot.h"
 #include "game/logic/UI.h"
 #include "game/shell/Profile.h"
+#include "quests/Diary.h"
 #include "quests/GameplayProgress.h"
 #include "quests/GroupManager.h"
 #include "quests/HintSystem.h"
+#include "quests/HoAlternativeMinigame.h"
 #include "quests/InventoryState.h"
 #include "quests/Item.h"
+#include "quests/Map.h"
 #include "quests/MiniGameBase.h"
 #include "quests/MiniGamesManager.h"
 #include "quests/QuestGraph.h"
@@ -447,6 +452,101 @@ TEST_F(HintStepsTest, TheLocationsRingLiesUnderACloseUpOpenedLaterAndUnderTheInt
         EXPECT_LT(rune.GetWindow()->GetDepth(), TopDepth(*layer->GetControl())) << layer->GetName();
 }
 
+// The window that draws a layer: its GUI control, or its picture's.
+const ZephraEngine::GUIWindow* ControlOf(const SceneTools::SceneLayer& layer)
+{
+    return layer.GetControl() != nullptr ? layer.GetControl() : layer.GetSprite()->GetControl();
+}
+
+// Every mark a hint leaves lies under each window that may cover what it
+// marks (further than the window's own depth, which its drawings all lie
+// nearer than), yet over what it marks: the way's arrow into the porch, the
+// ring on the bar's slot and the card game's rings.
+TEST_F(HintStepsTest, EachHintMarkLiesUnderTheWindowsThatCoverWhatItMarks)
+{
+    auto record = std::make_shared<ScriptedCardPairs::Record>();
+    GameLogic::SetCardPairsMaker([record](const TheGame::HoAlternativeContext& context)
+                                 { return ScriptedCardPairs::Make(context, record); });
+    struct Cover
+    {
+        const char* name;
+        const ZephraEngine::GUIWindow* window;
+    };
+    const auto commonCovers = [this]
+    {
+        TheGame::Inventory& inventory = *m_logic->GetInventory();
+        return std::vector<Cover>{
+            {"diary", m_logic->GetDiary()->GetPlayer().GetSceneWindow()},
+            {"map", m_logic->GetMap()->GetPlayer().GetSceneWindow()},
+            {"pop-up",
+             ControlOf(*inventory.GetScene().GetLayer(TheGame::GiveItemPopUpWindow::kRoot))},
+        };
+    };
+    const auto expectUnder =
+        [](const ZephraEngine::GUIWindow& mark, const std::vector<Cover>& covers)
+    {
+        for (const Cover& cover : covers)
+            EXPECT_GT(TopDepth(mark), cover.window->GetDepth()) << "under the " << cover.name;
+    };
+
+    {
+        SCOPED_TRACE("the way's arrow");
+        Visit("porch");
+        OpenOnly("hint_path");
+        ClearHintMarks();
+        PressButton();
+        const GameTools::Sprite2D* arrow = m_logic->GetHintArrows()->GetCurrent();
+        ASSERT_NE(nullptr, arrow);
+        std::vector<Cover> covers = commonCovers();
+        covers.push_back(
+            {"close-up",
+             m_logic->GetSubscreens()->FindSubscreen("nook")->GetPlayer().GetSceneWindow()});
+        covers.push_back({"interface", m_logic->GetUI()->GetScene().GetSceneWindow()});
+        covers.push_back({"bar", m_logic->GetInventory()->GetPanelWindow()});
+        expectUnder(*arrow->GetControl(), covers);
+        for (const auto& layer : m_logic->GetLocationScene()->GetLayers().GetLayers())
+            EXPECT_LT(arrow->GetControl()->GetDepth(), TopDepth(*layer->GetControl()))
+                << layer->GetName();
+    }
+
+    {
+        SCOPED_TRACE("the slot's ring");
+        Visit("porch");
+        TheGame::Inventory& inventory = *m_logic->GetInventory();
+        inventory.AddItem("rope");
+        Frame();
+        OpenOnly("hint_rope");
+        ClearHintMarks();
+        PressButton();
+        ASSERT_EQ(2u, Runes().size());
+        const ZephraEngine::GUIWindow& ring = *Runes().back()->GetWindow();
+        expectUnder(ring, commonCovers());
+        EXPECT_LT(ring.GetDepth(), inventory.GetSlot(0).GetWindow()->GetDepth());
+    }
+
+    {
+        SCOPED_TRACE("the card game's rings");
+        record->hintAreas.assign(1, {100.0f, 50.0f, 120.0f, 160.0f});
+        Visit("attic");
+        Vars().SetVar("attic_hint", "1");
+        Vars().SetVar("_ho_alternative_minigame_active", "1");
+        Frame();
+        ASSERT_NE(nullptr, m_logic->GetCardPairs());
+        ClearHintMarks();
+        PressButton();
+        ASSERT_EQ(1u, Runes().size());
+        const ZephraEngine::GUIWindow& ring = *Runes().front()->GetWindow();
+        expectUnder(ring, commonCovers());
+        EXPECT_LT(ring.GetDepth(), m_logic->GetCardPairs()->GetParentWindow()->GetDepth());
+        // A game that ends leaves its rings where it lay, not loose on top.
+        dynamic_cast<ScriptedCardPairs&>(*m_logic->GetCardPairs()).Finish();
+        Frame();
+        ASSERT_EQ(nullptr, m_logic->GetCardPairs());
+        ASSERT_EQ(1u, Runes().size());
+        EXPECT_EQ(m_logic->GetLayerWindow(5), Runes().front()->GetWindow()->GetParent());
+    }
+}
+
 TEST_F(HintStepsTest, AHintedItemOpensTheBarAndRingsItsSlotWhenOneHoldsIt)
 {
     for (const bool held : {false, true})
@@ -471,7 +571,7 @@ TEST_F(HintStepsTest, AHintedItemOpensTheBarAndRingsItsSlotWhenOneHoldsIt)
         EXPECT_FLOAT_EQ(inventory.GetItemSlotCentre("rope").x, rune.GetCentre().x);
         EXPECT_FLOAT_EQ(45.0f, rune.GetCentre().y);
         EXPECT_FLOAT_EQ(Drawn(30.0f), rune.GetTargetRadius());
-        EXPECT_EQ(m_logic->GetLayerWindow(1), rune.GetWindow()->GetParent());
+        EXPECT_EQ(inventory.ScrollWindow(), rune.GetWindow()->GetParent());
     }
 }
 
@@ -542,7 +642,8 @@ TEST_F(HintStepsTest, ASearchHintRingsItsPointsOrTheCardPairsAreas)
                 EXPECT_FLOAT_EQ(point.x, Runes()[i]->GetCentre().x);
                 EXPECT_FLOAT_EQ(point.y, Runes()[i]->GetCentre().y);
                 EXPECT_FLOAT_EQ(point.radius, Runes()[i]->GetTargetRadius());
-                EXPECT_EQ(m_logic->GetLocationScene()->GetSceneWindow(),
+                // Over every layer of the search, the items it points at too.
+                EXPECT_EQ(m_logic->GetLocationScene()->GetLayers().GetTopWindow(),
                           Runes()[i]->GetWindow()->GetParent());
             }
         }
@@ -552,7 +653,7 @@ TEST_F(HintStepsTest, ASearchHintRingsItsPointsOrTheCardPairsAreas)
             EXPECT_FLOAT_EQ(160.0f, rune.GetCentre().x);
             EXPECT_FLOAT_EQ(130.0f, rune.GetCentre().y);
             EXPECT_FLOAT_EQ(100.0f, rune.GetTargetRadius());
-            EXPECT_EQ(m_logic->GetLayerWindow(1), rune.GetWindow()->GetParent());
+            EXPECT_EQ(m_logic->GetCardPairs()->GetHintWindow(), rune.GetWindow()->GetParent());
         }
     }
 }

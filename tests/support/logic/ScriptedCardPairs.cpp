@@ -3,7 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/gui/GUIManager.h"
 #include "game/minigames/StateFiles.h"
+#include "scenes/SceneServices.h"
 
 namespace TestSupport
 {
@@ -37,11 +39,13 @@ ScriptedCardPairs::ScriptedCardPairs(const TheGame::HoAlternativeContext& contex
 {
     m_record->contexts.push_back(context);
     ++m_record->made;
+    m_window = ZephraEngine::GUIManager::instance->CreateEmptyGUIWindow(context.parentWindow);
     SetCursorName("cards");
 }
 
 ScriptedCardPairs::~ScriptedCardPairs()
 {
+    SceneTools::ReleaseGUIWindow(m_window);
     ++m_record->deleted;
 }
 

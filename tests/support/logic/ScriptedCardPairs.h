@@ -56,6 +56,8 @@ public:
 
     void Update(bool inputBlocked) override;
     void GetHintAreas(std::vector<HintArea>& areas) override { areas = m_record->hintAreas; }
+    // A window of its own, gone with the game, as a game's scene would be.
+    ZephraEngine::GUIWindow* GetHintWindow() const override { return m_window; }
     bool IsFinished() override { return m_finished; }
     bool IsItemEarned() override { return m_earned; }
     void OnItemCollected(const ZephraEngine::Vector2& position) override;
@@ -67,6 +69,7 @@ public:
 
 private:
     std::shared_ptr<Record> m_record;
+    ZephraEngine::GUIWindow* m_window = nullptr;
     std::int32_t m_value = 0;
     bool m_earned = false;
     bool m_finished = false;
