@@ -180,7 +180,12 @@ void ProfileBase::DeleteFiles()
 
 bool ProfileBase::SetAside()
 {
-    const std::string from = compat::NativePath(GetFilePath(m_fileName));
+    return SetFileAside(GetFilePath(m_fileName));
+}
+
+bool ProfileBase::SetFileAside(const std::wstring& file)
+{
+    const std::string from = compat::NativePath(file);
     std::error_code error;
     std::filesystem::rename(from, from + ".corrupt", error);
     compat::InvalidatePathCache();

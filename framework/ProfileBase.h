@@ -54,6 +54,8 @@ public:
     // Renames the file to <file>.corrupt, keeping the folder; false when it
     // could not be moved.
     bool SetAside();
+    // The same for any file of the profiles (the list too).
+    static bool SetFileAside(const std::wstring& file);
     std::wstring GetFilePath(const std::wstring& fileName) const;
 
     const std::wstring& GetName() const { return m_name; }

@@ -1,8 +1,6 @@
 #include "framework/ProfileManagerBase.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
@@ -129,7 +127,7 @@ void ProfileManagerBase::Load()
         {
             LogError(L"The profile list is corrupted: " + error.GetMessageText());
             m_someCorrupted = true;
-            if (!SetListAside())
+            if (!ProfileBase::SetFileAside(ListPath()))
                 LogError(L"The profile list could not be set aside");
         }
         SaveList();
@@ -139,15 +137,6 @@ void ProfileManagerBase::Load()
         m_current = m_profiles.front().get();
         SaveList();
     }
-}
-
-bool ProfileManagerBase::SetListAside() const
-{
-    const std::string from = compat::NativePath(ListPath());
-    std::error_code error;
-    std::filesystem::rename(from, from + ".corrupt", error);
-    compat::InvalidatePathCache();
-    return !error;
 }
 
 void ProfileManagerBase::WriteData(FileBinary& stream)

@@ -59,8 +59,6 @@ public:
 protected:
     void Sort();
     std::wstring ListPath() const;
-    // Renames the list file to <file>.corrupt; false when it could not.
-    bool SetListAside() const;
 
     std::unique_ptr<ZephraEngine::FileFormatHeader> m_header;
     std::vector<std::unique_ptr<ProfileBase>> m_profiles;
