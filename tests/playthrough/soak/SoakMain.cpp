@@ -56,25 +56,24 @@ int main(int argc, char** argv)
         if (minutes.empty() || *end != '\0' || !(options.minutes >= 0.0))
             return arguments.Fail("--minutes: not a number of minutes: \"" + minutes + "\"");
     }
-    const std::uint64_t most = ~std::uint64_t(0);
+    // A whole number given as the option's value, or the status to end with.
+    const auto readCount = [&](const char* option, const std::string& text,
+                               std::uint64_t& count) -> std::optional<int>
+    {
+        const std::optional<std::uint64_t> number =
+            TestSupport::ToolArguments::Number(text, 0, ~std::uint64_t(0));
+        if (!number)
+            return arguments.Fail(std::string(option) + ": not a whole number: \"" + text + "\"");
+        count = *number;
+        return std::nullopt;
+    };
+    options.seed = std::random_device()();
     if (seedGiven)
-    {
-        const std::optional<std::uint64_t> number =
-            TestSupport::ToolArguments::Number(seed, 0, most);
-        if (!number)
-            return arguments.Fail("--seed: not a whole number: \"" + seed + "\"");
-        options.seed = *number;
-    }
-    else
-        options.seed = std::random_device()();
+        if (const std::optional<int> status = readCount("--seed", seed, options.seed))
+            return *status;
     if (framesGiven)
-    {
-        const std::optional<std::uint64_t> number =
-            TestSupport::ToolArguments::Number(frames, 0, most);
-        if (!number)
-            return arguments.Fail("--frames: not a whole number: \"" + frames + "\"");
-        options.frames = *number;
-    }
+        if (const std::optional<int> status = readCount("--frames", frames, options.frames))
+            return *status;
     // A number of frames alone is the only limit.
     if (options.frames != 0 && !minutesGiven)
         options.minutes = 0.0;
