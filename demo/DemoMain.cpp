@@ -73,6 +73,7 @@
 #include "quests/HintSystem.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/support/ToolArguments.h"
+#include "tests/support/video/TheoraVideoWriter.h"
 #include "tools/VideoPlayer.h"
 
 using namespace ZephraEngine;
@@ -112,8 +113,9 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "  --frames N  end after N frames (N > 0)\n"
                            "  --video F   loop the Ogg Theora video F (make_demo_video\n"
                            "              writes one); its .vkf index is used when beside it\n"
-                           "  --location  play the sample game's harbour instead: a click\n"
-                           "              on the crate opens its close-up, one on the\n"
+                           "  --location  play the harbour instead, a place of the test\n"
+                           "              content only (the game has none): a click on\n"
+                           "              the crate opens its close-up, one on the\n"
                            "              darkening closes it, the lock's bar starts its\n"
                            "              minigame, \"M\" toggles the map, \"D\" the diary\n"
                            "  --tour      with --location: open the close-ups, solve the\n"
@@ -578,7 +580,7 @@ std::string InstallDemoVideo(const std::wstring& folder, const std::string& sour
     const fs::path target = fs::path(compat::NativePath(folder + L"\\data\\demo_video"));
     fs::create_directories(target);
     fs::copy_file(source, target / "video.ogv", fs::copy_options::overwrite_existing);
-    const fs::path index = fs::path(source).replace_extension(".vkf");
+    const fs::path index = TestSupport::VideoIndexPath(source);
     std::error_code ignored;
     fs::remove(target / "video.vkf", ignored);
     if (fs::exists(index))

@@ -73,11 +73,8 @@ int main(int argc, char** argv)
         picture.FillRows(band, band + picture.height / 16 + 1, 235);
     };
     const TestSupport::GeneratedVideo video = TestSupport::MakeTheoraVideo(spec);
-    std::string path = arguments.Operands()[0];
-    const std::size_t dot = path.rfind('.');
-    const std::string index =
-        (dot != std::string::npos && path.size() >= 4 ? path.substr(0, path.size() - 4) : path) +
-        ".vkf";
+    const std::string& path = arguments.Operands()[0];
+    const std::string index = TestSupport::VideoIndexPath(path);
     if (!WriteFile(path, video.file) ||
         !WriteFile(index, TestSupport::MakeVideoIndex(video.keyFrames)))
     {

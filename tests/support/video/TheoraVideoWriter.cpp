@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include <ogg/ogg.h>
@@ -194,6 +195,11 @@ Bytes MakeNonTheoraOgg()
     Flush(stream, file);
     ogg_stream_clear(&stream);
     return file;
+}
+
+std::string VideoIndexPath(const std::string& video)
+{
+    return std::filesystem::path(video).replace_extension(".vkf").string();
 }
 
 } // namespace TestSupport

@@ -90,4 +90,9 @@ Bytes MakeVideoIndex(const std::vector<GeneratedKeyFrame>& keyFrames,
 // An Ogg file of one stream whose first packet is not a Theora header.
 Bytes MakeNonTheoraOgg();
 
+// Where a tool's video keeps its index: the file's extension, if it has one,
+// replaced by ".vkf" (clip.ogv, clip.vkf). The demo looks there, so the
+// index it copies beside its own "video.ogv" is found by the player.
+std::string VideoIndexPath(const std::string& video);
+
 } // namespace TestSupport
