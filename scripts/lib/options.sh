@@ -24,3 +24,13 @@ refuse_options() {
     fi
   done
 }
+
+# For the scripts that take no words at all: "--help" answers as above, any
+# other word is refused the same way.
+refuse_arguments() {
+  refuse_options "$@"
+  if [[ $# -gt 0 ]]; then
+    printf '%s: takes no arguments\n%s\n' "$(basename "$0")" "$usage" >&2
+    exit 2
+  fi
+}
