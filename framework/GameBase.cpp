@@ -227,6 +227,11 @@ bool GameBase::IsFrameDrawn()
     return true;
 }
 
+bool GameBase::IsScreenPending()
+{
+    return false;
+}
+
 void GameBase::Tick()
 {
     // A termination signal ends the game in every state, as Quit does; the
@@ -266,7 +271,9 @@ void GameBase::Tick()
         if (m_currentGameLogic != nullptr &&
             m_currentGameLogic->GetStatus() == GameLogicBase::kRunning)
             m_currentGameLogic->SetStatus(GameLogicBase::kPaused);
-        if (m_inactiveLastFrame)
+        // The pause just made opens its screen over a frame or two; the wait
+        // starts once that is drawn.
+        if (m_inactiveLastFrame && !IsScreenPending())
         {
             const bool wasMinimized = window.IsMinimized();
             window.PumpMessages();

@@ -76,6 +76,10 @@ public:
     // False leaves this frame undrawn: it is updated as any other, but the
     // screen keeps the last picture drawn.
     virtual bool IsFrameDrawn();
+    // True while a screen asked for in the last frame still waits for its
+    // contents: an inactive game runs its next frame too, so what it shows
+    // while it waits is whole.
+    virtual bool IsScreenPending();
 
     const GameIdentity& GetIdentity() const { return m_identity; }
     // The user folder with the distributor once Initialize has run.

@@ -12,7 +12,7 @@ namespace SampleContent
 {
 
 std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
-                                const std::string& backdrop)
+                                const std::string& backdrop, bool mainMenuButton)
 {
     const std::string track = group + (hasTrack ? "/track" : "/button");
     const std::string button = group + "/button";
@@ -41,7 +41,23 @@ std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
         buttons.push_back({{"index", std::to_string(i)},
                            {"caption", buttonCaptions[i]},
                            {"x", std::to_string(282 + i * 160)},
+                           {"width", "140"},
                            {"shader", button}});
+    if (mainMenuButton)
+    {
+        // Four narrower in the row: the way out first, apart from the
+        // window's own answers.
+        buttons.push_back({{"index", "3"},
+                           {"caption", "Main menu"},
+                           {"x", "248"},
+                           {"width", "120"},
+                           {"shader", button}});
+        for (int i = 0; i < 3; ++i)
+        {
+            buttons[i]["x"] = std::to_string(384 + i * 136);
+            buttons[i]["width"] = "120";
+        }
+    }
     const std::string shade = "      <shade shader=\"" + group + "/" + backdrop +
                               "\" position=\"0 0\" size=\"1024 768\" color=\"1 1 1 1\"/>\n";
     return ContentTemplate::Sample("options/window.xml.in")

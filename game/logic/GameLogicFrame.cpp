@@ -214,7 +214,9 @@ void GameLogic::Update()
 
 bool GameLogic::IsOverInterface() const
 {
-    return m_ui != nullptr && m_ui->IsMouseOver();
+    // The game UI's menu button lies over play too.
+    return (m_ui != nullptr && m_ui->IsMouseOver()) ||
+           (m_gameUI != nullptr && m_gameUI->IsMouseOverButton());
 }
 
 bool GameLogic::IsOverItemsList() const
@@ -482,7 +484,9 @@ void GameLogic::UpdateSubscreens()
                          Command(Vars::LOCK_SCENE).empty() && !IsDiaryOpen() && !IsMapOpen() &&
                          (m_currentMinigame == nullptr || m_currentMinigame->IsAllowedToClose());
     m_subscreens->SetCloseAllowed(allowed);
-    m_subscreens->Update(m_paused);
+    // A click on what lies over a close-up (the panels, the bar, the menu
+    // button) is not one on its darkening.
+    m_subscreens->Update(m_paused || IsOverInterface() || IsOverItemsList() || IsOverInventory());
 }
 
 void GameLogic::UpdateSoundGroups()

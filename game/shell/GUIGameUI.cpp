@@ -12,6 +12,7 @@
 #include "game/shell/DifficultySettings.h"
 #include "game/shell/Profile.h"
 #include "scenes/SceneLayer.h"
+#include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
 #include "scenes/SceneVariableManager.h"
 #include "tools/Sprite2D.h"
@@ -123,6 +124,20 @@ bool GUIGameUI::IsInCredits() const
 bool GUIGameUI::IsFinalCredits() const
 {
     return m_creditsWindow == "final";
+}
+
+bool GUIGameUI::IsMouseOverButton() const
+{
+    if (m_scene == nullptr)
+        return false;
+    for (const SceneTools::SceneLayer* layer : m_scene->GetLayers().GetUnderCursor())
+    {
+        const GameTools::Sprite2D* sprite = layer->GetSprite();
+        if (sprite != nullptr && (sprite->GetType() == GameTools::Sprite2D::SPRITE_BUTTON ||
+                                  sprite->GetType() == GameTools::Sprite2D::SPRITE_CHECK_BOX))
+            return true;
+    }
+    return false;
 }
 
 void GUIGameUI::RequestCloseCredits()

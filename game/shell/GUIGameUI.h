@@ -70,6 +70,9 @@ public:
     // Exactly "final": the closing block and the credits music.
     bool IsFinalCredits() const;
     void RequestCloseCredits();
+    // A button of the scene (the menu button in play) is under the mouse:
+    // what lies beneath it takes no click.
+    bool IsMouseOverButton() const;
 
     SceneTools::ScenePlayer* GetScenePlayer() const { return m_scene.get(); }
     SceneTools::SceneVariableManager& GetVariables() const { return m_variables; }

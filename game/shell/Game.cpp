@@ -287,7 +287,14 @@ bool Game::IsFrameDrawn()
     // play went away changes the picture.
     const bool left = m_gameLogicHandler != nullptr && m_gameLogicHandler->TakeDeleted();
     const bool loading = m_loadingHandler != nullptr && m_loadingHandler->IsLocationLoading();
-    return !loading || left;
+    // The options in play asked open in this frame fill their controls in the
+    // next: until then the screen keeps what it showed.
+    return (!loading || left) && !IsScreenPending();
+}
+
+bool Game::IsScreenPending()
+{
+    return m_gameLogicMenuHandler != nullptr && m_gameLogicMenuHandler->IsOpening();
 }
 
 } // namespace TheGame

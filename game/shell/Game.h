@@ -62,6 +62,7 @@ public:
     float GetDefaultSoundVolume() override;
     float GetDefaultVoiceVolume() override;
     bool IsFrameDrawn() override;
+    bool IsScreenPending() override;
     // Completely loaded: what the start left queued loads on the first call.
     GameData* GetGameData() const;
     SceneTools::SceneVariableManager& GetVariables() const { return *m_variables; }

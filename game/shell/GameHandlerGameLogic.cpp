@@ -7,6 +7,7 @@
 #include "engine/platform/Controls.h"
 #include "framework/LevelManagerBase.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameData.h"
 #include "game/shell/GameHandlerGameLogicLoading.h"
@@ -77,7 +78,10 @@ bool GameHandlerGameLogic::TakeDeleted()
 void GameHandlerGameLogic::DeleteGameLogic()
 {
     if (m_slot != nullptr)
+    {
         m_deleted = true;
+        ReleaseCursor();
+    }
     m_active = nullptr;
     m_created = nullptr;
     delete m_slot;
@@ -155,6 +159,7 @@ void GameHandlerGameLogic::ReactToStatus()
         else
             variables.SetVar("_engine_recreate_game_logic", "1");
         m_active = nullptr;
+        ReleaseCursor();
         break;
     case PlayableGameLogic::kPaused:
         if (m_state == "game" && m_pausedHere)
@@ -180,6 +185,15 @@ void GameHandlerGameLogic::ReactToStatus()
     default:
         break;
     }
+}
+
+void GameHandlerGameLogic::ReleaseCursor()
+{
+    // The game logic chose the cursor every frame it ran (a scene's loupe, or
+    // none while an item was in hand); the screens after it only switch
+    // between default and click.
+    m_cursor.SetCursor("default");
+    m_cursor.SetVisible(true);
 }
 
 void GameHandlerGameLogic::OpenPauseWindow()

@@ -71,6 +71,8 @@ private:
     void Announce();
     void ReactToStatus();
     void OpenPauseWindow();
+    // Back to the default cursor, shown, once no game logic is in play.
+    void ReleaseCursor();
 
     GameFramework::ProfileManagerBase& m_profiles;
     GameTools::SoundCatalogue* m_sounds;

@@ -20,6 +20,9 @@ public:
     void Update() override;
     std::string GetName() const override;
 
+    // Asked open, its controls to be filled in the next update.
+    bool IsOpening() const { return m_command != nullptr && *m_command == "1"; }
+
 private:
     void KeepOpeningSettings() override;
     void HandleCommand(std::string& command) override;

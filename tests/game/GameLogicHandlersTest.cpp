@@ -12,6 +12,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
 #include "framework/ProfileManagerBase.h"
+#include "game/shell/GUIGameCursor.h"
 #include "game/shell/GUIGameUI.h"
 #include "game/shell/GameHandlerGameLogic.h"
 #include "game/shell/GameLogicData.h"
@@ -446,6 +447,30 @@ TEST_F(GameLogicHandlerTest, AFinishedGameLogicLeavesPlayButStaysUntilDestroyed)
         Set("_engine_destroy_game_logic", "1");
         Frames(1);
         EXPECT_EQ(nullptr, m_game->GetCurrentGameLogic());
+        m_game.reset();
+    }
+}
+
+// Play chose the cursor every frame: a scene's loupe, or none with an item in
+// hand. The credits and the menu after it show the default one, at once.
+TEST_F(GameLogicHandlerTest, PlayLeavingGivesTheDefaultCursorBack)
+{
+    for (const bool finished : {true, false})
+    {
+        SCOPED_TRACE(finished ? "finished" : "destroyed");
+        StartWithProfile();
+        StubGameLogic& logic = Play();
+        TheGame::GUIGameCursor& cursor = *m_game->GetCursor();
+        cursor.SetCursor("loupe");
+        cursor.SetVisible(false);
+        if (finished)
+            logic.Finish(true, "se");
+        else
+            Set("_engine_destroy_game_logic", "1");
+        Frames(1);
+        EXPECT_EQ(nullptr, Handler().GetActive());
+        EXPECT_EQ("default", cursor.GetCursorName());
+        EXPECT_TRUE(cursor.IsVisible());
         m_game.reset();
     }
 }

@@ -206,8 +206,9 @@ TEST(SamplePlaythrough, PlaysTheSampleAndTheGameReadsItBack)
     const std::set<std::string> menu = {"menu_screen/button_credits", "menu_screen/button_guide"};
     const std::set<std::string> play = {"menu_button/play/button_menu"};
     std::set<std::string> inPlayOptions = play;
-    for (const char* control : {"button_0", "button_1", "button_2", "slider_environment/thumb",
-                                "slider_music/thumb", "slider_sound/thumb", "slider_voice/thumb"})
+    for (const char* control :
+         {"button_0", "button_1", "button_2", "button_3", "slider_environment/thumb",
+          "slider_music/thumb", "slider_sound/thumb", "slider_voice/thumb"})
         inPlayOptions.insert(std::string("window_options/controls/") + control);
     const std::map<std::string, std::set<std::string>> expectedButtons = {
         {"welcome", menu},

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/gui/GUICheckBox.h"
+#include "engine/gui/GUISlider.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
 #include "framework/GameLogicBase.h"
@@ -442,6 +445,32 @@ TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
     driver.Stop();
 }
 
+// The options window in play as it stands: on screen or not, the volume
+// sliders' ticks and the check boxes.
+struct OptionsSeen
+{
+    bool up = false;
+    std::array<std::uint32_t, 4> ticks{};
+    std::array<bool, 3> boxes{};
+};
+
+OptionsSeen SeeOptions(const PlaythroughDriver& driver)
+{
+    const auto control = [&driver](const char* name)
+    { return &Window(driver, "gui_loaded", std::string("window_options/controls/") + name); };
+    OptionsSeen seen;
+    const char* sliders[] = {"slider_music", "slider_environment", "slider_sound", "slider_voice"};
+    for (std::size_t i = 0; i < seen.ticks.size(); ++i)
+        seen.ticks[i] = dynamic_cast<ZephraEngine::GUISlider&>(*control(sliders[i])).GetTick();
+    const char* boxes[] = {"fullscreen_check_box", "widescreen_check_box",
+                           "custom_cursor_check_box"};
+    for (std::size_t i = 0; i < seen.boxes.size(); ++i)
+        seen.boxes[i] = dynamic_cast<ZephraEngine::GUICheckBox&>(*control(boxes[i])).IsChecked();
+    // Hidden, the window lies far above the screen.
+    seen.up = control(sliders[0])->GetAbsolutePosition().y < 768.0f;
+    return seen;
+}
+
 TEST(SamplePause, ALostFocusShowsTheOptionsAsThePauseAndClosingThemPlaysOn)
 {
     PlaythroughDriver driver({});
@@ -449,15 +478,28 @@ TEST(SamplePause, ALostFocusShowsTheOptionsAsThePauseAndClosingThemPlaysOn)
     const GameFramework::GameLogicBase& logic = *driver.Game().GetCurrentGameLogic();
     ASSERT_EQ(GameFramework::GameLogicBase::kRunning, logic.GetStatus());
 
-    // Another program takes the focus for a while, then gives it back.
+    // Another program takes the focus for a while, then gives it back. The
+    // game waits in the background with the last frame it drew.
     driver.QueueFocus(false);
+    std::optional<OptionsSeen> firstDrawn;
     for (int frame = 0; frame < 3; ++frame)
+    {
         driver.Tick();
+        const OptionsSeen seen = SeeOptions(driver);
+        if (!firstDrawn && seen.up && driver.Game().WasFrameDrawn())
+            firstDrawn = seen;
+    }
     EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+    ASSERT_TRUE(firstDrawn.has_value()) << "no pause drawn in the background";
     driver.QueueFocus(true);
     driver.WaitVar("_engine_track_game_logic_menu", "track", 60);
     EXPECT_EQ("pause", driver.Var("_engine_game_logic_state"));
     EXPECT_EQ(GameFramework::GameLogicBase::kPaused, logic.GetStatus());
+    // It showed the settings in force from its first frame.
+    const OptionsSeen settings = SeeOptions(driver);
+    EXPECT_NE(0u, settings.ticks[0]);
+    EXPECT_EQ(settings.ticks, firstDrawn->ticks);
+    EXPECT_EQ(settings.boxes, firstDrawn->boxes);
 
     driver.ClickLayer("gui_loaded", "window_options/controls/button_0");
     driver.WaitVar("_engine_game_logic_state", "game", 60);
