@@ -674,7 +674,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", false, "veil")},
+    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", "veil")},
                           GuideButtonLayer());
     WriteOptionsContent(folder);
     WriteGuideContent(folder);

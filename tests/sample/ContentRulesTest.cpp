@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -17,7 +19,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/resources/Image.h"
+#include "game/shell/GameHandlerProfiles.h"
 #include "sample/ContentLint.h"
 #include "sample/ContentManifest.h"
 #include "tests/support/ScopedServices.h"
@@ -85,6 +89,36 @@ void CollectShaders(const std::string& list, const pugi::xml_node& node, const s
     for (const pugi::xml_node& child : node.children())
         if (child.type() == pugi::node_element)
             CollectShaders(list, child, inner, shaders);
+}
+
+// The resource lists' shaders and every other XML file of the content.
+void ReadShadersAndScenes(std::multimap<std::string, ShaderEntry>& shaders,
+                          std::vector<pugi::xml_document>& scenes)
+{
+    for (const std::string& path : GeneratedPaths())
+    {
+        if (!path.ends_with(".xml"))
+            continue;
+        pugi::xml_document document = Load(kSample / path);
+        const pugi::xml_node root = document.document_element();
+        if (std::string(root.name()) == "resources")
+            CollectShaders(path, root, "", shaders);
+        else
+            scenes.push_back(std::move(document));
+    }
+}
+
+// A shader's picture as the engine reads it: from the list's folder, or from
+// the base folder after a leading "\\".
+std::string ShaderPicture(const ShaderEntry& shader)
+{
+    std::string picture = shader.texture + ".png";
+    if (picture.starts_with('\\'))
+        picture.erase(0, 1);
+    else
+        picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
+    std::replace(picture.begin(), picture.end(), '/', '\\');
+    return picture;
 }
 
 // The shader names of the layers of the given type below node.
@@ -293,17 +327,7 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
     };
     std::multimap<std::string, ShaderEntry> shaders;
     std::vector<pugi::xml_document> scenes;
-    for (const std::string& path : GeneratedPaths())
-    {
-        if (!path.ends_with(".xml"))
-            continue;
-        pugi::xml_document document = Load(kSample / path);
-        const pugi::xml_node root = document.document_element();
-        if (std::string(root.name()) == "resources")
-            CollectShaders(path, root, "", shaders);
-        else
-            scenes.push_back(std::move(document));
-    }
+    ReadShadersAndScenes(shaders, scenes);
     for (const auto& control : controls)
     {
         SCOPED_TRACE(control.type);
@@ -324,14 +348,7 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
                 SCOPED_TRACE(shader.list);
                 EXPECT_EQ(control.netSize, shader.netSize);
                 EXPECT_EQ(looks, shader.frames);
-                // As the engine reads it: from the list's folder, or from the
-                // base folder after a leading "\\".
-                std::string picture = shader.texture + ".png";
-                if (picture.starts_with('\\'))
-                    picture.erase(0, 1);
-                else
-                    picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
-                std::replace(picture.begin(), picture.end(), '/', '\\');
+                const std::string picture = ShaderPicture(shader);
                 ZephraEngine::Image image;
                 ASSERT_TRUE(image.Load(picture, true)) << picture;
                 for (int first = 0; first < looks; ++first)
@@ -341,5 +358,132 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
                             << "looks " << first << " and " << second << " of " << picture;
             }
         }
+    }
+}
+
+// A slider's track is its picture stretched to the slider's size: a picture
+// drawn for the other direction smears its ends along the whole track.
+TEST(ContentRulesTest, EverySlidersTrackIsDrawnForItsDirection)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    std::vector<std::pair<std::string, pugi::xml_node>> sliders;
+    const std::function<void(const pugi::xml_node&)> collect = [&](const pugi::xml_node& node)
+    {
+        for (const pugi::xml_node& child : node.children())
+        {
+            if (std::string(child.attribute("type").value()) == "slider")
+                sliders.emplace_back(child.attribute("shader").value(), child);
+            collect(child);
+        }
+    };
+    for (const pugi::xml_document& scene : scenes)
+        collect(scene.document_element().child("layers"));
+    ASSERT_GE(sliders.size(), 9u);
+    for (const auto& [name, slider] : sliders)
+    {
+        SCOPED_TRACE(std::string(slider.name()) + " (" + name + ")");
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_EQ(2, std::sscanf(slider.attribute("size").value(), "%f %f", &width, &height));
+        const auto [begin, end] = shaders.equal_range(name);
+        ASSERT_NE(begin, end) << "no resource list has the shader";
+        for (auto entry = begin; entry != end; ++entry)
+        {
+            const ShaderEntry& shader = entry->second;
+            int columns = 1;
+            int rows = 1;
+            std::sscanf(shader.netSize.c_str(), "%d %d", &columns, &rows);
+            ZephraEngine::Image image;
+            ASSERT_TRUE(image.Load(ShaderPicture(shader), true)) << ShaderPicture(shader);
+            const double cell =
+                double(image.GetWidth()) / columns / (double(image.GetHeight()) / rows);
+            const double stretch = (width / height) / cell;
+            EXPECT_LT(0.25, stretch) << shader.list;
+            EXPECT_GT(4.0, stretch) << shader.list;
+        }
+    }
+}
+
+namespace
+{
+
+// The relative luminance of an sRGB colour, and the contrast of two.
+double Luminance(double red, double green, double blue)
+{
+    const auto linear = [](double channel)
+    { return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+double Contrast(double first, double second)
+{
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+} // namespace
+
+// The game colours the players' names itself; each must read on the line it
+// is written on: another player's on the plain look, the one under the
+// mouse on the hover look, the current player's on the disabled look (its
+// line takes no click). The middle of a line, where the name lies, over the
+// near-black panel.
+TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    const pugi::xml_document menu = Load(kSample / "data/ui/main_menu_loaded_mn.xml");
+    std::set<std::string> lines;
+    CollectControlShaders(
+        menu.document_element().select_node("layers/window_profiles/controls/window_users").node(),
+        "button", lines);
+    ASSERT_EQ(1u, lines.size());
+    const auto [begin, end] = shaders.equal_range(*lines.begin());
+    ASSERT_NE(begin, end);
+    ZephraEngine::Image image;
+    ASSERT_TRUE(image.Load(ShaderPicture(begin->second), true));
+    ASSERT_EQ(4u, image.GetBytesPerPixel());
+    using Profiles = TheGame::GameHandlerProfiles;
+    const struct
+    {
+        const char* name;
+        int look;
+        ZephraEngine::Color text;
+    } names[] = {
+        {"another player", 0, Profiles::kOtherColor},
+        {"under the mouse", 1, Profiles::kHoverColor},
+        {"the current player", 3, Profiles::kCurrentColor},
+    };
+    const std::uint32_t width = image.GetWidth() / 2;
+    const std::uint32_t height = image.GetHeight() / 2;
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name.name);
+        double sum[3] = {};
+        std::uint32_t count = 0;
+        for (std::uint32_t y = height / 4; y < height * 3 / 4; ++y)
+            for (std::uint32_t x = width / 10; x < width * 9 / 10; ++x, ++count)
+            {
+                // The rows lie bottom up, as the textures take them.
+                const std::uint8_t* pixel =
+                    image.GetRow(image.GetHeight() - 1 - (y + height * (name.look / 2))) +
+                    std::size_t(x + width * (name.look % 2)) * 4;
+                for (int channel = 0; channel < 3; ++channel)
+                    sum[channel] += pixel[channel] / 255.0 * (pixel[3] / 255.0);
+            }
+        const double line[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+        const double text[3] = {name.text.r, name.text.g, name.text.b};
+        double shown[3];
+        for (int channel = 0; channel < 3; ++channel)
+            shown[channel] = name.text.a * text[channel] + (1.0 - name.text.a) * line[channel];
+        // Three to one: large text, as the list's names are.
+        EXPECT_LT(3.0, Contrast(Luminance(line[0], line[1], line[2]),
+                                Luminance(shown[0], shown[1], shown[2])));
     }
 }
