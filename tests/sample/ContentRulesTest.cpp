@@ -21,7 +21,9 @@
 
 #include "engine/core/Color.h"
 #include "engine/resources/Image.h"
+#include "game/shell/GameHandlerGameStrategy.h"
 #include "game/shell/GameHandlerProfiles.h"
+#include "quests/Map.h"
 #include "sample/ContentLint.h"
 #include "sample/ContentManifest.h"
 #include "tests/support/ScopedServices.h"
@@ -485,5 +487,78 @@ TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
         // Three to one: large text, as the list's names are.
         EXPECT_LT(3.0, Contrast(Luminance(line[0], line[1], line[2]),
                                 Luminance(shown[0], shown[1], shown[2])));
+    }
+}
+
+// A screenshot of the guide shown large lies over the page: nothing of the
+// page (its screenshots and its text) may show beside it.
+TEST(ContentRulesTest, AnEnlargedScreenshotCoversTheGuidesPage)
+{
+    const pugi::xml_document scene = Load(kSample / "data/ui/gui_loaded.xml");
+    const pugi::xml_node page = scene.select_node("//window_strategy/inner_menu").node();
+    ASSERT_TRUE(page);
+    using Guide = TheGame::GameHandlerGameStrategy;
+    const float left = Guide::kEnlargedPosition.x;
+    const float bottom = Guide::kEnlargedPosition.y;
+    const float right = left + Guide::kEnlargedSize.x;
+    const float top = bottom + Guide::kEnlargedSize.y;
+    int checked = 0;
+    for (const pugi::xml_node& layer : page.children())
+    {
+        const std::string name = layer.name();
+        if (!name.starts_with("icon_") && !name.starts_with("common_text"))
+            continue;
+        SCOPED_TRACE(name);
+        ++checked;
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_EQ(2, std::sscanf(layer.attribute("position").value(), "%f %f", &x, &y));
+        ASSERT_EQ(2, std::sscanf(layer.attribute("size").value(), "%f %f", &width, &height));
+        EXPECT_LE(left, x);
+        EXPECT_LE(bottom, y);
+        EXPECT_GE(right, x + width);
+        EXPECT_GE(top, y + height);
+    }
+    EXPECT_EQ(6, checked);
+}
+
+// The game writes the hovered place's title on the map in white, at a share
+// of its font's size, on the scroll's paper: it must be large enough to read
+// and stand out from the paper however far the scroll is open.
+TEST(ContentRulesTest, TheMapsTitleReadsOnItsScroll)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    const pugi::xml_document font = Load(kSample / "data/fonts/map_location_title/font.xml");
+    EXPECT_LE(20.0, font.document_element().attribute("size").as_double() *
+                        VovizUrozez::Map::kTitleFontSize);
+
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    const auto [begin, end] = shaders.equal_range("map/scroll");
+    ASSERT_NE(begin, end);
+    const ShaderEntry& scroll = begin->second;
+    int columns = 1;
+    int rows = 1;
+    std::sscanf(scroll.netSize.c_str(), "%d %d", &columns, &rows);
+    ZephraEngine::Image image;
+    ASSERT_TRUE(image.Load(ShaderPicture(scroll), true));
+    ASSERT_EQ(4u, image.GetBytesPerPixel());
+    const std::uint32_t width = image.GetWidth() / columns;
+    const std::uint32_t height = image.GetHeight() / rows;
+    const double white = Luminance(1.0, 1.0, 1.0);
+    for (int frame = 0; frame < scroll.frames; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        // The middle of the cell: unrolled in every frame. Rows bottom up.
+        const std::uint8_t* pixel =
+            image.GetRow(image.GetHeight() - 1 - (height * (frame / columns) + height / 2)) +
+            std::size_t(width * (frame % columns) + width / 2) * 4;
+        ASSERT_EQ(255, pixel[3]);
+        EXPECT_LT(4.5,
+                  Contrast(white, Luminance(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0)));
     }
 }
