@@ -123,6 +123,31 @@ std::string ShaderPicture(const ShaderEntry& shader)
     return picture;
 }
 
+// A shader's picture cut into its net's cells, frame n in column n % columns
+// and row n / columns from the top.
+struct ShaderNet
+{
+    ZephraEngine::Image image;
+    int columns = 1;
+    int rows = 1;
+
+    bool Load(const ShaderEntry& shader)
+    {
+        std::sscanf(shader.netSize.c_str(), "%d %d", &columns, &rows);
+        return image.Load(ShaderPicture(shader), true) && image.GetBytesPerPixel() == 4;
+    }
+    std::uint32_t CellWidth() const { return image.GetWidth() / columns; }
+    std::uint32_t CellHeight() const { return image.GetHeight() / rows; }
+    // RGBA at (x, y) from the cell's top left; the rows lie bottom up, as the
+    // textures take them.
+    const std::uint8_t* At(int frame, std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint32_t row = CellHeight() * (frame / columns) + y;
+        return image.GetRow(image.GetHeight() - 1 - row) +
+               std::size_t(CellWidth() * (frame % columns) + x) * 4;
+    }
+};
+
 // The shader names of the layers of the given type below node.
 void CollectControlShaders(const pugi::xml_node& node, const std::string& type,
                            std::set<std::string>& shaders)
@@ -396,14 +421,9 @@ TEST(ContentRulesTest, EverySlidersTrackIsDrawnForItsDirection)
         for (auto entry = begin; entry != end; ++entry)
         {
             const ShaderEntry& shader = entry->second;
-            int columns = 1;
-            int rows = 1;
-            std::sscanf(shader.netSize.c_str(), "%d %d", &columns, &rows);
-            ZephraEngine::Image image;
-            ASSERT_TRUE(image.Load(ShaderPicture(shader), true)) << ShaderPicture(shader);
-            const double cell =
-                double(image.GetWidth()) / columns / (double(image.GetHeight()) / rows);
-            const double stretch = (width / height) / cell;
+            ShaderNet net;
+            ASSERT_TRUE(net.Load(shader)) << ShaderPicture(shader);
+            const double stretch = (width / height) / (double(net.CellWidth()) / net.CellHeight());
             EXPECT_LT(0.25, stretch) << shader.list;
             EXPECT_GT(4.0, stretch) << shader.list;
         }
@@ -448,9 +468,9 @@ TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
     ASSERT_EQ(1u, lines.size());
     const auto [begin, end] = shaders.equal_range(*lines.begin());
     ASSERT_NE(begin, end);
-    ZephraEngine::Image image;
-    ASSERT_TRUE(image.Load(ShaderPicture(begin->second), true));
-    ASSERT_EQ(4u, image.GetBytesPerPixel());
+    ShaderNet net;
+    ASSERT_TRUE(net.Load(begin->second));
+    ASSERT_EQ(2, net.columns);
     using Profiles = TheGame::GameHandlerProfiles;
     const struct
     {
@@ -462,8 +482,8 @@ TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
         {"under the mouse", 1, Profiles::kHoverColor},
         {"the current player", 3, Profiles::kCurrentColor},
     };
-    const std::uint32_t width = image.GetWidth() / 2;
-    const std::uint32_t height = image.GetHeight() / 2;
+    const std::uint32_t width = net.CellWidth();
+    const std::uint32_t height = net.CellHeight();
     for (const auto& name : names)
     {
         SCOPED_TRACE(name.name);
@@ -472,10 +492,7 @@ TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
         for (std::uint32_t y = height / 4; y < height * 3 / 4; ++y)
             for (std::uint32_t x = width / 10; x < width * 9 / 10; ++x, ++count)
             {
-                // The rows lie bottom up, as the textures take them.
-                const std::uint8_t* pixel =
-                    image.GetRow(image.GetHeight() - 1 - (y + height * (name.look / 2))) +
-                    std::size_t(x + width * (name.look % 2)) * 4;
+                const std::uint8_t* pixel = net.At(name.look, x, y);
                 for (int channel = 0; channel < 3; ++channel)
                     sum[channel] += pixel[channel] / 255.0 * (pixel[3] / 255.0);
             }
@@ -541,22 +558,14 @@ TEST(ContentRulesTest, TheMapsTitleReadsOnItsScroll)
     const auto [begin, end] = shaders.equal_range("map/scroll");
     ASSERT_NE(begin, end);
     const ShaderEntry& scroll = begin->second;
-    int columns = 1;
-    int rows = 1;
-    std::sscanf(scroll.netSize.c_str(), "%d %d", &columns, &rows);
-    ZephraEngine::Image image;
-    ASSERT_TRUE(image.Load(ShaderPicture(scroll), true));
-    ASSERT_EQ(4u, image.GetBytesPerPixel());
-    const std::uint32_t width = image.GetWidth() / columns;
-    const std::uint32_t height = image.GetHeight() / rows;
+    ShaderNet net;
+    ASSERT_TRUE(net.Load(scroll));
     const double white = Luminance(1.0, 1.0, 1.0);
     for (int frame = 0; frame < scroll.frames; ++frame)
     {
         SCOPED_TRACE(frame);
-        // The middle of the cell: unrolled in every frame. Rows bottom up.
-        const std::uint8_t* pixel =
-            image.GetRow(image.GetHeight() - 1 - (height * (frame / columns) + height / 2)) +
-            std::size_t(width * (frame % columns) + width / 2) * 4;
+        // The middle of the cell: unrolled in every frame.
+        const std::uint8_t* pixel = net.At(frame, net.CellWidth() / 2, net.CellHeight() / 2);
         ASSERT_EQ(255, pixel[3]);
         EXPECT_LT(4.5,
                   Contrast(white, Luminance(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0)));
