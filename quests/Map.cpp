@@ -42,7 +42,6 @@ constexpr const char* kCurrentPlace = "_engine_map_current_place";
 constexpr float kScrollFps = 100.0f;
 constexpr std::int32_t kScrollLayer = 500;
 const Vector2 kScrollPosition{50.0f, 90.0f};
-constexpr float kTitleFontSize = 0.6f;
 const Vector2 kTitleSize{490.0f, 29.0f};
 const Vector2 kTitlePosition{-245.0f, 7.0f};
 // Centred across and down.

@@ -47,6 +47,8 @@ class Map
 {
 public:
     static constexpr const char* kBonusGameplay = "mn";
+    // The hovered place's title is written at this share of its font's size.
+    static constexpr float kTitleFontSize = 0.6f;
 
     // gameplay is the profile's current gameplay ("se", "mn"): "mn" takes
     // the "_mn" scene and location list. hintButtonEnabled is the game

@@ -43,6 +43,7 @@ constexpr std::uint32_t kLogoHeight = 768;
 constexpr std::uint32_t kLogoTextureHeight = 1024;
 // Must match net_size and frame_count of the map's scroll shader.
 constexpr std::uint32_t kScrollFrames = 16;
+constexpr std::uint32_t kScrollColumns = 4;
 
 // Text and bytes alike.
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes)
@@ -386,20 +387,36 @@ void WriteHarbour(const std::filesystem::path& data)
     WriteBytes(scenes / "lid" / "lid.lua", RecordingLua("lid"));
 }
 
-// The title scroll's frames in a row: frame k is unrolled k + 1 parts of
-// kScrollFrames of its width from the middle out, a rod at each end, so a
-// longer title stops it further open.
+// The title scroll's frames, kScrollColumns a row: frame k is unrolled k + 1
+// parts of kScrollFrames of its width from the middle out, a rod at each
+// end, so a longer title stops it further open. Dark paper, where the game
+// writes the title in white; the cells wide enough that the rods stay crisp
+// stretched across the map, and a clear margin so no cell shows its
+// neighbour's edge.
 TestSupport::Picture ScrollNet()
 {
-    constexpr std::uint32_t kCell = 32;
-    SampleCanvas canvas(kCell * kScrollFrames, 16);
+    constexpr std::uint32_t kCellWidth = 128;
+    constexpr std::uint32_t kCellHeight = 32;
+    constexpr double kMargin = 2.0;
+    constexpr double kRod = 6.0;
+    const Colour paper = Bytes(92, 58, 34);
+    const Colour edge = Bytes(205, 165, 90);
+    const Colour rod = Bytes(60, 36, 20);
+    SampleCanvas canvas(kCellWidth * kScrollColumns, kCellHeight * kScrollFrames / kScrollColumns);
     for (std::uint32_t frame = 0; frame < kScrollFrames; ++frame)
     {
-        const double half = static_cast<double>(kCell * (frame + 1) / kScrollFrames / 2);
-        const double left = frame * kCell + kCell / 2.0 - half;
-        canvas.FillRectangle(left, 0, 2 * half, 16, Bytes(235, 215, 165));
-        canvas.FillRectangle(left, 0, 2, 16, Bytes(120, 80, 40));
-        canvas.FillRectangle(left + 2 * half - 2, 0, 2, 16, Bytes(120, 80, 40));
+        const double x = (frame % kScrollColumns) * kCellWidth;
+        const double y = (frame / kScrollColumns) * kCellHeight;
+        const double half =
+            std::min(kCellWidth / 2.0 - kMargin, kCellWidth / 2.0 * (frame + 1) / kScrollFrames);
+        const double left = x + kCellWidth / 2.0 - half;
+        canvas.FillRectangle(left, y + 5, 2 * half, kCellHeight - 10, paper);
+        canvas.FillRectangle(left, y + 5, 2 * half, 2, edge);
+        canvas.FillRectangle(left, y + kCellHeight - 7, 2 * half, 2, edge);
+        for (const double end : {left, left + 2 * half - kRod})
+        {
+            canvas.FramedPanel(end, y + kMargin, kRod, kCellHeight - 2 * kMargin, 2, 1, rod, edge);
+        }
     }
     return canvas.Picture();
 }
@@ -534,9 +551,10 @@ void WriteMap(const std::filesystem::path& data)
     WriteBytes(map / "shop.png", TestSupport::MakePng(ShopThumbnail(), 6));
     WriteBytes(map / "garden.png", TestSupport::MakePng(GardenThumbnail(), 6));
     WriteBytes(map / "scroll.png", TestSupport::MakePng(ScrollNet(), 6));
-    // Centred across under the title, which the map lays out 490 wide.
+    // Centred across under the title; the game unrolls it by the title's
+    // width, so half open it still lies on the paper over the yard.
     WriteBytes(map / "scroll.zml",
-               TestSupport::MakeZemlf(TestSupport::QuadZemlf(-260.0f, -8.0f, 260.0f, 44.0f)));
+               TestSupport::MakeZemlf(TestSupport::QuadZemlf(-200.0f, -8.0f, 200.0f, 44.0f)));
     WriteBytes(map / "resources.xml", ContentTemplate::Sample("map/resources.xml").Fill());
     const auto write = [&](const std::string& scene, const std::string& script,
                            const std::vector<std::string>& keys)
@@ -659,7 +677,9 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     WriteFont(folder, "credits_line", fontFace, 22);
     // Fixed width for the console's columns; the story's place names in serif.
     WriteFont(folder, "console", TestSupport::kMonoFontFace, 16);
-    WriteFont(folder, "map_location_title", TestSupport::kSerifFontFace, 24);
+    // The game writes the hovered place's title at 0.6 of its font's size.
+    WriteFont(folder, "map_location_title", TestSupport::kSerifFontFace, 40);
+    WriteFont(folder, "place_name", TestSupport::kSerifFontFace, 24);
 
     WriteCommonScenes(folder / "data", testWorld);
     if (testWorld)
@@ -674,8 +694,7 @@ void WriteSampleContent(const std::filesystem::path& folder, const std::string& 
     const TestSupport::GeneratedVideo video = LogoVideo();
     WriteBytes(folder / "logos" / "1_logo_big.ogv", video.file);
     WriteBytes(folder / "logos" / "1_logo_big.vkf", TestSupport::MakeVideoIndex(video.keyFrames));
-    WriteInterfaceContent(folder,
-                          {GuideLayers(), OptionsWindowLayers("game_ui", false, "veil", true)},
+    WriteInterfaceContent(folder, {GuideLayers(), OptionsWindowLayers("game_ui", "veil", true)},
                           GuideButtonLayer());
     WriteOptionsContent(folder);
     WriteGuideContent(folder);

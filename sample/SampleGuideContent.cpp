@@ -46,8 +46,10 @@ constexpr LayerPlace kLayers[] = {
     {"shade", "game_ui/shade", 0, 0, 1024, 768},
     {"panel", "game_ui/panel", 112, 64, 800, 640},
     {"title", nullptr, 112, 630, 800, 60},
-    {"common_text", nullptr, 580, 230, 300, 306},
-    {"common_text_full", nullptr, 160, 230, 704, 306},
+    // The page lies inside the 640 x 480 the game shows a screenshot
+    // enlarged over, at (200, 170): nothing of it shows beside that.
+    {"common_text", nullptr, 630, 230, 210, 306},
+    {"common_text_full", nullptr, 200, 230, 640, 306},
     {"pages", nullptr, 462, 112, 100, 48},
     {"arrow_left", "guide/arrow_left", 414, 112, 48, 48},
     {"arrow_right", "guide/arrow_right", 562, 112, 48, 48},
@@ -114,7 +116,7 @@ std::string GuideLayers()
     for (std::size_t n = 0; n < chapters.size(); ++n)
         chapters[n]["y"] = std::to_string(480 - int(n) * 80);
     std::vector<ContentTemplate::Values> icons = ContentTemplate::Numbered(4);
-    const char* const places[] = {"140 390", "356 390", "140 230", "356 230"};
+    const char* const places[] = {"200 390", "414 390", "200 230", "414 230"};
     for (std::size_t n = 0; n < icons.size(); ++n)
         icons[n]["position"] = places[n];
     return ContentTemplate::Sample("guide/window.xml.in")

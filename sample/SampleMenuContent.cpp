@@ -35,8 +35,27 @@ TestSupport::Picture FramedBox(std::uint32_t width, std::uint32_t height, Rgba f
     return canvas.Picture();
 }
 
-// A player's line in the list of profiles, darker and thinner than a button.
-constexpr ButtonFace kEntryFace{ButtonShape::Box, {0.24, 0.16, 0.16, 0.8}, {0.59, 0.43, 0.24}, 2.0};
+// A player's line in the list of profiles: light paper, where the game
+// writes the other players' names in a dim dark red. Disabled, as the
+// current player's line and the empty ones are, it is dark in a gold frame,
+// where the game writes the current name in gold.
+constexpr ButtonFace kEntryFace{ButtonShape::Box, {0.95, 0.91, 0.80}, {0.59, 0.43, 0.24}, 2.0};
+constexpr ButtonFace kCurrentEntryFace{
+    ButtonShape::Box, {0.16, 0.10, 0.12}, {0.78, 0.63, 0.31}, 2.0};
+
+TestSupport::Picture EntryNet(std::uint32_t cellWidth, std::uint32_t cellHeight)
+{
+    SampleCanvas canvas(cellWidth * 2, cellHeight * 2);
+    for (const ButtonLook look : {ButtonLook::Normal, ButtonLook::Hover, ButtonLook::Pressed})
+    {
+        const auto frame = static_cast<std::uint32_t>(look);
+        DrawButtonFace(canvas, (frame % 2) * cellWidth, (frame / 2) * cellHeight, cellWidth,
+                       cellHeight, kEntryFace, look);
+    }
+    DrawButtonFace(canvas, cellWidth, cellHeight, cellWidth, cellHeight, kCurrentEntryFace,
+                   ButtonLook::Normal);
+    return canvas.Picture();
+}
 
 // Every button of the menu's windows takes one of these.
 std::string MenuButtonShaders()
@@ -145,7 +164,7 @@ std::vector<ContentTemplate::Values> Choices()
 std::string MainMenuSceneXml()
 {
     ContentTemplate::Values values = PlaceValues(kLayers);
-    values["options_window"] = OptionsWindowLayers("menu", true, "shade");
+    values["options_window"] = OptionsWindowLayers("menu", "shade");
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
     return ContentTemplate::Sample("menu/main_menu_loaded_mn.xml.in")
@@ -201,7 +220,7 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
         TestSupport::MakePng(FramedBox(256, 256, {40, 28, 36, 255}, {200, 160, 80, 255}, 4), 6));
     WriteBytes(pictures / "button.png",
                TestSupport::MakePng(ButtonNet(256, 64, MenuButtonFace()), 6));
-    WriteBytes(pictures / "entry.png", TestSupport::MakePng(ButtonNet(256, 64, kEntryFace), 6));
+    WriteBytes(pictures / "entry.png", TestSupport::MakePng(EntryNet(256, 64), 6));
     WriteBytes(
         pictures / "field.png",
         TestSupport::MakePng(FramedBox(256, 32, {15, 15, 20, 255}, {200, 160, 80, 255}, 2), 6));

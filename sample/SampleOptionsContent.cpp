@@ -11,10 +11,11 @@
 namespace SampleContent
 {
 
-std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
-                                const std::string& backdrop, bool mainMenuButton)
+std::string OptionsWindowLayers(const std::string& group, const std::string& backdrop,
+                                bool mainMenuButton)
 {
-    const std::string track = group + (hasTrack ? "/track" : "/button");
+    // The sliders run across: their tracks are the wide button face, which
+    // keeps its ends drawn at any length.
     const std::string button = group + "/button";
     std::vector<ContentTemplate::Values> sliders;
     const char* names[] = {"slider_music", "slider_environment", "slider_sound", "slider_voice"};
@@ -24,7 +25,7 @@ std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
                            {"name", names[i]},
                            {"caption", captions[i]},
                            {"y", std::to_string(560 - i * 60)},
-                           {"track", track},
+                           {"track", button},
                            {"button", button}});
     std::vector<ContentTemplate::Values> boxes;
     const char* boxNames[] = {"fullscreen_check_box", "widescreen_check_box",

@@ -14,12 +14,12 @@ namespace SampleContent
 {
 
 // The "window_options" layer for a scene whose shaders are in group (the
-// group must hold "panel", "button" and "check_box"; "track" is used when
-// hasTrack; backdrop, the shader in the group that lies over the whole
-// screen under the window and takes the clicks beside it). With
-// mainMenuButton, a fourth button "button_3" leads back to the main menu.
-std::string OptionsWindowLayers(const std::string& group, bool hasTrack,
-                                const std::string& backdrop, bool mainMenuButton = false);
+// group must hold "panel", "button" and "check_box"; backdrop, the shader in
+// the group that lies over the whole screen under the window and takes the
+// clicks beside it). With mainMenuButton, a fourth button "button_3" leads
+// back to the main menu.
+std::string OptionsWindowLayers(const std::string& group, const std::string& backdrop,
+                                bool mainMenuButton = false);
 // The entries for the "scripts" elements of the menu and interface scenes.
 std::string MenuOptionsScriptEntry();
 std::string GameOptionsScriptEntry();

@@ -349,8 +349,6 @@ constexpr YardLayer kLayers[] = {
     {"yard", nullptr, {"rain", nullptr, 0, 400, 1024, 368}},
     {"yard", nullptr, {"wall", "yard/wall", 0, 0, 1024, 300}},
     {"yard", nullptr, {"lamps", "yard/lamps", 380, 470, 280, 70}},
-    // Over the middle lantern.
-    {"yard", "lamps", {"glow", nullptr, 108, 0, 64, 64}},
     {"yard", nullptr, {"shed", "yard/shed", 40, 110, 300, 320}},
     // In the shed's round window.
     {"yard", "shed", {"eye", nullptr, 150, 232, 1, 1}},

@@ -103,6 +103,9 @@ ExtrasPuzzle::ExtrasPuzzle(GUIWindow* parent, GameTools::DataKeeper& keeper,
     m_backdrop = &LayerControl(*m_scene, "vorlenik");
     m_instruction = &LayerButton(*m_scene, "button_instruction");
     m_close = &LayerButton(*m_scene, "close_button");
+    // Its click counts only once the picture is whole; until then it waits
+    // disabled rather than look active and do nothing.
+    m_instruction->SetEnabled(false);
 
     const auto config = ReadXml(kConfigFile);
     std::uint32_t panelSize = 0;
@@ -207,7 +210,7 @@ void ExtrasPuzzle::UpdatePlaying(float seconds)
                      Controls::instance->IsKeyPressedOnce("MOUSE1"));
     m_cursorName = m_pieces->GetCursorName();
     m_noPieceHeld = m_pieces->GetHeld() == nullptr;
-    m_instruction->SetEnabled(m_noPieceHeld);
+    m_instruction->SetEnabled(m_noPieceHeld && m_completed);
     m_close->SetEnabled(m_noPieceHeld);
     if (m_pieces->IsComplete() && !m_completed)
         Complete();

@@ -43,8 +43,6 @@ constexpr float kTexCoordScaleU = 0.625f;
 constexpr float kTexCoordScaleV = 0.9375f;
 constexpr Vector2 kThumbnailPosition{16.0f, 13.0f};
 constexpr Vector2 kThumbnailSize{170.0f, 120.0f};
-constexpr Vector2 kEnlargedPosition{200.0f, 170.0f};
-constexpr Vector2 kEnlargedSize{640.0f, 480.0f};
 constexpr std::int32_t kEnlargedLayer = 20;
 
 constexpr Color kHoverTitleColor{0.0f, 0.0f, 0.0f, 1.0f};

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector2.h"
 #include "framework/GameHandlerBase.h"
 #include "game/shell/StrategyGuide.h"
 
@@ -38,6 +39,9 @@ class GameHandlerGameStrategy : public GameFramework::GameHandlerBase
 public:
     static constexpr const char* kGuideFile = "extras\\strategy_guide\\guide.xml";
     static constexpr const char* kScreensFolder = "extras\\strategy_guide\\screens\\";
+    // Where a clicked screenshot is shown large, in the window.
+    static constexpr ZephraEngine::Vector2 kEnlargedPosition{200.0f, 170.0f};
+    static constexpr ZephraEngine::Vector2 kEnlargedSize{640.0f, 480.0f};
 
     // Reads the guide file when it is on disk; a malformed one aborts. The
     // guide's texts come from its own file, so the text tool is not kept.

@@ -43,10 +43,6 @@ constexpr const char* kDefaultName = Content::kDefaultPlayerText;
 constexpr const char* kEntryPrefix = "window_profiles/controls/window_users/name_";
 constexpr const wchar_t* kNameMark = L"%PROFILE_NAME%";
 
-constexpr Color kCurrentColor{1.0f, 0.79f, 0.0f, 1.0f};
-constexpr Color kHoverColor{0.88f, 0.12f, 0.0f, 1.0f};
-constexpr Color kOtherColor{0.4f, 0.0f, 0.0f, 0.6f};
-
 std::string& Bound(GameMainMenu& menu, const char* name)
 {
     return menu.GetVariables().GetOrCreateVar(name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "framework/GameHandlerBase.h"
 
 namespace ZephraEngine
@@ -44,6 +45,10 @@ class GameHandlerProfiles : public GameFramework::GameHandlerProfilesBase
 public:
     static constexpr std::size_t kMaxEntries = 100;
     static constexpr std::size_t kTooManyProfiles = 15;
+    // The list's names: the current player's, one under the mouse, any other.
+    static constexpr ZephraEngine::Color kCurrentColor{1.0f, 0.79f, 0.0f, 1.0f};
+    static constexpr ZephraEngine::Color kHoverColor{0.88f, 0.12f, 0.0f, 1.0f};
+    static constexpr ZephraEngine::Color kOtherColor{0.4f, 0.0f, 0.0f, 0.6f};
 
     // With "_engine_skip_menus" = "1" a player exists and both gameplays
     // stand at their start places before the variables are bound. The game

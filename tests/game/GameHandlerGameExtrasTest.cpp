@@ -373,8 +373,9 @@ TEST_F(GameHandlerGameExtrasTest, ThePuzzleLayoutIsKeptInTheProfile)
     Frames(20);
     // Both buttons of the puzzle carry their captions.
     SceneTools::ScenePlayer& scene = Screen().GetPuzzle()->GetScene();
-    for (const auto& [layer, caption] : {std::pair{"button_instruction/title", L"Instructions"},
-                                         std::pair{"close_button/title", L"Close"}})
+    for (const auto& [layer, caption] :
+         {std::pair{"button_instruction/title", L"Set the wallpaper"},
+          std::pair{"close_button/title", L"Close"}})
     {
         SceneTools::SceneLayer* title = scene.GetLayer(layer);
         ASSERT_NE(nullptr, title) << layer;
@@ -583,6 +584,65 @@ TEST_F(GameHandlerGameExtrasTest, TheLastPieceCompletesThePuzzleOnce)
     ASSERT_NE(nullptr, Screen().GetPuzzle());
     EXPECT_TRUE(Screen().GetPuzzle()->IsCompleted());
     EXPECT_EQ("1", Screen().GetPuzzle()->GetScene().GetVar("completed"));
+}
+
+// The puzzle's own button works only on the whole picture: until then it
+// waits disabled and a click on it does nothing; then it sets the wallpaper.
+TEST_F(GameHandlerGameExtrasTest, ThePuzzlesWallpaperButtonWaitsForTheWholePicture)
+{
+    OwnExtrasInstall();
+    Start();
+    TheGame::Profile& profile = AddProfile(L"Ann", FirstPieces(45));
+    TheGame::ExtrasPuzzleState& layout = profile.GetPuzzleState();
+    layout.saved = true;
+    for (std::uint32_t i = 0; i < 45; ++i)
+        layout.pieceOrder.push_back(i);
+    for (std::uint32_t i = 0; i < 44; ++i)
+        layout.placed.push_back(i);
+    layout.slotEntries = {44};
+    layout.next = 45;
+    // Opened as the player opens it: the menu's script shows the window.
+    const auto waitFor = [this](const char* name, const char* value)
+    {
+        for (int i = 0; i < 600 && Var(name) != value; ++i)
+            Frames(1);
+        ASSERT_EQ(value, Var(name)) << name;
+    };
+    ASSERT_NO_FATAL_FAILURE(waitFor("_menu_shown", "1"));
+    Frames(10);
+    Click(512.0f, 130.0f);
+    ASSERT_NO_FATAL_FAILURE(waitFor("_is_in_extras_window", "1"));
+    Click(302.0f, 588.0f);
+    ASSERT_NO_FATAL_FAILURE(waitFor("_extras_puzzle_state_var", "activated"));
+    TheGame::ExtrasPuzzle* puzzle = Screen().GetPuzzle();
+    ASSERT_NE(nullptr, puzzle);
+    const ZephraEngine::GUIWindow& button =
+        *puzzle->GetScene().GetLayer("button_instruction")->GetControl();
+    EXPECT_FALSE(button.IsEnabled()) << "while opening";
+    Frames(10);
+    ASSERT_EQ(TheGame::ExtrasPuzzle::STATE_PLAYING, puzzle->GetState());
+    EXPECT_FALSE(button.IsEnabled()) << "with a piece to lay";
+    const Vector2 centre = Centre(button);
+    Click(centre.x, centre.y);
+    Frames(2);
+    const std::filesystem::path built = ProductFolder("documents") / "Wallpaper" / "image.bmp";
+    EXPECT_FALSE(std::filesystem::exists(built));
+
+    Settle(puzzle->GetPieces());
+    Carry(puzzle->GetPieces(), 0, {0.0f, 0.0f});
+    Frames(1);
+    ASSERT_TRUE(puzzle->IsCompleted());
+    EXPECT_FALSE(button.IsEnabled()) << "while the picture is revealed";
+    for (int i = 0; i < 100 && puzzle->GetState() != TheGame::ExtrasPuzzle::STATE_PLAYING; ++i)
+        Frames(1);
+    Frames(1);
+    EXPECT_TRUE(button.IsEnabled());
+    Click(centre.x, centre.y);
+    Frames(2);
+    EXPECT_TRUE(std::filesystem::is_regular_file(built));
+    EXPECT_EQ(2u, m_programs.Calls("gsettings", 2).size());
+    EXPECT_EQ("", Var("_extras_puzzle_save_wallpaper"));
+    EXPECT_EQ("", Var("_extras_wallpaper_set"));
 }
 
 TEST_F(GameHandlerGameExtrasTest, ADamagedOrUnsavedLayoutStartsAfresh)

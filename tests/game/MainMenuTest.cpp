@@ -145,7 +145,7 @@ TEST_F(MainMenuTest, AWindowOverTheMenuTakesEveryClickInIt)
              Click(787.0f, 125.0f);
              WaitFor("_is_in_strategy_window", "");
          }},
-        {"the puzzle's Instructions over Options",
+        {"the puzzle's wallpaper button over Options",
          [&]
          {
              Click(512.0f, 130.0f);

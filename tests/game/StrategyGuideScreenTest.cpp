@@ -34,7 +34,7 @@ constexpr float kChapterX = 512.0f;
 constexpr float kChapterY[] = {510.0f, 430.0f, 350.0f};
 constexpr float kArrowLeft[] = {438.0f, 136.0f};
 constexpr float kArrowRight[] = {586.0f, 136.0f};
-constexpr float kIconX[] = {140.0f, 356.0f, 140.0f, 356.0f};
+constexpr float kIconX[] = {200.0f, 414.0f, 200.0f, 414.0f};
 constexpr float kIconY[] = {390.0f, 390.0f, 230.0f, 230.0f};
 constexpr const char* kInner = "window_strategy/inner_menu/";
 

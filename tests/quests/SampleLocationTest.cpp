@@ -86,8 +86,8 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     EXPECT_EQ("10", variables.GetVar("_engine_map_per_scene_enter_availabled_scenes"));
     EXPECT_EQ("10", variables.GetVar("_engine_map_active_quests"));
 
-    // Over the yard the scroll unrolls under its label: parchment below
-    // the title, in the middle, where every frame is open.
+    // Over the yard the scroll unrolls under its label: its dark paper just
+    // below the title, in the middle, where every frame is open.
     system.MoveTo(280.0f, 410.0f);
     system.Frame();
     map.Update(false);
@@ -96,10 +96,10 @@ TEST(SampleLocation, ItsCloseUpsAndMapLoad)
     system.Draw();
     EXPECT_EQ(0, map.GetHoveredIndex());
     const ZephraEngine::Vector2 label = map.GetLocations()[0].labelWindow->GetAbsolutePosition();
-    const std::uint32_t pixel = system.At(label.x + 50.0f, label.y + 86.0f);
-    EXPECT_NEAR(235, static_cast<int>(pixel >> 16), 4);
-    EXPECT_NEAR(215, static_cast<int>(pixel >> 8 & 0xFF), 4);
-    EXPECT_NEAR(165, static_cast<int>(pixel & 0xFF), 4);
+    const std::uint32_t pixel = system.At(label.x + 50.0f, label.y + 97.0f);
+    EXPECT_NEAR(92, static_cast<int>(pixel >> 16), 4);
+    EXPECT_NEAR(58, static_cast<int>(pixel >> 8 & 0xFF), 4);
+    EXPECT_NEAR(34, static_cast<int>(pixel & 0xFF), 4);
 }
 
 } // namespace

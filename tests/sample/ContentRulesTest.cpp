@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -17,7 +19,11 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/resources/Image.h"
+#include "game/shell/GameHandlerGameStrategy.h"
+#include "game/shell/GameHandlerProfiles.h"
+#include "quests/Map.h"
 #include "sample/ContentLint.h"
 #include "sample/ContentManifest.h"
 #include "tests/support/ScopedServices.h"
@@ -86,6 +92,61 @@ void CollectShaders(const std::string& list, const pugi::xml_node& node, const s
         if (child.type() == pugi::node_element)
             CollectShaders(list, child, inner, shaders);
 }
+
+// The resource lists' shaders and every other XML file of the content.
+void ReadShadersAndScenes(std::multimap<std::string, ShaderEntry>& shaders,
+                          std::vector<pugi::xml_document>& scenes)
+{
+    for (const std::string& path : GeneratedPaths())
+    {
+        if (!path.ends_with(".xml"))
+            continue;
+        pugi::xml_document document = Load(kSample / path);
+        const pugi::xml_node root = document.document_element();
+        if (std::string(root.name()) == "resources")
+            CollectShaders(path, root, "", shaders);
+        else
+            scenes.push_back(std::move(document));
+    }
+}
+
+// A shader's picture as the engine reads it: from the list's folder, or from
+// the base folder after a leading "\\".
+std::string ShaderPicture(const ShaderEntry& shader)
+{
+    std::string picture = shader.texture + ".png";
+    if (picture.starts_with('\\'))
+        picture.erase(0, 1);
+    else
+        picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
+    std::replace(picture.begin(), picture.end(), '/', '\\');
+    return picture;
+}
+
+// A shader's picture cut into its net's cells, frame n in column n % columns
+// and row n / columns from the top.
+struct ShaderNet
+{
+    ZephraEngine::Image image;
+    int columns = 1;
+    int rows = 1;
+
+    bool Load(const ShaderEntry& shader)
+    {
+        std::sscanf(shader.netSize.c_str(), "%d %d", &columns, &rows);
+        return image.Load(ShaderPicture(shader), true) && image.GetBytesPerPixel() == 4;
+    }
+    std::uint32_t CellWidth() const { return image.GetWidth() / columns; }
+    std::uint32_t CellHeight() const { return image.GetHeight() / rows; }
+    // RGBA at (x, y) from the cell's top left; the rows lie bottom up, as the
+    // textures take them.
+    const std::uint8_t* At(int frame, std::uint32_t x, std::uint32_t y) const
+    {
+        const std::uint32_t row = CellHeight() * (frame / columns) + y;
+        return image.GetRow(image.GetHeight() - 1 - row) +
+               std::size_t(CellWidth() * (frame % columns) + x) * 4;
+    }
+};
 
 // The shader names of the layers of the given type below node.
 void CollectControlShaders(const pugi::xml_node& node, const std::string& type,
@@ -293,17 +354,7 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
     };
     std::multimap<std::string, ShaderEntry> shaders;
     std::vector<pugi::xml_document> scenes;
-    for (const std::string& path : GeneratedPaths())
-    {
-        if (!path.ends_with(".xml"))
-            continue;
-        pugi::xml_document document = Load(kSample / path);
-        const pugi::xml_node root = document.document_element();
-        if (std::string(root.name()) == "resources")
-            CollectShaders(path, root, "", shaders);
-        else
-            scenes.push_back(std::move(document));
-    }
+    ReadShadersAndScenes(shaders, scenes);
     for (const auto& control : controls)
     {
         SCOPED_TRACE(control.type);
@@ -324,14 +375,7 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
                 SCOPED_TRACE(shader.list);
                 EXPECT_EQ(control.netSize, shader.netSize);
                 EXPECT_EQ(looks, shader.frames);
-                // As the engine reads it: from the list's folder, or from the
-                // base folder after a leading "\\".
-                std::string picture = shader.texture + ".png";
-                if (picture.starts_with('\\'))
-                    picture.erase(0, 1);
-                else
-                    picture.insert(0, shader.list.substr(0, shader.list.rfind('/') + 1));
-                std::replace(picture.begin(), picture.end(), '/', '\\');
+                const std::string picture = ShaderPicture(shader);
                 ZephraEngine::Image image;
                 ASSERT_TRUE(image.Load(picture, true)) << picture;
                 for (int first = 0; first < looks; ++first)
@@ -341,5 +385,189 @@ TEST(ContentRulesTest, EveryButtonAndCheckBoxShowsItsLooksFromANet)
                             << "looks " << first << " and " << second << " of " << picture;
             }
         }
+    }
+}
+
+// A slider's track is its picture stretched to the slider's size: a picture
+// drawn for the other direction smears its ends along the whole track.
+TEST(ContentRulesTest, EverySlidersTrackIsDrawnForItsDirection)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    std::vector<std::pair<std::string, pugi::xml_node>> sliders;
+    const std::function<void(const pugi::xml_node&)> collect = [&](const pugi::xml_node& node)
+    {
+        for (const pugi::xml_node& child : node.children())
+        {
+            if (std::string(child.attribute("type").value()) == "slider")
+                sliders.emplace_back(child.attribute("shader").value(), child);
+            collect(child);
+        }
+    };
+    for (const pugi::xml_document& scene : scenes)
+        collect(scene.document_element().child("layers"));
+    ASSERT_GE(sliders.size(), 9u);
+    for (const auto& [name, slider] : sliders)
+    {
+        SCOPED_TRACE(std::string(slider.name()) + " (" + name + ")");
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_EQ(2, std::sscanf(slider.attribute("size").value(), "%f %f", &width, &height));
+        const auto [begin, end] = shaders.equal_range(name);
+        ASSERT_NE(begin, end) << "no resource list has the shader";
+        for (auto entry = begin; entry != end; ++entry)
+        {
+            const ShaderEntry& shader = entry->second;
+            ShaderNet net;
+            ASSERT_TRUE(net.Load(shader)) << ShaderPicture(shader);
+            const double stretch = (width / height) / (double(net.CellWidth()) / net.CellHeight());
+            EXPECT_LT(0.25, stretch) << shader.list;
+            EXPECT_GT(4.0, stretch) << shader.list;
+        }
+    }
+}
+
+namespace
+{
+
+// The relative luminance of an sRGB colour, and the contrast of two.
+double Luminance(double red, double green, double blue)
+{
+    const auto linear = [](double channel)
+    { return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
+}
+
+double Contrast(double first, double second)
+{
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+} // namespace
+
+// The game colours the players' names itself; each must read on the line it
+// is written on: another player's on the plain look, the one under the
+// mouse on the hover look, the current player's on the disabled look (its
+// line takes no click). The middle of a line, where the name lies, over the
+// near-black panel.
+TEST(ContentRulesTest, ThePlayersNamesReadOnTheirLines)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    const pugi::xml_document menu = Load(kSample / "data/ui/main_menu_loaded_mn.xml");
+    std::set<std::string> lines;
+    CollectControlShaders(
+        menu.document_element().select_node("layers/window_profiles/controls/window_users").node(),
+        "button", lines);
+    ASSERT_EQ(1u, lines.size());
+    const auto [begin, end] = shaders.equal_range(*lines.begin());
+    ASSERT_NE(begin, end);
+    ShaderNet net;
+    ASSERT_TRUE(net.Load(begin->second));
+    ASSERT_EQ(2, net.columns);
+    using Profiles = TheGame::GameHandlerProfiles;
+    const struct
+    {
+        const char* name;
+        int look;
+        ZephraEngine::Color text;
+    } names[] = {
+        {"another player", 0, Profiles::kOtherColor},
+        {"under the mouse", 1, Profiles::kHoverColor},
+        {"the current player", 3, Profiles::kCurrentColor},
+    };
+    const std::uint32_t width = net.CellWidth();
+    const std::uint32_t height = net.CellHeight();
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(name.name);
+        double sum[3] = {};
+        std::uint32_t count = 0;
+        for (std::uint32_t y = height / 4; y < height * 3 / 4; ++y)
+            for (std::uint32_t x = width / 10; x < width * 9 / 10; ++x, ++count)
+            {
+                const std::uint8_t* pixel = net.At(name.look, x, y);
+                for (int channel = 0; channel < 3; ++channel)
+                    sum[channel] += pixel[channel] / 255.0 * (pixel[3] / 255.0);
+            }
+        const double line[3] = {sum[0] / count, sum[1] / count, sum[2] / count};
+        const double text[3] = {name.text.r, name.text.g, name.text.b};
+        double shown[3];
+        for (int channel = 0; channel < 3; ++channel)
+            shown[channel] = name.text.a * text[channel] + (1.0 - name.text.a) * line[channel];
+        // Three to one: large text, as the list's names are.
+        EXPECT_LT(3.0, Contrast(Luminance(line[0], line[1], line[2]),
+                                Luminance(shown[0], shown[1], shown[2])));
+    }
+}
+
+// A screenshot of the guide shown large lies over the page: nothing of the
+// page (its screenshots and its text) may show beside it.
+TEST(ContentRulesTest, AnEnlargedScreenshotCoversTheGuidesPage)
+{
+    const pugi::xml_document scene = Load(kSample / "data/ui/gui_loaded.xml");
+    const pugi::xml_node page = scene.select_node("//window_strategy/inner_menu").node();
+    ASSERT_TRUE(page);
+    using Guide = TheGame::GameHandlerGameStrategy;
+    const float left = Guide::kEnlargedPosition.x;
+    const float bottom = Guide::kEnlargedPosition.y;
+    const float right = left + Guide::kEnlargedSize.x;
+    const float top = bottom + Guide::kEnlargedSize.y;
+    int checked = 0;
+    for (const pugi::xml_node& layer : page.children())
+    {
+        const std::string name = layer.name();
+        if (!name.starts_with("icon_") && !name.starts_with("common_text"))
+            continue;
+        SCOPED_TRACE(name);
+        ++checked;
+        float x = 0.0f;
+        float y = 0.0f;
+        float width = 0.0f;
+        float height = 0.0f;
+        ASSERT_EQ(2, std::sscanf(layer.attribute("position").value(), "%f %f", &x, &y));
+        ASSERT_EQ(2, std::sscanf(layer.attribute("size").value(), "%f %f", &width, &height));
+        EXPECT_LE(left, x);
+        EXPECT_LE(bottom, y);
+        EXPECT_GE(right, x + width);
+        EXPECT_GE(top, y + height);
+    }
+    EXPECT_EQ(6, checked);
+}
+
+// The game writes the hovered place's title on the map in white, at a share
+// of its font's size, on the scroll's paper: it must be large enough to read
+// and stand out from the paper however far the scroll is open.
+TEST(ContentRulesTest, TheMapsTitleReadsOnItsScroll)
+{
+    TestSupport::ScopedLog log;
+    TestSupport::ScopedFileManager files(QM_SAMPLE_FOLDER, false);
+    const pugi::xml_document font = Load(kSample / "data/fonts/map_location_title/font.xml");
+    EXPECT_LE(20.0, font.document_element().attribute("size").as_double() *
+                        VovizUrozez::Map::kTitleFontSize);
+
+    std::multimap<std::string, ShaderEntry> shaders;
+    std::vector<pugi::xml_document> scenes;
+    ReadShadersAndScenes(shaders, scenes);
+    const auto [begin, end] = shaders.equal_range("map/scroll");
+    ASSERT_NE(begin, end);
+    const ShaderEntry& scroll = begin->second;
+    ShaderNet net;
+    ASSERT_TRUE(net.Load(scroll));
+    const double white = Luminance(1.0, 1.0, 1.0);
+    for (int frame = 0; frame < scroll.frames; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        // The middle of the cell: unrolled in every frame.
+        const std::uint8_t* pixel = net.At(frame, net.CellWidth() / 2, net.CellHeight() / 2);
+        ASSERT_EQ(255, pixel[3]);
+        EXPECT_LT(4.5,
+                  Contrast(white, Luminance(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0)));
     }
 }

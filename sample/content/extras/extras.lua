@@ -15,6 +15,11 @@ end
 local function update_extras(p, pushed, close_window)
   local puzzle = p:get_var('_extras_puzzle_state_var') ~= ''
   cover_for_puzzle(p, puzzle)
+  -- The finished puzzle's own button sets the wallpaper, as the window's does.
+  if p:get_var('_extras_puzzle_save_wallpaper') ~= '' then
+    p:set_var('_extras_puzzle_save_wallpaper', '')
+    p:set_var('_extras_wallpaper_set', '1')
+  end
   -- The Escape that closes the puzzle view is spent on it: the view is
   -- still fading out in that frame.
   if puzzle then
