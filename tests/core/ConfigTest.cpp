@@ -270,8 +270,9 @@ TEST(Config, AFailedSaveKeepsTheOldFile)
     config->Save();
     compat::SetWriteFailureAfter(-1);
     EXPECT_EQ(old, dir.ReadFile("settings/game.ini"));
+    // The log says why, not only that it failed.
     EXPECT_TRUE(log.Contains(L"Failed to write"));
-    EXPECT_TRUE(log.Contains(L"game.ini"));
+    EXPECT_TRUE(log.Contains(L"game.ini' file: No space left on device"));
 
     config->Save();
     EXPECT_NE(old, dir.ReadFile("settings/game.ini"));
