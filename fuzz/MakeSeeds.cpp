@@ -405,6 +405,34 @@ Seeds TextSeeds()
     };
 }
 
+Seeds SettingsSeeds()
+{
+    using Encoding = TextFileEncoding;
+    const std::vector<std::string> lines = {"V_MODE 1024x768x32",
+                                            "v_fullscreen 0",
+                                            "v_gamma 2.5",
+                                            "r_texture_anisotropy 8x",
+                                            "g_name Zo\xC3\xAB  the   bold \\\\ note",
+                                            "g_count -12",
+                                            "g_ranged 99",
+                                            "g_level 1e-7",
+                                            "g_flag 0.5",
+                                            "g_later later",
+                                            "\\\\ a comment",
+                                            "g_unknown 1"};
+    std::string lf;
+    for (const std::string& line : lines)
+        lf += line + "\n";
+    return {
+        {"utf8_mark", MakeSettingsFile(lines)},
+        {"no_mark", MakeSettingsFile(lines, false)},
+        {"no_mark_lf", lf},
+        {"utf16le", MakeTextFile(Encoding::Utf16LE, u"g_name Zo\u00eb\r\ng_count 4\r\n")},
+        {"cut_character", MakeSettingsFile({"g_name x\xE2", "v_fullscreen 0"})},
+        {"zero_in_value", MakeSettingsFile({std::string("g_name a\0b", 10), "g_flag 1"}, false)},
+    };
+}
+
 Seeds SoundSeeds()
 {
     const WavFormat mono16{1, 1, 22050, 16};
@@ -1640,6 +1668,7 @@ int main(int argc, char** argv)
         {"pack_directory", PackSeeds},
         {"file_format_header", HeaderSeeds},
         {"text_file", TextSeeds},
+        {"settings_file", SettingsSeeds},
         {"sound_file", SoundSeeds},
         {"shader_description", ShaderDescriptionSeeds},
         {"model_file", ModelSeeds},

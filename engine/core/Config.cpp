@@ -377,7 +377,7 @@ void Config::Save()
     catch (const FileError& error)
     {
         if (MessageManager::instance != nullptr)
-            MessageManager::instance->Error(error.GetMessageText());
+            MessageManager::instance->Error(error.GetTextWithCause());
     }
 }
 

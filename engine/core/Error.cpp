@@ -14,4 +14,10 @@ std::wstring FileError::GetCauseText() const
     return NarrowToWide(std::generic_category().message(m_systemError));
 }
 
+std::wstring FileError::GetTextWithCause() const
+{
+    const std::wstring cause = GetCauseText();
+    return cause.empty() ? GetMessageText() : GetMessageText() + L": " + cause;
+}
+
 } // namespace ZephraEngine

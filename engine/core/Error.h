@@ -34,6 +34,9 @@ public:
     // The system's words for the cause ("No space left on device"); empty
     // when there is none.
     std::wstring GetCauseText() const;
+    // The message with the cause after it ("...: No space left on device"),
+    // for the log; the message alone when there is no cause.
+    std::wstring GetTextWithCause() const;
 
 private:
     int m_systemError = 0;

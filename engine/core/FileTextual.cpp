@@ -105,6 +105,17 @@ std::uint8_t FileTextual::ReadByte()
     return m_buffer[m_readPointer++];
 }
 
+bool FileTextual::ReadContinuation(std::uint32_t& byte)
+{
+    byte = ReadByte();
+    if (m_endOfFile || (byte != '\r' && byte != '\n'))
+        return true;
+    // The byte just read is still in the buffer: hand it out again.
+    --m_readPointer;
+    --m_bufferPosition;
+    return false;
+}
+
 char16_t FileTextual::ReadCodeUnit()
 {
     if (m_encoding == TEXT_ENCODING_UTF8)
@@ -120,13 +131,17 @@ char16_t FileTextual::ReadCodeUnit()
             return static_cast<char16_t>(lead);
         if ((lead & 0xE0) == 0xC0)
         {
-            const std::uint32_t next = ReadByte();
+            std::uint32_t next = 0;
+            if (!ReadContinuation(next))
+                return 0xFFFD;
             return static_cast<char16_t>(((lead * 64) & 0x7FF) | (next & 0x3F));
         }
         if ((lead & 0xF0) == 0xE0)
         {
-            const std::uint32_t second = ReadByte();
-            const std::uint32_t third = ReadByte();
+            std::uint32_t second = 0;
+            std::uint32_t third = 0;
+            if (!ReadContinuation(second) || !ReadContinuation(third))
+                return 0xFFFD;
             return static_cast<char16_t>((lead * 4096 + (second & 0x3F) * 64 + (third & 0x3F)) &
                                          0xFFFF);
         }
@@ -134,9 +149,11 @@ char16_t FileTextual::ReadCodeUnit()
         {
             // Past U+FFFF: handed on as a surrogate pair, joined again when
             // the line is converted.
-            const std::uint32_t second = ReadByte();
-            const std::uint32_t third = ReadByte();
-            const std::uint32_t fourth = ReadByte();
+            std::uint32_t second = 0;
+            std::uint32_t third = 0;
+            std::uint32_t fourth = 0;
+            if (!ReadContinuation(second) || !ReadContinuation(third) || !ReadContinuation(fourth))
+                return 0xFFFD;
             const std::uint32_t value =
                 (lead & 0x07) << 18 | (second & 0x3F) << 12 | (third & 0x3F) << 6 | (fourth & 0x3F);
             if (value < 0x10000 || value > 0x10FFFF)
@@ -299,7 +316,7 @@ void FileTextual::WriteText(const std::string& text)
 {
     if (m_encoding == TEXT_ENCODING_ANSI)
     {
-        WriteRaw(text.c_str());
+        WriteRaw(text);
         return;
     }
     if (m_encoding == TEXT_ENCODING_UTF8)

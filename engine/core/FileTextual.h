@@ -44,6 +44,8 @@ public:
     // The whole text, lines joined with "\r\n".
     void ReadAllText(std::string& text);
 
+    // ANSI: every byte of text, a NUL too, as reading gives them back. The
+    // other encodings stop at the first NUL, as their reading does.
     void WriteText(const std::string& text);
     void WriteNewLine();
     void WriteCodeUnit(char16_t unit);
@@ -57,6 +59,10 @@ public:
 
 private:
     std::uint8_t ReadByte();
+    // The next byte of a UTF-8 sequence. Continuation bytes go unchecked, but
+    // a line end is left unread (false), so a character cut at the end of a
+    // line does not take the line break and the next line with it.
+    bool ReadContinuation(std::uint32_t& byte);
     char16_t ReadCodeUnit();
     void WriteByte(std::uint8_t byte);
     void WriteWaitingBytes();

@@ -17,8 +17,7 @@ std::atomic<bool> g_damaged{false};
 
 std::wstring SaveNotice::Describe(const FileError& error)
 {
-    const std::wstring cause = error.GetCauseText();
-    return cause.empty() ? error.GetMessageText() : error.GetMessageText() + L": " + cause;
+    return error.GetTextWithCause();
 }
 
 void SaveNotice::NotSaved(const FileError& error)

@@ -232,6 +232,40 @@ TEST(Config, StringValuesSurviveASaveAndALoad)
     EXPECT_EQ("Zo\xC3\xAB", name);
 }
 
+// Hand-edited files: a character cut at the end of a line in a file with a
+// mark, and a NUL inside a value without one.
+TEST(Config, DamagedValuesKeepTheOtherSettingsAndSurviveASave)
+{
+    const struct
+    {
+        std::string value;
+        bool mark;
+        std::string read;
+    } cases[] = {{"x\xE2", true, "x\xEF\xBF\xBD"},
+                 {"x\xC3", true, "x\xEF\xBF\xBD"},
+                 {std::string("a\0b", 3), false, std::string("a\0b", 3)}};
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(each.value));
+        TempDir dir;
+        TestSupport::ScopedFileManager files(dir.EnginePath(), false);
+        dir.WriteFile(
+            "settings/game.ini",
+            TestSupport::MakeSettingsFile({"g_name " + each.value, "v_fullscreen 0"}, each.mark));
+        for (int load = 0; load < 2; ++load)
+        {
+            SCOPED_TRACE(load);
+            auto config = MakeConfig(dir);
+            std::string name;
+            config->AddVariable("g_name", CONFIG_TYPE_STRING, true, &name, "");
+            config->Load();
+            EXPECT_EQ(each.read, name);
+            EXPECT_FALSE(config->IsFullScreen());
+            config->Save();
+        }
+    }
+}
+
 TEST(Config, LoadAppliesLinesOfLaterVariablesAndForcedDefaults)
 {
     TempDir dir;
@@ -270,8 +304,9 @@ TEST(Config, AFailedSaveKeepsTheOldFile)
     config->Save();
     compat::SetWriteFailureAfter(-1);
     EXPECT_EQ(old, dir.ReadFile("settings/game.ini"));
+    // The log says why, not only that it failed.
     EXPECT_TRUE(log.Contains(L"Failed to write"));
-    EXPECT_TRUE(log.Contains(L"game.ini"));
+    EXPECT_TRUE(log.Contains(L"game.ini' file: No space left on device"));
 
     config->Save();
     EXPECT_NE(old, dir.ReadFile("settings/game.ini"));

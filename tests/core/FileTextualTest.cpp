@@ -110,6 +110,24 @@ TEST(FileTextual, LineEndsAndMarks)
          TEXT_ENCODING_UTF16LE,
          {"\xF0\x9F\x98\x80!?"}},
         {"cut utf-8", MakeTextFile(TextFileEncoding::Utf8, "a\xE2\x82"), TEXT_ENCODING_UTF8, {"a"}},
+        // A character cut by a line end reads as U+FFFD and leaves the line
+        // end, and the next line, alone.
+        {"cut three-byte form at crlf",
+         MakeTextFile(TextFileEncoding::Utf8, "a\xE2\r\nb"),
+         TEXT_ENCODING_UTF8,
+         {"a\xEF\xBF\xBD", "b"}},
+        {"cut three-byte form at cr",
+         MakeTextFile(TextFileEncoding::Utf8, "a\xE2\x82\rb"),
+         TEXT_ENCODING_UTF8,
+         {"a\xEF\xBF\xBD", "b"}},
+        {"cut two-byte form at lf",
+         MakeTextFile(TextFileEncoding::Utf8, "a\xC3\nb"),
+         TEXT_ENCODING_UTF8,
+         {"a\xEF\xBF\xBD", "b"}},
+        {"cut four-byte form at lf",
+         MakeTextFile(TextFileEncoding::Utf8, "\xF0\x9F\x98\nb"),
+         TEXT_ENCODING_UTF8,
+         {"\xEF\xBF\xBD", "b"}},
     };
     for (const Case& c : cases)
     {
@@ -190,6 +208,31 @@ TEST(FileTextual, WritesEachEncoding)
         EXPECT_EQ(c.bytes, dir.ReadFile("w.txt"));
         auto reader = OpenText(dir, c.bytes);
         EXPECT_EQ((std::vector<std::string>{text, ""}), Lines(*reader));
+    }
+
+    // ANSI text keeps a NUL; the other encodings stop there, as their reading does.
+    const struct
+    {
+        TextEncoding encoding;
+        std::string bytes;
+        std::string line;
+    } zeros[] = {{TEXT_ENCODING_ANSI, std::string("a\0b", 3), std::string("a\0b", 3)},
+                 {TEXT_ENCODING_UTF8,
+                  "\xEF\xBB\xBF"
+                  "a",
+                  "a"}};
+    for (const auto& zero : zeros)
+    {
+        SCOPED_TRACE(zero.encoding);
+        {
+            FileTextual writer(
+                std::make_unique<FileBinary>(dir.EnginePath() + L"/w.txt", true, 0, 0),
+                FileTextual::kWrite, zero.encoding);
+            writer.WriteText(std::string("a\0b", 3));
+            writer.Close();
+        }
+        EXPECT_EQ(zero.bytes, dir.ReadFile("w.txt"));
+        EXPECT_EQ(std::vector<std::string>{zero.line}, Lines(*OpenText(dir, zero.bytes)));
     }
 
     // Surrogate halves are written one by one; units pass the 1,024-byte buffer.

@@ -213,6 +213,34 @@ TEST_F(SoundDS8Test, WholeBuffersAreFilledChunkByChunkAndHoldNoFile)
     EXPECT_FALSE(m_log.Contains(L"incorrect format"));
 }
 
+// A file that became shorter than its buffer between loading and the first
+// play: the whole-buffer fill stops at the short chunk, and what follows is
+// the data's silence (128 for 8-bit) as though the whole buffer had been read
+// at once and padded.
+TEST_F(SoundDS8Test, AWholeBufferReadShortIsSilentAfterItsData)
+{
+    std::string pcm;
+    for (std::uint32_t i = 0; i < 3 * SoundBuffer::kChunkBytes; ++i)
+    {
+        pcm.push_back(static_cast<char>(i % 97));
+    }
+    m_dir.WriteFile("cut.wav", MakePcmWav({1, 1, kMixRate, 8}, pcm));
+    Sound* sound = m_manager->CreateSound("cut.wav", false, false);
+    const std::uint32_t kept = 3 * SoundBuffer::kChunkBytes / 2 + 11;
+    m_dir.WriteFile("cut.wav", MakePcmWav({1, 1, kMixRate, 8}, pcm.substr(0, kept)));
+
+    m_manager->Play(sound, true);
+    EXPECT_TRUE(m_log.Contains(L"'cut.wav' sound file - incorrect format"));
+    const auto device = DeviceState(sound);
+    ASSERT_EQ(pcm.size(), device.bytes);
+    const auto* bytes = static_cast<const std::uint8_t*>(device.data);
+    EXPECT_EQ(0, std::memcmp(pcm.data(), bytes, kept));
+    for (std::size_t i = kept; i < pcm.size(); ++i)
+    {
+        ASSERT_EQ(128, bytes[i]) << i;
+    }
+}
+
 TEST_F(SoundDS8Test, ClonesShareTheDecodedData)
 {
     Sound* first = m_manager->CreateSound("ramp.wav", true, false);
