@@ -1,6 +1,5 @@
 #include "quests/HintSystem.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/MessageManager.h"
@@ -30,6 +29,10 @@ HintSystem::HintSystem(SceneTools::SceneVariableManager& variables,
 {
     m_quests = std::make_unique<QuestGraph>(variables, questPath);
     m_navigation = std::make_unique<NavigationGraph>(*m_quests, navigationPath);
+    // A search meets one quest after another: their locations are looked up
+    // here once rather than by name in every search.
+    for (const auto& [name, quest] : m_quests->GetQuests())
+        quest->SetLocation(m_navigation->GetLocation(quest->GetScene()));
 }
 
 HintSystem::~HintSystem()
@@ -55,7 +58,7 @@ void HintSystem::GetHint(const std::string& location, HintResult& result)
         return;
     // Without a final quest there is no chain of required quests to follow.
     if (final != nullptr)
-        FindRequiredQuest(m_quests->GetFinalQuestName(), location, result);
+        FindRequiredQuest(m_quests->GetFinalQuestName(), *node, result);
 }
 
 bool HintSystem::FindQuestOnScene(LocationNode& location, HintResult& result)
@@ -128,29 +131,36 @@ bool HintSystem::FindTransitionOnScene(LocationNode& start, HintResult& result)
     return true;
 }
 
-void HintSystem::FindRequiredQuest(const std::string& target, const std::string& location,
+void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& source,
                                    HintResult& result)
 {
-    // One frame per nested search; the visited list of a frame is its
-    // parent's plus what it added, so marks are undone when it ends.
-    struct Frame
+    // The lists start empty and are emptied, the marks undone, however the
+    // search ends (an abort included).
+    std::vector<SearchFrame>& stack = m_searchFrames;
+    std::vector<std::unique_ptr<NavigationPath>>& paths = m_searchPaths;
+    std::vector<QuestItem*>& added = m_searchMet;
+    struct Clear
     {
-        // The name searched for (the first may name no quest).
-        const std::string* target = nullptr;
-        QuestItem* required = nullptr;
-        std::vector<std::unique_ptr<NavigationPath>> paths;
-        std::size_t next = 0;
-        std::vector<const QuestItem*> added;
-    };
-    std::unordered_set<const QuestItem*> visited;
-    std::vector<Frame> stack;
+        HintSystem& hints;
+        ~Clear()
+        {
+            for (QuestItem* quest : hints.m_searchMet)
+                quest->SetMetBySearch(false);
+            hints.m_searchMet.clear();
+            hints.m_navigation->ReturnPaths(hints.m_searchPaths, 0);
+            hints.m_searchFrames.clear();
+        }
+    } clear{*this};
     std::size_t searches = 0;
-    std::vector<QuestItem*> chain;
-    // Found at the first search that needs it, so its fault is met where a
-    // search would meet it.
-    LocationNode* source = nullptr;
+    std::vector<QuestItem*>& chain = m_chain;
     const bool logged = Logged();
 
+    const auto forget = [&](std::size_t from)
+    {
+        for (std::size_t i = from; i < added.size(); ++i)
+            added[i]->SetMetBySearch(false);
+        added.resize(from);
+    };
     // Starts a search for quest (named name); false when it ended at once.
     const auto enter = [&](QuestItem* quest, const std::string& name) -> bool
     {
@@ -162,48 +172,48 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
             stack.clear();
             return false;
         }
-        if (quest != nullptr && visited.count(quest) != 0)
+        if (quest != nullptr && quest->IsMetBySearch())
             return false;
         QuestItem* required = m_quests->CollectRequiredQuests(quest, chain);
         if (required == nullptr)
             QuestAbort(L"Hint system: Cannot find last required quest for target '" + Wide(name) +
                        L"'!");
-        Frame frame;
+        SearchFrame frame;
         frame.target = &name;
         frame.required = required;
-        for (QuestItem* link : chain)
+        frame.paths = paths.size();
+        frame.next = frame.paths;
+        frame.added = added.size();
+        const auto meet = [&added](QuestItem* met)
         {
-            if (visited.insert(link).second)
-                frame.added.push_back(link);
-        }
-        if (visited.insert(quest).second)
-            frame.added.push_back(quest);
+            if (met->IsMetBySearch())
+                return;
+            met->SetMetBySearch(true);
+            added.push_back(met);
+        };
+        for (QuestItem* link : chain)
+            meet(link);
+        meet(quest);
 
-        if (source == nullptr)
-            source = m_navigation->GetLocation(location);
-        if (source == nullptr)
-            QuestAbort(L"Hints: Cannot find src location ' " + Wide(location) +
-                       L"' in navigation.xml");
-        LocationNode* destination = m_navigation->GetLocation(required->GetScene());
+        LocationNode* destination = required->GetLocation();
         if (destination == nullptr)
             QuestAbort(L"Hints: Cannot find dst location ' " + Wide(required->GetScene()) +
                        L"' in navigation.xml");
-        m_navigation->CollectPaths(source, destination, frame.paths);
-        if (frame.paths.empty())
+        m_navigation->CollectPaths(&source, destination, paths);
+        if (paths.size() == frame.paths)
         {
             QuestInfo(L"Can't find path to '" + Wide(required->GetScene()) + L"' from '" +
-                      Wide(location) + L"'");
-            for (const QuestItem* added : frame.added)
-                visited.erase(added);
+                      Wide(source.GetName()) + L"'");
+            forget(frame.added);
             return false;
         }
-        stack.push_back(std::move(frame));
+        stack.push_back(frame);
         return true;
     };
     const auto leave = [&]
     {
-        for (const QuestItem* added : stack.back().added)
-            visited.erase(added);
+        forget(stack.back().added);
+        m_navigation->ReturnPaths(paths, stack.back().paths);
         stack.pop_back();
     };
 
@@ -211,15 +221,16 @@ void HintSystem::FindRequiredQuest(const std::string& target, const std::string&
         return;
     while (!stack.empty())
     {
-        Frame& frame = stack.back();
-        if (frame.next == frame.paths.size())
+        SearchFrame& frame = stack.back();
+        // The frame on top owns the paths to the end of the list.
+        if (frame.next == paths.size())
         {
             QuestWarning(L"Hint system: Quest '" + Wide(*frame.target) +
                          L"' is unreachable from current location!");
             leave();
             continue;
         }
-        const NavigationPath& path = *frame.paths[frame.next++];
+        const NavigationPath& path = *paths[frame.next++];
         Transition* locked = path.FindLockedTransition();
         if (logged)
             QuestInfo(L"In order to solve '" + Wide(*frame.target) + L"' required '" +

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "quests/HintResult.h"
 #include "quests/NavigationGraph.h"
@@ -42,8 +43,7 @@ public:
 
     bool FindQuestOnScene(LocationNode& location, HintResult& result);
     bool FindTransitionOnScene(LocationNode& start, HintResult& result);
-    void FindRequiredQuest(const std::string& target, const std::string& location,
-                           HintResult& result);
+    void FindRequiredQuest(const std::string& target, LocationNode& source, HintResult& result);
 
 private:
     void Solve(QuestItem* quest);
@@ -51,6 +51,24 @@ private:
     // Destroyed in reverse: the navigation graph goes first.
     std::unique_ptr<QuestGraph> m_quests;
     std::unique_ptr<NavigationGraph> m_navigation;
+
+    // The nested required-quest searches of a hint, one frame each. Their
+    // paths and the quests each marked as met lie in lists the frames share,
+    // a frame's from its indices on, so leaving one cuts them back; kept
+    // between hints, as a search nests thousands deep.
+    struct SearchFrame
+    {
+        // The name searched for (the first may name no quest).
+        const std::string* target = nullptr;
+        QuestItem* required = nullptr;
+        std::size_t paths = 0;
+        std::size_t next = 0;
+        std::size_t added = 0;
+    };
+    std::vector<SearchFrame> m_searchFrames;
+    std::vector<std::unique_ptr<NavigationPath>> m_searchPaths;
+    std::vector<QuestItem*> m_searchMet;
+    std::vector<QuestItem*> m_chain;
 };
 
 } // namespace VovizUrozez

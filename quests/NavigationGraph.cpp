@@ -38,6 +38,8 @@ std::wstring TransitionText(const LocationNode& location, const std::string& tar
 
 NavigationGraph::NavigationGraph(QuestGraph& quests, const std::string& path) : m_quests(quests)
 {
+    // Giving paths back then never allocates: a search's clean-up does it.
+    m_sparePaths.reserve(kMaxSparePaths);
     Load(path);
 }
 
@@ -274,19 +276,13 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
     // first open successor of a location continues its path, every other
     // one starts a copy, and the copies are visited (and numbered) before
     // the first successor. A path's number is that of its copy.
-    struct Frame
-    {
-        LocationNode* location;
-        std::size_t number;
-        // The first successor's index, or none; then the next useful way.
-        std::size_t first;
-        std::size_t next;
-        bool firstDone;
-    };
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    std::vector<std::pair<std::size_t, std::vector<LocationNode*>>> found;
-    std::vector<Frame> stack;
-    std::vector<LocationNode*> route;
+    std::vector<FoundPath>& found = m_foundPaths;
+    std::vector<PathFrame>& stack = m_pathFrames;
+    std::vector<LocationNode*>& route = m_route;
+    found.clear();
+    stack.clear();
+    route.clear();
     std::size_t numbers = 1;
     std::size_t live = 1;
     std::size_t steps = 0;
@@ -300,7 +296,16 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
         m_onPath[location->GetIndex()] = 1;
         if (location == to)
         {
-            found.emplace_back(number, route);
+            std::unique_ptr<NavigationPath> path;
+            if (m_sparePaths.empty())
+                path = std::make_unique<NavigationPath>();
+            else
+            {
+                path = std::move(m_sparePaths.back());
+                m_sparePaths.pop_back();
+            }
+            path->GetLocations().assign(route.begin(), route.end());
+            found.push_back({number, std::move(path)});
             route.pop_back();
             m_onPath[location->GetIndex()] = 0;
             return;
@@ -327,7 +332,7 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
             stopped = true;
             break;
         }
-        Frame& frame = stack.back();
+        PathFrame& frame = stack.back();
         const std::size_t at = frame.location->GetIndex();
         const std::vector<std::size_t>& indices =
             m_usefulMark[at] == search ? m_usefulWays[at] : kNoWays;
@@ -369,13 +374,19 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
         QuestWarning(L"Hint system: Too many paths from '" + Wide(from->GetName()) + L"' to '" +
                      Wide(to->GetName()) + L"', the search keeps the first ones found");
     std::sort(found.begin(), found.end(),
-              [](const auto& left, const auto& right) { return left.first < right.first; });
-    for (auto& [number, locations] : found)
-    {
-        auto path = std::make_unique<NavigationPath>();
-        path->GetLocations() = std::move(locations);
-        paths.push_back(std::move(path));
-    }
+              [](const FoundPath& left, const FoundPath& right)
+              { return left.number < right.number; });
+    for (FoundPath& path : found)
+        paths.push_back(std::move(path.path));
+    found.clear();
+}
+
+void NavigationGraph::ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& paths,
+                                  std::size_t from)
+{
+    for (std::size_t i = from; i < paths.size() && m_sparePaths.size() < kMaxSparePaths; ++i)
+        m_sparePaths.push_back(std::move(paths[i]));
+    paths.resize(from);
 }
 
 void NavigationGraph::IndexIncomingWays()

@@ -43,6 +43,9 @@ public:
     // in the order their path objects were made.
     void CollectPaths(LocationNode* from, LocationNode* to,
                       std::vector<std::unique_ptr<NavigationPath>>& paths);
+    // Takes back paths[from] on, cut from paths, for later searches to fill
+    // again: a hint collects paths once per nested search.
+    void ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& paths, std::size_t from);
     // Breadth-first over open ways, from first.
     void FindReachable(LocationNode* from, std::vector<LocationNode*>& result);
     void ResetMarks();
@@ -88,6 +91,28 @@ private:
     std::vector<std::size_t> m_usefulSources;
     std::vector<const LocationNode*> m_reachingQueue;
     std::vector<char> m_onPath;
+    // The path enumeration's: its stack of locations, each with its path's
+    // number, its first successor's way (or none) and its next useful way;
+    // the route walked; the paths found with their numbers.
+    struct PathFrame
+    {
+        LocationNode* location;
+        std::size_t number;
+        std::size_t first;
+        std::size_t next;
+        bool firstDone;
+    };
+    struct FoundPath
+    {
+        std::size_t number;
+        std::unique_ptr<NavigationPath> path;
+    };
+    std::vector<PathFrame> m_pathFrames;
+    std::vector<LocationNode*> m_route;
+    std::vector<FoundPath> m_foundPaths;
+    // Paths given back, at most this many kept.
+    static constexpr std::size_t kMaxSparePaths = kMaxPaths;
+    std::vector<std::unique_ptr<NavigationPath>> m_sparePaths;
 };
 
 } // namespace VovizUrozez

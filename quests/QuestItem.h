@@ -10,6 +10,8 @@
 namespace VovizUrozez
 {
 
+class LocationNode;
+
 // One quest of the quest graph; the kinds derive from it.
 class QuestItem
 {
@@ -26,6 +28,10 @@ public:
 
     const std::string& GetName() const { return m_name; }
     const std::string& GetScene() const { return m_scene; }
+    // The scene's location in the hint system's navigation, bound once as
+    // it loads; null when there is none of that name.
+    LocationNode* GetLocation() const { return m_location; }
+    void SetLocation(LocationNode* location) { m_location = location; }
     const std::vector<std::string>& GetGlints() const { return m_glints; }
     bool IsSolved() const { return m_solved; }
     void SetSolved(bool solved);
@@ -33,6 +39,9 @@ public:
     void JoinTally(QuestTally& tally);
     bool IsVisited() const { return m_visited; }
     void SetVisited(bool visited) { m_visited = visited; }
+    // Set while the nested searches of one hint have met the quest.
+    bool IsMetBySearch() const { return m_metBySearch; }
+    void SetMetBySearch(bool met) { m_metBySearch = met; }
     bool IsInactiveForCurrentSceneSearch() const { return m_inactiveForCurrentSceneSearch; }
     bool IsIgnoredForGameProgress() const { return m_ignoreForGameProgress; }
     float GetPriority() const { return m_priority; }
@@ -59,9 +68,11 @@ protected:
 private:
     std::string m_name;
     std::string m_scene;
+    LocationNode* m_location = nullptr;
     std::vector<std::string> m_glints;
     bool m_solved = false;
     bool m_visited = false;
+    bool m_metBySearch = false;
     bool m_inactiveForCurrentSceneSearch = false;
     bool m_ignoreForGameProgress = false;
     float m_priority = 0.5f;

@@ -294,3 +294,22 @@ TEST_F(HintQuery, ThirdStrategyWalksOnlyWaysThatReachTheRequiredQuest)
     EXPECT_EQ(L"0:In order to solve 'q39' required 'q39' at 'l39'. Path: hub -> l39",
               Lines().back());
 }
+
+TEST_F(HintQuery, AQueryLeavesNoMarksForTheNext)
+{
+    // The answer is found deep in the chain of searches.
+    const GeneratedGameplay chain = GenerateLockedExitChain(40);
+    m_hints = std::make_unique<HintSystem>(m_variables, m_files.WriteNavigation(chain.navigation),
+                                           m_files.WriteQuests(chain.quests));
+    EXPECT_EQ("to_l39", Ask("hub").layer);
+    EXPECT_EQ("to_l39", Ask("hub").layer);
+
+    // The second search aborts after the first marked its quest.
+    Load("f",
+         "<C>" + Dialog("f", " inactive_for_current_scene_search=\"1\"") + "</C><S>" + Dialog("k") +
+             "</S>",
+         "<A><C layer=\"toC\" condition=\"k\"/></A><C/>");
+    for (int query = 0; query < 2; ++query)
+        EXPECT_EQ(L"Hints: Cannot find dst location ' S' in navigation.xml",
+                  FatalText([&] { Ask("A"); }));
+}

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
+#include "game/logic/GameLogic.h"
+#include "game/shell/Game.h"
+#include "game/shell/GameHandlerGameLogic.h"
+#include "quests/Subscreen.h"
+#include "quests/SubscreenManager.h"
 #include "scenes/SceneLayer.h"
 #include "scenes/SceneLayerContainer.h"
 #include "scenes/ScenePlayer.h"
@@ -33,18 +39,60 @@ constexpr int kEndingFrames = 4;
 // In a hundred picks of a layer that ends the game, how many stand.
 constexpr int kEndingLayerChance = 3;
 
+// The content's variables are read this often, not every frame.
+constexpr int kStateFrames = 30;
+
+// A control a click can reach.
+bool IsClickable(const ZephraEngine::GUIWindow* control)
+{
+    return control != nullptr && control->IsVisible() && control->IsEnabled() &&
+           control->GetSize().x >= 1.0f && control->GetSize().y >= 1.0f;
+}
+
+const TheGame::GameLogic* LoadedLogic(const TestSupport::PlaythroughDriver& driver)
+{
+    const auto* logic =
+        dynamic_cast<const TheGame::GameLogic*>(driver.Game().GetGameLogicHandler()->GetActive());
+    return logic != nullptr && logic->IsLoaded() ? logic : nullptr;
+}
+
+const VovizUrozez::Subscreen* OpenCloseUp(const TheGame::GameLogic& logic)
+{
+    return logic.GetSubscreens() != nullptr ? logic.GetSubscreens()->GetCurrent() : nullptr;
+}
+
 } // namespace
 
 RandomPlayer::RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t seed)
-    : m_driver(driver), m_random(seed)
+    : RandomPlayer(driver, seed, Options())
+{
+}
+
+RandomPlayer::RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t seed,
+                           const Options& options)
+    : m_driver(driver), m_random(seed), m_options(options),
+      m_watch(options.patienceFrames, options.retryFrames)
 {
 }
 
 std::string RandomPlayer::Act()
 {
     ++m_sinceRelease;
+    if (m_watch.Step(Place(), ContentState()))
+        m_leaving = true;
+    // A planned action ends first: a key or button may be held.
+    if (m_plan.empty() && m_leaving)
+    {
+        m_leaving = false;
+        PlanLeave();
+    }
     if (m_plan.empty())
-        Plan();
+    {
+        if (m_options.idle)
+            PlanIdle(1);
+        else
+            Plan();
+    }
     const Step step = std::move(m_plan.front());
     m_plan.pop_front();
     return step();
@@ -271,8 +319,7 @@ RandomPlayer::Target RandomPlayer::PickLayer()
         for (const auto& layer : scene.player->GetLayers().GetLayers())
         {
             const ZephraEngine::GUIWindow* control = layer->GetMouseControl();
-            if (control == nullptr || !control->IsVisible() || !control->IsEnabled() ||
-                control->GetSize().x < 1.0f || control->GetSize().y < 1.0f)
+            if (!IsClickable(control))
                 continue;
             candidates.push_back({scene.name + ":" + layer->GetPath(), control});
         }
@@ -286,13 +333,19 @@ RandomPlayer::Target RandomPlayer::PickLayer()
         if (m_endingLayers.count(chosen->name) == 0 || Uniform(0, 99) < kEndingLayerChance)
             break;
     }
-    // Somewhere inside, away from the edges, where a hit mask is likelier set.
-    const ZephraEngine::Vector2 corner = chosen->control->GetAbsolutePosition();
-    const ZephraEngine::Vector2& size = chosen->control->GetSize();
+    return PointIn(*chosen->control, chosen->name);
+}
+
+RandomPlayer::Target RandomPlayer::PointIn(const ZephraEngine::GUIWindow& control,
+                                           const std::string& name)
+{
+    // Away from the edges, where a hit mask is likelier set.
+    const ZephraEngine::Vector2 corner = control.GetAbsolutePosition();
+    const ZephraEngine::Vector2& size = control.GetSize();
     const float x = corner.x + size.x * static_cast<float>(Uniform(20, 80)) / 100.0f;
     const float y = corner.y + size.y * static_cast<float>(Uniform(20, 80)) / 100.0f;
     Target target;
-    target.name = chosen->name;
+    target.name = name;
     m_driver.ToWindow(x, y, target.x, target.y);
     const ZephraEngine::Window& window = *ZephraEngine::Window::instance;
     target.x = std::clamp(target.x, 0, static_cast<int>(window.GetWidth()) - 1);
@@ -308,6 +361,69 @@ RandomPlayer::Target RandomPlayer::PickAnywhere()
     target.y = Uniform(0, static_cast<int>(window.GetHeight()) - 1);
     target.name = std::to_string(target.x) + "," + std::to_string(target.y);
     return target;
+}
+
+std::string RandomPlayer::Place() const
+{
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    if (logic == nullptr)
+        return {};
+    const VovizUrozez::Subscreen* closeUp = OpenCloseUp(*logic);
+    return closeUp != nullptr ? closeUp->GetName() : logic->GetPlace();
+}
+
+bool RandomPlayer::PlanLeave()
+{
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    if (logic == nullptr)
+        return false;
+    std::vector<std::pair<std::string, const ZephraEngine::GUIWindow*>> ways;
+    if (const VovizUrozez::Subscreen* closeUp = OpenCloseUp(*logic); closeUp != nullptr)
+    {
+        if (IsClickable(&closeUp->GetCloseButton()))
+            ways.emplace_back(closeUp->GetName() + ":close", &closeUp->GetCloseButton());
+    }
+    else if (logic->GetLocationScene() != nullptr)
+    {
+        for (const auto& layer : logic->GetLocationScene()->GetLayers().GetLayers())
+        {
+            if (layer->GetNode().HasAttribute("go_to") && IsClickable(layer->GetMouseControl()))
+                ways.emplace_back(logic->GetPlace() + ":" + layer->GetPath(),
+                                  layer->GetMouseControl());
+        }
+    }
+    if (ways.empty())
+        return false;
+    const auto& way = ways[static_cast<std::size_t>(Uniform(0, int(ways.size()) - 1))];
+    PlanClick(PointIn(*way.second, way.first + " (a way out)"), "left");
+    return true;
+}
+
+std::uint64_t RandomPlayer::ContentState()
+{
+    if (m_sinceState > 0 && m_sinceState < kStateFrames)
+    {
+        ++m_sinceState;
+        return m_state;
+    }
+    m_sinceState = 1;
+    // FNV-1a over the names and values.
+    std::uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest](const std::string& text)
+    {
+        for (const char c : text)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        digest = (digest ^ 0xffu) * 1099511628211ull;
+    };
+    for (const auto& [name, value] : m_driver.Variables())
+    {
+        if (name.empty() || name[0] == '_')
+            continue;
+        add(name);
+        add(value);
+    }
+    m_state = digest;
+    return m_state;
 }
 
 } // namespace Soak

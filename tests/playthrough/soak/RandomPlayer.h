@@ -5,7 +5,10 @@
 // screen (any name, so changed content needs no change here); the rest are
 // clicks anywhere, moves, drags, the wheel, Esc, Alt+Enter and other keys,
 // typing (with names no file system likes) and short pauses. One seed gives
-// one sequence, so a failing run replays.
+// one sequence, so a failing run replays. A place (a close-up or a
+// location) it has stayed in for a while without the content's variables
+// changing, it leaves by a visible way out: the close-up's close control, or
+// a layer of the location leading elsewhere.
 
 #include <cstdint>
 #include <deque>
@@ -15,9 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/playthrough/soak/ProgressWatch.h"
+
 namespace TestSupport
 {
 class PlaythroughDriver;
+}
+
+namespace ZephraEngine
+{
+class GUIWindow;
 }
 
 namespace Soak
@@ -26,7 +36,19 @@ namespace Soak
 class RandomPlayer
 {
 public:
+    struct Options
+    {
+        // Half a minute of the game's time in one place without progress,
+        // then a way out is tried every two seconds until it is gone.
+        int patienceFrames = 1800;
+        int retryFrames = 120;
+        // Only waits, but for leaving where it is stuck.
+        bool idle = false;
+    };
+
     RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t seed);
+    RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t seed,
+                 const Options& options);
 
     // Queues this frame's input in the driver; what it was, or an empty
     // text for a frame without input.
@@ -38,6 +60,9 @@ public:
     // ends it (a Quit button, whatever its name) and is seldom clicked again,
     // so the run spends its time playing rather than starting.
     void GameEnded();
+    // Where the game stands: the open close-up, else the location's place;
+    // empty outside a loaded location.
+    std::string Place() const;
 
 private:
     // One frame of a planned action: queues its input, says what it was.
@@ -62,6 +87,13 @@ private:
     // the window when there is none.
     Target PickLayer();
     Target PickAnywhere();
+    // Somewhere inside the control, away from its edges.
+    Target PointIn(const ZephraEngine::GUIWindow& control, const std::string& name);
+    // Plans a click on a visible way out of the place; false when none.
+    bool PlanLeave();
+    // A digest of the content's variables (not the engine's, which start
+    // with '_'), taken every so often.
+    std::uint64_t ContentState();
     int Uniform(int low, int high);
 
     TestSupport::PlaythroughDriver& m_driver;
@@ -74,6 +106,11 @@ private:
     std::string m_lastReleased;
     int m_sinceRelease = 0;
     std::set<std::string> m_endingLayers;
+    Options m_options;
+    ProgressWatch m_watch;
+    bool m_leaving = false;
+    std::uint64_t m_state = 0;
+    int m_sinceState = 0;
 };
 
 } // namespace Soak

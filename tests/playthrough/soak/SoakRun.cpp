@@ -110,6 +110,7 @@ void SoakRun::Frame(TestSupport::PlaythroughDriver& driver, RandomPlayer& player
     m_slowestFrame = std::max(m_slowestFrame, seconds);
     m_slowestWallFrame = std::max(m_slowestWallFrame, wall);
     m_frames = driver.GetFrameCount();
+    ++m_placeFrames[player.Place()];
     if (seconds > kMaxFrameSeconds)
         throw SoakFailure("frame " + std::to_string(frame) + " took " + Fixed(seconds, 1) +
                           " s of CPU time (" + Fixed(wall, 1) + " s of wall time; at most " +
@@ -277,6 +278,10 @@ std::string SoakRun::Summary() const
                 " samples after minute " + Fixed(kSlopeFromMinute, 0) + ")";
     for (const auto& [key, counts] : m_firstReturns)
         text += "; live counts at every return " + key + ": " + counts.Describe();
+    text += "; frames by place:";
+    for (const auto& [place, frames] : m_placeFrames)
+        text += " " + (place.empty() ? std::string("(outside a location)") : place) + " " +
+                std::to_string(frames);
     return text;
 }
 

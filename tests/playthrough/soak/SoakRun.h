@@ -108,6 +108,8 @@ private:
     int m_settleLeft = 0;
     // The first return's counts by the kind of return.
     std::map<std::string, LiveCounts> m_firstReturns;
+    // Frames by the place on screen (a close-up or a location; "" outside).
+    std::map<std::string, std::uint64_t> m_placeFrames;
 };
 
 } // namespace Soak
