@@ -248,6 +248,11 @@ int RunScreenSaver(const std::vector<std::string>& arguments, const SaverHooks& 
     state.mode = command.mode;
     state.endProcess = hooks.endProcess;
 
+    // Before video starts: Mesa's shader cache would write below the user's
+    // cache folder, and its writer thread runs at the lowest priority, so on a
+    // busy machine the exit waited seconds for it to be scheduled.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &SaverWindowProc;
     windowClass.hInstance = instance;
