@@ -1,6 +1,7 @@
 #include "sample/SampleMenuContent.h"
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "sample/ContentTemplate.h"
@@ -241,6 +242,8 @@ void WriteMainMenuContent(const std::filesystem::path& folder, const std::string
         TestSupport::FontMakerOptions options;
         options.face = fontFace;
         options.pixels = pixels;
+        // The name boxes refuse symbols; their font lets names take spaces.
+        options.typeableSpace = std::string_view(name) == "menu_text";
         TestSupport::WriteFontFolder(TestSupport::MakeFont(options),
                                      folder / "data" / "fonts" / name,
                                      std::string("data\\fonts\\") + name + "\\font");

@@ -21,8 +21,8 @@ namespace
 {
 
 constexpr const wchar_t* kClassName = L"WindowsScreenSaverClass";
-// Movement up to this many pixels on each axis from the first position
-// does not end the saver.
+// Movement up to this many pixels on each axis from where the pointer was
+// when the saver started does not end the saver.
 constexpr int kMoveTolerance = 4;
 
 struct SaverState
@@ -94,6 +94,20 @@ void PushTestKey(HWND window)
     }
 }
 
+// The start is where the pointer is, asked of the display: the first motion
+// event comes only when the pointer crosses into the window or moves, and a
+// first move would then become the start.
+void NoteStartPosition(HWND window)
+{
+    SaverState& state = State();
+    POINT position{};
+    if (GetPointerPosition(window, position))
+    {
+        state.havePosition = true;
+        state.firstPosition = position;
+    }
+}
+
 HWND CreateSaverWindow(const SaverCommand& command, HINSTANCE instance, HWND host)
 {
     if (command.mode == SaverMode::Preview)
@@ -153,6 +167,10 @@ int RunLoop(const SaverCommand& command, HINSTANCE instance)
         Fail("cannot make the saver window");
         return 1;
     }
+    if (command.mode == SaverMode::FullScreen)
+    {
+        NoteStartPosition(window);
+    }
     const int keyFrames = TestKeyFrames();
     int frames = 0;
     MSG message{};
@@ -180,6 +198,10 @@ void AttachSaverWindow(SaverMode mode, HWND window)
     state.mode = window != nullptr ? mode : SaverMode::Usage;
     state.window = window;
     state.endProcess = endProcess;
+    if (state.mode == SaverMode::FullScreen)
+    {
+        NoteStartPosition(window);
+    }
 }
 
 HWND CurrentSaverWindow()
@@ -225,6 +247,11 @@ int RunScreenSaver(const std::vector<std::string>& arguments, const SaverHooks& 
     state = SaverState{};
     state.mode = command.mode;
     state.endProcess = hooks.endProcess;
+
+    // Before video starts: Mesa's shader cache would write below the user's
+    // cache folder, and its writer thread runs at the lowest priority, so on a
+    // busy machine the exit waited seconds for it to be scheduled.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &SaverWindowProc;

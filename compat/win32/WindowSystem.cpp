@@ -274,6 +274,22 @@ POINT OffsetInSdlWindow(HWND window)
     return offset;
 }
 
+// A point in the pixels of the SDL window as the window's mouse messages
+// carry it.
+POINT MessagePoint(HWND window, int x, int y)
+{
+    if (window->drawsInHost)
+    {
+        const POINT offset = OffsetInSdlWindow(window);
+        return POINT{x - offset.x, y - offset.y};
+    }
+    if (window->fullScreen)
+    {
+        return detail::WindowPixelsToScreen(window, x, y);
+    }
+    return POINT{x, y};
+}
+
 void TranslateMouse(const SDL_Event& event)
 {
     const bool motion = event.type == SDL_MOUSEMOTION;
@@ -283,20 +299,10 @@ void TranslateMouse(const SDL_Event& event)
     {
         return;
     }
-    int x = motion ? event.motion.x : event.button.x;
-    int y = motion ? event.motion.y : event.button.y;
-    if (window->drawsInHost)
-    {
-        const POINT offset = OffsetInSdlWindow(window);
-        x -= offset.x;
-        y -= offset.y;
-    }
-    else if (window->fullScreen)
-    {
-        const POINT screen = detail::WindowPixelsToScreen(window, x, y);
-        x = screen.x;
-        y = screen.y;
-    }
+    const POINT point = MessagePoint(window, motion ? event.motion.x : event.button.x,
+                                     motion ? event.motion.y : event.button.y);
+    const int x = point.x;
+    const int y = point.y;
     const Uint32 buttons = motion ? event.motion.state : SDL_GetMouseState(nullptr, nullptr);
     WPARAM flags = 0;
     flags |= (buttons & SDL_BUTTON_LMASK) != 0 ? MK_LBUTTON : 0;
@@ -754,6 +760,32 @@ bool HostedRect(HWND window, RECT& rect)
     const POINT offset = OffsetInSdlWindow(window);
     rect =
         RECT{offset.x, offset.y, offset.x + window->clientWidth, offset.y + window->clientHeight};
+    return true;
+}
+
+bool GetPointerPosition(HWND window, POINT& point)
+{
+    if (!detail::IsLiveWindow(window) || window->sdlWindow == nullptr || !detail::VideoStarted())
+    {
+        return false;
+    }
+    int x = 0;
+    int y = 0;
+    if (IsHeadlessVideo())
+    {
+        // No display to ask: SDL's own pointer, in the pixels of its window.
+        SDL_GetMouseState(&x, &y);
+    }
+    else
+    {
+        int left = 0;
+        int top = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_GetWindowPosition(window->sdlWindow, &left, &top);
+        x -= left;
+        y -= top;
+    }
+    point = MessagePoint(window, x, y);
     return true;
 }
 

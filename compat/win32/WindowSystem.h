@@ -57,6 +57,11 @@ bool IsPointerBlanked();
 // input for a window as SDL would.
 std::uint32_t WindowIdOf(HWND window);
 
+// Where the pointer is, in the coordinates the window's mouse messages carry,
+// asked of the display: events come only once the pointer moves. False
+// before video starts or for a window that draws nothing.
+bool GetPointerPosition(HWND window, POINT& point);
+
 // The name of the SDL video driver in use, empty before video starts.
 std::string VideoDriverName();
 // True for the drivers that show nothing (offscreen, dummy).

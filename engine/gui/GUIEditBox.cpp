@@ -137,13 +137,11 @@ bool GUIEditBox::IsAccepted(wchar_t c)
     if (m_refuseSymbols && kSymbols.find(c) != std::wstring_view::npos)
         return false;
     const GUIFont* font = GetBaseStyle()->font;
-    const GUIGlyph* glyph =
-        font != nullptr ? font->FindGlyph(static_cast<std::uint16_t>(c)) : nullptr;
-    if (glyph != nullptr && glyph->typeable)
+    if (font != nullptr && font->IsTypeable(static_cast<std::uint16_t>(c)))
         return true;
-    // A space is no symbol, and fonts rarely carry a glyph for it: whether a
-    // box takes one is for its input letters to say.
-    return c == L' ';
+    // A box refusing symbols takes a space only when its font makes it
+    // typeable.
+    return !m_refuseSymbols && c == L' ';
 }
 
 void GUIEditBox::BackUpAfterLeft()

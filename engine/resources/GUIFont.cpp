@@ -69,6 +69,7 @@ GUIFont::GUIFont(const ShaderDescriptor& description, bool /*multiFrame*/, Camer
     m_kerning = std::move(file.kerning);
     m_fixedPitchWidth = file.fixedPitchWidth;
     m_version = file.version;
+    m_typeableSpace = file.typeableSpace;
     m_pages.resize(pageCount);
 }
 
@@ -84,6 +85,14 @@ const GUIGlyph* GUIFont::FindGlyph(std::uint16_t code) const
                                         [](const GUIGlyphEntry& entry, std::uint16_t value)
                                         { return entry.first < value; });
     return found != m_glyphs.end() && found->first == code ? &found->second : nullptr;
+}
+
+bool GUIFont::IsTypeable(std::uint16_t code) const
+{
+    if (code == 32)
+        return m_typeableSpace;
+    const GUIGlyph* glyph = FindGlyph(code);
+    return glyph != nullptr && glyph->typeable;
 }
 
 std::int32_t GUIFont::GetAdvance(std::uint16_t code) const

@@ -50,6 +50,9 @@ public:
 
     // The first glyph of the code, or null.
     const GUIGlyph* FindGlyph(std::uint16_t code) const;
+    // Whether the character's first glyph is typeable; for the space, which
+    // keeps no glyph, whether its entry was.
+    bool IsTypeable(std::uint16_t code) const;
     // 0 without glyph.
     std::int32_t GetAdvance(std::uint16_t code) const;
     // 0 for a pair not in the table.
@@ -122,6 +125,7 @@ private:
     float m_fixedPitchWidth = 0.0f;
     std::vector<GUIFontPage> m_pages;
     std::uint32_t m_version = 0;
+    bool m_typeableSpace = false;
     Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
 };
 

@@ -153,6 +153,7 @@ GUIFontFile ParseGUIFontFile(const std::uint8_t* data, std::size_t size, const s
 
         const bool extended = version >= 300;
         font.glyphCount = reader.U32();
+        bool sawSpace = false;
         // Nothing is reserved from the count: it may lie about the data.
         for (std::uint32_t i = 0; i < font.glyphCount; ++i)
         {
@@ -175,7 +176,12 @@ GUIFontFile ParseGUIFontFile(const std::uint8_t* data, std::size_t size, const s
             font.fixedPitchWidth = std::max(font.fixedPitchWidth, glyph.widthRatio);
             glyph.page = singlePage ? 0 : i;
             if (code == 32)
+            {
+                if (!sawSpace)
+                    font.typeableSpace = glyph.typeable;
+                sawSpace = true;
                 continue;
+            }
             // A glyph on a frame the texture does not have could never be
             // drawn, and its page would index past the per-page arrays.
             if (!singlePage && glyph.page >= pageCount)

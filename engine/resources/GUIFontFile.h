@@ -50,6 +50,10 @@ struct GUIFontFile
     std::array<std::uint32_t, 8> tail{};
     // The largest width ratio of every entry read.
     float fixedPitchWidth = 0.0f;
+    // Whether the first space entry was typeable. Spaces never get a glyph
+    // (their width is the font's space width); the flag lets a font make the
+    // space typeable where an edit box refuses symbols.
+    bool typeableSpace = false;
     // Error-level lines, in order; empty for a sound file.
     std::vector<std::wstring> errors;
 };

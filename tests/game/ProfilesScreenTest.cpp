@@ -83,27 +83,29 @@ TEST_F(ProfilesScreenTest, ATypedNameBecomesThePlayerShownInTheMenu)
     Type("A");
     Frames(1);
     EXPECT_EQ(L"A", box.GetEditText());
-    Type("nn");
+    // The box refuses symbols, but its font lets a name keep its space.
+    Type("da Lovelace");
+    EXPECT_EQ(L"Ada Lovelace", box.GetEditText());
     PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
     Frames(2);
     ASSERT_EQ(1u, Profiles().GetProfiles().size());
-    EXPECT_EQ(L"Ann", Profiles().GetCurrent()->GetName());
+    EXPECT_EQ(L"Ada Lovelace", Profiles().GetCurrent()->GetName());
     EXPECT_EQ("", Var("_engine_track_welcome"));
     EXPECT_EQ("1", Var("_engine_is_any_profile"));
     EXPECT_EQ("1", Var("_difficulty_level_mode"));
     EXPECT_EQ("-1", Var("_engine_difficulty_level"));
     EXPECT_EQ(
-        L"Player: Ann",
+        L"Player: Ada Lovelace",
         Find<GUITextLabel>("window_main_menu/controls/button_profile/profile_name_text").GetText());
 
     // The next start opens on the menu with that player.
     Restart();
     Frames(1);
     ASSERT_NE(nullptr, Profiles().GetCurrent());
-    EXPECT_EQ(L"Ann", Profiles().GetCurrent()->GetName());
+    EXPECT_EQ(L"Ada Lovelace", Profiles().GetCurrent()->GetName());
     EXPECT_EQ("1", Var("_engine_is_any_profile"));
     EXPECT_EQ(
-        L"Player: Ann",
+        L"Player: Ada Lovelace",
         Find<GUITextLabel>("window_main_menu/controls/button_profile/profile_name_text").GetText());
 }
 

@@ -53,6 +53,8 @@ Frame operator+(Frame a, const Frame& b)
 
 // Each glyph is 5 wide at font height 10 and advances 15, so n characters
 // are 15n - 10 wide. "q" has a glyph that is not typeable; "W" is 10 wide.
+// "edit" has no space entry, "spaced" a typeable one, "unspaced" one that is
+// not typeable.
 class GUIEditBoxTest : public testing::Test
 {
 protected:
@@ -64,6 +66,9 @@ protected:
                                              L"abcdefghijklmnopqrstuvwxyz0123456789"
                                              L"!\"#$%&'()-.{}~;",
                                              L"q", L"W"));
+        const std::wstring letters = L"abcdefghijklmnopqrstuvwxyz.- ";
+        ASSERT_NE(nullptr, m_system.LoadFont("spaced", letters, L"", L""));
+        ASSERT_NE(nullptr, m_system.LoadFont("unspaced", letters, L" ", L""));
     }
 
     GUIEditBox* Box()
@@ -118,14 +123,18 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
     auto text = [](const std::wstring& value)
     { return [value](GUIEditBox& box) { box.SetText(value); }; };
     auto none = [](GUIEditBox&) {};
-    auto nameBox = [](const std::wstring& letters)
+    // A name box: symbols refused, the letters of the texts allowed.
+    auto nameBox = [](const std::wstring& letters, const char* font = "spaced")
     {
-        return [letters](GUIEditBox& box)
+        return [letters, font](GUIEditBox& box)
         {
+            box.SetFont(font, box.GetBaseStyle());
             box.SetRefusingSymbols(true);
             box.SetInputLetters(letters);
         };
     };
+    auto inFont = [](const char* font)
+    { return [font](GUIEditBox& box) { box.SetFont(font, box.GetBaseStyle()); }; };
     const std::wstring alphabet = L"abcdefghijklmnop";
     auto narrow = [alphabet](float width, bool fill)
     {
@@ -208,7 +217,8 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
          L"abcde|",
          1},
         {"untypeable glyph; space without glyph", none, {Type(L"aq b")}, L"a b", 3, 0, L"a b|", 1},
-        // A name box: symbols refused, the letters of the texts allowed.
+        // A space is no symbol, yet a box refusing symbols takes it only
+        // through a typeable space entry of its font.
         {"a space in a name",
          nameBox(L"abcdefghijklmnopqrstuvwxyz "),
          {Type(L"ada lovelace")},
@@ -225,7 +235,7 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
          0,
          L"adalovelace|",
          1},
-        {"symbols stay refused though listed",
+        {"symbols stay refused though listed and typeable",
          nameBox(L"ab .-_"),
          {Type(L"a.b-_ a")},
          L"ab a",
@@ -233,8 +243,24 @@ TEST_F(GUIEditBoxTest, TypedInputSequences)
          0,
          L"ab a|",
          1},
-        {"a space while refusing symbols, no input letters",
-         [](GUIEditBox& box) { box.SetRefusingSymbols(true); },
+        {"no space while refusing symbols, without space entry",
+         nameBox(L"", "edit"),
+         {Type(L"a b")},
+         L"ab",
+         2,
+         0,
+         L"ab|",
+         1},
+        {"no space while refusing symbols, space entry not typeable",
+         nameBox(L"", "unspaced"),
+         {Type(L"a b")},
+         L"ab",
+         2,
+         0,
+         L"ab|",
+         1},
+        {"a space not refusing symbols, space entry not typeable",
+         inFont("unspaced"),
          {Type(L"a b")},
          L"a b",
          3,

@@ -180,6 +180,37 @@ TEST(GUIFontFile, FixedPitchIsTheWidestEntryReadSpacesIncluded)
     EXPECT_EQ(0.9f, Parse(MakeFontFile(MixedFont(301))).fixedPitchWidth);
 }
 
+TEST(GUIFontFile, ASpaceEntryGivesNoGlyphButKeepsWhetherItIsTypeable)
+{
+    auto spaces = [](std::uint32_t version, std::vector<std::uint8_t> typeable)
+    {
+        FontFileSpec spec = MixedFont(version);
+        spec.glyphs.erase(spec.glyphs.begin() + 2);
+        for (std::uint8_t flag : typeable)
+            spec.glyphs.push_back({.code = ' ', .typeable = flag});
+        return Parse(MakeFontFile(spec));
+    };
+    struct Case
+    {
+        const char* name;
+        GUIFontFile font;
+        bool typeable;
+    };
+    const Case cases[] = {
+        {"no space entry", spaces(301, {}), false},
+        {"301: every entry is typeable", spaces(301, {0}), true},
+        {"202, typeable", spaces(202, {1}), true},
+        {"202, not typeable", spaces(202, {0}), false},
+        {"202: the first of two", spaces(202, {0, 1}), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.typeable, c.font.typeableSpace);
+        EXPECT_EQ(kSortedMixed, Table(c.font.glyphs));
+    }
+}
+
 TEST(GUIFontFile, StringKerningPairsSignedBytesAndSkipsShortStrings)
 {
     FontFileSpec spec = MixedFont(300);
@@ -274,6 +305,9 @@ TEST_F(GUIFontTest, LooksUpGlyphsAdvancesAndKerning)
     EXPECT_EQ(0.2f, font.FindGlyph('A')->u) << "the first of equal codes";
     EXPECT_EQ(nullptr, font.FindGlyph(' '));
     EXPECT_EQ(nullptr, font.FindGlyph('C'));
+    EXPECT_TRUE(font.IsTypeable('A'));
+    EXPECT_TRUE(font.IsTypeable(' ')) << "through its entry";
+    EXPECT_FALSE(font.IsTypeable('C'));
     EXPECT_EQ(12, font.GetAdvance('B'));
     EXPECT_EQ(0, font.GetAdvance('C'));
     EXPECT_EQ(-2, font.GetKerning('A', 'V'));
@@ -661,18 +695,26 @@ TEST(GUIFontMaker, WritesAFontTheEngineReadsWithInkInEveryCell)
 
 TEST(GUIFontMaker, FramePerGlyphGivesOnePageEach)
 {
-    const MadeFont made =
-        MakeFont({.pixels = 16, .framePerGlyph = true, .characters = {'x', 'y', ' ', 'z'}});
-    ASSERT_EQ(3u, made.pictures.size());
-    const GUIFontFile read =
-        ParseGUIFontFile(made.file.data(), made.file.size(), L"made", L"made", 3);
-    ASSERT_EQ(3u, read.glyphs.size());
-    for (std::uint32_t k = 0; k < 3; ++k)
+    for (const bool typeableSpace : {false, true})
     {
-        EXPECT_EQ('x' + k, read.glyphs[k].first);
-        EXPECT_EQ(k, read.glyphs[k].second.page);
-        EXPECT_EQ(0.0f, read.glyphs[k].second.u);
-        EXPECT_EQ(0.0f, read.glyphs[k].second.v);
+        SCOPED_TRACE(typeableSpace);
+        const MadeFont made = MakeFont({.pixels = 16,
+                                        .framePerGlyph = true,
+                                        .characters = {'x', 'y', ' ', 'z'},
+                                        .typeableSpace = typeableSpace});
+        ASSERT_EQ(3u, made.pictures.size());
+        const GUIFontFile read =
+            ParseGUIFontFile(made.file.data(), made.file.size(), L"made", L"made", 3);
+        EXPECT_EQ(typeableSpace, read.typeableSpace);
+        EXPECT_EQ(typeableSpace ? 4u : 3u, read.glyphCount);
+        ASSERT_EQ(3u, read.glyphs.size());
+        for (std::uint32_t k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ('x' + k, read.glyphs[k].first);
+            EXPECT_EQ(k, read.glyphs[k].second.page);
+            EXPECT_EQ(0.0f, read.glyphs[k].second.u);
+            EXPECT_EQ(0.0f, read.glyphs[k].second.v);
+        }
     }
 }
 

@@ -34,12 +34,14 @@ struct DefScreenSaverProcTest : ::testing::Test
         DestroyWindow(window);
         UnregisterClassW(L"DefaultProcedure", nullptr);
     }
+    // The saver starts with the pointer at (10, 10) in its window.
     void Start(SaverMode mode)
     {
         DestroyWindow(window);
         window = CreateWindowExW(0, L"DefaultProcedure", L"", WS_CAPTION, 0, 0, 100, 100, nullptr,
                                  nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, window);
+        TestSupport::PlacePointer(compat::WindowIdOf(window), 10, 10);
         compat::AttachSaverWindow(mode, window);
         MSG stale{};
         while (PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE))
@@ -80,11 +82,13 @@ TEST_F(DefScreenSaverProcTest, FullScreenEndsOnInputAndNotOnNearMisses)
         {"5 px up",
          {{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)}, {WM_MOUSEMOVE, 0, MAKELPARAM(10, 5)}},
          true},
+        // The start is where the pointer was, not the first move's place.
+        {"a first move of 5 px", {{WM_MOUSEMOVE, 0, MAKELPARAM(15, 10)}}, true},
         {"focus lost after gained", {{WM_ACTIVATEAPP, TRUE, 0}, {WM_ACTIVATEAPP, FALSE, 0}}, true},
         // Near misses.
         {"key release", {{WM_KEYUP, 'A', 0}}, false},
         {"button release", {{WM_LBUTTONUP, 0, 0}}, false},
-        {"first position only", {{WM_MOUSEMOVE, 0, MAKELPARAM(300, 200)}}, false},
+        {"a first move of 4 px", {{WM_MOUSEMOVE, 0, MAKELPARAM(14, 6)}}, false},
         {"4 px each way",
          {{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)},
           {WM_MOUSEMOVE, 0, MAKELPARAM(14, 6)},

@@ -15,8 +15,9 @@
 #include "tests/support/TempDir.h"
 
 // The built program, alone in an empty folder: it plays from its own pack and
-// writes nothing; without the pack it fails with status 1; a request to end
-// (SIGTERM, SIGINT) ends it with 0.
+// writes nothing, the graphics driver's shader cache included; without the
+// pack it fails with status 1; a request to end (SIGTERM, SIGINT) ends it
+// with 0.
 
 using TestSupport::TempDir;
 
@@ -43,6 +44,7 @@ std::string SaverCommand(const std::filesystem::path& program, const std::string
     return "cd '" + program.parent_path().string() +
            "' && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=0 "
            "QM_SAVER_TEST_KEY_AFTER_FRAMES=60 XDG_DATA_HOME=xdg XDG_CONFIG_HOME=xdg "
+           "XDG_CACHE_HOME=xdg "
            "timeout 120 '" +
            program.string() + "' " + arguments + " 2>/dev/null";
 }

@@ -344,3 +344,35 @@ TEST_F(ProgramPlayTest, AtTheHarbourTheFrameShowsItsPictures)
     EXPECT_EQ(TestSupport::kLocationDoor, at(930, 300));
     EXPECT_EQ(0xC8C83Cu, at(760, 380));
 }
+
+// A state damaged after its last save is read at the next visit and refused
+// with one line naming it; the yard starts from its scene and the variables.
+TEST_F(ProgramPlayTest, ADamagedYardStateIsRefusedWithOneLogLine)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    m_game->GetVariables().SetVar("_engine_game_exit", "1");
+    Frames(1);
+    Restart();
+    const std::filesystem::path data = m_folder.Path() / "data";
+    std::filesystem::path state;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
+        if (entry.path().filename() == "yard.scf")
+            state = entry.path();
+    ASSERT_FALSE(state.empty());
+    std::filesystem::resize_file(state, std::filesystem::file_size(state) / 2);
+    compat::InvalidatePathCache();
+
+    ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+    Click(512.0f, 450.0f);
+    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+    EXPECT_TRUE(StandsAt("yard"));
+    const std::string log =
+        TestSupport::ReadWholeFile(data / "Ternwick Games" / "Quillmora Vostrand Marnith Edition" /
+                                   "Quillmora Vostrand Marnith Edition.html");
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("yard.scf"); at != std::string::npos;
+         at = log.find("yard.scf", at + 1))
+        ++lines;
+    EXPECT_EQ(1u, lines);
+}

@@ -277,6 +277,17 @@ MadeFont MakeFont(const FontMakerOptions& options)
     spec.version = options.version;
     for (const MadeGlyph& glyph : font.glyphs)
         spec.glyphs.push_back(glyph.record);
+    if (options.typeableSpace)
+    {
+        // Last, so per-glyph pages keep their positions; no cell to draw.
+        FontGlyphRecord space;
+        space.code = 32;
+        space.widthRatio = float(std::max(spaceAdvance - 1, 0)) / float(pixels);
+        if (extended)
+            space.advance = spaceAdvance - 1;
+        space.typeable = 1;
+        spec.glyphs.push_back(space);
+    }
     if (extended && FT_HAS_KERNING(face))
     {
         for (const Ink& first : inks)

@@ -38,6 +38,9 @@ struct FontMakerOptions
     bool framePerGlyph = false;
     // Empty: 33 to 126 and 161 to 255. Codes the face lacks are left out.
     std::vector<std::uint32_t> characters{};
+    // A space entry after the glyphs: the engine keeps no glyph for it, but
+    // an edit box that refuses symbols then takes spaces.
+    bool typeableSpace = false;
 };
 
 struct MadeGlyph

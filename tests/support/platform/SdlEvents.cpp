@@ -96,6 +96,11 @@ void PushMotion(std::uint32_t windowId, int x, int y, int dx, int dy)
     Push(event);
 }
 
+void PlacePointer(std::uint32_t windowId, int x, int y)
+{
+    SDL_WarpMouseInWindow(SDL_GetWindowFromID(windowId), x, y);
+}
+
 void PushWheel(std::uint32_t windowId, int steps)
 {
     SDL_Event event{};

@@ -22,6 +22,9 @@ void PushText(std::uint32_t windowId, const char* utf8);
 void PushButton(std::uint32_t windowId, Uint8 button, bool down, int x, int y);
 void PushMotion(std::uint32_t windowId, int x, int y, int dx, int dy);
 void PushWheel(std::uint32_t windowId, int steps);
+// Puts SDL's pointer at a point of the window, where a headless display
+// reports it; SDL queues the motion as a real move would.
+void PlacePointer(std::uint32_t windowId, int x, int y);
 void PushWindowEvent(std::uint32_t windowId, SDL_WindowEventID event, int data1 = 0, int data2 = 0);
 
 } // namespace TestSupport
