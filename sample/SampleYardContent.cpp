@@ -179,7 +179,13 @@ TestSupport::Picture Chest(bool open)
 {
     SampleCanvas canvas(256, 128);
     if (open)
-        canvas.FillRectangle(24, 20, 208, 30, {1.0, 0.85, 0.4});
+    {
+        // The lid stands up behind a dark inside, and the light within
+        // spills over the rim.
+        Planks(canvas, 20, 0, 216, 14, 1, false);
+        canvas.FillRectangle(24, 14, 208, 42, {0.12, 0.07, 0.04});
+        canvas.Glow(128, 58, 64, {1.0, 0.85, 0.4, 0.85});
+    }
     else
         Planks(canvas, 20, 16, 216, 40, 2, false);
     Planks(canvas, 20, 56, 216, 72, 3, false);

@@ -248,7 +248,17 @@ TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
 
     {
         SCOPED_TRACE("the map waits while the pop-up is up");
-        driver.ClickLayer("ingame_ui", "left_part_parent/map_button");
+        // Its button shows it waits; the intro's dialog before it disabled
+        // it too, and the playthrough's map opened after that.
+        ZephraEngine::GUIWindow& map = Window(driver, "ingame_ui", "left_part_parent/map_button");
+        EXPECT_FALSE(map.IsEnabled());
+        // A click on it all the same.
+        const ZephraEngine::Vector2 centre = map.GetAbsolutePosition() + map.GetSize() * 0.5f;
+        driver.Move(centre.x, centre.y);
+        driver.Tick();
+        driver.Down();
+        driver.Tick();
+        driver.Up();
         for (int frame = 0; frame < 30; ++frame)
             driver.Tick();
         EXPECT_NE("opened", driver.Var("_map_state"));
@@ -549,3 +559,18 @@ INSTANTIATE_TEST_SUITE_P(SampleScreens, SampleScreensFullScreen,
                                            FullScreen{"wide", true}),
                          [](const ::testing::TestParamInfo<FullScreen>& info)
                          { return std::string(info.param.name); });
+
+// Once the key has opened the chest, its lock is gone from the picture and
+// from the clicks: the open chest shows no keyhole over its light.
+TEST(SampleScreens, TheOpenedChestKeepsNoLock)
+{
+    PlaythroughDriver driver(FullSize());
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _fullscreen_video_state stopped"));
+    Settle(driver, 60);
+    ZephraEngine::GUIWindow& lock = Window(driver, "yard", "chest_lock");
+    EXPECT_FALSE(lock.IsEnabled());
+    const Picture shown = driver.Screenshot();
+    EXPECT_GE(0.005, DifferentShare(shown, ScreenWithout(driver, {&lock}), BoxOf(driver, lock)));
+    WriteOnFailure("opened_chest", shown);
+    driver.Stop();
+}

@@ -1,9 +1,10 @@
 -- The in-game panel: the combined hint/skip button follows
--- "_change_hint_button_mode", the map button asks for the map (not over the
--- give-item pop-up, a dialog or an item in hand), and the
+-- "_change_hint_button_mode", the map button asks for the map (disabled over
+-- the give-item pop-up, a dialog or an item in hand), and the
 -- speaker's portrait follows "_current_dialog_phrase".
 local mode = ''
 local speaker = ''
+local map_enabled = true
 local hint_parent = 'right_part_parent/hint_skip_button_parent/hint_button_parent'
 local skip_parent = 'right_part_parent/hint_skip_button_parent/skip_button_parent'
 
@@ -36,8 +37,14 @@ function update(p)
     end
   end
   -- The map waits, as the diary does, while something must be answered
-  -- first: the give-item pop-up, a dialog, an item in hand.
-  if p:is_button_pushed('left_part_parent/map_button') and map_allowed(p) then
+  -- first: the give-item pop-up, a dialog, an item in hand; its button
+  -- shows it.
+  local allowed = map_allowed(p)
+  if allowed ~= map_enabled then
+    map_enabled = allowed
+    p:play_animation_on_layer(allowed and 'map_on' or 'map_off', 'left_part_parent/map_button')
+  end
+  if p:is_button_pushed('left_part_parent/map_button') and allowed then
     p:set_var('_click_on_map', '1')
   end
   local phrase = p:get_var('_current_dialog_phrase')

@@ -15,6 +15,7 @@ function update(p)
   if not open_shown and p:get_var('chest_opened') ~= '' then
     open_shown = true
     p:play_animation_on_layer('opened', 'chest')
+    p:play_animation_on_layer('unlocked', 'chest_lock')
     p:play_animation_on_layer('open', 'door')
   end
 end
