@@ -90,6 +90,21 @@ protected:
         return found;
     }
 
+    // A player with all 45 pieces found and a saved layout that lacks only
+    // the last one, waiting in the slot.
+    void AddPlayerOnePieceShort()
+    {
+        TheGame::Profile& profile = AddProfile(L"Ann", FirstPieces(45));
+        TheGame::ExtrasPuzzleState& layout = profile.GetPuzzleState();
+        layout.saved = true;
+        for (std::uint32_t i = 0; i < 45; ++i)
+            layout.pieceOrder.push_back(i);
+        for (std::uint32_t i = 0; i < 44; ++i)
+            layout.placed.push_back(i);
+        layout.slotEntries = {44};
+        layout.next = 45;
+    }
+
     void OpenWindow()
     {
         Set("_is_in_extras_window", "1");
@@ -551,15 +566,7 @@ TEST_F(GameHandlerGameExtrasTest, EscapeClosesThePuzzleWhenNoPieceIsInHand)
 TEST_F(GameHandlerGameExtrasTest, TheLastPieceCompletesThePuzzleOnce)
 {
     Start();
-    TheGame::Profile& profile = AddProfile(L"Ann", FirstPieces(45));
-    TheGame::ExtrasPuzzleState& layout = profile.GetPuzzleState();
-    layout.saved = true;
-    for (std::uint32_t i = 0; i < 45; ++i)
-        layout.pieceOrder.push_back(i);
-    for (std::uint32_t i = 0; i < 44; ++i)
-        layout.placed.push_back(i);
-    layout.slotEntries = {44};
-    layout.next = 45;
+    AddPlayerOnePieceShort();
     OpenWindow();
     Set("_extras_puzzle_state_var", "1");
     Frames(1);
@@ -592,15 +599,7 @@ TEST_F(GameHandlerGameExtrasTest, ThePuzzlesWallpaperButtonWaitsForTheWholePictu
 {
     OwnExtrasInstall();
     Start();
-    TheGame::Profile& profile = AddProfile(L"Ann", FirstPieces(45));
-    TheGame::ExtrasPuzzleState& layout = profile.GetPuzzleState();
-    layout.saved = true;
-    for (std::uint32_t i = 0; i < 45; ++i)
-        layout.pieceOrder.push_back(i);
-    for (std::uint32_t i = 0; i < 44; ++i)
-        layout.placed.push_back(i);
-    layout.slotEntries = {44};
-    layout.next = 45;
+    AddPlayerOnePieceShort();
     // Opened as the player opens it: the menu's script shows the window.
     const auto waitFor = [this](const char* name, const char* value)
     {
