@@ -255,15 +255,7 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
             leave();
             continue;
         }
-        QuestItem* lockedBy = nullptr;
-        for (QuestItem* quest : locked->GetConditionQuests())
-        {
-            if (!quest->IsSolved())
-            {
-                lockedBy = quest;
-                break;
-            }
-        }
+        QuestItem* lockedBy = locked->GetLockingQuest();
         if (lockedBy == nullptr)
         {
             // Locked by a negation of solved quests: nothing to solve here.
