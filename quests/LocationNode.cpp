@@ -1,7 +1,6 @@
 #include "quests/LocationNode.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 namespace VovizUrozez
@@ -54,12 +53,10 @@ void LocationNode::AddTransition(std::unique_ptr<Transition> transition)
 
 std::size_t LocationNode::SlotOf(const LocationNode* target) const
 {
-    // Fibonacci hashing: aligned addresses differ only above their low bits.
+    // By index: a search looks up a hub's ways in the order of their
+    // targets, which then share cache lines.
     const std::size_t mask = m_firstTransitionTo.size() - 1;
-    std::size_t slot =
-        static_cast<std::size_t>(
-            (reinterpret_cast<std::uintptr_t>(target) * 0x9E3779B97F4A7C15ull) >> 32) &
-        mask;
+    std::size_t slot = target->GetIndex() & mask;
     while (m_firstTransitionTo[slot].target != nullptr &&
            m_firstTransitionTo[slot].target != target)
         slot = (slot + 1) & mask;

@@ -50,10 +50,9 @@ private:
     std::vector<std::unique_ptr<Transition>> m_transitions;
     std::string m_name;
     std::string m_mapLocation;
-    // The first transition to each target, by the target's address in a
-    // flat table at most half full, free slots null: a hint looks up one way
-    // of a hub with thousands per nested search, and this costs it one line
-    // of cache.
+    // The first transition to each target, by the target's index in a flat
+    // table at most half full, free slots null: a hint looks up one way of a
+    // hub with thousands per nested search.
     struct TransitionTo
     {
         const LocationNode* target = nullptr;
