@@ -74,8 +74,7 @@ private:
     QuestGraph& m_quests;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
     std::map<std::string, std::unique_ptr<LocationNode>, std::less<>> m_locations;
-    // The same locations by index: resetting the marks walks them all, twice
-    // per hint.
+    // The same locations by index: every hint resets the marks of them all.
     std::vector<LocationNode*> m_locationsByIndex;
     // The same locations by name for look-ups, keyed by the names m_locations holds.
     std::unordered_map<std::string_view, LocationNode*, ZephraEngine::StringHash, std::equal_to<>>
