@@ -144,8 +144,11 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
         HintSystem& hints;
         ~Clear()
         {
-            for (QuestItem* quest : hints.m_searchMet)
-                quest->SetMetBySearch(false);
+            // Backwards: the next hint meets the first quests again first,
+            // while they are still in the cache.
+            for (auto quest = hints.m_searchMet.rbegin(); quest != hints.m_searchMet.rend();
+                 ++quest)
+                (*quest)->SetMetBySearch(false);
             hints.m_searchMet.clear();
             hints.m_navigation->ReturnPaths(hints.m_searchPaths, 0);
             hints.m_searchFrames.clear();
@@ -255,15 +258,7 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
             leave();
             continue;
         }
-        QuestItem* lockedBy = nullptr;
-        for (QuestItem* quest : locked->GetConditionQuests())
-        {
-            if (!quest->IsSolved())
-            {
-                lockedBy = quest;
-                break;
-            }
-        }
+        QuestItem* lockedBy = locked->GetLockingQuest();
         if (lockedBy == nullptr)
         {
             // Locked by a negation of solved quests: nothing to solve here.

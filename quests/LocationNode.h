@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "quests/Transition.h"
@@ -11,8 +10,9 @@
 namespace VovizUrozez
 {
 
-// One location of the navigation graph with its ways out.
-class LocationNode
+// One location of the navigation graph with its ways out. Aligned so that
+// what a search reads of every location it meets lies in one cache line.
+class alignas(64) LocationNode
 {
 public:
     // index is the node's place in its graph, counted from 0.
@@ -40,15 +40,26 @@ public:
     void SetDistance(float distance) { m_distance = distance; }
 
 private:
-    std::string m_name;
-    std::string m_mapLocation;
+    // The slot of target in m_firstTransitionTo, or the free one it would take.
+    std::size_t SlotOf(const LocationNode* target) const;
+
+    // What a search reads comes first.
     std::size_t m_index;
-    std::vector<std::unique_ptr<Transition>> m_transitions;
-    // The first transition to each target: a hint walks one way of a hub
-    // with thousands per nested search.
-    std::unordered_map<const LocationNode*, Transition*> m_firstTransitionTo;
     bool m_visited = false;
     float m_distance = 0.0f;
+    std::vector<std::unique_ptr<Transition>> m_transitions;
+    std::string m_name;
+    std::string m_mapLocation;
+    // The first transition to each target, by the target's index in a flat
+    // table at most half full, free slots null: a hint looks up one way of a
+    // hub with thousands per nested search.
+    struct TransitionTo
+    {
+        const LocationNode* target = nullptr;
+        Transition* transition = nullptr;
+    };
+    std::vector<TransitionTo> m_firstTransitionTo;
+    std::size_t m_firstTransitions = 0;
 };
 
 } // namespace VovizUrozez

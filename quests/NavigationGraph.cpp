@@ -74,9 +74,9 @@ void NavigationGraph::Load(const std::string& path)
                                                                              m_locations.size()))
                                .first;
         m_locationsByName.emplace(added->first, added->second.get());
+        m_locationsByIndex.push_back(added->second.get());
     }
     const std::size_t count = m_locations.size();
-    m_incoming.resize(count);
     m_reachingMark.assign(count, 0);
     m_usefulMark.assign(count, 0);
     m_usefulWays.resize(count);
@@ -250,8 +250,10 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
     m_reachingMark[to->GetIndex()] = search;
     for (std::size_t front = 0; front < m_reachingQueue.size(); ++front)
     {
-        for (const IncomingWay& way : m_incoming[m_reachingQueue[front]->GetIndex()])
+        const std::size_t target = m_reachingQueue[front]->GetIndex();
+        for (std::size_t k = m_incomingStart[target]; k < m_incomingStart[target + 1]; ++k)
         {
+            const IncomingWay& way = m_incoming[k];
             if (way.source->GetTransitions()[way.index]->IsDisabled())
                 continue;
             const std::size_t source = way.source->GetIndex();
@@ -391,11 +393,22 @@ void NavigationGraph::ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& 
 
 void NavigationGraph::IndexIncomingWays()
 {
+    // Counted first, then each target's filled in the walk's order.
+    m_incomingStart.assign(m_locations.size() + 1, 0);
+    for (const auto& [name, location] : m_locations)
+    {
+        for (const auto& transition : location->GetTransitions())
+            ++m_incomingStart[transition->GetTarget()->GetIndex() + 1];
+    }
+    for (std::size_t i = 1; i < m_incomingStart.size(); ++i)
+        m_incomingStart[i] += m_incomingStart[i - 1];
+    m_incoming.resize(m_incomingStart.back());
+    std::vector<std::size_t> next(m_incomingStart.begin(), m_incomingStart.end() - 1);
     for (const auto& [name, location] : m_locations)
     {
         const auto& transitions = location->GetTransitions();
         for (std::size_t i = 0; i < transitions.size(); ++i)
-            m_incoming[transitions[i]->GetTarget()->GetIndex()].push_back({location.get(), i});
+            m_incoming[next[transitions[i]->GetTarget()->GetIndex()]++] = {location.get(), i};
     }
     m_incomingIndexed = true;
 }
@@ -435,7 +448,7 @@ std::uint32_t NavigationGraph::NextSearch()
 
 void NavigationGraph::ResetMarks()
 {
-    for (auto& [name, location] : m_locations)
+    for (LocationNode* location : m_locationsByIndex)
     {
         location->SetVisited(false);
         location->SetDistance(0.0f);
@@ -444,7 +457,7 @@ void NavigationGraph::ResetMarks()
 
 void NavigationGraph::ResetDistances()
 {
-    for (auto& [name, location] : m_locations)
+    for (LocationNode* location : m_locationsByIndex)
         location->SetDistance(0.0f);
 }
 

@@ -74,11 +74,16 @@ private:
     QuestGraph& m_quests;
     std::unique_ptr<GameTools::XMLNode<char>> m_document;
     std::map<std::string, std::unique_ptr<LocationNode>, std::less<>> m_locations;
+    // The same locations by index: every hint resets the marks of them all.
+    std::vector<LocationNode*> m_locationsByIndex;
     // The same locations by name for look-ups, keyed by the names m_locations holds.
     std::unordered_map<std::string_view, LocationNode*, ZephraEngine::StringHash, std::equal_to<>>
         m_locationsByName;
-    // By the target's index.
-    std::vector<std::vector<IncomingWay>> m_incoming;
+    // In one list by the target's index, each target's from
+    // m_incomingStart[index] to m_incomingStart[index + 1]: a hint reads one
+    // target's after another.
+    std::vector<IncomingWay> m_incoming;
+    std::vector<std::size_t> m_incomingStart;
     bool m_incomingIndexed = false;
 
     // The searches' scratch by location index, kept between searches: a hint

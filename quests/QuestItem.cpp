@@ -1,5 +1,6 @@
 #include "quests/QuestItem.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +9,13 @@
 
 namespace VovizUrozez
 {
+
+namespace
+{
+
+std::atomic<std::uint64_t> g_solvedChanges{0};
+
+} // namespace
 
 QuestItem::QuestItem(const std::string& name, const std::string& scene,
                      GameTools::XMLNode<char>& element)
@@ -39,12 +47,18 @@ void QuestItem::SetSolved(bool solved)
     if (solved == m_solved)
         return;
     m_solved = solved;
+    g_solvedChanges.fetch_add(1, std::memory_order_relaxed);
     if (m_tally == nullptr || m_ignoreForGameProgress)
         return;
     if (solved)
         ++m_tally->solved;
     else
         --m_tally->solved;
+}
+
+std::uint64_t QuestItem::GetSolvedChanges()
+{
+    return g_solvedChanges.load(std::memory_order_relaxed);
 }
 
 void QuestItem::JoinTally(QuestTally& tally)

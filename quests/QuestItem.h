@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ namespace VovizUrozez
 
 class LocationNode;
 
-// One quest of the quest graph; the kinds derive from it.
-class QuestItem
+// One quest of the quest graph; the kinds derive from it. Aligned so that
+// the fields every hint search reads share one cache line.
+class alignas(64) QuestItem
 {
 public:
     // Reads the common attributes of the quest element.
@@ -35,6 +37,9 @@ public:
     const std::vector<std::string>& GetGlints() const { return m_glints; }
     bool IsSolved() const { return m_solved; }
     void SetSolved(bool solved);
+    // Counts every change of any quest's solved flag, in every graph: a
+    // state cached from flags is current while this stays the same.
+    static std::uint64_t GetSolvedChanges();
     // Adds the quest to tally and keeps it up to date from now on.
     void JoinTally(QuestTally& tally);
     bool IsVisited() const { return m_visited; }
@@ -66,20 +71,22 @@ protected:
     void SetHighlightLayer(const std::string& layer) { m_highlightLayer = layer; }
 
 private:
-    std::string m_name;
-    std::string m_scene;
+    // What the hint's nested searches read of every quest they meet comes
+    // first.
     LocationNode* m_location = nullptr;
-    std::vector<std::string> m_glints;
+    std::vector<QuestItem*> m_dependencies;
+    QuestTally* m_tally = nullptr;
     bool m_solved = false;
     bool m_visited = false;
     bool m_metBySearch = false;
     bool m_inactiveForCurrentSceneSearch = false;
     bool m_ignoreForGameProgress = false;
     float m_priority = 0.5f;
+    std::string m_name;
+    std::string m_scene;
+    std::vector<std::string> m_glints;
     std::string m_highlightLayer;
     std::string m_highlightInventoryItem;
-    std::vector<QuestItem*> m_dependencies;
-    QuestTally* m_tally = nullptr;
 };
 
 } // namespace VovizUrozez

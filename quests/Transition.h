@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ namespace VovizUrozez
 class LocationNode;
 class QuestItem;
 
-// One way from a location to another.
-class Transition
+// One way from a location to another. Aligned so that what a search reads
+// of every way it meets lies in one cache line: a hint walks thousands.
+class alignas(64) Transition
 {
 public:
     // condition is the expression built from the quest names (may be null).
@@ -25,8 +27,11 @@ public:
     Transition(const Transition&) = delete;
     Transition& operator=(const Transition&) = delete;
 
-    // Computed from the condition quests' solved flags at each call.
+    // From the condition quests' solved flags, kept until any quest's flag
+    // changes.
     bool IsLocked();
+    // The first condition quest not solved, or null; kept like the lock.
+    QuestItem* GetLockingQuest();
     // The disable quest exists and is solved.
     bool IsDisabled() const;
 
@@ -39,13 +44,21 @@ public:
     GameTools::LogicalExpression* GetCondition() const { return m_condition.get(); }
 
 private:
-    std::string m_layer;
+    // Evaluates the condition unless no quest's flag changed since.
+    void UpdateLock();
+
+    // What a search reads of every way comes first.
     LocationNode* m_target = nullptr;
-    std::vector<QuestItem*> m_conditionQuests;
+    std::uint64_t m_lockedAt = 0;
     QuestItem* m_disableQuest = nullptr;
-    bool m_wasteHint = false;
+    QuestItem* m_lockingQuest = nullptr;
     float m_weight = 0.5f;
+    bool m_lockedKnown = false;
+    bool m_locked = false;
+    bool m_wasteHint = false;
+    std::vector<QuestItem*> m_conditionQuests;
     std::unique_ptr<GameTools::LogicalExpression> m_condition;
+    std::string m_layer;
 };
 
 } // namespace VovizUrozez

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/FileBinary.h"
 #include "quests/QuestGraph.h"
 #include "scenes/SceneVariableManager.h"
 #include "tests/quests/QuestTestSupport.h"
@@ -156,6 +157,64 @@ TEST_F(NavigationGraphFile, ConditionsLockByQuestFlags)
         }
         EXPECT_EQ(test.open, open);
     }
+}
+
+// A lock is kept between queries: it must follow every later change of a
+// flag, by a setter or by a loaded state.
+TEST_F(NavigationGraphFile, KeptLocksFollowLaterFlagChanges)
+{
+    auto graph = Load("<A><B condition=\"q\"/><C condition=\"a^!b\"/></A><B/><C/>");
+    LocationNode& a = *graph->GetLocation("A");
+    Transition& toB = *a.FindTransition("B");
+    Transition& toC = *a.FindTransition("C");
+    const std::wstring state = m_files.Dir().EnginePath() + L"\\state.ffs";
+    Solve("a", true);
+    {
+        ZephraEngine::FileBinary stream(state, true, 1 << 16, 0);
+        m_quests->SaveState(stream);
+        stream.Close();
+    }
+    Solve("a", false);
+
+    // lockingC names the first condition quest of C not solved, "" none.
+    const auto expect = [&](bool bLocked, bool cLocked, const std::string& lockingC)
+    {
+        EXPECT_EQ(bLocked, toB.IsLocked());
+        EXPECT_EQ(bLocked ? m_quests->GetQuest("q") : nullptr, toB.GetLockingQuest());
+        EXPECT_EQ(cLocked, toC.IsLocked());
+        EXPECT_EQ(lockingC.empty() ? nullptr : m_quests->GetQuest(lockingC), toC.GetLockingQuest());
+    };
+    expect(true, true, "a");
+    Solve("q", true);
+    expect(false, true, "a");
+    Solve("b", true);
+    Solve("a", true);
+    expect(false, true, "");
+    Solve("q", false);
+    expect(true, true, "");
+    {
+        ZephraEngine::FileBinary stream(state, false, 1 << 16, 0);
+        m_quests->LoadState(stream);
+    }
+    expect(true, false, "b");
+}
+
+TEST_F(NavigationGraphFile, FindsTheWayToEachTarget)
+{
+    std::string body = "<A>";
+    std::string targets;
+    for (int i = 0; i < 40; ++i)
+    {
+        body += "<T" + std::to_string(i) + "/>";
+        targets += "<T" + std::to_string(i) + "/>";
+    }
+    auto graph = Load(body + "</A>" + targets);
+    const LocationNode& a = *graph->GetLocation("A");
+    for (const auto& transition : a.GetTransitions())
+        EXPECT_EQ(transition.get(), a.FindTransitionTo(transition->GetTarget()));
+    EXPECT_EQ(nullptr, a.FindTransitionTo(&a));
+    EXPECT_EQ(nullptr, a.FindTransitionTo(nullptr));
+    EXPECT_EQ(nullptr, graph->GetLocation("T0")->FindTransitionTo(&a));
 }
 
 TEST_F(NavigationGraphFile, SearchesInFileOrder)
