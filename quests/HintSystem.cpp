@@ -196,7 +196,7 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
         if (destination == nullptr)
             QuestAbort(L"Hints: Cannot find dst location ' " + Wide(required->GetScene()) +
                        L"' in navigation.xml");
-        m_navigation->CollectWayPaths(source.GetIndex(), destination->GetIndex(), ways, paths);
+        m_navigation->CollectWayPaths(source.GetIndex(), required->GetLocationIndex(), ways, paths);
         if (paths.size() == frame.paths)
         {
             QuestInfo(L"Can't find path to '" + Wide(required->GetScene()) + L"' from '" +
