@@ -87,27 +87,18 @@ bool HintSystem::FindQuestOnScene(LocationNode& location, HintResult& result)
 
 bool HintSystem::FindTransitionOnScene(LocationNode& start, HintResult& result)
 {
-    m_navigation->ResetMarks();
-    std::vector<LocationNode*> queue{&start};
-    start.SetVisited(true);
+    // Breadth-first over open ways: the nearest location with a quest, the
+    // first reached of equally near ones.
+    m_navigation->FindReachable(&start, m_reached, m_distances);
     LocationNode* destination = nullptr;
-    // Taken locations stay in the vector; visited marks "queued or closed".
-    for (std::size_t front = 0; front < queue.size(); ++front)
+    float nearest = 0.0f;
+    for (std::size_t i = 1; i < m_reached.size(); ++i)
     {
-        LocationNode* node = queue[front];
-        if (node != &start && FindQuestOnScene(*node, result))
+        if (FindQuestOnScene(*m_reached[i], result) &&
+            (destination == nullptr || m_distances[i] < nearest))
         {
-            if (destination == nullptr || node->GetDistance() < destination->GetDistance())
-                destination = node;
-        }
-        for (const auto& transition : node->GetTransitions())
-        {
-            LocationNode* target = transition->GetTarget();
-            if (target->IsVisited() || transition->IsLocked())
-                continue;
-            target->SetDistance(node->GetDistance() + transition->GetWeight());
-            target->SetVisited(true);
-            queue.push_back(target);
+            destination = m_reached[i];
+            nearest = m_distances[i];
         }
     }
     result.layer.clear();
@@ -137,7 +128,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
     // The lists start empty and are emptied, the marks undone, however the
     // search ends (an abort included).
     std::vector<SearchFrame>& stack = m_searchFrames;
-    std::vector<std::unique_ptr<NavigationPath>>& paths = m_searchPaths;
+    std::vector<std::uint32_t>& ways = m_searchWays;
+    std::vector<NavigationGraph::WayPath>& paths = m_searchPaths;
     std::vector<QuestItem*>& added = m_searchMet;
     struct Clear
     {
@@ -150,7 +142,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
                  ++quest)
                 (*quest)->SetMetBySearch(false);
             hints.m_searchMet.clear();
-            hints.m_navigation->ReturnPaths(hints.m_searchPaths, 0);
+            hints.m_searchWays.clear();
+            hints.m_searchPaths.clear();
             hints.m_searchFrames.clear();
         }
     } clear{*this};
@@ -184,9 +177,10 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
         SearchFrame frame;
         frame.target = &name;
         frame.required = required;
-        frame.paths = paths.size();
+        frame.ways = static_cast<std::uint32_t>(ways.size());
+        frame.paths = static_cast<std::uint32_t>(paths.size());
         frame.next = frame.paths;
-        frame.added = added.size();
+        frame.added = static_cast<std::uint32_t>(added.size());
         const auto meet = [&added](QuestItem* met)
         {
             if (met->IsMetBySearch())
@@ -202,7 +196,7 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
         if (destination == nullptr)
             QuestAbort(L"Hints: Cannot find dst location ' " + Wide(required->GetScene()) +
                        L"' in navigation.xml");
-        m_navigation->CollectPaths(&source, destination, paths);
+        m_navigation->CollectWayPaths(source.GetIndex(), required->GetLocationIndex(), ways, paths);
         if (paths.size() == frame.paths)
         {
             QuestInfo(L"Can't find path to '" + Wide(required->GetScene()) + L"' from '" +
@@ -216,7 +210,8 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
     const auto leave = [&]
     {
         forget(stack.back().added);
-        m_navigation->ReturnPaths(paths, stack.back().paths);
+        ways.resize(stack.back().ways);
+        paths.resize(stack.back().paths);
         stack.pop_back();
     };
 
@@ -233,16 +228,16 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
             leave();
             continue;
         }
-        const NavigationPath& path = *paths[frame.next++];
-        Transition* locked = path.FindLockedTransition();
+        const NavigationGraph::WayPath path = paths[frame.next++];
+        const std::uint32_t locked = m_navigation->FindLockedWay(ways, path);
         if (logged)
             QuestInfo(L"In order to solve '" + Wide(*frame.target) + L"' required '" +
                       Wide(frame.required->GetName()) + L"' at '" +
-                      Wide(frame.required->GetScene()) + L"'. Path: " + path.ToString());
-        if (locked == nullptr)
+                      Wide(frame.required->GetScene()) + L"'. Path: " +
+                      m_navigation->PathText(source, ways, path));
+        if (locked == NavigationGraph::kNoWay)
         {
-            const Transition* first = path.GetFirstTransition();
-            if (first == nullptr)
+            if (path.begin == path.end)
             {
                 // The required quest is on this very location: no way to
                 // point at.
@@ -250,25 +245,28 @@ void HintSystem::FindRequiredQuest(const std::string& target, LocationNode& sour
                 leave();
                 continue;
             }
-            result.layer = first->GetLayer();
-            result.wasteHint = first->GetWasteHint();
+            const Transition& first = m_navigation->GetTransition(ways[path.begin]);
+            result.layer = first.GetLayer();
+            result.wasteHint = first.GetWasteHint();
             // An answer found at any depth is the answer of every frame.
             if (!result.layer.empty())
                 return;
             leave();
             continue;
         }
-        QuestItem* lockedBy = locked->GetLockingQuest();
+        QuestItem* lockedBy = m_navigation->GetLockingQuest(locked);
         if (lockedBy == nullptr)
         {
             // Locked by a negation of solved quests: nothing to solve here.
             if (logged)
-                QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+                QuestInfo(L"... but transition to '" +
+                          Wide(m_navigation->GetTransition(locked).GetTarget()->GetName()) +
                           L"' is locked");
             continue;
         }
         if (logged)
-            QuestInfo(L"... but transition to '" + Wide(locked->GetTarget()->GetName()) +
+            QuestInfo(L"... but transition to '" +
+                      Wide(m_navigation->GetTransition(locked).GetTarget()->GetName()) +
                       L"' is locked by '" + Wide(lockedBy->GetName()) + L"'");
         enter(lockedBy, lockedBy->GetName());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,22 +54,27 @@ private:
     std::unique_ptr<NavigationGraph> m_navigation;
 
     // The nested required-quest searches of a hint, one frame each. Their
-    // paths and the quests each marked as met lie in lists the frames share,
-    // a frame's from its indices on, so leaving one cuts them back; kept
-    // between hints, as a search nests thousands deep.
+    // paths (their ways' numbers) and the quests each marked as met lie in
+    // lists the frames share, a frame's from its indices on, so leaving one
+    // cuts them back; kept between hints, as a search nests thousands deep.
     struct SearchFrame
     {
         // The name searched for (the first may name no quest).
         const std::string* target = nullptr;
         QuestItem* required = nullptr;
-        std::size_t paths = 0;
-        std::size_t next = 0;
-        std::size_t added = 0;
+        std::uint32_t ways = 0;
+        std::uint32_t paths = 0;
+        std::uint32_t next = 0;
+        std::uint32_t added = 0;
     };
     std::vector<SearchFrame> m_searchFrames;
-    std::vector<std::unique_ptr<NavigationPath>> m_searchPaths;
+    std::vector<std::uint32_t> m_searchWays;
+    std::vector<NavigationGraph::WayPath> m_searchPaths;
     std::vector<QuestItem*> m_searchMet;
     std::vector<QuestItem*> m_chain;
+    // The locations a hint's first search reaches, with their distances.
+    std::vector<LocationNode*> m_reached;
+    std::vector<float> m_distances;
 };
 
 } // namespace VovizUrozez

@@ -99,6 +99,41 @@ void NavigationGraph::Load(const std::string& path)
             location.AddTransition(CreateTransition(location, transition));
         }
     }
+    IndexWays();
+}
+
+void NavigationGraph::IndexWays()
+{
+    m_ways.clear();
+    m_wayTransitions.clear();
+    m_wayStart.assign(1, 0);
+    for (const LocationNode* location : m_locationsByIndex)
+    {
+        for (const auto& transition : location->GetTransitions())
+        {
+            WayState way;
+            way.target = static_cast<std::uint32_t>(transition->GetTarget()->GetIndex());
+            m_ways.push_back(way);
+            m_wayTransitions.push_back(transition.get());
+        }
+        m_wayStart.push_back(static_cast<std::uint32_t>(m_ways.size()));
+    }
+}
+
+const NavigationGraph::WayState& NavigationGraph::CurrentWay(std::uint32_t way,
+                                                             std::uint64_t changes)
+{
+    WayState& state = m_ways[way];
+    if (!state.checked || state.checkedAt != changes)
+    {
+        Transition& transition = *m_wayTransitions[way];
+        state.locked = transition.IsLocked();
+        state.lockingQuest = transition.GetLockingQuest();
+        state.disabled = transition.IsDisabled();
+        state.checkedAt = changes;
+        state.checked = true;
+    }
+    return state;
 }
 
 std::unique_ptr<Transition> NavigationGraph::CreateTransition(LocationNode& location,
@@ -237,96 +272,119 @@ bool NavigationGraph::FindPath(NavigationPath& path, LocationNode* from, Locatio
 void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
                                    std::vector<std::unique_ptr<NavigationPath>>& paths)
 {
+    m_collectedWays.clear();
+    m_collectedPaths.clear();
+    CollectWayPaths(from->GetIndex(), to->GetIndex(), m_collectedWays, m_collectedPaths);
+    for (const WayPath& found : m_collectedPaths)
+    {
+        std::unique_ptr<NavigationPath> path;
+        if (m_sparePaths.empty())
+            path = std::make_unique<NavigationPath>();
+        else
+        {
+            path = std::move(m_sparePaths.back());
+            m_sparePaths.pop_back();
+        }
+        std::vector<LocationNode*>& locations = path->GetLocations();
+        locations.assign(1, from);
+        for (std::uint32_t i = found.begin; i < found.end; ++i)
+            locations.push_back(m_locationsByIndex[m_ways[m_collectedWays[i]].target]);
+        paths.push_back(std::move(path));
+    }
+}
+
+void NavigationGraph::CollectWayPaths(std::size_t from, std::size_t to,
+                                      std::vector<std::uint32_t>& ways, std::vector<WayPath>& paths)
+{
     if (!m_incomingIndexed)
         IndexIncomingWays();
     const std::uint32_t search = NextSearch();
+    const std::uint64_t changes = QuestItem::GetSolvedChanges();
 
     // Only ways into locations that still reach the destination are walked:
     // found backwards over the open-or-locked ways, never through from
-    // (already on every path). Each such way, by its source, with its index
-    // in the source's list.
+    // (already on every path). Each such way, by its source.
     m_usefulSources.clear();
-    m_reachingQueue.assign(1, to);
-    m_reachingMark[to->GetIndex()] = search;
+    m_reachingQueue.assign(1, static_cast<std::uint32_t>(to));
+    m_reachingMark[to] = search;
     for (std::size_t front = 0; front < m_reachingQueue.size(); ++front)
     {
-        const std::size_t target = m_reachingQueue[front]->GetIndex();
-        for (std::size_t k = m_incomingStart[target]; k < m_incomingStart[target + 1]; ++k)
+        const std::uint32_t target = m_reachingQueue[front];
+        for (std::uint32_t k = m_incomingStart[target]; k < m_incomingStart[target + 1]; ++k)
         {
             const IncomingWay& way = m_incoming[k];
-            if (way.source->GetTransitions()[way.index]->IsDisabled())
+            if (CurrentWay(way.way, changes).disabled)
                 continue;
-            const std::size_t source = way.source->GetIndex();
+            const std::uint32_t source = way.source;
             if (m_usefulMark[source] != search)
             {
                 m_usefulMark[source] = search;
                 m_usefulWays[source].clear();
                 m_usefulSources.push_back(source);
             }
-            m_usefulWays[source].push_back(way.index);
-            if (way.source != from && way.source != to && m_reachingMark[source] != search)
+            m_usefulWays[source].push_back(way.way);
+            if (source != from && source != to && m_reachingMark[source] != search)
             {
                 m_reachingMark[source] = search;
-                m_reachingQueue.push_back(way.source);
+                m_reachingQueue.push_back(source);
             }
         }
     }
-    for (const std::size_t source : m_usefulSources)
+    for (const std::uint32_t source : m_usefulSources)
         std::sort(m_usefulWays[source].begin(), m_usefulWays[source].end());
 
     // The paths come out in the order a full enumeration makes them: the
     // first open successor of a location continues its path, every other
     // one starts a copy, and the copies are visited (and numbered) before
     // the first successor. A path's number is that of its copy.
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<FoundPath>& found = m_foundPaths;
     std::vector<PathFrame>& stack = m_pathFrames;
-    std::vector<LocationNode*>& route = m_route;
+    std::vector<std::uint32_t>& route = m_route;
+    std::vector<std::uint32_t>& routeWays = m_routeWays;
     found.clear();
+    m_foundWays.clear();
     stack.clear();
     route.clear();
+    routeWays.clear();
     std::size_t numbers = 1;
     std::size_t live = 1;
     std::size_t steps = 0;
     bool stopped = false;
-    static const std::vector<std::size_t> kNoWays;
+    static const std::vector<std::uint32_t> kNoWays;
 
-    const auto enter = [&](LocationNode* location, std::size_t number)
+    // Enters location over way (kNoWay for from).
+    const auto enter = [&](std::uint32_t location, std::uint32_t way, std::size_t number)
     {
         ++steps;
         route.push_back(location);
-        m_onPath[location->GetIndex()] = 1;
+        if (way != kNoWay)
+            routeWays.push_back(way);
+        m_onPath[location] = 1;
         if (location == to)
         {
-            std::unique_ptr<NavigationPath> path;
-            if (m_sparePaths.empty())
-                path = std::make_unique<NavigationPath>();
-            else
-            {
-                path = std::move(m_sparePaths.back());
-                m_sparePaths.pop_back();
-            }
-            path->GetLocations().assign(route.begin(), route.end());
-            found.push_back({number, std::move(path)});
+            const auto begin = static_cast<std::uint32_t>(m_foundWays.size());
+            m_foundWays.insert(m_foundWays.end(), routeWays.begin(), routeWays.end());
+            found.push_back({number, {begin, static_cast<std::uint32_t>(m_foundWays.size())}});
             route.pop_back();
-            m_onPath[location->GetIndex()] = 0;
+            if (way != kNoWay)
+                routeWays.pop_back();
+            m_onPath[location] = 0;
             return;
         }
-        const auto& transitions = location->GetTransitions();
-        std::size_t first = kNone;
-        for (std::size_t i = 0; i < transitions.size(); ++i)
+        std::uint32_t first = kNoWay;
+        for (std::uint32_t i = m_wayStart[location]; i < m_wayStart[location + 1]; ++i)
         {
-            if (!transitions[i]->IsDisabled() &&
-                m_onPath[transitions[i]->GetTarget()->GetIndex()] == 0)
+            const WayState& state = CurrentWay(i, changes);
+            if (!state.disabled && m_onPath[state.target] == 0)
             {
                 first = i;
                 break;
             }
         }
-        stack.push_back({location, number, first, 0, false});
+        stack.push_back({location, first, number, 0, false});
     };
 
-    enter(from, 0);
+    enter(static_cast<std::uint32_t>(from), kNoWay, 0);
     while (!stack.empty())
     {
         if (steps > kMaxPathSteps || live > kMaxPaths)
@@ -335,52 +393,88 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
             break;
         }
         PathFrame& frame = stack.back();
-        const std::size_t at = frame.location->GetIndex();
-        const std::vector<std::size_t>& indices =
+        const std::uint32_t at = frame.location;
+        const std::vector<std::uint32_t>& indices =
             m_usefulMark[at] == search ? m_usefulWays[at] : kNoWays;
-        const auto& transitions = frame.location->GetTransitions();
-        LocationNode* target = nullptr;
+        std::uint32_t target = kNoWay;
+        std::uint32_t via = kNoWay;
         std::size_t number = frame.number;
-        while (frame.next < indices.size() && target == nullptr)
+        while (frame.next < indices.size() && target == kNoWay)
         {
-            const std::size_t index = indices[frame.next++];
-            LocationNode* candidate = transitions[index]->GetTarget();
-            if (index == frame.first || m_onPath[candidate->GetIndex()] != 0)
+            const std::uint32_t way = indices[frame.next++];
+            const std::uint32_t candidate = m_ways[way].target;
+            if (way == frame.first || m_onPath[candidate] != 0)
                 continue;
             target = candidate;
+            via = way;
             number = numbers++;
             ++live;
         }
-        if (target == nullptr && !frame.firstDone && frame.first != kNone &&
+        if (target == kNoWay && !frame.firstDone && frame.first != kNoWay &&
             std::binary_search(indices.begin(), indices.end(), frame.first))
         {
             frame.firstDone = true;
-            target = transitions[frame.first]->GetTarget();
+            target = m_ways[frame.first].target;
+            via = frame.first;
         }
-        if (target == nullptr)
+        if (target == kNoWay)
         {
             // A path whose first successor leads nowhere ends here.
-            if (frame.first == kNone || !frame.firstDone)
+            if (frame.first == kNoWay || !frame.firstDone)
                 --live;
-            m_onPath[frame.location->GetIndex()] = 0;
+            m_onPath[at] = 0;
             route.pop_back();
+            if (!routeWays.empty())
+                routeWays.pop_back();
             stack.pop_back();
             continue;
         }
-        enter(target, number);
+        enter(target, via, number);
     }
     // A stopped search leaves its route marked.
-    for (const LocationNode* location : route)
-        m_onPath[location->GetIndex()] = 0;
+    for (const std::uint32_t location : route)
+        m_onPath[location] = 0;
     if (stopped)
-        QuestWarning(L"Hint system: Too many paths from '" + Wide(from->GetName()) + L"' to '" +
-                     Wide(to->GetName()) + L"', the search keeps the first ones found");
+        QuestWarning(L"Hint system: Too many paths from '" +
+                     Wide(m_locationsByIndex[from]->GetName()) + L"' to '" +
+                     Wide(m_locationsByIndex[to]->GetName()) +
+                     L"', the search keeps the first ones found");
     std::sort(found.begin(), found.end(),
               [](const FoundPath& left, const FoundPath& right)
               { return left.number < right.number; });
-    for (FoundPath& path : found)
-        paths.push_back(std::move(path.path));
+    for (const FoundPath& path : found)
+    {
+        const auto begin = static_cast<std::uint32_t>(ways.size());
+        ways.insert(ways.end(), m_foundWays.begin() + path.ways.begin,
+                    m_foundWays.begin() + path.ways.end);
+        paths.push_back({begin, static_cast<std::uint32_t>(ways.size())});
+    }
     found.clear();
+}
+
+std::uint32_t NavigationGraph::FindLockedWay(const std::vector<std::uint32_t>& ways, WayPath path)
+{
+    const std::uint64_t changes = QuestItem::GetSolvedChanges();
+    for (std::uint32_t i = path.begin; i < path.end; ++i)
+    {
+        if (CurrentWay(ways[i], changes).locked)
+            return ways[i];
+    }
+    return kNoWay;
+}
+
+QuestItem* NavigationGraph::GetLockingQuest(std::uint32_t way)
+{
+    return CurrentWay(way, QuestItem::GetSolvedChanges()).lockingQuest;
+}
+
+std::wstring NavigationGraph::PathText(const LocationNode& from,
+                                       const std::vector<std::uint32_t>& ways, WayPath path) const
+{
+    std::wstring text = Wide(from.GetName());
+    for (std::uint32_t i = path.begin; i < path.end; ++i)
+        text += L" -> " + Wide(m_locationsByIndex[m_ways[ways[i]].target]->GetName());
+    return text;
 }
 
 void NavigationGraph::ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& paths,
@@ -395,43 +489,61 @@ void NavigationGraph::IndexIncomingWays()
 {
     // Counted first, then each target's filled in the walk's order.
     m_incomingStart.assign(m_locations.size() + 1, 0);
-    for (const auto& [name, location] : m_locations)
-    {
-        for (const auto& transition : location->GetTransitions())
-            ++m_incomingStart[transition->GetTarget()->GetIndex() + 1];
-    }
+    for (const WayState& way : m_ways)
+        ++m_incomingStart[way.target + 1];
     for (std::size_t i = 1; i < m_incomingStart.size(); ++i)
         m_incomingStart[i] += m_incomingStart[i - 1];
     m_incoming.resize(m_incomingStart.back());
-    std::vector<std::size_t> next(m_incomingStart.begin(), m_incomingStart.end() - 1);
+    std::vector<std::uint32_t> next(m_incomingStart.begin(), m_incomingStart.end() - 1);
     for (const auto& [name, location] : m_locations)
     {
-        const auto& transitions = location->GetTransitions();
-        for (std::size_t i = 0; i < transitions.size(); ++i)
-            m_incoming[next[transitions[i]->GetTarget()->GetIndex()]++] = {location.get(), i};
+        const std::size_t source = location->GetIndex();
+        for (std::uint32_t way = m_wayStart[source]; way < m_wayStart[source + 1]; ++way)
+            m_incoming[next[m_ways[way].target]++] = {static_cast<std::uint32_t>(source), way};
     }
     m_incomingIndexed = true;
 }
 
 void NavigationGraph::FindReachable(LocationNode* from, std::vector<LocationNode*>& result)
 {
+    FindReachable(from, result, nullptr);
+}
+
+void NavigationGraph::FindReachable(LocationNode* from, std::vector<LocationNode*>& result,
+                                    std::vector<float>& distances)
+{
+    FindReachable(from, result, &distances);
+}
+
+void NavigationGraph::FindReachable(LocationNode* from, std::vector<LocationNode*>& result,
+                                    std::vector<float>* distances)
+{
     result.clear();
+    if (distances != nullptr)
+        distances->assign(1, 0.0f);
     const std::uint32_t search = NextSearch();
-    m_reachingMark[from->GetIndex()] = search;
-    std::vector<LocationNode*>& queue = result;
-    queue.push_back(from);
-    // The result is the queue itself: taken locations stay in it in order.
+    const std::uint64_t changes = QuestItem::GetSolvedChanges();
+    std::vector<std::uint32_t>& queue = m_reachingQueue;
+    queue.assign(1, static_cast<std::uint32_t>(from->GetIndex()));
+    m_reachingMark[queue[0]] = search;
+    // Taken locations stay in the queue in order.
     for (std::size_t front = 0; front < queue.size(); ++front)
     {
-        for (const auto& transition : queue[front]->GetTransitions())
+        const std::uint32_t at = queue[front];
+        for (std::uint32_t way = m_wayStart[at]; way < m_wayStart[at + 1]; ++way)
         {
-            LocationNode* target = transition->GetTarget();
-            if (m_reachingMark[target->GetIndex()] == search || transition->IsLocked())
+            const std::uint32_t target = m_ways[way].target;
+            if (m_reachingMark[target] == search || CurrentWay(way, changes).locked)
                 continue;
-            m_reachingMark[target->GetIndex()] = search;
+            m_reachingMark[target] = search;
             queue.push_back(target);
+            if (distances != nullptr)
+                distances->push_back((*distances)[front] + m_wayTransitions[way]->GetWeight());
         }
     }
+    result.reserve(queue.size());
+    for (const std::uint32_t location : queue)
+        result.push_back(m_locationsByIndex[location]);
 }
 
 std::uint32_t NavigationGraph::NextSearch()

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/StringUtils.h"
+#include "quests/LocationNode.h"
 #include "quests/QuestLog.h"
 
 namespace VovizUrozez
@@ -40,6 +41,12 @@ void QuestItem::GetHighlight(HintResult& result) const
 {
     result.layer = m_highlightLayer;
     result.item = m_highlightInventoryItem;
+}
+
+void QuestItem::SetLocation(LocationNode* location)
+{
+    m_location = location;
+    m_locationIndex = location != nullptr ? static_cast<std::uint32_t>(location->GetIndex()) : 0;
 }
 
 void QuestItem::SetSolved(bool solved)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +34,10 @@ public:
     // The scene's location in the hint system's navigation, bound once as
     // it loads; null when there is none of that name.
     LocationNode* GetLocation() const { return m_location; }
-    void SetLocation(LocationNode* location) { m_location = location; }
+    // The location's index, with a location: a search that only needs the
+    // index leaves the location's own memory alone.
+    std::size_t GetLocationIndex() const { return m_locationIndex; }
+    void SetLocation(LocationNode* location);
     const std::vector<std::string>& GetGlints() const { return m_glints; }
     bool IsSolved() const { return m_solved; }
     void SetSolved(bool solved);
@@ -82,6 +86,7 @@ private:
     bool m_inactiveForCurrentSceneSearch = false;
     bool m_ignoreForGameProgress = false;
     float m_priority = 0.5f;
+    std::uint32_t m_locationIndex = 0;
     std::string m_name;
     std::string m_scene;
     std::vector<std::string> m_glints;

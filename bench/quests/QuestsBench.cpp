@@ -138,9 +138,12 @@ void BM_ThirdStrategyHint(benchmark::State& state)
 }
 BENCHMARK(BM_ThirdStrategyHint);
 
-// On a machine busy with other work the longer chains' times also carry
-// cache misses the shorter ones do not; their instruction counts (valgrind
-// --tool=callgrind) grow 2.0 times per doubling.
+// A query reads about 160 bytes per way (the locking quest's first cache
+// line, the way's record, the search's lists), so even the longest chain
+// stays inside a core's 2 MB L2. On a machine busy with other work the
+// longer chains' times may still carry cache misses the shorter ones do not;
+// their instruction counts (valgrind --tool=callgrind) grow 2.0 times per
+// doubling.
 constexpr double kChainGrowthLimit = 2.2;
 
 struct LockedChain

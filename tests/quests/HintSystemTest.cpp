@@ -295,6 +295,29 @@ TEST_F(HintQuery, ThirdStrategyWalksOnlyWaysThatReachTheRequiredQuest)
               Lines().back());
 }
 
+TEST_F(HintQuery, AnswersFollowTheFlagsSolvedBetweenQueries)
+{
+    // The ways keep their locks between queries until a flag changes.
+    const GeneratedGameplay chain = GenerateLockedExitChain(3);
+    m_hints = std::make_unique<HintSystem>(m_variables, m_files.WriteNavigation(chain.navigation),
+                                           m_files.WriteQuests(chain.quests));
+    EXPECT_EQ("to_l2", Ask("hub").layer);
+    Solve("q2");
+    EXPECT_EQ("to_l1", Ask("hub").layer);
+    Solve("q1");
+    EXPECT_EQ("to_l0", Ask("hub").layer);
+
+    // A way disabled after a query is left out of the next one's paths.
+    Load("f",
+         "<C>" + Dialog("f", " inactive_for_current_scene_search=\"1\"") + "</C><Z>" + Dialog("d") +
+             "</Z>",
+         "<A><C layer=\"toC\"><disable><d/></disable></C><B layer=\"toB\"/></A>"
+         "<B><C layer=\"BtoC\"/></B><C/>");
+    EXPECT_EQ("toC", Ask("A").layer);
+    Solve("d");
+    EXPECT_EQ("toB", Ask("A").layer);
+}
+
 TEST_F(HintQuery, AQueryLeavesNoMarksForTheNext)
 {
     // The answer is found deep in the chain of searches.
