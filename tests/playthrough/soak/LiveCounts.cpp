@@ -1,8 +1,8 @@
 #include "tests/playthrough/soak/LiveCounts.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
+#include <array>
+#include <string>
 
 #include "engine/core/SoundManager.h"
 #include "engine/gui/GUIManager.h"
@@ -21,17 +21,20 @@ namespace Soak
 namespace
 {
 
-std::vector<std::pair<const char*, std::int64_t>> Named(const LiveCounts& counts)
+struct Field
 {
-    return {{"textures", counts.textures},
-            {"shaders", counts.shaders},
-            {"models", counts.models},
-            {"sounds", counts.sounds},
-            {"GUI windows", counts.guiWindows},
-            {"scene players", counts.scenePlayers},
-            {"video players", counts.videoPlayers},
-            {"Lua states", counts.luaStates}};
-}
+    const char* name;
+    std::int64_t LiveCounts::*count;
+};
+
+constexpr std::array<Field, 8> kFields = {{{"textures", &LiveCounts::textures},
+                                           {"shaders", &LiveCounts::shaders},
+                                           {"models", &LiveCounts::models},
+                                           {"sounds", &LiveCounts::sounds},
+                                           {"GUI windows", &LiveCounts::guiWindows},
+                                           {"scene players", &LiveCounts::scenePlayers},
+                                           {"video players", &LiveCounts::videoPlayers},
+                                           {"Lua states", &LiveCounts::luaStates}}};
 
 } // namespace
 
@@ -61,23 +64,37 @@ LiveCounts LiveCounts::Read()
 std::string LiveCounts::Describe() const
 {
     std::string text;
-    for (const auto& [name, count] : Named(*this))
-        text += (text.empty() ? "" : ", ") + std::string(name) + " " + std::to_string(count);
+    for (const Field& field : kFields)
+        text += (text.empty() ? "" : ", ") + std::string(field.name) + " " +
+                std::to_string(this->*field.count);
     return text;
 }
 
-std::string LiveCounts::DifferenceFrom(const LiveCounts& before) const
+bool LiveCounts::Exceeds(const LiveCounts& other) const
 {
-    const auto now = Named(*this);
-    const auto then = Named(before);
+    return std::any_of(kFields.begin(), kFields.end(),
+                       [&](const Field& field) { return this->*field.count > other.*field.count; });
+}
+
+std::string LiveCounts::RiseOver(const LiveCounts& other) const
+{
     std::string text;
-    for (std::size_t i = 0; i < now.size(); ++i)
+    for (const Field& field : kFields)
     {
-        if (now[i].second != then[i].second)
-            text += (text.empty() ? "" : ", ") + std::string(now[i].first) + " " +
-                    std::to_string(now[i].second) + " (was " + std::to_string(then[i].second) + ")";
+        if (this->*field.count > other.*field.count)
+            text += (text.empty() ? "" : ", ") + std::string(field.name) + " " +
+                    std::to_string(this->*field.count) + " (highest before " +
+                    std::to_string(other.*field.count) + ")";
     }
     return text;
+}
+
+LiveCounts LiveCounts::Highest(const LiveCounts& a, const LiveCounts& b)
+{
+    LiveCounts highest;
+    for (const Field& field : kFields)
+        highest.*field.count = std::max(a.*field.count, b.*field.count);
+    return highest;
 }
 
 } // namespace Soak

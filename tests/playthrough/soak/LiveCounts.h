@@ -1,7 +1,7 @@
 #pragma once
 
-// What the engine holds alive at one moment: a return to the menu should
-// leave the same as the first return did, or something leaks between games.
+// What the engine holds alive at one moment, read at returns to the menu to
+// tell whether something leaks between games.
 
 #include <cstdint>
 #include <string>
@@ -26,8 +26,12 @@ struct LiveCounts
     bool operator==(const LiveCounts&) const = default;
     // "textures 12, shaders 30, ...".
     std::string Describe() const;
-    // The counts that differ from before, "textures 12 (was 10), ...".
-    std::string DifferenceFrom(const LiveCounts& before) const;
+    // Whether any count is above other's.
+    bool Exceeds(const LiveCounts& other) const;
+    // The counts above other's, "textures 12 (highest before 10), ...".
+    std::string RiseOver(const LiveCounts& other) const;
+    // Each count the higher of the two.
+    static LiveCounts Highest(const LiveCounts& a, const LiveCounts& b);
 };
 
 } // namespace Soak

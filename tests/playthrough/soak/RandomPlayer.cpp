@@ -7,8 +7,12 @@
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
 #include "game/logic/GameLogic.h"
+#include "game/logic/Inventory.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameHandlerGameLogic.h"
+#include "quests/InventoryItemInfo.h"
+#include "quests/InventoryItemManager.h"
+#include "quests/InventorySlotBase.h"
 #include "quests/Subscreen.h"
 #include "quests/SubscreenManager.h"
 #include "scenes/SceneLayer.h"
@@ -41,6 +45,8 @@ constexpr int kEndingLayerChance = 3;
 
 // The content's variables are read this often, not every frame.
 constexpr int kStateFrames = 30;
+// Frames from the cursor at the screen's bottom edge to the bar open.
+constexpr int kBarOpenFrames = 40;
 
 // A control a click can reach.
 bool IsClickable(const ZephraEngine::GUIWindow* control)
@@ -79,12 +85,12 @@ std::string RandomPlayer::Act()
 {
     ++m_sinceRelease;
     if (m_watch.Step(Place(), ContentState()))
-        m_leaving = true;
+        m_stuck = true;
     // A planned action ends first: a key or button may be held.
-    if (m_plan.empty() && m_leaving)
+    if (m_plan.empty() && m_stuck)
     {
-        m_leaving = false;
-        PlanLeave();
+        m_stuck = false;
+        PlanUnstick();
     }
     if (m_plan.empty())
     {
@@ -198,6 +204,9 @@ void RandomPlayer::PlanClick(const Target& target, const std::string& button)
         {
             m_driver.QueueButton(button, true);
             m_heldButtons.push_back(button);
+            // The game acts on the press.
+            if (button == "left")
+                m_tried[Place()].insert(target.name);
             return button + " down on " + target.name;
         });
     m_plan.push_back(
@@ -223,6 +232,7 @@ void RandomPlayer::PlanDrag(const Target& from, const Target& to)
         {
             m_driver.QueueButton("left", true);
             m_heldButtons.push_back("left");
+            m_tried[Place()].insert(from.name);
             return "left down on " + from.name + " (drag)";
         });
     const int moves = Uniform(2, 12);
@@ -372,31 +382,187 @@ std::string RandomPlayer::Place() const
     return closeUp != nullptr ? closeUp->GetName() : logic->GetPlace();
 }
 
-bool RandomPlayer::PlanLeave()
+bool RandomPlayer::PlanUnstick()
 {
+    const std::string place = Place();
+    if (place.empty())
+        return false;
+    const std::set<std::string>& tried = m_tried[place];
+    const std::vector<Spot> layers = PlaceLayers();
+    std::vector<Spot> fresh;
+    for (const Spot& layer : layers)
+        if (tried.count(layer.name) == 0)
+            fresh.push_back(layer);
+    const std::vector<std::string> items = layers.empty() ? std::vector<std::string>() : BarItems();
+    const std::vector<Spot> ways = WaysOut();
+
+    // Each kind there is something for is as likely.
+    std::vector<int> kinds;
+    if (!fresh.empty())
+        kinds.push_back(0);
+    if (!items.empty())
+        kinds.push_back(1);
+    if (!ways.empty())
+        kinds.push_back(2);
+    if (kinds.empty())
+        return false;
+    const auto pick = [this](const auto& from) -> const auto&
+    {
+        return from[static_cast<std::size_t>(Uniform(0, int(from.size()) - 1))];
+    };
+    switch (pick(kinds))
+    {
+    case 0:
+    {
+        const Spot& layer = pick(fresh);
+        PlanClick(PointIn(*layer.control, layer.name), "left");
+        break;
+    }
+    case 1:
+    {
+        const std::string item = pick(items);
+        std::vector<Spot> untried;
+        for (const Spot& layer : layers)
+            if (tried.count(item + " on " + layer.name) == 0)
+                untried.push_back(layer);
+        const Spot& onto = pick(untried.empty() ? layers : untried);
+        m_tried[place].insert(item + " on " + onto.name);
+        PlanUseItem(item, onto);
+        break;
+    }
+    default:
+    {
+        const Spot& way = pick(ways);
+        PlanClick(PointIn(*way.control, way.name + " (a way out)"), "left");
+        break;
+    }
+    }
+    return true;
+}
+
+std::vector<RandomPlayer::Spot> RandomPlayer::PlaceLayers() const
+{
+    std::vector<Spot> layers;
     const TheGame::GameLogic* logic = LoadedLogic(m_driver);
     if (logic == nullptr)
-        return false;
-    std::vector<std::pair<std::string, const ZephraEngine::GUIWindow*>> ways;
+        return layers;
+    const VovizUrozez::Subscreen* closeUp = OpenCloseUp(*logic);
+    const SceneTools::ScenePlayer* scene =
+        closeUp != nullptr ? &closeUp->GetPlayer() : logic->GetLocationScene();
+    if (scene == nullptr)
+        return layers;
+    const std::string place = Place();
+    for (const auto& layer : scene->GetLayers().GetLayers())
+        if (IsClickable(layer->GetMouseControl()))
+            layers.push_back({place + ":" + layer->GetPath(), layer->GetMouseControl()});
+    return layers;
+}
+
+std::vector<RandomPlayer::Spot> RandomPlayer::WaysOut() const
+{
+    std::vector<Spot> ways;
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    if (logic == nullptr)
+        return ways;
     if (const VovizUrozez::Subscreen* closeUp = OpenCloseUp(*logic); closeUp != nullptr)
     {
         if (IsClickable(&closeUp->GetCloseButton()))
-            ways.emplace_back(closeUp->GetName() + ":close", &closeUp->GetCloseButton());
+            ways.push_back({closeUp->GetName() + ":close", &closeUp->GetCloseButton()});
     }
     else if (logic->GetLocationScene() != nullptr)
     {
         for (const auto& layer : logic->GetLocationScene()->GetLayers().GetLayers())
         {
             if (layer->GetNode().HasAttribute("go_to") && IsClickable(layer->GetMouseControl()))
-                ways.emplace_back(logic->GetPlace() + ":" + layer->GetPath(),
-                                  layer->GetMouseControl());
+                ways.push_back(
+                    {logic->GetPlace() + ":" + layer->GetPath(), layer->GetMouseControl()});
         }
     }
-    if (ways.empty())
+    return ways;
+}
+
+std::vector<std::string> RandomPlayer::BarItems() const
+{
+    std::vector<std::string> items;
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    const TheGame::Inventory* bar = logic != nullptr ? logic->GetInventory() : nullptr;
+    if (bar == nullptr || !bar->IsVisible() || !bar->IsAcceptingInput() ||
+        bar->GetItemInHand() != nullptr)
+        return items;
+    for (const auto& slot : bar->GetSlots())
+    {
+        const VovizUrozez::InventoryItemManager* item = slot->GetItemManager();
+        // Only a whole item in its slot comes up at a click.
+        if (item != nullptr &&
+            item->GetState() == VovizUrozez::InventoryItemManager::STATE_IN_SLOT &&
+            item->GetCount() >= item->GetInfo().GetTotalCount())
+            items.push_back(item->GetInfo().GetName());
+    }
+    return items;
+}
+
+bool RandomPlayer::SlotPoint(const std::string& item, Target& point) const
+{
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    const TheGame::Inventory* bar = logic != nullptr ? logic->GetInventory() : nullptr;
+    const VovizUrozez::InventorySlotBase* slot = bar != nullptr ? bar->FindSlot(item) : nullptr;
+    if (slot == nullptr || slot->GetWindow() == nullptr)
         return false;
-    const auto& way = ways[static_cast<std::size_t>(Uniform(0, int(ways.size()) - 1))];
-    PlanClick(PointIn(*way.second, way.first + " (a way out)"), "left");
+    const ZephraEngine::GUIWindow& window = *slot->GetWindow();
+    const ZephraEngine::Vector2 middle = window.GetAbsolutePosition() + window.GetSize() * 0.5f;
+    point.name = "inventory:" + item;
+    m_driver.ToWindow(middle.x, middle.y, point.x, point.y);
+    const ZephraEngine::Window& screen = *ZephraEngine::Window::instance;
+    point.x = std::clamp(point.x, 0, static_cast<int>(screen.GetWidth()) - 1);
+    point.y = std::clamp(point.y, 0, static_cast<int>(screen.GetHeight()) - 1);
     return true;
+}
+
+void RandomPlayer::PlanUseItem(const std::string& item, const Spot& onto)
+{
+    // The bar opens while the cursor is near the screen's bottom edge, and
+    // its slots slide with it: each point is read when it is reached.
+    m_plan.push_back(
+        [this, item]
+        {
+            Target slot;
+            if (!SlotPoint(item, slot))
+            {
+                m_plan.clear();
+                return item + " is no longer in the bar";
+            }
+            m_driver.QueueMotion(slot.x,
+                                 static_cast<int>(ZephraEngine::Window::instance->GetHeight()) - 1);
+            return "move below " + slot.name + " to open the bar";
+        });
+    PlanIdle(kBarOpenFrames);
+    m_plan.push_back(
+        [this, item]
+        {
+            Target slot;
+            if (!SlotPoint(item, slot))
+            {
+                m_plan.clear();
+                return item + " is no longer in the bar";
+            }
+            m_driver.QueueMotion(slot.x, slot.y);
+            return "move to " + slot.name;
+        });
+    m_plan.push_back(
+        [this, item]
+        {
+            m_driver.QueueButton("left", true);
+            m_heldButtons.push_back("left");
+            return "left down on inventory:" + item + " (to pick it up)";
+        });
+    m_plan.push_back(
+        [this]
+        {
+            m_driver.QueueButton("left", false);
+            std::erase(m_heldButtons, std::string("left"));
+            return std::string("left up");
+        });
+    PlanClick(PointIn(*onto.control, onto.name + " (with " + item + ")"), "left");
 }
 
 std::uint64_t RandomPlayer::ContentState()
@@ -422,6 +588,9 @@ std::uint64_t RandomPlayer::ContentState()
         add(name);
         add(value);
     }
+    // Progress may have given an old layer or item something new to do.
+    if (digest != m_state)
+        m_tried.clear();
     m_state = digest;
     return m_state;
 }

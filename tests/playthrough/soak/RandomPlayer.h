@@ -5,14 +5,18 @@
 // screen (any name, so changed content needs no change here); the rest are
 // clicks anywhere, moves, drags, the wheel, Esc, Alt+Enter and other keys,
 // typing (with names no file system likes) and short pauses. One seed gives
-// one sequence, so a failing run replays. A place (a close-up or a
+// one sequence, so a failing run replays. In a place (a close-up or a
 // location) it has stayed in for a while without the content's variables
-// changing, it leaves by a visible way out: the close-up's close control, or
-// a layer of the location leading elsewhere.
+// changing, it tries every so often one of: a layer of the place it has not
+// clicked there since the variables last changed, an item of the inventory
+// bar picked up and clicked on a layer of the place it has not yet tried
+// that item on, or a visible way out (the close-up's close control, or a
+// layer of the location leading elsewhere).
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -39,10 +43,10 @@ public:
     struct Options
     {
         // Half a minute of the game's time in one place without progress,
-        // then a way out is tried every two seconds until it is gone.
+        // then something new is tried every two seconds until it moves on.
         int patienceFrames = 1800;
         int retryFrames = 120;
-        // Only waits, but for leaving where it is stuck.
+        // Only waits, but for what it tries where it is stuck.
         bool idle = false;
     };
 
@@ -89,8 +93,25 @@ private:
     Target PickAnywhere();
     // Somewhere inside the control, away from its edges.
     Target PointIn(const ZephraEngine::GUIWindow& control, const std::string& name);
-    // Plans a click on a visible way out of the place; false when none.
-    bool PlanLeave();
+    // A visible control of the place and its name for the events.
+    struct Spot
+    {
+        std::string name;
+        const ZephraEngine::GUIWindow* control;
+    };
+    // Plans what a player stuck in its place tries; false when nothing.
+    bool PlanUnstick();
+    // The visible layers of the place's own scene, by "place:path".
+    std::vector<Spot> PlaceLayers() const;
+    // The visible ways out of the place.
+    std::vector<Spot> WaysOut() const;
+    // The bar's items that can be picked up now, by name.
+    std::vector<std::string> BarItems() const;
+    // Opens the bar, picks the item up from its slot and clicks it on the
+    // layer.
+    void PlanUseItem(const std::string& item, const Spot& onto);
+    // The middle of the item's slot as drawn now; false when it has none.
+    bool SlotPoint(const std::string& item, Target& point) const;
     // A digest of the content's variables (not the engine's, which start
     // with '_'), taken every so often.
     std::uint64_t ContentState();
@@ -108,7 +129,10 @@ private:
     std::set<std::string> m_endingLayers;
     Options m_options;
     ProgressWatch m_watch;
-    bool m_leaving = false;
+    bool m_stuck = false;
+    // By place: the layers clicked there and the bar items tried on its
+    // layers ("item on layer"), since the content's variables last changed.
+    std::map<std::string, std::set<std::string>> m_tried;
     std::uint64_t m_state = 0;
     int m_sinceState = 0;
 };

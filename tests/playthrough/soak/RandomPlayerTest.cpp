@@ -34,13 +34,39 @@ ClickLayer yard bench
 WaitVar _current_scene bench_closeup 120
 )";
 
-TEST(SoakPlayer, LeavesACloseUpItIsStuckInByItsCloseControl)
+// On from the bench close-up: the key taken from the drawer, back in the
+// yard.
+constexpr const char* kBackWithTheKey = R"(ClickLayer bench_closeup lamps/lamp_1
+WaitVar lamp_1_lit 1 60
+ClickLayer bench_closeup lamps/lamp_2
+WaitVar lamp_2_lit 1 60
+ClickLayer bench_closeup lamps/lamp_3
+WaitVar _complete_mini_game-lamps 1 60
+ClickLayer bench_closeup drawer
+WaitVar _current_scene drawer_closeup 120
+ClickLayer drawer_closeup key
+WaitVar _is_give_item_popup_window_show 1 120
+ClickLayer inventory give_item_pop_up/window/background/close_button
+WaitVar _is_give_item_popup_window_show "" 120
+Wait 120
+ClickLayer drawer_closeup close_button
+WaitVar _current_scene bench_closeup 120
+ClickLayer bench_closeup close_button
+WaitVar _current_scene yard 120
+)";
+
+void Play(TestSupport::PlaythroughDriver& driver, const char* steps)
+{
+    driver.Play(TestSupport::PlayScript::Parse(steps, "soak_player_test.play"),
+                [](const std::string&, const TestSupport::Picture&) {});
+}
+
+TEST(SoakPlayer, LeavesACloseUpItIsStuckIn)
 {
     TestSupport::PlaythroughDriver driver({});
     driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
     driver.Start();
-    driver.Play(TestSupport::PlayScript::Parse(kIntoTheCloseUp, "into_the_close_up.play"),
-                [](const std::string&, const TestSupport::Picture&) {});
+    Play(driver, kIntoTheCloseUp);
 
     // A player who only waits: nothing but its watch moves it.
     Soak::RandomPlayer::Options options;
@@ -49,19 +75,48 @@ TEST(SoakPlayer, LeavesACloseUpItIsStuckInByItsCloseControl)
     options.idle = true;
     Soak::RandomPlayer player(driver, 1, options);
     std::string actions;
-    for (int frame = 1; frame <= options.patienceFrames + 60; ++frame)
+    int frame = 0;
+    // What it tries there may keep it in for a few tries more.
+    while (player.Place() == "bench_closeup" &&
+           frame < options.patienceFrames + 20 * options.retryFrames)
     {
         const std::string action = player.Act();
         if (!action.empty())
             actions += action + "\n";
         driver.Tick();
-        if (frame == options.patienceFrames - 1)
-        {
-            EXPECT_EQ("bench_closeup", player.Place()) << "left before its patience ran out";
-        }
+        ++frame;
     }
+    EXPECT_GE(frame, options.patienceFrames) << "left before its patience ran out\n" << actions;
+    // By its close control, or a click on one of its layers that closes it.
     EXPECT_EQ("yard", player.Place()) << actions;
-    EXPECT_NE(std::string::npos, actions.find("left down on bench_closeup:close (a way out)"))
+    driver.Stop();
+}
+
+TEST(SoakPlayer, UsesAnItemOfTheBarOnTheLayersOfAPlaceItIsStuckIn)
+{
+    TestSupport::PlaythroughDriver driver({});
+    driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
+    driver.Start();
+    Play(driver, kIntoTheCloseUp);
+    Play(driver, kBackWithTheKey);
+
+    // The yard has no way out until the key opens the chest, and a player
+    // who only waits opens it only by trying the bar's key on its layers.
+    Soak::RandomPlayer::Options options;
+    options.patienceFrames = 60;
+    options.retryFrames = 30;
+    options.idle = true;
+    Soak::RandomPlayer player(driver, 1, options);
+    std::string actions;
+    for (int frame = 1; frame <= 6000 && driver.Var("chest_opened").empty(); ++frame)
+    {
+        const std::string action = player.Act();
+        if (!action.empty())
+            actions += action + "\n";
+        driver.Tick();
+    }
+    EXPECT_EQ("1", driver.Var("chest_opened")) << actions;
+    EXPECT_NE(std::string::npos, actions.find("left down on yard:chest_lock (with key)"))
         << actions;
     driver.Stop();
 }

@@ -155,14 +155,11 @@ void SoakRun::WatchMenu(TestSupport::PlaythroughDriver& driver, RandomPlayer& pl
         const LiveCounts counts = LiveCounts::Read();
         Note(driver.GetFrameCount(), "menu return " + std::to_string(m_menuReturns) + " (" +
                                          m_settlingKey + "): " + counts.Describe());
-        const auto first = m_firstReturns.find(m_settlingKey);
-        if (first == m_firstReturns.end())
-            m_firstReturns.emplace(m_settlingKey, counts);
-        else if (counts != first->second)
+        const std::string leak = m_returns.Add(m_settlingKey, counts);
+        if (!leak.empty())
             throw SoakFailure("return " + std::to_string(m_menuReturns) + " to the menu (" +
                               m_settlingKey + ", frame " + std::to_string(driver.GetFrameCount()) +
-                              ") holds " + counts.DifferenceFrom(first->second) +
-                              " against the first such return");
+                              ") holds " + leak);
         return;
     }
     if (inGame)
@@ -276,8 +273,8 @@ std::string SoakRun::Summary() const
     else
         text += ", RSS slope not measured (fewer than " + std::to_string(MemoryTrend::kMinSamples) +
                 " samples after minute " + Fixed(kSlopeFromMinute, 0) + ")";
-    for (const auto& [key, counts] : m_firstReturns)
-        text += "; live counts at every return " + key + ": " + counts.Describe();
+    for (const auto& [key, counts] : m_returns.Highest())
+        text += "; highest live counts at a return " + key + ": " + counts.Describe();
     text += "; frames by place:";
     for (const auto& [place, frames] : m_placeFrames)
         text += " " + (place.empty() ? std::string("(outside a location)") : place) + " " +

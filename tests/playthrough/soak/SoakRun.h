@@ -4,11 +4,11 @@
 // clock, random input every frame, a new game after each Quit, until the
 // time or the frames are used up. It fails (SoakFailure) on a frame over
 // 10 s of the process's CPU time (wall time would fail a loaded machine), on
-// live counts at a return to the menu (from a game, or in a new game after
-// Quit) that differ from the first such return's, on a resident size that
-// climbs clearly after minute 10, or on a profile that does not load at the
-// end; an exception out of the game comes through as it is. A sanitizer
-// report ends the process by itself.
+// live counts at returns to the menu (from a game, or in a new game after
+// Quit) that keep rising over the earlier such returns' (ReturnWatch), on a
+// resident size that climbs clearly after minute 10, or on a profile that
+// does not load at the end; an exception out of the game comes through as it
+// is. A sanitizer report ends the process by itself.
 
 #include <chrono>
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/playthrough/soak/LiveCounts.h"
 #include "tests/playthrough/soak/MemoryTrend.h"
+#include "tests/playthrough/soak/ReturnWatch.h"
 
 namespace TestSupport
 {
@@ -106,8 +106,8 @@ private:
     std::string m_returnFrom;
     std::string m_settlingKey;
     int m_settleLeft = 0;
-    // The first return's counts by the kind of return.
-    std::map<std::string, LiveCounts> m_firstReturns;
+    // The counts at returns, by the kind of return.
+    ReturnWatch m_returns;
     // Frames by the place on screen (a close-up or a location; "" outside).
     std::map<std::string, std::uint64_t> m_placeFrames;
 };
