@@ -70,23 +70,25 @@ std::string LiveCounts::Describe() const
     return text;
 }
 
-bool LiveCounts::Exceeds(const LiveCounts& other) const
-{
-    return std::any_of(kFields.begin(), kFields.end(),
-                       [&](const Field& field) { return this->*field.count > other.*field.count; });
-}
-
-std::string LiveCounts::RiseOver(const LiveCounts& other) const
+std::string LiveCounts::RiseOver(const LiveCounts& other, std::int64_t margin) const
 {
     std::string text;
     for (const Field& field : kFields)
     {
-        if (this->*field.count > other.*field.count)
+        if (this->*field.count > other.*field.count + margin)
             text += (text.empty() ? "" : ", ") + std::string(field.name) + " " +
-                    std::to_string(this->*field.count) + " (highest before " +
+                    std::to_string(this->*field.count) + " (lowest " +
                     std::to_string(other.*field.count) + ")";
     }
     return text;
+}
+
+LiveCounts LiveCounts::Lowest(const LiveCounts& a, const LiveCounts& b)
+{
+    LiveCounts lowest;
+    for (const Field& field : kFields)
+        lowest.*field.count = std::min(a.*field.count, b.*field.count);
+    return lowest;
 }
 
 LiveCounts LiveCounts::Highest(const LiveCounts& a, const LiveCounts& b)

@@ -26,11 +26,11 @@ struct LiveCounts
     bool operator==(const LiveCounts&) const = default;
     // "textures 12, shaders 30, ...".
     std::string Describe() const;
-    // Whether any count is above other's.
-    bool Exceeds(const LiveCounts& other) const;
-    // The counts above other's, "textures 12 (highest before 10), ...".
-    std::string RiseOver(const LiveCounts& other) const;
-    // Each count the higher of the two.
+    // The counts more than margin above other's, "textures 32 (lowest
+    // 10), ..."; empty when none.
+    std::string RiseOver(const LiveCounts& other, std::int64_t margin) const;
+    // Each count the lower, or the higher, of the two.
+    static LiveCounts Lowest(const LiveCounts& a, const LiveCounts& b);
     static LiveCounts Highest(const LiveCounts& a, const LiveCounts& b);
 };
 

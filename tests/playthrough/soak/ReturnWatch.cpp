@@ -5,24 +5,17 @@ namespace Soak
 
 std::string ReturnWatch::Add(const std::string& kind, const LiveCounts& counts)
 {
-    const auto [entry, first] = m_kinds.try_emplace(kind, Kind{counts, 0});
-    Kind& known = entry->second;
-    if (first || !counts.Exceeds(known.highest))
+    const auto [entry, first] = m_ranges.try_emplace(kind, Range{counts, counts});
+    Range& range = entry->second;
+    if (first)
         return {};
-    const std::string rise = counts.RiseOver(known.highest);
-    known.highest = LiveCounts::Highest(known.highest, counts);
-    if (++known.rises < kMaxRises)
+    const std::string rise = counts.RiseOver(range.lowest, kMargin);
+    range.lowest = LiveCounts::Lowest(range.lowest, counts);
+    range.highest = LiveCounts::Highest(range.highest, counts);
+    if (rise.empty())
         return {};
-    return "above every earlier such return, " + std::to_string(known.rises) +
-           " times now: " + rise;
-}
-
-std::map<std::string, LiveCounts> ReturnWatch::Highest() const
-{
-    std::map<std::string, LiveCounts> highest;
-    for (const auto& [kind, known] : m_kinds)
-        highest.emplace(kind, known.highest);
-    return highest;
+    return "more than " + std::to_string(kMargin) +
+           " above the lowest earlier such return: " + rise;
 }
 
 } // namespace Soak

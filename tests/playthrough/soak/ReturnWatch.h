@@ -2,9 +2,9 @@
 
 // Live counts at returns to the menu, by the kind of return. A visit leaves
 // some things built for the next (the guide keeps its last page, a close-up
-// its pictures), so what one return holds depends on the play before it and
-// a single higher return is no leak. A leak raises the counts over and over:
-// the watch fails on the kind's third return above every earlier one.
+// its pictures), so what a return holds depends on the play before it, by a
+// handful either way. A leak grows with the returns: the watch fails on a
+// count more than kMargin above the lowest of the kind's earlier returns.
 
 #include <map>
 #include <string>
@@ -17,21 +17,22 @@ namespace Soak
 class ReturnWatch
 {
 public:
-    static constexpr int kMaxRises = 3;
+    static constexpr std::int64_t kMargin = 20;
 
-    // Empty while the kind's counts stay within bounds; otherwise what rose,
-    // against the highest of the earlier returns.
+    // Empty while the kind's counts stay within the margin; otherwise what
+    // rose, against the lowest of the earlier returns.
     std::string Add(const std::string& kind, const LiveCounts& counts);
-    // The highest counts of each kind so far.
-    std::map<std::string, LiveCounts> Highest() const;
+
+    struct Range
+    {
+        LiveCounts lowest;
+        LiveCounts highest;
+    };
+    // Each kind's lowest and highest counts so far.
+    const std::map<std::string, Range>& GetRanges() const { return m_ranges; }
 
 private:
-    struct Kind
-    {
-        LiveCounts highest;
-        int rises = 0;
-    };
-    std::map<std::string, Kind> m_kinds;
+    std::map<std::string, Range> m_ranges;
 };
 
 } // namespace Soak

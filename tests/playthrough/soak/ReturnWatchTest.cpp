@@ -24,7 +24,16 @@ Soak::LiveCounts Counts(const Return& at)
     return counts;
 }
 
-TEST(ReturnWatch, FailsOnCountsThatKeepRisingNotOnWhatOneVisitLeaves)
+// The returns of a leak of one window a visit, after a first at 80.
+std::vector<Return> Leaking(int returns)
+{
+    std::vector<Return> leaking;
+    for (int i = 0; i < returns; ++i)
+        leaking.push_back({"a", 10, 80 + i});
+    return leaking;
+}
+
+TEST(ReturnWatch, FailsOnCountsThatGrowWithTheReturnsNotOnWhatVisitsLeave)
 {
     const struct
     {
@@ -34,31 +43,25 @@ TEST(ReturnWatch, FailsOnCountsThatKeepRisingNotOnWhatOneVisitLeaves)
         std::size_t failing;
         const char* says;
     } cases[] = {
-        {"the same every time",
-         {{"a", 10, 80}, {"a", 10, 80}, {"a", 10, 80}, {"a", 10, 80}},
+        {"the same every time", {{"a", 10, 80}, {"a", 10, 80}, {"a", 10, 80}}, 0, ""},
+        {"visits leaving pages and pictures of their own, many times",
+         {{"a", 10, 80},
+          {"a", 12, 82},
+          {"a", 10, 81},
+          {"a", 13, 84},
+          {"a", 11, 80},
+          {"a", 14, 85},
+          {"a", 12, 83},
+          {"a", 14, 85}},
          0,
          ""},
-        {"a page left built once, then freed and built again",
-         {{"a", 10, 80}, {"a", 12, 82}, {"a", 10, 80}, {"a", 12, 82}, {"a", 12, 82}},
-         0,
-         ""},
-        {"two things left at different visits",
-         {{"a", 10, 80}, {"a", 12, 80}, {"a", 10, 81}, {"a", 12, 81}, {"a", 12, 81}},
-         0,
-         ""},
-        {"one window more at each return",
-         {{"a", 10, 80}, {"a", 10, 81}, {"a", 10, 82}, {"a", 10, 83}},
-         4,
-         "above every earlier such return, 3 times now: GUI windows 83 (highest before 82)"},
-        {"a texture more every other return",
-         {{"a", 10, 80}, {"a", 11, 80}, {"a", 11, 80}, {"a", 12, 80}, {"a", 12, 80}, {"a", 13, 81}},
-         6,
-         "above every earlier such return, 3 times now: textures 13 (highest before 12), GUI "
-         "windows 81 (highest before 80)"},
-        {"kinds are kept apart",
-         {{"a", 10, 80}, {"b", 30, 90}, {"a", 11, 80}, {"b", 31, 90}, {"a", 12, 80}, {"b", 32, 90}},
-         0,
-         ""},
+        {"a window leaked by every visit", Leaking(30), 22,
+         "more than 20 above the lowest earlier such return: GUI windows 101 (lowest 80)"},
+        {"a burst after a lower return",
+         {{"a", 40, 90}, {"a", 10, 80}, {"a", 31, 80}},
+         3,
+         "more than 20 above the lowest earlier such return: textures 31 (lowest 10)"},
+        {"kinds are kept apart", {{"a", 10, 80}, {"b", 100, 200}, {"a", 10, 80}}, 0, ""},
     };
     for (const auto& test : cases)
     {
@@ -77,17 +80,19 @@ TEST(ReturnWatch, FailsOnCountsThatKeepRisingNotOnWhatOneVisitLeaves)
     }
 }
 
-TEST(ReturnWatch, KeepsTheHighestCountsOfEachKind)
+TEST(ReturnWatch, KeepsEachKindsLowestAndHighestCounts)
 {
     Soak::ReturnWatch watch;
     watch.Add("a", Counts({"a", 10, 82}));
     watch.Add("a", Counts({"a", 12, 80}));
     watch.Add("b", Counts({"b", 5, 5}));
-    const auto highest = watch.Highest();
-    ASSERT_EQ(highest.size(), 2u);
-    EXPECT_EQ(highest.at("a").textures, 12);
-    EXPECT_EQ(highest.at("a").guiWindows, 82);
-    EXPECT_EQ(highest.at("b").textures, 5);
+    const auto& ranges = watch.GetRanges();
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges.at("a").lowest.textures, 10);
+    EXPECT_EQ(ranges.at("a").lowest.guiWindows, 80);
+    EXPECT_EQ(ranges.at("a").highest.textures, 12);
+    EXPECT_EQ(ranges.at("a").highest.guiWindows, 82);
+    EXPECT_EQ(ranges.at("b").highest.textures, 5);
 }
 
 } // namespace

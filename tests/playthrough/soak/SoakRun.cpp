@@ -273,8 +273,9 @@ std::string SoakRun::Summary() const
     else
         text += ", RSS slope not measured (fewer than " + std::to_string(MemoryTrend::kMinSamples) +
                 " samples after minute " + Fixed(kSlopeFromMinute, 0) + ")";
-    for (const auto& [key, counts] : m_returns.Highest())
-        text += "; highest live counts at a return " + key + ": " + counts.Describe();
+    for (const auto& [key, range] : m_returns.GetRanges())
+        text += "; live counts at a return " + key + ": lowest " + range.lowest.Describe() +
+                "; highest " + range.highest.Describe();
     text += "; frames by place:";
     for (const auto& [place, frames] : m_placeFrames)
         text += " " + (place.empty() ? std::string("(outside a location)") : place) + " " +

@@ -5,7 +5,7 @@
 // time or the frames are used up. It fails (SoakFailure) on a frame over
 // 10 s of the process's CPU time (wall time would fail a loaded machine), on
 // live counts at returns to the menu (from a game, or in a new game after
-// Quit) that keep rising over the earlier such returns' (ReturnWatch), on a
+// Quit) that rise well above the earlier such returns' (ReturnWatch), on a
 // resident size that climbs clearly after minute 10, or on a profile that
 // does not load at the end; an exception out of the game comes through as it
 // is. A sanitizer report ends the process by itself.
