@@ -1,6 +1,7 @@
 #include "tests/playthrough/soak/RandomPlayer.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,22 @@ void Play(TestSupport::PlaythroughDriver& driver, const char* steps)
                 [](const std::string&, const TestSupport::Picture&) {});
 }
 
+// Plays the player until done or the frames run out; its actions, a line
+// each, and the frames played.
+std::string ActUntil(Soak::RandomPlayer& player, TestSupport::PlaythroughDriver& driver, int frames,
+                     const std::function<bool()>& done, int& played)
+{
+    std::string actions;
+    for (played = 0; played < frames && !done(); ++played)
+    {
+        const std::string action = player.Act();
+        if (!action.empty())
+            actions += action + "\n";
+        driver.Tick();
+    }
+    return actions;
+}
+
 TEST(SoakPlayer, LeavesACloseUpItIsStuckIn)
 {
     TestSupport::PlaythroughDriver driver({});
@@ -74,18 +91,11 @@ TEST(SoakPlayer, LeavesACloseUpItIsStuckIn)
     options.retryFrames = 60;
     options.idle = true;
     Soak::RandomPlayer player(driver, 1, options);
-    std::string actions;
     int frame = 0;
     // What it tries there may keep it in for a few tries more.
-    while (player.Place() == "bench_closeup" &&
-           frame < options.patienceFrames + 20 * options.retryFrames)
-    {
-        const std::string action = player.Act();
-        if (!action.empty())
-            actions += action + "\n";
-        driver.Tick();
-        ++frame;
-    }
+    const std::string actions = ActUntil(
+        player, driver, options.patienceFrames + 20 * options.retryFrames,
+        [&player] { return player.Place() != "bench_closeup"; }, frame);
     EXPECT_GE(frame, options.patienceFrames) << "left before its patience ran out\n" << actions;
     // By its close control, or a click on one of its layers that closes it.
     EXPECT_EQ("yard", player.Place()) << actions;
@@ -107,14 +117,9 @@ TEST(SoakPlayer, UsesAnItemOfTheBarOnTheLayersOfAPlaceItIsStuckIn)
     options.retryFrames = 30;
     options.idle = true;
     Soak::RandomPlayer player(driver, 1, options);
-    std::string actions;
-    for (int frame = 1; frame <= 6000 && driver.Var("chest_opened").empty(); ++frame)
-    {
-        const std::string action = player.Act();
-        if (!action.empty())
-            actions += action + "\n";
-        driver.Tick();
-    }
+    int frame = 0;
+    const std::string actions = ActUntil(
+        player, driver, 6000, [&driver] { return !driver.Var("chest_opened").empty(); }, frame);
     EXPECT_EQ("1", driver.Var("chest_opened")) << actions;
     EXPECT_NE(std::string::npos, actions.find("left down on yard:chest_lock (with key)"))
         << actions;
