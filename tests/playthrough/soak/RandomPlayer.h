@@ -60,9 +60,10 @@ public:
     // Drops what was planned (the game was rebuilt, or input pauses); held
     // keys and buttons are released first.
     void Forget();
-    // The game ended: the layer released just before is learnt as one that
-    // ends it (a Quit button, whatever its name) and is seldom clicked again,
-    // so the run spends its time playing rather than starting.
+    // The game ended, or play went back to the menu: the layer released
+    // just before is learnt as one that ends it (a Quit or Main menu button,
+    // whatever its name) and is seldom clicked again, so the run spends its
+    // time playing rather than starting.
     void GameEnded();
     // Where the game stands: the open close-up, else the location's place;
     // empty outside a loaded location.

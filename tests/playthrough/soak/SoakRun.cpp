@@ -177,6 +177,7 @@ void SoakRun::WatchMenu(TestSupport::PlaythroughDriver& driver, RandomPlayer& pl
         m_returnFrom.clear();
         ++m_menuReturns;
         m_settleLeft = kSettleFrames;
+        player.GameEnded();
         player.Forget();
         Note(driver.GetFrameCount() + 1, "back in the menu " + m_settlingKey + ": input pauses");
     }
