@@ -84,7 +84,7 @@ RandomPlayer::RandomPlayer(TestSupport::PlaythroughDriver& driver, std::uint64_t
 std::string RandomPlayer::Act()
 {
     ++m_sinceRelease;
-    if (m_watch.Step(Place(), ContentState()))
+    if (m_watch.Step(Location(), ContentState()))
         m_stuck = true;
     // A planned action ends first: a key or button may be held.
     if (m_plan.empty() && m_stuck)
@@ -373,6 +373,12 @@ RandomPlayer::Target RandomPlayer::PickAnywhere()
     return target;
 }
 
+std::string RandomPlayer::Location() const
+{
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
+    return logic != nullptr ? logic->GetPlace() : std::string();
+}
+
 std::string RandomPlayer::Place() const
 {
     const TheGame::GameLogic* logic = LoadedLogic(m_driver);
@@ -410,7 +416,13 @@ bool RandomPlayer::PlanUnstick()
     {
         return from[static_cast<std::size_t>(Uniform(0, int(from.size()) - 1))];
     };
-    switch (pick(kinds))
+    // A frame without input names what is tried, for the events.
+    static constexpr std::array<const char*, 3> kTries = {"a layer new here", "an item of the bar",
+                                                          "a way out"};
+    const int kind = pick(kinds);
+    m_plan.push_back([place, kind]
+                     { return "stuck in " + place + ": tries " + kTries[std::size_t(kind)]; });
+    switch (kind)
     {
     case 0:
     {

@@ -5,13 +5,14 @@
 // screen (any name, so changed content needs no change here); the rest are
 // clicks anywhere, moves, drags, the wheel, Esc, Alt+Enter and other keys,
 // typing (with names no file system likes) and short pauses. One seed gives
-// one sequence, so a failing run replays. In a place (a close-up or a
-// location) it has stayed in for a while without the content's variables
-// changing, it tries every so often one of: a layer of the place it has not
-// clicked there since the variables last changed, an item of the inventory
-// bar picked up and clicked on a layer of the place it has not yet tried
-// that item on, or a visible way out (the close-up's close control, or a
-// layer of the location leading elsewhere).
+// one sequence, so a failing run replays. In a location it has stayed in
+// for a while, close-ups included, without the content's variables changing,
+// it tries every so often in the place on screen (a close-up or the
+// location) one of: a layer of the place it has not clicked there since the
+// variables last changed, an item of the inventory bar picked up and clicked
+// on a layer of the place it has not yet tried that item on, or a visible
+// way out (the close-up's close control, or a layer of the location leading
+// elsewhere).
 
 #include <cstdint>
 #include <deque>
@@ -42,9 +43,10 @@ class RandomPlayer
 public:
     struct Options
     {
-        // Half a minute of the game's time in one place without progress,
-        // then something new is tried every two seconds until it moves on.
-        int patienceFrames = 1800;
+        // Ten seconds of the game's time in one location without progress
+        // (a random visit seldom lasts a minute), then something new is
+        // tried every two seconds until it moves on.
+        int patienceFrames = 600;
         int retryFrames = 120;
         // Only waits, but for what it tries where it is stuck.
         bool idle = false;
@@ -68,6 +70,8 @@ public:
     // Where the game stands: the open close-up, else the location's place;
     // empty outside a loaded location.
     std::string Place() const;
+    // The loaded location's place, whatever close-up is open; empty outside.
+    std::string Location() const;
 
 private:
     // One frame of a planned action: queues its input, says what it was.
