@@ -38,8 +38,6 @@ std::wstring TransitionText(const LocationNode& location, const std::string& tar
 
 NavigationGraph::NavigationGraph(QuestGraph& quests, const std::string& path) : m_quests(quests)
 {
-    // Giving paths back then never allocates: a search's clean-up does it.
-    m_sparePaths.reserve(kMaxSparePaths);
     Load(path);
 }
 
@@ -277,14 +275,7 @@ void NavigationGraph::CollectPaths(LocationNode* from, LocationNode* to,
     CollectWayPaths(from->GetIndex(), to->GetIndex(), m_collectedWays, m_collectedPaths);
     for (const WayPath& found : m_collectedPaths)
     {
-        std::unique_ptr<NavigationPath> path;
-        if (m_sparePaths.empty())
-            path = std::make_unique<NavigationPath>();
-        else
-        {
-            path = std::move(m_sparePaths.back());
-            m_sparePaths.pop_back();
-        }
+        auto path = std::make_unique<NavigationPath>();
         std::vector<LocationNode*>& locations = path->GetLocations();
         locations.assign(1, from);
         for (std::uint32_t i = found.begin; i < found.end; ++i)
@@ -475,14 +466,6 @@ std::wstring NavigationGraph::PathText(const LocationNode& from,
     for (std::uint32_t i = path.begin; i < path.end; ++i)
         text += L" -> " + Wide(m_locationsByIndex[m_ways[ways[i]].target]->GetName());
     return text;
-}
-
-void NavigationGraph::ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& paths,
-                                  std::size_t from)
-{
-    for (std::size_t i = from; i < paths.size() && m_sparePaths.size() < kMaxSparePaths; ++i)
-        m_sparePaths.push_back(std::move(paths[i]));
-    paths.resize(from);
 }
 
 void NavigationGraph::IndexIncomingWays()

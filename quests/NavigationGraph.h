@@ -67,9 +67,6 @@ public:
     // As NavigationPath::ToString, for a path that starts at from.
     std::wstring PathText(const LocationNode& from, const std::vector<std::uint32_t>& ways,
                           WayPath path) const;
-    // Takes back paths[from] on, cut from paths, for later searches to fill
-    // again: a hint collects paths once per nested search.
-    void ReturnPaths(std::vector<std::unique_ptr<NavigationPath>>& paths, std::size_t from);
     // Breadth-first over open ways, from first.
     void FindReachable(LocationNode* from, std::vector<LocationNode*>& result);
     // The same, with each location's distance along the ways' weights as
@@ -172,9 +169,6 @@ private:
     // CollectPaths' ways before they become path objects.
     std::vector<std::uint32_t> m_collectedWays;
     std::vector<WayPath> m_collectedPaths;
-    // Paths given back, at most this many kept.
-    static constexpr std::size_t kMaxSparePaths = kMaxPaths;
-    std::vector<std::unique_ptr<NavigationPath>> m_sparePaths;
 };
 
 } // namespace VovizUrozez
