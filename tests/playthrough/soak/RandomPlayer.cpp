@@ -10,9 +10,11 @@
 #include "game/logic/Inventory.h"
 #include "game/shell/Game.h"
 #include "game/shell/GameHandlerGameLogic.h"
+#include "quests/Diary.h"
 #include "quests/InventoryItemInfo.h"
 #include "quests/InventoryItemManager.h"
 #include "quests/InventorySlotBase.h"
+#include "quests/Map.h"
 #include "quests/Subscreen.h"
 #include "quests/SubscreenManager.h"
 #include "scenes/SceneLayer.h"
@@ -47,6 +49,10 @@ constexpr int kEndingLayerChance = 3;
 constexpr int kStateFrames = 30;
 // Frames from the cursor at the screen's bottom edge to the bar open.
 constexpr int kBarOpenFrames = 40;
+// In a hundred picks of a layer in a place, how many go to the place's own
+// scene: what a player looks at, rather than the interface around it or
+// the location behind a close-up (whose click closes it).
+constexpr int kPlaceLayerChance = 50;
 
 // A control a click can reach.
 bool IsClickable(const ZephraEngine::GUIWindow* control)
@@ -65,6 +71,20 @@ const TheGame::GameLogic* LoadedLogic(const TestSupport::PlaythroughDriver& driv
 const VovizUrozez::Subscreen* OpenCloseUp(const TheGame::GameLogic& logic)
 {
     return logic.GetSubscreens() != nullptr ? logic.GetSubscreens()->GetCurrent() : nullptr;
+}
+
+// The diary's and the map's controls stay in place while they are closed,
+// out of sight: a click there lands on what is drawn instead.
+bool IsClosedBook(const TestSupport::PlaythroughDriver& driver,
+                  const SceneTools::ScenePlayer* scene)
+{
+    const TheGame::GameLogic* logic = LoadedLogic(driver);
+    if (logic == nullptr)
+        return false;
+    const VovizUrozez::Diary* diary = logic->GetDiary();
+    const VovizUrozez::Map* map = logic->GetMap();
+    return (diary != nullptr && scene == &diary->GetPlayer() && !diary->IsOpen()) ||
+           (map != nullptr && scene == &map->GetPlayer() && !map->IsOpen());
 }
 
 } // namespace
@@ -318,6 +338,15 @@ void RandomPlayer::PlanIdle(int frames)
 
 RandomPlayer::Target RandomPlayer::PickLayer()
 {
+    if (Uniform(0, 99) < kPlaceLayerChance)
+    {
+        const std::vector<Spot> own = PlaceLayers();
+        if (!own.empty())
+        {
+            const Spot& chosen = own[static_cast<std::size_t>(Uniform(0, int(own.size()) - 1))];
+            return PointIn(*chosen.control, chosen.name);
+        }
+    }
     struct Candidate
     {
         std::string name;
@@ -326,6 +355,8 @@ RandomPlayer::Target RandomPlayer::PickLayer()
     std::vector<Candidate> candidates;
     for (const TestSupport::PlaythroughDriver::NamedScene& scene : m_driver.Scenes())
     {
+        if (IsClosedBook(m_driver, scene.player))
+            continue;
         for (const auto& layer : scene.player->GetLayers().GetLayers())
         {
             const ZephraEngine::GUIWindow* control = layer->GetMouseControl();
@@ -402,13 +433,20 @@ bool RandomPlayer::PlanUnstick()
     const std::vector<std::string> items = layers.empty() ? std::vector<std::string>() : BarItems();
     const std::vector<Spot> ways = WaysOut();
 
-    // Each kind there is something for is as likely.
+    bool untriedUse = false;
+    for (const std::string& item : items)
+        for (const Spot& layer : layers)
+            untriedUse = untriedUse || tried.count(item + " on " + layer.name) == 0;
+
+    // Each kind there is something for is as likely, but for a close-up's
+    // way out: it only leads back, so the close-up is searched through
+    // first. A location's ways out may lead on.
     std::vector<int> kinds;
     if (!fresh.empty())
         kinds.push_back(0);
     if (!items.empty())
         kinds.push_back(1);
-    if (!ways.empty())
+    if (!ways.empty() && (place == Location() || (fresh.empty() && !untriedUse)))
         kinds.push_back(2);
     if (kinds.empty())
         return false;
@@ -465,8 +503,14 @@ std::vector<RandomPlayer::Spot> RandomPlayer::PlaceLayers() const
         return layers;
     const std::string place = Place();
     for (const auto& layer : scene->GetLayers().GetLayers())
+    {
+        // A close-up's close control and its darkening around it lead out.
+        if (closeUp != nullptr && (layer->GetMouseControl() == &closeUp->GetCloseButton() ||
+                                   layer.get() == &closeUp->GetDarkeningLayer()))
+            continue;
         if (IsClickable(layer->GetMouseControl()))
             layers.push_back({place + ":" + layer->GetPath(), layer->GetMouseControl()});
+    }
     return layers;
 }
 

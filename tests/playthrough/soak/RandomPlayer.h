@@ -2,17 +2,18 @@
 
 // A player who knows nothing of the game: every frame some input from a
 // seeded generator. Clicks go mostly to the visible layers of the scenes on
-// screen (any name, so changed content needs no change here); the rest are
-// clicks anywhere, moves, drags, the wheel, Esc, Alt+Enter and other keys,
-// typing (with names no file system likes) and short pauses. One seed gives
-// one sequence, so a failing run replays. In a location it has stayed in
-// for a while, close-ups included, without the content's variables changing,
-// it tries every so often in the place on screen (a close-up or the
-// location) one of: a layer of the place it has not clicked there since the
+// screen (any name, so changed content needs no change here), half of them
+// to the place's own (a close-up, else the location) as a player looks at
+// what is in front; the rest are clicks anywhere, moves, drags, the wheel,
+// Esc, Alt+Enter and other keys, typing (with names no file system likes)
+// and short pauses. One seed gives one sequence, so a failing run replays.
+// In a location it has stayed in for a while, close-ups included, without
+// the content's variables changing, it tries every so often in the place on
+// screen one of: a layer of the place it has not clicked there since the
 // variables last changed, an item of the inventory bar picked up and clicked
 // on a layer of the place it has not yet tried that item on, or a visible
-// way out (the close-up's close control, or a layer of the location leading
-// elsewhere).
+// way out (a layer of the location leading elsewhere, or a close-up's close
+// control once nothing new is left to try in the close-up).
 
 #include <cstdint>
 #include <deque>
@@ -106,7 +107,8 @@ private:
     };
     // Plans what a player stuck in its place tries; false when nothing.
     bool PlanUnstick();
-    // The visible layers of the place's own scene, by "place:path".
+    // The visible layers of the place's own scene, by "place:path"; a
+    // close-up's close control and darkening are ways out, not among them.
     std::vector<Spot> PlaceLayers() const;
     // The visible ways out of the place.
     std::vector<Spot> WaysOut() const;

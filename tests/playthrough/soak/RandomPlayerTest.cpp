@@ -78,7 +78,7 @@ std::string ActUntil(Soak::RandomPlayer& player, TestSupport::PlaythroughDriver&
     return actions;
 }
 
-TEST(SoakPlayer, LeavesACloseUpItIsStuckIn)
+TEST(SoakPlayer, SearchesACloseUpItIsStuckInThenLeavesIt)
 {
     TestSupport::PlaythroughDriver driver({});
     driver.Install(std::filesystem::path(QM_SAMPLE_FOLDER));
@@ -87,17 +87,26 @@ TEST(SoakPlayer, LeavesACloseUpItIsStuckIn)
 
     // A player who only waits: nothing but its watch moves it.
     Soak::RandomPlayer::Options options;
-    options.patienceFrames = 120;
-    options.retryFrames = 60;
+    options.patienceFrames = 60;
+    options.retryFrames = 30;
     options.idle = true;
     Soak::RandomPlayer player(driver, 1, options);
     int frame = 0;
-    // What it tries there may keep it in for a few tries more.
-    const std::string actions = ActUntil(
+    // The close-up's layers first: the lamps light and the drawer opens.
+    std::string actions = ActUntil(
         player, driver, options.patienceFrames + 20 * options.retryFrames,
-        [&player] { return player.Place() != "bench_closeup"; }, frame);
-    EXPECT_GE(frame, options.patienceFrames) << "left before its patience ran out\n" << actions;
-    // By its close control, or a click on one of its layers that closes it.
+        [&driver] { return !driver.Var("lamps_solved").empty(); }, frame);
+    EXPECT_EQ("1", driver.Var("lamps_solved")) << actions;
+    EXPECT_GE(frame, options.patienceFrames) << "tried before its patience ran out\n" << actions;
+    EXPECT_EQ(std::string::npos, actions.find("tries a way out")) << actions;
+
+    // Nothing new is left there once the drawer's key is in the bar: the
+    // player goes back to the yard.
+    Play(driver, kBackWithTheKey);
+    Play(driver, "ClickLayer yard bench\nWaitVar _current_scene bench_closeup 120\n");
+    actions = ActUntil(
+        player, driver, options.patienceFrames + 60 * options.retryFrames,
+        [&player] { return player.Place() == "yard"; }, frame);
     EXPECT_EQ("yard", player.Place()) << actions;
     driver.Stop();
 }
@@ -121,8 +130,10 @@ TEST(SoakPlayer, UsesAnItemOfTheBarOnTheLayersOfAPlaceItIsStuckIn)
     const std::string actions = ActUntil(
         player, driver, 6000, [&driver] { return !driver.Var("chest_opened").empty(); }, frame);
     EXPECT_EQ("1", driver.Var("chest_opened")) << actions;
-    EXPECT_NE(std::string::npos, actions.find("left down on yard:chest_lock (with key)"))
-        << actions;
+    // The click that opened it was one with the key in hand.
+    const std::size_t last = actions.rfind("left down on ");
+    ASSERT_NE(std::string::npos, last) << actions;
+    EXPECT_NE(std::string::npos, actions.find(" (with key)\n", last)) << actions;
     driver.Stop();
 }
 
