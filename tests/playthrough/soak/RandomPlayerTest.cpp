@@ -102,6 +102,7 @@ TEST(SoakPlayer, SearchesACloseUpItIsStuckInThenLeavesIt)
 
     // Nothing new is left there once the drawer's key is in the bar: the
     // player goes back to the yard.
+    player.Forget();
     Play(driver, kBackWithTheKey);
     Play(driver, "ClickLayer yard bench\nWaitVar _current_scene bench_closeup 120\n");
     actions = ActUntil(
