@@ -75,10 +75,8 @@ const VovizUrozez::Subscreen* OpenCloseUp(const TheGame::GameLogic& logic)
 
 // The diary's and the map's controls stay in place while they are closed,
 // out of sight: a click there lands on what is drawn instead.
-bool IsClosedBook(const TestSupport::PlaythroughDriver& driver,
-                  const SceneTools::ScenePlayer* scene)
+bool IsClosedBook(const TheGame::GameLogic* logic, const SceneTools::ScenePlayer* scene)
 {
-    const TheGame::GameLogic* logic = LoadedLogic(driver);
     if (logic == nullptr)
         return false;
     const VovizUrozez::Diary* diary = logic->GetDiary();
@@ -353,9 +351,10 @@ RandomPlayer::Target RandomPlayer::PickLayer()
         const ZephraEngine::GUIWindow* control;
     };
     std::vector<Candidate> candidates;
+    const TheGame::GameLogic* logic = LoadedLogic(m_driver);
     for (const TestSupport::PlaythroughDriver::NamedScene& scene : m_driver.Scenes())
     {
-        if (IsClosedBook(m_driver, scene.player))
+        if (IsClosedBook(logic, scene.player))
             continue;
         for (const auto& layer : scene.player->GetLayers().GetLayers())
         {
