@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 
+#include <malloc.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of what is allocated; GCC installs no header
+// that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace Soak
 {
@@ -33,6 +41,18 @@ double MemoryTrend::ResidentMebibytes()
         return 0.0;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) /
            (1024.0 * 1024.0);
+}
+
+double MemoryTrend::AllocatedMebibytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    // Blocks in use from the arenas, and the ones mapped by themselves.
+    const struct mallinfo2 info = mallinfo2();
+    const double bytes = static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+#endif
+    return bytes / (1024.0 * 1024.0);
 }
 
 MemoryTrend::Fit MemoryTrend::FitOf(std::size_t first, std::size_t end) const

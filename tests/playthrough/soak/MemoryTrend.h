@@ -1,10 +1,10 @@
 #pragma once
 
-// The process's resident memory sampled over a run, and the least-squares
-// slope of the samples from a given minute on: a steady climb after the
-// allocator and ASan's quarantine have filled is a leak. The resident size
-// swings by several MiB as the game loads and frees locations, so a climb
-// counts only when it is clear of that noise.
+// The process's memory sampled over a run, and the least-squares slope of
+// the samples from a given minute on: a steady climb once the game has
+// visited its places is a leak. The size swings by several MiB as the game
+// loads and frees locations, so a climb counts only when it is clear of that
+// noise.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +39,10 @@ public:
 
     // The resident size now, from /proc/self/statm; 0 when it cannot be read.
     static double ResidentMebibytes();
+    // What the program holds allocated now, by the allocator's own count (the
+    // sanitizer's when it replaces malloc): live data, without the pages an
+    // allocator keeps for reuse.
+    static double AllocatedMebibytes();
 
     void Add(double minute, double mebibytes) { m_samples.push_back({minute, mebibytes}); }
     Fit FitFrom(double fromMinute) const;

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,29 @@ TEST(MemoryTrend, FitsTheSpanFromItsMinute)
     const Soak::MemoryTrend::Fit none = Soak::MemoryTrend().FitFrom(kFrom);
     EXPECT_EQ(0u, none.samples);
     EXPECT_EQ(0.0, none.slope);
+}
+
+// The judged measure follows what the program holds, in small blocks (the
+// arenas) and in one large block (mapped by itself), and falls when they are
+// freed; the sanitizer's allocator and the C library's count alike.
+TEST(MemoryTrend, CountsWhatIsAllocatedUntilItIsFreed)
+{
+    const double before = Soak::MemoryTrend::AllocatedMebibytes();
+    std::vector<std::unique_ptr<char[]>> small;
+    for (int i = 0; i < 16 * 1024; ++i)
+    {
+        small.push_back(std::make_unique<char[]>(1024));
+        small.back()[i % 1024] = 1;
+    }
+    auto large = std::make_unique<char[]>(32 * 1024 * 1024);
+    large[12345] = 1;
+    const double held = Soak::MemoryTrend::AllocatedMebibytes();
+    EXPECT_GT(held - before, 47.0) << before << " MiB before, " << held << " MiB held";
+    EXPECT_LT(held - before, 60.0) << before << " MiB before, " << held << " MiB held";
+    small.clear();
+    large.reset();
+    const double after = Soak::MemoryTrend::AllocatedMebibytes();
+    EXPECT_LT(after - before, 2.0) << before << " MiB before, " << after << " MiB after";
 }
 
 } // namespace

@@ -90,9 +90,9 @@ void SoakRun::Run()
         throw;
     }
     SampleMemory(false);
-    if (m_memory.ClimbsFrom(kSlopeFromMinute, kMaxMebibytesPerTenMinutes / 10.0))
-        throw SoakFailure("the resident size climbs " + DescribeSlope() + " (at most " +
-                          Fixed(kMaxMebibytesPerTenMinutes, 2) + ")");
+    if (m_allocated.ClimbsFrom(kSlopeFromMinute, kMaxMebibytesPerTenMinutes / 10.0))
+        throw SoakFailure("the allocated memory climbs " + DescribeSlope(m_allocated) +
+                          " (at most " + Fixed(kMaxMebibytesPerTenMinutes, 2) + ")");
 }
 
 void SoakRun::Frame(TestSupport::PlaythroughDriver& driver, RandomPlayer& player)
@@ -154,7 +154,9 @@ void SoakRun::WatchMenu(TestSupport::PlaythroughDriver& driver, RandomPlayer& pl
             return;
         const LiveCounts counts = LiveCounts::Read();
         Note(driver.GetFrameCount(), "menu return " + std::to_string(m_menuReturns) + " (" +
-                                         m_settlingKey + "): " + counts.Describe());
+                                         m_settlingKey + "): " + counts.Describe() +
+                                         ", allocated " +
+                                         Fixed(MemoryTrend::AllocatedMebibytes(), 1) + " MiB");
         const std::string leak = m_returns.Add(m_settlingKey, counts);
         if (!leak.empty())
             throw SoakFailure("return " + std::to_string(m_menuReturns) + " to the menu (" +
@@ -189,7 +191,9 @@ void SoakRun::SampleMemory(bool always)
     if (!always && minute < m_nextSampleMinute)
         return;
     const double resident = MemoryTrend::ResidentMebibytes();
-    m_memory.Add(minute, resident);
+    const double allocated = MemoryTrend::AllocatedMebibytes();
+    m_resident.Add(minute, resident);
+    m_allocated.Add(minute, allocated);
     if (always)
         return;
     while (m_nextSampleMinute <= minute)
@@ -199,10 +203,10 @@ void SoakRun::SampleMemory(bool always)
         while (m_nextReportMinute <= minute)
             m_nextReportMinute += 1.0;
         std::printf("soak: minute %.0f: frame %llu, restarts %llu, menu returns %llu, "
-                    "RSS %.1f MiB\n",
+                    "RSS %.1f MiB, allocated %.1f MiB\n",
                     minute, static_cast<unsigned long long>(m_frames),
                     static_cast<unsigned long long>(m_restarts),
-                    static_cast<unsigned long long>(m_menuReturns), resident);
+                    static_cast<unsigned long long>(m_menuReturns), resident, allocated);
         std::fflush(stdout);
     }
 }
@@ -251,10 +255,10 @@ std::string SoakRun::RecentEvents() const
     return text;
 }
 
-std::string SoakRun::DescribeSlope() const
+std::string SoakRun::DescribeSlope(const MemoryTrend& trend)
 {
-    const MemoryTrend::Fit fit = m_memory.FitFrom(kSlopeFromMinute);
-    const auto [early, late] = m_memory.HalvesFrom(kSlopeFromMinute);
+    const MemoryTrend::Fit fit = trend.FitFrom(kSlopeFromMinute);
+    const auto [early, late] = trend.HalvesFrom(kSlopeFromMinute);
     return Fixed(fit.slope * 10.0, 2) + " MiB per 10 minutes (at least " +
            Fixed((fit.slope - fit.margin) * 10.0, 2) + " with 95 % confidence; " +
            Fixed(early.slope * 10.0, 2) + " and " + Fixed(late.slope * 10.0, 2) +
@@ -269,11 +273,13 @@ std::string SoakRun::Summary() const
                        ", menu returns " + std::to_string(m_menuReturns) + ", slowest frame " +
                        Fixed(m_slowestFrame, 2) + " s of CPU time (by the wall " +
                        Fixed(m_slowestWallFrame, 2) + " s), " + Fixed(Minutes(), 1) + " minutes";
-    if (m_memory.FitFrom(kSlopeFromMinute).samples >= MemoryTrend::kMinSamples)
-        text += ", RSS slope " + DescribeSlope();
+    if (m_allocated.FitFrom(kSlopeFromMinute).samples >= MemoryTrend::kMinSamples)
+        text += ", allocated slope " + DescribeSlope(m_allocated) + ", RSS slope " +
+                DescribeSlope(m_resident);
     else
-        text += ", RSS slope not measured (fewer than " + std::to_string(MemoryTrend::kMinSamples) +
-                " samples after minute " + Fixed(kSlopeFromMinute, 0) + ")";
+        text += ", memory slopes not measured (fewer than " +
+                std::to_string(MemoryTrend::kMinSamples) + " samples after minute " +
+                Fixed(kSlopeFromMinute, 0) + ")";
     for (const auto& [key, range] : m_returns.GetRanges())
         text += "; live counts at a return " + key + ": lowest " + range.lowest.Describe() +
                 "; highest " + range.highest.Describe();

@@ -5,8 +5,8 @@
 // time or the frames are used up. It fails (SoakFailure) on a frame over
 // 10 s of the process's CPU time (wall time would fail a loaded machine), on
 // live counts at returns to the menu (from a game, or in a new game after
-// Quit) that rise well above the earlier such returns' (ReturnWatch), on a
-// resident size that climbs clearly after minute 10, or on a profile that
+// Quit) that rise well above the earlier such returns' (ReturnWatch), on
+// allocated memory that climbs clearly after minute 10, or on a profile that
 // does not load at the end; an exception out of the game comes through as it
 // is. A sanitizer report ends the process by itself.
 
@@ -59,8 +59,8 @@ public:
     static constexpr double kMaxFrameSeconds = 10.0;
     static constexpr double kSlopeFromMinute = 10.0;
     static constexpr double kMaxMebibytesPerTenMinutes = 1.0;
-    // Four resident-size samples a minute, so a climb can be told from the
-    // swings of loading and freeing locations.
+    // Four memory samples a minute, so a climb can be told from the swings
+    // of loading and freeing locations.
     static constexpr double kSampleMinutes = 0.25;
     // Frames without input after a return to the menu before its counts are
     // read, so its windows and sounds have settled.
@@ -86,13 +86,17 @@ private:
     void CheckProfiles(TestSupport::PlaythroughDriver& driver) const;
     void Note(std::uint64_t frame, const std::string& input);
     double Minutes() const;
-    std::string DescribeSlope() const;
+    static std::string DescribeSlope(const MemoryTrend& trend);
 
     Options m_options;
     std::chrono::steady_clock::time_point m_start;
     std::ofstream m_events;
     std::deque<std::string> m_recent;
-    MemoryTrend m_memory;
+    // Judged: the allocator's count of live memory. The resident size is
+    // only reported: under AddressSanitizer it creeps up with the shadow and
+    // the allocator's reused regions while the live memory stays flat.
+    MemoryTrend m_allocated;
+    MemoryTrend m_resident;
     double m_nextSampleMinute = kSampleMinutes;
     double m_nextReportMinute = 1.0;
     std::uint64_t m_frames = 0;
