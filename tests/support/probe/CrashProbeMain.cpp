@@ -1,23 +1,32 @@
-// crash_probe <mode>: a game program whose game fails as mode says, for the
+// crash_probe [mode]: a game program whose game fails as mode says, for the
 // loader's tests. Modes: normal, throw, std, unknown, write, read, divide,
 // call, abort, shutdown, twice, thread, hold <seconds>.
 // Prints "game created" when its game is made and the text of a shown error
 // as "Fatal Error: <text>".
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "compat/win32/Unicode.h"
 #include "engine/core/Error.h"
 #include "framework/GameBase.h"
 #include "framework/GameLoaderBase.h"
+#include "tests/support/ToolArguments.h"
 
 namespace
 {
+
+const char* const kModes[] = {"normal", "throw", "std",      "unknown", "write",  "read", "divide",
+                              "call",   "abort", "shutdown", "twice",   "thread", "hold"};
 
 std::string g_mode;
 int g_holdSeconds = 0;
@@ -126,8 +135,30 @@ protected:
 
 int main(int argc, char** argv)
 {
-    g_mode = argc > 1 ? argv[1] : "normal";
-    g_holdSeconds = argc > 2 ? std::atoi(argv[2]) : 0;
+    TestSupport::ToolArguments arguments(
+        "crash_probe",
+        "Usage: crash_probe [mode] [seconds]\n"
+        "A game program whose game fails as mode says, for the loader's tests.\n"
+        "Modes: normal (the default), throw, std, unknown, write, read, divide, call,\n"
+        "abort, shutdown, twice, thread, hold <seconds>.\n"
+        "  -h, --help  show this text\n");
+    if (const std::optional<int> status = arguments.Parse(argc, argv, 0, 2))
+        return *status;
+    const std::vector<std::string>& words = arguments.Operands();
+    g_mode = words.empty() ? "normal" : words[0];
+    if (std::find(std::begin(kModes), std::end(kModes), g_mode) == std::end(kModes))
+        return arguments.Fail("unknown mode '" + g_mode + "'");
+    if (g_mode == "hold")
+    {
+        const std::optional<std::uint64_t> seconds =
+            words.size() == 2 ? TestSupport::ToolArguments::Number(words[1], 0, 3600)
+                              : std::nullopt;
+        if (!seconds)
+            return arguments.Fail("hold takes its seconds, 0 to 3600");
+        g_holdSeconds = static_cast<int>(*seconds);
+    }
+    else if (words.size() == 2)
+        return arguments.Fail("only hold takes seconds");
     auto* loader = new ProbeLoader();
     const int status = loader->Run();
     delete loader;
