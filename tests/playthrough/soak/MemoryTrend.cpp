@@ -8,7 +8,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer runtime's count of what is allocated; GCC installs no header
 // that declares it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -45,7 +45,7 @@ double MemoryTrend::ResidentMebibytes()
 
 double MemoryTrend::AllocatedMebibytes()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
 #else
     // Blocks in use from the arenas, and the ones mapped by themselves.
