@@ -1,6 +1,5 @@
 // crash_probe [mode]: a game program whose game fails as mode says, for the
-// loader's tests. Modes: normal, throw, std, unknown, write, read, divide,
-// call, abort, shutdown, twice, thread, hold <seconds>.
+// loader's tests (its --help lists the modes).
 // Prints "game created" when its game is made and the text of a shown error
 // as "Fatal Error: <text>".
 
