@@ -106,11 +106,15 @@ TestSupport::Picture PanelPicture(const Swatch& swatch)
     const Colour gold = Bytes(200, 160, 80);
     if (name == "mini_game_description_back")
     {
-        // Stretched twice over the bottom strip: framed only between the
-        // panel's parts.
+        // Stretched twice over the bottom strip, between the panel's parts
+        // and over their inner frames, clear of their buttons: the
+        // description starts where the left part ends, so the frame must lie
+        // left of it.
         SampleCanvas canvas(512, 64);
         const auto [first, last] = BottomStripColumns(canvas.GetWidth());
-        canvas.FramedPanel(first, 0, last - first, 64, 6, 3, Of(swatch), gold);
+        constexpr std::uint32_t kOverPanels = 5;
+        canvas.FramedPanel(first - kOverPanels, 0, last - first + 2 * kOverPanels, 64, 6, 3,
+                           Of(swatch), gold);
         return canvas.Picture();
     }
     SampleCanvas canvas(64, 64);

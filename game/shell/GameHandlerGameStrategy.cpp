@@ -195,7 +195,7 @@ void GameHandlerGameStrategy::Update()
 
     if (m_open && m_isInWindow.empty())
     {
-        m_open = false;
+        Close();
     }
     else if (!m_open && m_isInWindow == "1")
     {
@@ -216,6 +216,7 @@ void GameHandlerGameStrategy::Update()
         if (Controls::instance->IsKeyPressedOnce("ESCAPE"))
         {
             SetGameVar(kInWindow, "");
+            Close();
             return;
         }
         UpdateThumbnails();
@@ -370,6 +371,15 @@ void GameHandlerGameStrategy::OpenEnlarged(const std::string& picture)
     m_enlargedWindow->SetVisible(true);
     m_enlargedWindow->SetLayer(kEnlargedLayer);
     m_enlarged = true;
+}
+
+// The loupe is the guide's own: however the guide closes, the screen beneath
+// gets the default cursor from its first frame.
+void GameHandlerGameStrategy::Close()
+{
+    m_open = false;
+    CloseEnlarged();
+    m_cursor.SetCursor("default");
 }
 
 void GameHandlerGameStrategy::CloseEnlarged()

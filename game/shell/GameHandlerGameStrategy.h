@@ -83,6 +83,7 @@ private:
     void ShowPage();
     void DestroyThumbnails();
     void OpenEnlarged(const std::string& picture);
+    void Close();
     void CloseEnlarged();
     void SetGameVar(const char* name, const std::string& value);
 

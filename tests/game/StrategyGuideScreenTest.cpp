@@ -302,6 +302,37 @@ TEST_F(StrategyGuideScreenTest, AClickEnlargesAnyKeyClosesAndTheLoupeShowsOverTh
     EXPECT_EQ(nullptr, Guide().GetEnlargedWindow());
 }
 
+TEST_F(StrategyGuideScreenTest, TheMenuGetsTheDefaultCursorBackHoweverTheGuideCloses)
+{
+    WriteGuide(TestSupport::GuideXml(TestSupport::NumberedGuide(1, 1, 4)),
+               {"shot_1_0.png", "shot_1_1.png", "shot_1_2.png", "shot_1_3.png"});
+    Start();
+    for (const bool escape : {true, false})
+    {
+        SCOPED_TRACE(escape ? "Esc" : "the scripts' Close");
+        OpenGuide();
+        // Opened again, the guide shows the page it was left at.
+        if (escape)
+            Choose(0);
+        MoveTo(900.0f, 700.0f);
+        OverThumbnail(3, false);
+        ASSERT_EQ("loupe", CursorName());
+        if (escape)
+            TestSupport::PushKey(WindowId(), SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
+        else
+            Set("_is_in_strategy_window", "");
+        // The frame that closed it already shows the menu's cursor.
+        Frames(1);
+        EXPECT_FALSE(Guide().IsOpen());
+        EXPECT_EQ("default", CursorName());
+        if (escape)
+            TestSupport::PushKey(WindowId(), SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, false);
+        // The window moves out before it can come back.
+        Frames(60);
+        EXPECT_EQ("default", CursorName());
+    }
+}
+
 // Screenshots are 640 x 480 pictures in 1024 x 512 textures: the rest of
 // the texture never reaches the screen, thumbnail or enlarged.
 TEST_F(StrategyGuideScreenTest, OnlyThePictureAreaOfAScreenshotIsDrawn)

@@ -22,6 +22,7 @@
 
 #include "engine/gui/GUICheckBox.h"
 #include "engine/gui/GUISlider.h"
+#include "engine/gui/GUITextLabel.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Window.h"
 #include "framework/GameLogicBase.h"
@@ -286,6 +287,22 @@ TEST(SampleScreens, ThePopUpAndTheOptionsLieOverTheCloseUpWithTheirButtonsWhole)
         EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {options}), ok));
         WriteOnFailure("options", shown);
     }
+
+    {
+        SCOPED_TRACE("the map after the main menu");
+        // Left while the pop-up held the map back: back in play, with the
+        // pop-up gone, its button takes a click again.
+        driver.ClickLayer("gui_loaded", "window_options/controls/button_3");
+        driver.WaitVar("_engine_game_logic_state", "loading", 60);
+        Settle(driver, 30);
+        driver.ClickLayer("main_menu_loaded_mn", "window_main_menu/controls/button_play");
+        driver.WaitVar("_engine_game_logic_state", "game", 1200);
+        Settle(driver, 30);
+        ASSERT_EQ("", driver.Var("_is_give_item_popup_window_show"));
+        EXPECT_TRUE(Window(driver, "ingame_ui", "left_part_parent/map_button").IsEnabled());
+        driver.ClickLayer("ingame_ui", "left_part_parent/map_button");
+        driver.WaitVar("_map_state", "opened", 60);
+    }
     driver.Stop();
 }
 
@@ -406,6 +423,18 @@ TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
         }
         EXPECT_EQ(0, both);
         ASSERT_TRUE(banner.GetContainer().IsVisible());
+        // The description starts inside the frame, with the panel's fill
+        // left of it.
+        const ZephraEngine::GUITextLabel& text = banner.GetDescriptionLabel();
+        const ZephraEngine::Vector2 corner = text.GetAbsolutePosition();
+        int x = 0;
+        int y = 0;
+        driver.ToWindow(corner.x - 4.0f, corner.y + text.GetSize().y * 0.5f, x, y);
+        const Picture seen = driver.Screenshot();
+        const std::uint8_t* fill =
+            seen.At(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+        EXPECT_EQ((std::array<int, 3>{230, 215, 170}),
+                  (std::array<int, 3>{fill[0], fill[1], fill[2]}));
         expectPanelSeen(
             banner.GetContainer(),
             {kLeftButtons[0], kLeftButtons[1],
@@ -452,6 +481,39 @@ TEST(SampleScreens, BackdropsTakeTheClicksAndTheBottomStripLeavesThePanelSeen)
         EXPECT_LE(0.5, DifferentShare(shown, ScreenWithout(driver, {&veil}), corner));
         WriteOnFailure("credits", shown);
     }
+    driver.Stop();
+}
+
+TEST(SampleScreens, ATravelShowsOnlyPlaysOwnButtonsAndTakesNoneOfThem)
+{
+    PlaythroughDriver driver(FullSize());
+    ASSERT_EQ("", StartAndPlayUpTo(driver, "WaitVar _fullscreen_video_state stopped"));
+    driver.ClickLayer("yard", "door");
+    ZephraEngine::GUIWindow& credits = Window(driver, "gui_loaded", "menu_screen/button_credits");
+    ZephraEngine::GUIWindow& guide = Window(driver, "gui_loaded", "menu_screen/button_guide");
+    ZephraEngine::GUIWindow& menu = Window(driver, "gui_loaded", "menu_button/play/button_menu");
+    int loading = 0;
+    int open = 0;
+    for (int frame = 0; frame < 1200; ++frame)
+    {
+        driver.Tick();
+        if (driver.Var("_engine_game_logic_state") == "loading")
+        {
+            ++loading;
+            if (credits.IsEnabled() || guide.IsEnabled() || menu.IsEnabled())
+                ++open;
+        }
+        else if (driver.Var("_current_scene") == "shop" &&
+                 driver.Var("_engine_game_logic_state") == "game")
+            break;
+    }
+    ASSERT_EQ("shop", driver.Var("_current_scene"));
+    EXPECT_LT(0, loading) << "the travel was not seen";
+    EXPECT_EQ(0, open);
+    // Play's own button comes back with the new place.
+    Settle(driver, 10);
+    EXPECT_TRUE(menu.IsEnabled());
+    EXPECT_FALSE(credits.IsVisible() && credits.IsEnabled());
     driver.Stop();
 }
 

@@ -2,9 +2,11 @@
 -- "_change_hint_button_mode", the map button asks for the map (disabled over
 -- the give-item pop-up, a dialog or an item in hand), and the
 -- speaker's portrait follows "_current_dialog_phrase".
-local mode = ''
+-- The buttons' states start unknown, so the first update sets them: a
+-- restored scene state may show either, whatever the variables say now.
+local mode = nil
 local speaker = ''
-local map_enabled = true
+local map_enabled = nil
 local hint_parent = 'right_part_parent/hint_skip_button_parent/hint_button_parent'
 local skip_parent = 'right_part_parent/hint_skip_button_parent/skip_button_parent'
 

@@ -6,12 +6,18 @@ local credits_open = false
 local screen = ''
 local screen_covered = nil
 
+-- Travel: the finished location's resources go ('resources'), the next
+-- place's load, and its game logic is made once they are in ('logic'); it
+-- ends when that game logic runs. The game logic's state says "loading" then,
+-- as it does back on the menu: travel is play all the same.
+local travel = ''
+
 local function update_screen(p)
   local state = p:get_var('_engine_game_logic_state')
   local wanted = ''
   if credits_open then
     wanted = ''
-  elseif state == 'game' or state == 'pause' then
+  elseif state == 'game' or state == 'pause' or travel ~= '' then
     wanted = 'play'
   elseif p:get_var('_menu_shown') == '1' then
     wanted = 'menu'
@@ -27,12 +33,15 @@ end
 
 -- While a window lies over the screen's own buttons they wait disabled:
 -- only the window takes clicks. On the menu it is one of the menu's windows
--- ('_menu_covered', from the menu's script), in play the options.
+-- ('_menu_covered', from the menu's script), in play the options; while
+-- travelling there is no game logic to pause yet.
 local covers = {
   menu = {layer = 'menu_screen',
           covered = function(p) return p:get_var('_menu_covered') == '1' end},
   play = {layer = 'menu_button/play',
-          covered = function(p) return p:get_var('_engine_track_game_logic_menu') ~= '' end},
+          covered = function(p)
+            return travel ~= '' or p:get_var('_engine_track_game_logic_menu') ~= ''
+          end},
 }
 
 local function cover_screen(p)
@@ -85,18 +94,19 @@ local function update_congratulation(p)
   end
 end
 
--- Travel: the finished location's resources go, the next place's load,
--- and its game logic is made once they are in.
-local recreating = false
-
 local function update_travel(p)
   if p:get_var('_engine_recreate_game_logic') == '1' then
     p:set_var('_engine_recreate_game_logic', '')
     p:set_var('_engine_loading_game_logic_data_state', 'can_load')
-    recreating = true
-  elseif recreating and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
-    recreating = false
+    travel = 'resources'
+  elseif travel == 'resources'
+      and p:get_var('_engine_loading_game_logic_data_state') == 'loaded' then
+    travel = 'logic'
     p:set_var('_engine_create_game_logic', '1')
+  elseif travel == 'logic' and p:get_var('_engine_create_game_logic') == ''
+      and p:get_var('_engine_game_logic_state') == 'game' then
+    -- Taken by the code, which said "loading" until the new logic ran.
+    travel = ''
   end
 end
 
