@@ -99,6 +99,8 @@ constexpr LayerPlace kLayers[] = {
     {"title", nullptr, 112, 560, 800, 80},
     {"play", "menu/button", 387, 420, 250, 60},
     {"profile", "menu/button", 387, 340, 250, 60},
+    // The Player line, inside the button's frame.
+    {"profile_name", nullptr, 10, 0, 230, 60},
     {"quit", "menu/button", 387, 260, 250, 60},
     {"options", "menu/button", 87, 100, 250, 60},
     {"extras", "menu/button", 387, 100, 250, 60},
@@ -129,6 +131,12 @@ constexpr LayerPlace kLayers[] = {
     {"difficulty_title", nullptr, 112, 550, 800, 60},
     {"difficulty_back", "menu/button", 422, 160, 180, 50},
 };
+
+// The widest name the name boxes take, in the menu font's units: the box
+// shows it whole with its caret, a line of the players' list and the
+// question before deleting a player hold it as it is, the Player line
+// shrinks to hold it with its "Player: ". Some twenty letters of a name.
+constexpr int kNameWidth = 260;
 
 // The difficulty window's choices, top down: a button and its line.
 constexpr const char* kChoices[] = {"relaxed", "advanced", "expert"};
@@ -168,6 +176,7 @@ std::string MainMenuSceneXml()
     values["options_window"] = OptionsWindowLayers("menu", "shade");
     values["extras_window"] = ExtrasWindowLayers();
     values["options_script"] = MenuOptionsScriptEntry();
+    values["name_width"] = std::to_string(kNameWidth);
     return ContentTemplate::Sample("menu/main_menu_loaded_mn.xml.in")
         .Fill(values, {{"entries", Entries()}, {"choices", Choices()}});
 }

@@ -124,6 +124,14 @@ protected:
         Click(262.0f, 478.0f);
     }
 
+    // Frames until a variable holds value, thirty at most.
+    void WaitFor(const char* name, const char* value)
+    {
+        for (int i = 0; i < 30 && m_game->GetVariables().GetVar(name) != value; ++i)
+            Frames(1);
+        ASSERT_EQ(value, m_game->GetVariables().GetVar(name)) << name;
+    }
+
     void Type(const char* text)
     {
         TestSupport::PushText(WindowId(), text);

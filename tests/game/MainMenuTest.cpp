@@ -57,12 +57,6 @@ protected:
         ASSERT_EQ("1", Var("_menu_shown"));
         Frames(10);
     }
-    void WaitFor(const char* name, const char* value)
-    {
-        for (int i = 0; i < 30 && Var(name) != value; ++i)
-            Frames(1);
-        ASSERT_EQ(value, Var(name)) << name;
-    }
 };
 
 TEST_F(MainMenuTest, TheMenuStartsInTheFirstFrameAndReloadsOnCommand)

@@ -7,6 +7,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/MessageManager.h"
+#include "engine/core/StringUtils.h"
 #include "engine/gui/GUIButton.h"
 #include "engine/gui/GUIEditBox.h"
 #include "engine/gui/GUISlider.h"
@@ -199,6 +200,125 @@ TEST_F(ProfilesScreenTest, ALongTypedNameIsCutToWhatTheProfileFileHolds)
     Restart();
     ASSERT_EQ(1u, Profiles().GetProfiles().size());
     EXPECT_EQ(std::wstring(253, L'n'), Profiles().GetProfiles()[0]->GetName());
+}
+
+// The name boxes take a name only as wide as every place that shows it can
+// hold: the box itself with its caret, the menu's Player line, the player's
+// line in the list and the question before deleting the player. Played
+// through the menu's windows: the welcome box while there is no player, the
+// new player's box beside another one.
+TEST_F(ProfilesScreenTest, TheWidestNameABoxTakesFitsWhereverTheNameIsShown)
+{
+    const struct
+    {
+        const char* what;
+        std::string typed;
+        // A common full name is taken whole.
+        bool whole;
+    } names[] = {
+        {"the widest letter", std::string(60, 'W'), false},
+        {"a narrow letter", std::string(150, 'i'), false},
+        {"short words",
+         []
+         {
+             std::string words;
+             for (int i = 0; i < 20; ++i)
+                 words += "Wim ";
+             return words;
+         }(),
+         false},
+        {"a full name", "Maximilian Hohenberg", true},
+    };
+    // The text as laid out, shrunk where the label fits it; its place in the
+    // label is the alignment's.
+    const auto expectInside = [](GUITextLabel& label, const char* place)
+    {
+        SCOPED_TRACE(place);
+        const BoundingBox& text = label.GetTextBox();
+        EXPECT_GE(label.GetSize().x, text.localMax.x - text.localMin.x);
+        EXPECT_GE(label.GetSize().y, text.localMax.y - text.localMin.y);
+    };
+    // Types the name into a box, checks what it took and confirms it: the
+    // player's name.
+    const auto enter = [&](const char* path, const std::string& typed, bool whole)
+    {
+        GUIEditBox& box = Find<GUIEditBox>(path);
+        // A text event holds at most 31 bytes.
+        for (std::size_t at = 0; at < typed.size(); at += 16)
+            Type(typed.substr(at, 16).c_str());
+        const std::wstring wide = NarrowToWide(typed);
+        const std::wstring accepted = box.GetEditText();
+        if (whole)
+            EXPECT_EQ(wide, accepted);
+        else
+            EXPECT_GT(wide.size(), accepted.size());
+        // Shown whole, not scrolled.
+        EXPECT_EQ(0, box.GetFirstVisible());
+        expectInside(box, "the box");
+        PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        Frames(2);
+        return TrimW(accepted);
+    };
+    // From the list with the player current: its line, the menu's Player
+    // line and the question; the player is deleted.
+    const auto showAndDelete = [&](const std::wstring& player)
+    {
+        GUITextLabel& line =
+            Find<GUITextLabel>("window_main_menu/controls/button_profile/profile_name_text");
+        EXPECT_EQ(L"Player: " + player, line.GetText());
+        expectInside(line, "the Player line");
+        GUITextLabel& entry = *Screen().GetEntryTitles()[0];
+        EXPECT_EQ(player, entry.GetText());
+        expectInside(entry, "the list");
+        Click(742.0f, 355.0f);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_delete_profile", "track"));
+        GUITextLabel& question = Find<GUITextLabel>("window_delete_profile/controls/text");
+        EXPECT_EQ(L"Delete the player " + player + L"?", question.GetText());
+        expectInside(question, "the question");
+        Click(392.0f, 290.0f);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_delete_profile", ""));
+    };
+
+    Start();
+    Set("_activate_main_menu", "1");
+    Frames(3);
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(std::string("welcome: ") + name.what);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_welcome", "track"));
+        // Empty, not with the default name or the last player's.
+        Find<GUIEditBox>(kWelcomeBox).SetText(L"");
+        Frames(1);
+        const std::wstring player = enter(kWelcomeBox, name.typed, name.whole);
+        ASSERT_NE(nullptr, Profiles().GetCurrent());
+        ASSERT_EQ(player, Profiles().GetCurrent()->GetName());
+        // The menu's Player button opens the list.
+        Click(512.0f, 370.0f);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_profiles", "track"));
+        ASSERT_NO_FATAL_FAILURE(showAndDelete(player));
+        EXPECT_TRUE(Profiles().GetProfiles().empty());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_welcome", "track"));
+    Find<GUIEditBox>(kWelcomeBox).SetText(L"");
+    Frames(1);
+    Type("Ann");
+    PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Frames(2);
+    Click(512.0f, 370.0f);
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE(std::string("new player: ") + name.what);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_profiles", "track"));
+        Click(742.0f, 425.0f);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_new_profile", "track"));
+        const std::wstring player = enter(kCreateBox, name.typed, name.whole);
+        ASSERT_NO_FATAL_FAILURE(WaitFor("_engine_track_profiles", "track"));
+        ASSERT_NE(nullptr, Profiles().GetCurrent());
+        ASSERT_EQ(player, Profiles().GetCurrent()->GetName());
+        ASSERT_NO_FATAL_FAILURE(showAndDelete(player));
+        EXPECT_EQ(L"Ann", Profiles().GetCurrent()->GetName());
+    }
 }
 
 TEST_F(ProfilesScreenTest, DeletingTheCurrentPlayer)
