@@ -330,6 +330,23 @@ void TranslateMouse(const SDL_Event& event)
     detail::Enqueue(MakeMessage(window, message, flags, MAKELPARAM(x, y)));
 }
 
+// A window manager gives a window the focus on a click in it; with none,
+// nothing would, and an inactive game would wait for ever: the window takes
+// it itself. The focus arriving is reported as any other.
+void TakeFocusOnClick(const SDL_MouseButtonEvent& button)
+{
+    HWND window = detail::FindWindowBySdlId(button.windowID);
+    if (window == nullptr || window->foreign || !IsTopLevel(window))
+    {
+        return;
+    }
+    SDL_Window* sdl = window->sdlWindow;
+    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_INPUT_FOCUS) == 0 && !detail::WindowManagerRuns(sdl))
+    {
+        SDL_SetWindowInputFocus(sdl);
+    }
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& event)
 {
     WindowState& state = State();
@@ -490,8 +507,11 @@ void TranslateEvent(const SDL_Event& event)
     case SDL_TEXTINPUT:
         TranslateText(event.text);
         break;
-    case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
+        TakeFocusOnClick(event.button);
+        TranslateMouse(event);
+        break;
+    case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONUP:
         TranslateMouse(event);
         break;

@@ -47,6 +47,8 @@ int VirtualKeyOf(const SDL_Keysym& key);
 POINT WindowPixelsToScreen(HWND window, int x, int y);
 // Applies the cursor confinement to a window after it moved or changed mode.
 void ApplyCursorClip();
+// False on an X11 desktop with no window manager running; true elsewhere.
+bool WindowManagerRuns(SDL_Window* window);
 // False on an X11 desktop whose window manager (if any) does not carry out
 // full-screen requests; true elsewhere.
 bool WindowManagerShowsFullScreen(SDL_Window* window);

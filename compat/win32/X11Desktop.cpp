@@ -1,5 +1,5 @@
 // What SDL does not tell about an X11 desktop: whether a window manager is
-// there to carry out a full-screen request.
+// there at all, and whether it carries out a full-screen request.
 
 #include <algorithm>
 #include <vector>
@@ -52,22 +52,46 @@ unsigned long FirstItem(Display* display, Window window, Atom property, Atom typ
     return items.empty() ? 0 : items.front();
 }
 
-} // namespace
-
-bool WindowManagerShowsFullScreen(SDL_Window* window)
+// The X11 display and the root window of an SDL window; false elsewhere.
+bool X11RootOf(SDL_Window* window, Display*& display, Window& root)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_X11)
     {
-        return true;
+        return false;
     }
-    Display* display = info.info.x11.display;
+    display = info.info.x11.display;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0)
+        return false;
+    root = attributes.root;
+    return true;
+}
+
+} // namespace
+
+bool WindowManagerRuns(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window root = 0;
+    if (!X11RootOf(window, display, root))
         return true;
-    const Window root = attributes.root;
+    // A window manager is the one client that redirects the root window's
+    // children; one without the desktop hints, or one that has gone and
+    // left them behind, is told apart from none this way.
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(display, root, &attributes) == 0 ||
+           (attributes.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+bool WindowManagerShowsFullScreen(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window root = 0;
+    if (!X11RootOf(window, display, root))
+        return true;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
     const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
     const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);

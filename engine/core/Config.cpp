@@ -41,6 +41,53 @@ std::wstring FullPath(const std::wstring& path)
     return FileManager::instance != nullptr ? FileManager::instance->GetDiskPath(path) : path;
 }
 
+// A line as a command: trimmed, without its leading backslashes, and each
+// pair of spaces gone, searching again at the same place (a run of four
+// spaces disappears and a run of three leaves one).
+std::string CommandText(const std::string& line)
+{
+    std::string text = line;
+    TrimLeft(text);
+    TrimRight(text);
+    TrimLeftChar('\\', text);
+    RemoveAll(text, "  ");
+    return text;
+}
+
+// The lower-cased name a command's text starts with.
+std::string CommandName(const std::string& text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && (IsNarrowSpace(text[start]) || text[start] == '\\'))
+        ++start;
+    std::size_t end = start;
+    while (end < text.size() && !IsNarrowSpace(text[end]) && text[end] != '\\')
+        ++end;
+    return LowerCase(text.substr(start, end - start));
+}
+
+// No setting's name holds a control character: a line whose name does is
+// not text (zeros left by a crash, another file written over this one),
+// whereas a value may hold any byte a hand edit left there.
+bool IsTextLine(const std::string& line)
+{
+    const std::string name = CommandName(CommandText(line));
+    return std::none_of(name.begin(), name.end(),
+                        [](char c)
+                        {
+                            const auto byte = static_cast<unsigned char>(c);
+                            return byte < 0x20 || byte == 0x7F;
+                        });
+}
+
+void LogUnusedSettings(const std::wstring& path, const std::wstring& why)
+{
+    if (MessageManager::instance != nullptr)
+        MessageManager::instance->Error(L"Cannot load the settings from '" +
+                                        compat::DisplayPath(path) + L"': " + why +
+                                        L"; the defaults are used");
+}
+
 } // namespace
 
 Config::Config(const std::wstring& configFolder, const std::wstring& configName,
@@ -151,23 +198,11 @@ void Config::StoreValue(const std::string& name)
 
 std::int32_t Config::ExecuteCommand(const std::string& line, std::string* outName)
 {
-    std::string text = line;
-    TrimLeft(text);
-    TrimRight(text);
-    TrimLeftChar('\\', text);
-    // Each pair of spaces goes, searching again at the same place: a run of
-    // four spaces disappears and a run of three leaves one.
-    RemoveAll(text, "  ");
+    const std::string text = CommandText(line);
     if (text.empty())
         return COMMAND_EMPTY;
 
-    std::size_t start = 0;
-    while (start < text.size() && (IsNarrowSpace(text[start]) || text[start] == '\\'))
-        ++start;
-    std::size_t end = start;
-    while (end < text.size() && !IsNarrowSpace(text[end]) && text[end] != '\\')
-        ++end;
-    const std::string name = LowerCase(text.substr(start, end - start));
+    const std::string name = CommandName(text);
     if (outName != nullptr)
         *outName = name;
 
@@ -331,8 +366,12 @@ void Config::Load()
 {
     ResetAll();
     m_pendingLines.clear();
-    if (compat::GetPathKind(FullPath(m_iniPath)) == compat::PathKind::File)
+    const std::wstring path = FullPath(m_iniPath);
+    if (compat::GetPathKind(path) == compat::PathKind::File)
     {
+        // Read whole before any line is applied: a file that is not used
+        // leaves every default in place.
+        std::vector<std::string> lines;
         try
         {
             FileTextual text(OpenSettings(m_iniPath, false), FileTextual::kRead,
@@ -340,14 +379,25 @@ void Config::Load()
             std::string line;
             while (text.ReadLine(line))
             {
-                std::string name;
-                if (ExecuteCommand(line, &name) == COMMAND_UNKNOWN)
-                    m_pendingLines.emplace(name, line);
+                lines.push_back(std::move(line));
                 line.clear();
             }
         }
-        catch (const FileError&)
+        catch (const FileError& error)
         {
+            LogUnusedSettings(path, error.GetTextWithCause());
+            lines.clear();
+        }
+        if (!std::all_of(lines.begin(), lines.end(), IsTextLine))
+        {
+            LogUnusedSettings(path, L"it is not text");
+            lines.clear();
+        }
+        for (const std::string& line : lines)
+        {
+            std::string name;
+            if (ExecuteCommand(line, &name) == COMMAND_UNKNOWN)
+                m_pendingLines.emplace(name, line);
         }
     }
     if (m_forceDefaultVideoMode)

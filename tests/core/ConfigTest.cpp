@@ -1,8 +1,11 @@
 #include "engine/core/Config.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "compat/win32/FileSystem.h"
+#include "engine/core/MessageManager.h"
 #include "tests/support/ScopedServices.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextFileWriter.h"
@@ -263,6 +266,56 @@ TEST(Config, DamagedValuesKeepTheOtherSettingsAndSurviveASave)
             EXPECT_FALSE(config->IsFullScreen());
             config->Save();
         }
+    }
+}
+
+// A file that is not text is named in the log once and leaves every default,
+// a line for a later variable too; damage inside a value is no such file.
+TEST(Config, AFileThatIsNotTextIsLoggedAndLeavesTheDefaults)
+{
+    std::mt19937 random(7);
+    std::string noise(1024, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool used;
+    } cases[] = {
+        {"random bytes", noise, false},
+        {"zeros", std::string(512, '\0'), false},
+        {"settings with a line of zeros",
+         TestSupport::MakeSettingsFile({"v_fullscreen 0", std::string(6, '\0'), "g_later 7"},
+                                       false),
+         false},
+        {"a NUL inside a value",
+         TestSupport::MakeSettingsFile({"v_fullscreen 0", std::string("g_later 7\0", 10)}, false),
+         true},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        TempDir dir;
+        TestSupport::ScopedLog log;
+        TestSupport::ScopedFileManager files(dir.EnginePath(), false);
+        dir.WriteFile("settings/game.ini", each.bytes);
+        auto config = MakeConfig(dir);
+        config->Load();
+        std::int32_t later = 0;
+        config->AddVariable("g_later", CONFIG_TYPE_INT, true, &later, "1");
+        EXPECT_EQ(!each.used, config->IsFullScreen());
+        EXPECT_EQ(each.used ? 7 : 1, later);
+        EXPECT_EQ("800x600x32", config->GetVideoMode());
+
+        std::size_t errors = 0;
+        for (const LogMessage& message : log.Log().GetFrameMessages())
+            errors += message.level == MESSAGE_ERROR ? 1 : 0;
+        EXPECT_EQ(each.used ? 0u : 1u, errors);
+        EXPECT_EQ(!each.used,
+                  log.Contains(L"Cannot load the settings from '" +
+                               compat::DisplayPath(dir.EnginePath() + L"\\settings\\game.ini") +
+                               L"': it is not text"));
     }
 }
 

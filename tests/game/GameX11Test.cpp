@@ -34,6 +34,9 @@ constexpr int kQuitX = 512;
 constexpr int kQuitY = 478;
 constexpr int kRelaxedX = 262;
 constexpr int kRelaxedY = 290;
+// A place on the menu's backdrop with nothing to press.
+constexpr int kEmptyX = 60;
+constexpr int kEmptyY = 60;
 
 class GameX11 : public ::testing::Test
 {
@@ -234,7 +237,9 @@ TEST_F(GameX11, ThePictureFillsTheDisplayInFullScreenAndTheClientAreaOfAWindow)
     }
 }
 
-TEST_F(GameX11, AnotherClientTakingTheFocusPausesTheGameUntilItIsGivenBack)
+// With no window manager, the focus comes back from the other client or, as
+// a player can give it, by a click in the game's window.
+TEST_F(GameX11, AnotherClientTakingTheFocusPausesTheGameUntilItIsGivenBackOrClicked)
 {
     XServer server(1024, 768);
     if (server.Get() == nullptr)
@@ -244,19 +249,27 @@ TEST_F(GameX11, AnotherClientTakingTheFocusPausesTheGameUntilItIsGivenBack)
     ASSERT_NE(0u, game.id);
     ASSERT_EQ(game.id, server.Focus());
 
-    server.TakeFocus();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    // Inactive: no frame is drawn, so the snow stands still.
-    const ScreenPicture before = server.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_TRUE(SamePictures(before, server.Screen()));
-    ASSERT_TRUE(Running());
+    for (const bool click : {false, true})
+    {
+        SCOPED_TRACE(click ? "a click in the window" : "given back");
+        server.TakeFocus();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        // Inactive: no frame is drawn, so the snow stands still.
+        const ScreenPicture before = server.Screen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_TRUE(SamePictures(before, server.Screen()));
+        ASSERT_TRUE(Running());
 
-    server.FocusTo(game.id);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const ScreenPicture after = server.Screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_FALSE(SamePictures(after, server.Screen())) << "the snow falls again";
+        if (click)
+            server.Click(game.id, kEmptyX, kEmptyY);
+        else
+            server.FocusTo(game.id);
+        EXPECT_TRUE(Until([&] { return server.Focus() == game.id; }, 10));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const ScreenPicture after = server.Screen();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        EXPECT_FALSE(SamePictures(after, server.Screen())) << "the snow falls again";
+    }
     server.Click(game.id, kQuitX, kQuitY);
     EXPECT_EQ(0, Ended(std::chrono::seconds(30)));
 }

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,16 @@ std::size_t CountSet()
     return count;
 }
 
+// The error lines of the frame's log that contain text.
+std::size_t ErrorLinesWith(const std::wstring& text)
+{
+    std::size_t errors = 0;
+    for (const LogMessage& message : MessageManager::instance->GetFrameMessages())
+        if (message.level == MESSAGE_ERROR && message.text.find(text) != std::wstring::npos)
+            ++errors;
+    return errors;
+}
+
 } // namespace
 
 TEST(EngineStartUp, PublishesEveryServiceAndEmptiesEachPointerAtTeardown)
@@ -125,12 +136,25 @@ TEST(EngineStartUp, MissingTexturesFileLeavesAnEmptyBoxAndOneErrorLine)
     fixture.Start();
     ASSERT_NE(nullptr, TextureInfoBox::instance);
     EXPECT_TRUE(TextureInfoBox::instance->GetEntries().empty());
-    std::size_t errors = 0;
-    for (const LogMessage& message : MessageManager::instance->GetFrameMessages())
-        if (message.level == MESSAGE_ERROR &&
-            message.text.find(L"textures.tsf") != std::wstring::npos)
-            ++errors;
-    EXPECT_EQ(1u, errors) << fixture.LogText();
+    EXPECT_EQ(1u, ErrorLinesWith(L"textures.tsf")) << fixture.LogText();
+}
+
+// Settings that are not text are named in the log as the engine starts and
+// give way to the defaults, which are saved over them.
+TEST(EngineStartUp, SettingsOfRandomBytesAreLoggedAndReplacedByTheDefaults)
+{
+    EngineFixture fixture;
+    std::mt19937 random(11);
+    std::string noise(2048, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
+    fixture.Folder().WriteFile("engine.ini", noise);
+    fixture.settings.saveConfigOnExit = true;
+    fixture.Start();
+    EXPECT_TRUE(Config::instance->IsVSync());
+    EXPECT_EQ(1u, ErrorLinesWith(L"engine.ini': it is not text")) << fixture.LogText();
+    fixture.Stop();
+    EXPECT_EQ(0u, fixture.Folder().ReadFile("engine.ini").find("c_invert_mouse 0\r\n"));
 }
 
 TEST(EngineTeardown, SavesTheSettingsOnlyWhenAsked)
