@@ -9,6 +9,7 @@
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/SaveNotice.h"
+#include "framework/ProfileBase.h"
 #include "quests/HintSystem.h"
 #include "quests/HoAlternativeMinigame.h"
 #include "quests/HoAlternativeMinigameState.h"
@@ -179,7 +180,8 @@ void GameplayProgress::Read(FileBinary& stream)
     }
     LoadInventory();
     LoadHintSystemState();
-    LoadVariables();
+    if (ReadVariablesFile() == VariablesFile::Damaged)
+        StartStoryOver();
 }
 
 void GameplayProgress::SaveMiniGameState(MiniGameBase& game)
@@ -303,21 +305,63 @@ bool GameplayProgress::SaveVariables()
 
 bool GameplayProgress::LoadVariables()
 {
+    const VariablesFile read = ReadVariablesFile();
+    // Between visits the story in memory is the one saved last: it goes on,
+    // and the next save writes it over the damaged file.
+    if (read == VariablesFile::Damaged)
+        ZephraEngine::SaveNotice::Damaged(
+            L"The saved story of this player was damaged and could not be read, so the "
+            L"story goes on without it.");
+    return read == VariablesFile::Read;
+}
+
+GameplayProgress::VariablesFile GameplayProgress::ReadVariablesFile()
+{
     SceneTools::SceneVariableManagerState state;
-    // A file that does not load whole changes nothing: clearing the
-    // variables would lose the story, and the next save would keep it lost.
+    // A file that does not load whole changes nothing: the caller decides
+    // what story goes on.
     const std::wstring path = m_folder + L"\\_variables.ffs";
     if (!state.LoadFromFile(path))
     {
         // Asked only after a failure: the usual first run has no file.
-        if (ZephraEngine::FileExistsOnDisk(path))
-            ZephraEngine::SaveNotice::Damaged(
-                L"The saved story of this player was damaged and could not be read, so the "
-                L"story goes on without it.");
-        return false;
+        return ZephraEngine::FileExistsOnDisk(path) ? VariablesFile::Damaged
+                                                    : VariablesFile::Missing;
     }
     m_variables->LoadState(std::move(state));
-    return true;
+    return VariablesFile::Read;
+}
+
+void GameplayProgress::StartStoryOver()
+{
+    // The places were saved with the story that is lost: a lamp lit in one
+    // would burn in a story that has not begun.
+    std::vector<std::wstring> names = {L"_variables.ffs"};
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(m_folder, entries);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (!entry.isFolder && !entry.isHidden &&
+            ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(entry.name)) == L"scf")
+            names.push_back(entry.name);
+    }
+    std::wstring setAside;
+    std::wstring kept;
+    for (const std::wstring& name : names)
+    {
+        std::wstring& list =
+            GameFramework::ProfileBase::SetFileAside(m_folder + L"\\" + name) ? setAside : kept;
+        list += (list.empty() ? L"" : L", ") + name;
+    }
+    std::wstring line = L"The saved story in '" + compat::DisplayPath(m_folder) +
+                        L"' is damaged: it starts over with its places";
+    if (!setAside.empty())
+        line += L"; set aside as .corrupt: " + setAside;
+    if (!kept.empty())
+        line += L"; could not be set aside: " + kept;
+    QuestError(line);
+    ZephraEngine::SaveNotice::Damaged(
+        L"The saved story of a player was damaged and could not be read, so that story starts "
+        L"over, and its places with it. The damaged files were set aside.");
 }
 
 bool GameplayProgress::SaveInventory()

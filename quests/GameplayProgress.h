@@ -64,7 +64,9 @@ public:
     // The block's rows throw FileError; false when a side file failed.
     bool Write(ZephraEngine::FileBinary& stream);
     // The block (its rows throw FileError), then the scene records it names
-    // and the side files, each taking its fallback.
+    // and the side files, each taking its fallback. A damaged variables file
+    // leaves the variables as reset: the story starts over, and so do its
+    // places (see StartStoryOver).
     void Read(ZephraEngine::FileBinary& stream);
 
     // Keeps the minigame's flags in memory under its name.
@@ -90,7 +92,8 @@ public:
     bool LoadHoAlternativeState(HoAlternativeMinigame& game, const std::string& sceneName);
 
     bool SaveVariables();
-    // A missing or damaged file leaves the variables as they are.
+    // A missing or damaged file leaves the variables as they are (the
+    // player is told of the damage).
     bool LoadVariables();
     bool SaveInventory();
     // A missing or damaged file leaves a new, empty inventory.
@@ -129,6 +132,19 @@ public:
     bool finished = false;
 
 private:
+    enum class VariablesFile
+    {
+        Read,
+        Missing,
+        Damaged,
+    };
+
+    // Loads the variables only from a file that reads whole.
+    VariablesFile ReadVariablesFile();
+    // The damaged variables file and the scene states (*.scf) saved with the
+    // story it held are renamed <file>.corrupt, kept for recovery, with one
+    // error line naming them; the player is told.
+    void StartStoryOver();
     // False (an error line) when name is not one safe file name.
     bool SidePath(const std::string& name, const std::wstring& prefix, const std::wstring& suffix,
                   std::wstring& path) const;

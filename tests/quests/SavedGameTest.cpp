@@ -13,6 +13,7 @@
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/core/SaveBatch.h"
+#include "engine/platform/SaveNotice.h"
 #include "quests/AchievementManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/HintSystem.h"
@@ -59,6 +60,20 @@ protected:
             errors += message.level == MESSAGE_ERROR ? message.text + L"|" : L"";
         m_system.Log().Log().ClearFrameMessages();
         return errors;
+    }
+    // The names first, so a difference reads without the contents.
+    void ExpectFiles(const std::map<std::string, std::string>& expected)
+    {
+        const std::map<std::string, std::string> found = Snapshot();
+        const auto names = [](const std::map<std::string, std::string>& files)
+        {
+            std::vector<std::string> list;
+            for (const auto& entry : files)
+                list.push_back(entry.first);
+            return list;
+        };
+        EXPECT_EQ(names(expected), names(found));
+        EXPECT_TRUE(expected == found);
     }
     static std::size_t Lines(const std::wstring& errors)
     {
@@ -420,6 +435,56 @@ TEST_F(SavedGameFiles, DamagedVariablesAndScenesLeaveWhatIsThere)
     m_system.Scene().SetVar("lamp", "off");
     profile->LoadScene(m_system.Scene(), "room");
     EXPECT_EQ("on", m_system.Scene().GetVariables().GetVar("lamp"));
+    EXPECT_EQ(L"", Errors());
+}
+
+// A story that cannot be read starts over at the load, and so do the places
+// saved with it: the damaged file and the gameplay's scene states are set
+// aside as <file>.corrupt and named in one line. The other files, and the
+// other gameplay, stay as they were.
+TEST_F(SavedGameFiles, ADamagedStoryStartsOverWithItsPlaces)
+{
+    std::unique_ptr<ProfileHOG> saved = m_system.NewProfile();
+    ASSERT_TRUE(m_system.SaveGeneration(*saved, 4));
+    m_system.Scene().SetVar("lamp", "lit");
+    ASSERT_TRUE(saved->SaveScene(m_system.Scene(), "yard"));
+    const std::string variables = Read("ann/se/_variables.ffs");
+    Write("ann/se/_variables.ffs", variables.substr(0, variables.size() / 2));
+    std::map<std::string, std::string> expected = Snapshot();
+    for (const char* name : {"_variables.ffs", "room.scf", "yard.scf"})
+    {
+        const std::string file = (fs::path("ann") / "se" / name).string();
+        ASSERT_EQ(1u, expected.count(file)) << file;
+        expected[file + ".corrupt"] = expected[file];
+        expected.erase(file);
+    }
+    Errors();
+    ZephraEngine::SaveNotice::Reset();
+
+    std::unique_ptr<ProfileHOG> profile = m_system.LoadProfile();
+    EXPECT_EQ("", profile->GetMainGameplay().GetVariables().GetVar("g"));
+    m_system.Scene().SetVar("lamp", "");
+    profile->LoadScene(m_system.Scene(), "yard");
+    EXPECT_EQ("", m_system.Scene().GetVariables().GetVar("lamp"));
+    ExpectFiles(expected);
+    EXPECT_TRUE(ZephraEngine::SaveNotice::WasDamaged());
+    ZephraEngine::SaveNotice::Reset();
+    // The file's own line, then the one naming what was set aside.
+    const std::wstring errors = Errors();
+    EXPECT_EQ(2u, Lines(errors)) << compat::WideToUtf8(errors);
+    const std::wstring aside = errors.substr(errors.find(L"|") + 1);
+    for (const wchar_t* name : {L"ann/se'", L".corrupt: _variables.ffs", L"room.scf", L"yard.scf"})
+        EXPECT_NE(std::wstring::npos, aside.find(name)) << compat::WideToUtf8(aside);
+
+    // Loaded again, nothing more is set aside; only the story and its
+    // places start over.
+    const std::map<std::string, int> found = m_system.Generations();
+    for (const auto& [file, generation] : found)
+    {
+        const bool fresh = file == "se/_variables.ffs" || file == "se/room.scf";
+        EXPECT_EQ(fresh ? -1 : 4, generation) << file;
+    }
+    ExpectFiles(expected);
     EXPECT_EQ(L"", Errors());
 }
 
