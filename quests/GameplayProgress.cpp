@@ -48,6 +48,33 @@ bool ReadSceneInfoAt(SceneProgress& record, const std::wstring& path)
     return false;
 }
 
+// Every file below folder renamed <file>.corrupt, its name (relative, "/"
+// between folders) listed in setAside, or in kept when it stayed.
+void SetFilesAside(const std::wstring& folder, const std::wstring& relative, std::wstring& setAside,
+                   std::wstring& kept)
+{
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(folder, entries);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (entry.isHidden)
+            continue;
+        const std::wstring name = relative + entry.name;
+        // A link is listed as a file: it is renamed, never followed.
+        if (entry.isFolder)
+        {
+            SetFilesAside(folder + L"\\" + entry.name, name + L"/", setAside, kept);
+            continue;
+        }
+        // What an earlier damage set aside stays as it is.
+        if (ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(entry.name)) == L"corrupt")
+            continue;
+        std::wstring& list =
+            GameFramework::ProfileBase::SetFileAside(folder + L"\\" + entry.name) ? setAside : kept;
+        list += (list.empty() ? L"" : L", ") + name;
+    }
+}
+
 } // namespace
 
 GameplayProgress::GameplayProgress(const std::wstring& name, const std::wstring& profileFolder)
@@ -88,8 +115,13 @@ void GameplayProgress::Reset()
 
 void GameplayProgress::Restart(const std::wstring& folder)
 {
-    m_inventory = std::make_unique<InventoryState>();
     ZephraEngine::DeletePath(folder);
+    StartAnew();
+}
+
+void GameplayProgress::StartAnew()
+{
+    m_inventory = std::make_unique<InventoryState>();
     floatValue = 1.0f;
     levelIndex = 0;
     stageIndex = 0;
@@ -102,6 +134,7 @@ void GameplayProgress::Restart(const std::wstring& folder)
     m_sceneInfos.clear();
     m_miniGameStates.clear();
     finished = false;
+    m_storyDamaged = false;
 }
 
 void GameplayProgress::CreateHintSystem()
@@ -180,8 +213,9 @@ void GameplayProgress::Read(FileBinary& stream)
     }
     LoadInventory();
     LoadHintSystemState();
-    if (ReadVariablesFile() == VariablesFile::Damaged)
-        StartStoryOver();
+    // The profile starts it over once the whole file has read (see
+    // ProfileHOG::Load): a damaged profile is set aside with its folder as is.
+    m_storyDamaged = ReadVariablesFile() == VariablesFile::Damaged;
 }
 
 void GameplayProgress::SaveMiniGameState(MiniGameBase& game)
@@ -201,7 +235,9 @@ void GameplayProgress::LoadMiniGameState(MiniGameBase& game)
         return;
     }
     std::wstring folder;
-    if (!SidePath(game.GetName(), L"", L"", folder) || !ZephraEngine::IsDirectory(folder))
+    // A folder whose files were set aside holds no state.
+    if (!SidePath(game.GetName(), L"", L"", folder) ||
+        !ZephraEngine::FileExistsOnDisk(MiniGameStateBase::BaseInfoPath(folder)))
         return;
     std::unique_ptr<MiniGameStateBase> state = game.CreateState();
     state->Load(folder);
@@ -331,37 +367,22 @@ GameplayProgress::VariablesFile GameplayProgress::ReadVariablesFile()
     return VariablesFile::Read;
 }
 
-void GameplayProgress::StartStoryOver()
+void GameplayProgress::SetStoryAside()
 {
-    // The places were saved with the story that is lost: a lamp lit in one
-    // would burn in a story that has not begun.
-    std::vector<std::wstring> names = {L"_variables.ffs"};
-    std::vector<compat::FolderEntry> entries;
-    compat::ListFolder(m_folder, entries);
-    for (const compat::FolderEntry& entry : entries)
-    {
-        if (!entry.isFolder && !entry.isHidden &&
-            ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(entry.name)) == L"scf")
-            names.push_back(entry.name);
-    }
     std::wstring setAside;
     std::wstring kept;
-    for (const std::wstring& name : names)
-    {
-        std::wstring& list =
-            GameFramework::ProfileBase::SetFileAside(m_folder + L"\\" + name) ? setAside : kept;
-        list += (list.empty() ? L"" : L", ") + name;
-    }
+    SetFilesAside(m_folder, L"", setAside, kept);
     std::wstring line = L"The saved story in '" + compat::DisplayPath(m_folder) +
-                        L"' is damaged: it starts over with its places";
+                        L"' is damaged: it starts over from its beginning";
     if (!setAside.empty())
         line += L"; set aside as .corrupt: " + setAside;
     if (!kept.empty())
         line += L"; could not be set aside: " + kept;
     QuestError(line);
+    StartAnew();
     ZephraEngine::SaveNotice::Damaged(
         L"The saved story of a player was damaged and could not be read, so that story starts "
-        L"over, and its places with it. The damaged files were set aside.");
+        L"over from its beginning. Its saved files were set aside.");
 }
 
 bool GameplayProgress::SaveInventory()

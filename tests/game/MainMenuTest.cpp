@@ -366,7 +366,7 @@ TEST_F(MainMenuTest, ADamagedPlayerFileIsToldOnce)
 
 // A saved story found damaged while the game starts is told once, in its
 // box, when the menu is in view: not over the logos or their fade. Its file
-// is set aside by then.
+// is set aside by then, and a new story saved in its place.
 TEST_F(MainMenuTest, ADamagedSavedStoryIsToldOverTheMenu)
 {
     Start();
@@ -374,6 +374,7 @@ TEST_F(MainMenuTest, ADamagedSavedStoryIsToldOverTheMenu)
     m_game.reset();
     const std::filesystem::path variables = CutSavedStory();
     ASSERT_FALSE(variables.empty());
+    const std::string damaged = TestSupport::ReadWholeFile(variables);
     ZephraEngine::SaveNotice::Reset();
 
     constexpr const char* kBox = "Saved game damaged: ";
@@ -381,8 +382,10 @@ TEST_F(MainMenuTest, ADamagedSavedStoryIsToldOverTheMenu)
     Start();
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::string::npos, written.find(kBox)) << "told before any screen";
-    EXPECT_TRUE(std::filesystem::exists(variables.string() + ".corrupt"));
-    EXPECT_FALSE(std::filesystem::exists(variables));
+    EXPECT_EQ(damaged, TestSupport::ReadWholeFile(variables.string() + ".corrupt"));
+    const std::string fresh = TestSupport::ReadWholeFile(variables);
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(damaged, fresh);
     // The box is written as it opens: the frame tells what it opened over.
     for (int i = 0; i < 600 && written.find(kBox) == std::string::npos; ++i)
     {

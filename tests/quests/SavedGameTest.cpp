@@ -438,51 +438,99 @@ TEST_F(SavedGameFiles, DamagedVariablesAndScenesLeaveWhatIsThere)
     EXPECT_EQ(L"", Errors());
 }
 
-// A story that cannot be read starts over at the load, and so do the places
-// saved with it: the damaged file and the gameplay's scene states are set
-// aside as <file>.corrupt and named in one line. The other files, and the
-// other gameplay, stay as they were.
+// A story that cannot be read starts over at the load, whole, as a restart
+// starts it: every file of the gameplay's folder (the minigames' folders
+// too) is set aside as <file>.corrupt and named in one line, and the
+// profile is saved with the gameplay's block at its start. The other
+// gameplay, the achievements and what an earlier damage set aside stay.
 TEST_F(SavedGameFiles, ADamagedStoryStartsOverWithItsPlaces)
 {
     std::unique_ptr<ProfileHOG> saved = m_system.NewProfile();
     ASSERT_TRUE(m_system.SaveGeneration(*saved, 4));
+    GameplayProgress& story = saved->GetMainGameplay();
+    story.GetInventoryState().entries.push_back({"key", {"door"}, 1});
+    std::unique_ptr<TestMiniGame> solved = m_system.MakeMiniGame();
+    solved->SetMoves(4);
+    solved->Complete(false);
+    story.SaveMiniGameState(*solved);
+    ASSERT_TRUE(saved->Save());
     m_system.Scene().SetVar("lamp", "lit");
     ASSERT_TRUE(saved->SaveScene(m_system.Scene(), "yard"));
+    Write("ann/se/older.scf.corrupt", "set aside before");
     const std::string variables = Read("ann/se/_variables.ffs");
     Write("ann/se/_variables.ffs", variables.substr(0, variables.size() / 2));
-    std::map<std::string, std::string> expected = Snapshot();
-    for (const char* name : {"_variables.ffs", "room.scf", "yard.scf"})
+    const std::map<std::string, std::string> before = Snapshot();
+    std::map<std::string, std::string> expected = before;
+    std::vector<std::string> setAside;
+    for (const auto& [file, bytes] : before)
     {
-        const std::string file = (fs::path("ann") / "se" / name).string();
-        ASSERT_EQ(1u, expected.count(file)) << file;
-        expected[file + ".corrupt"] = expected[file];
+        const std::string folder = (fs::path("ann") / "se").string() + "/";
+        if (file.compare(0, folder.size(), folder) != 0 || fs::path(file).extension() == ".corrupt")
+            continue;
+        setAside.push_back(file.substr(folder.size()));
+        expected[file + ".corrupt"] = bytes;
         expected.erase(file);
     }
+    const std::vector<std::string> wholeStory = {"_hint_system_state.ffs",
+                                                 "_inventory.ffs",
+                                                 "_variables.ffs",
+                                                 "ho_alternative_state_room.hst",
+                                                 "puzzle/base_info.mgs",
+                                                 "puzzle/moves.mgs",
+                                                 "room.scf",
+                                                 "room.sif",
+                                                 "yard.scf"};
+    ASSERT_EQ(wholeStory, setAside);
+    // The story saved anew, as a new player's.
+    expected["ann/se/_variables.ffs"] = MakeVariablesFile({});
+    expected["ann/se/_inventory.ffs"] = InventoryBytes({});
+    expected["ann/se/_hint_system_state.ffs"] = HintStateOfNothingSolved();
     Errors();
     ZephraEngine::SaveNotice::Reset();
 
     std::unique_ptr<ProfileHOG> profile = m_system.LoadProfile();
-    EXPECT_EQ("", profile->GetMainGameplay().GetVariables().GetVar("g"));
+    GameplayProgress& fresh = profile->GetMainGameplay();
+    EXPECT_EQ("", fresh.GetVariables().GetVar("g"));
+    EXPECT_TRUE(fresh.GetInventoryState().entries.empty());
+    EXPECT_EQ(0, fresh.levelIndex);
+    EXPECT_EQ(nullptr, fresh.FindSceneInfo(kScene));
+    std::unique_ptr<TestMiniGame> game = m_system.MakeMiniGame();
+    fresh.LoadMiniGameState(*game);
+    EXPECT_FALSE(game->IsCompleted());
     m_system.Scene().SetVar("lamp", "");
     profile->LoadScene(m_system.Scene(), "yard");
     EXPECT_EQ("", m_system.Scene().GetVariables().GetVar("lamp"));
+    EXPECT_EQ(4, profile->GetBonusGameplay().levelIndex);
+    const std::string savedProfile = Read("ann.upf");
+    EXPECT_NE(before.at("ann.upf"), savedProfile);
+    expected["ann.upf"] = savedProfile;
     ExpectFiles(expected);
     EXPECT_TRUE(ZephraEngine::SaveNotice::WasDamaged());
+    EXPECT_FALSE(ZephraEngine::SaveNotice::WasNotSaved());
     ZephraEngine::SaveNotice::Reset();
-    // The file's own line, then the one naming what was set aside.
+    // The file's own line, then the one naming what was set aside, in the
+    // folder's order.
     const std::wstring errors = Errors();
     EXPECT_EQ(2u, Lines(errors)) << compat::WideToUtf8(errors);
     const std::wstring aside = errors.substr(errors.find(L"|") + 1);
-    for (const wchar_t* name : {L"ann/se'", L".corrupt: _variables.ffs", L"room.scf", L"yard.scf"})
-        EXPECT_NE(std::wstring::npos, aside.find(name)) << compat::WideToUtf8(aside);
+    std::wstring names;
+    for (const std::string& name : wholeStory)
+        names += (names.empty() ? L"" : L", ") + compat::Utf8ToWide(name);
+    EXPECT_NE(std::wstring::npos, aside.find(L"ann/se'")) << compat::WideToUtf8(aside);
+    EXPECT_NE(std::wstring::npos, aside.find(L"; set aside as .corrupt: " + names + L"|"))
+        << compat::WideToUtf8(aside);
 
-    // Loaded again, nothing more is set aside; only the story and its
-    // places start over.
+    // Loaded again, nothing more is set aside: the saved story is the new
+    // one, from its start, and the bonus gameplay is as it was.
     const std::map<std::string, int> found = m_system.Generations();
     for (const auto& [file, generation] : found)
     {
-        const bool fresh = file == "se/_variables.ffs" || file == "se/room.scf";
-        EXPECT_EQ(fresh ? -1 : 4, generation) << file;
+        const bool anew = file.compare(0, 3, "se/") == 0;
+        const int start =
+            file == "se/block" || file == "se/_inventory.ffs" || file == "se/_hint_system_state.ffs"
+                ? 0
+                : -1;
+        EXPECT_EQ(anew ? start : 4, generation) << file;
     }
     ExpectFiles(expected);
     EXPECT_EQ(L"", Errors());
