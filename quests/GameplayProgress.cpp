@@ -9,6 +9,7 @@
 #include "engine/core/SaveBatch.h"
 #include "engine/core/StringUtils.h"
 #include "engine/platform/SaveNotice.h"
+#include "framework/ProfileBase.h"
 #include "quests/HintSystem.h"
 #include "quests/HoAlternativeMinigame.h"
 #include "quests/HoAlternativeMinigameState.h"
@@ -45,6 +46,33 @@ bool ReadSceneInfoAt(SceneProgress& record, const std::wstring& path)
     record.groupOrder.clear();
     record.foundFlags.clear();
     return false;
+}
+
+// Every file below folder renamed <file>.corrupt, its name (relative, "/"
+// between folders) listed in setAside, or in kept when it stayed.
+void SetFilesAside(const std::wstring& folder, const std::wstring& relative, std::wstring& setAside,
+                   std::wstring& kept)
+{
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(folder, entries);
+    for (const compat::FolderEntry& entry : entries)
+    {
+        if (entry.isHidden)
+            continue;
+        const std::wstring name = relative + entry.name;
+        // A link is listed as a file: it is renamed, never followed.
+        if (entry.isFolder)
+        {
+            SetFilesAside(folder + L"\\" + entry.name, name + L"/", setAside, kept);
+            continue;
+        }
+        // What an earlier damage set aside stays as it is.
+        if (ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(entry.name)) == L"corrupt")
+            continue;
+        std::wstring& list =
+            GameFramework::ProfileBase::SetFileAside(folder + L"\\" + entry.name) ? setAside : kept;
+        list += (list.empty() ? L"" : L", ") + name;
+    }
 }
 
 } // namespace
@@ -87,8 +115,13 @@ void GameplayProgress::Reset()
 
 void GameplayProgress::Restart(const std::wstring& folder)
 {
-    m_inventory = std::make_unique<InventoryState>();
     ZephraEngine::DeletePath(folder);
+    StartAnew();
+}
+
+void GameplayProgress::StartAnew()
+{
+    m_inventory = std::make_unique<InventoryState>();
     floatValue = 1.0f;
     levelIndex = 0;
     stageIndex = 0;
@@ -101,6 +134,7 @@ void GameplayProgress::Restart(const std::wstring& folder)
     m_sceneInfos.clear();
     m_miniGameStates.clear();
     finished = false;
+    m_storyDamaged = false;
 }
 
 void GameplayProgress::CreateHintSystem()
@@ -179,7 +213,9 @@ void GameplayProgress::Read(FileBinary& stream)
     }
     LoadInventory();
     LoadHintSystemState();
-    LoadVariables();
+    // The profile starts it over once the whole file has read (see
+    // ProfileHOG::Load): a damaged profile is set aside with its folder as is.
+    m_storyDamaged = ReadVariablesFile() == VariablesFile::Damaged;
 }
 
 void GameplayProgress::SaveMiniGameState(MiniGameBase& game)
@@ -199,7 +235,9 @@ void GameplayProgress::LoadMiniGameState(MiniGameBase& game)
         return;
     }
     std::wstring folder;
-    if (!SidePath(game.GetName(), L"", L"", folder) || !ZephraEngine::IsDirectory(folder))
+    // A folder whose files were set aside holds no state.
+    if (!SidePath(game.GetName(), L"", L"", folder) ||
+        !ZephraEngine::FileExistsOnDisk(MiniGameStateBase::BaseInfoPath(folder)))
         return;
     std::unique_ptr<MiniGameStateBase> state = game.CreateState();
     state->Load(folder);
@@ -303,21 +341,48 @@ bool GameplayProgress::SaveVariables()
 
 bool GameplayProgress::LoadVariables()
 {
+    const VariablesFile read = ReadVariablesFile();
+    // Between visits the story in memory is the one saved last: it goes on,
+    // and the next save writes it over the damaged file.
+    if (read == VariablesFile::Damaged)
+        ZephraEngine::SaveNotice::Damaged(
+            L"The saved story of this player was damaged and could not be read, so the "
+            L"story goes on without it.");
+    return read == VariablesFile::Read;
+}
+
+GameplayProgress::VariablesFile GameplayProgress::ReadVariablesFile()
+{
     SceneTools::SceneVariableManagerState state;
-    // A file that does not load whole changes nothing: clearing the
-    // variables would lose the story, and the next save would keep it lost.
+    // A file that does not load whole changes nothing: the caller decides
+    // what story goes on.
     const std::wstring path = m_folder + L"\\_variables.ffs";
     if (!state.LoadFromFile(path))
     {
         // Asked only after a failure: the usual first run has no file.
-        if (ZephraEngine::FileExistsOnDisk(path))
-            ZephraEngine::SaveNotice::Damaged(
-                L"The saved story of this player was damaged and could not be read, so the "
-                L"story goes on without it.");
-        return false;
+        return ZephraEngine::FileExistsOnDisk(path) ? VariablesFile::Damaged
+                                                    : VariablesFile::Missing;
     }
     m_variables->LoadState(std::move(state));
-    return true;
+    return VariablesFile::Read;
+}
+
+void GameplayProgress::SetStoryAside()
+{
+    std::wstring setAside;
+    std::wstring kept;
+    SetFilesAside(m_folder, L"", setAside, kept);
+    std::wstring line = L"The saved story in '" + compat::DisplayPath(m_folder) +
+                        L"' is damaged: it starts over from its beginning";
+    if (!setAside.empty())
+        line += L"; set aside as .corrupt: " + setAside;
+    if (!kept.empty())
+        line += L"; could not be set aside: " + kept;
+    QuestError(line);
+    StartAnew();
+    ZephraEngine::SaveNotice::Damaged(
+        L"The saved story of a player was damaged and could not be read, so that story starts "
+        L"over from its beginning. Its saved files were set aside.");
 }
 
 bool GameplayProgress::SaveInventory()

@@ -64,12 +64,22 @@ public:
     // The block's rows throw FileError; false when a side file failed.
     bool Write(ZephraEngine::FileBinary& stream);
     // The block (its rows throw FileError), then the scene records it names
-    // and the side files, each taking its fallback.
+    // and the side files, each taking its fallback. A damaged variables file
+    // leaves the variables as reset and marks the story damaged.
     void Read(ZephraEngine::FileBinary& stream);
+    // From a Read that found the variables file damaged until the story
+    // starts anew.
+    bool IsStoryDamaged() const { return m_storyDamaged; }
+    // The story starts over from its beginning, as by Restart, but the
+    // files of the folder (its minigames' folders too) are renamed
+    // <file>.corrupt and kept, with one error line naming them; files an
+    // earlier damage set aside stay. The player is told.
+    void SetStoryAside();
 
     // Keeps the minigame's flags in memory under its name.
     void SaveMiniGameState(MiniGameBase& game);
-    // The kept state, else the one in its folder, else nothing.
+    // The kept state, else the one in its folder (when it holds the base
+    // file), else nothing.
     void LoadMiniGameState(MiniGameBase& game);
     // Every kept state into its folder, in name order. A state whose name is
     // not a safe folder name stays in memory only (an error line).
@@ -90,7 +100,8 @@ public:
     bool LoadHoAlternativeState(HoAlternativeMinigame& game, const std::string& sceneName);
 
     bool SaveVariables();
-    // A missing or damaged file leaves the variables as they are.
+    // A missing or damaged file leaves the variables as they are (the
+    // player is told of the damage).
     bool LoadVariables();
     bool SaveInventory();
     // A missing or damaged file leaves a new, empty inventory.
@@ -129,6 +140,17 @@ public:
     bool finished = false;
 
 private:
+    enum class VariablesFile
+    {
+        Read,
+        Missing,
+        Damaged,
+    };
+
+    // Loads the variables only from a file that reads whole.
+    VariablesFile ReadVariablesFile();
+    // Restart's records, without the folder.
+    void StartAnew();
     // False (an error line) when name is not one safe file name.
     bool SidePath(const std::string& name, const std::wstring& prefix, const std::wstring& suffix,
                   std::wstring& path) const;
@@ -142,6 +164,7 @@ private:
     std::unique_ptr<DialogState> m_dialog;
     std::map<std::string, std::unique_ptr<MiniGameStateBase>> m_miniGameStates;
     std::vector<std::unique_ptr<SceneProgress>> m_sceneInfos;
+    bool m_storyDamaged = false;
 };
 
 } // namespace VovizUrozez

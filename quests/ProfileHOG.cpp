@@ -124,13 +124,33 @@ bool ProfileHOG::LoadAchievements()
     return ZephraEngine::FileExistsOnDisk(path) && m_achievements->LoadFile(path);
 }
 
+void ProfileHOG::Load()
+{
+    ProfileBase::Load();
+    // Only a file that read whole: a damaged one is set aside with its
+    // folder as it is.
+    for (GameplayProgress* gameplay : {m_main.get(), m_bonus.get()})
+    {
+        if (!gameplay->IsStoryDamaged())
+            continue;
+        // Set aside at once: the fresh story goes on even when its save fails.
+        gameplay->SetStoryAside();
+        SaveWith([] {});
+    }
+}
+
 bool ProfileHOG::Restart(GameplayProgress& gameplay)
+{
+    // The folder goes when the save lands, never without it.
+    return SaveWith([&gameplay] { gameplay.Restart(gameplay.GetFolder()); });
+}
+
+bool ProfileHOG::SaveWith(const std::function<void()>& change)
 {
     try
     {
-        // The folder goes when the save lands, never without it.
         std::unique_ptr<SaveBatch> batch = OpenSaveBatch();
-        gameplay.Restart(gameplay.GetFolder());
+        change();
         // Save leaves the log to this batch; dropped, it lands nothing.
         if (!Save())
         {

@@ -6,6 +6,7 @@
 // the main-story block, the bonus-chapter block, then the base block.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,10 @@ public:
     void LoadScene(SceneTools::ScenePlayer& player, const std::string& name);
     void WriteData(ZephraEngine::FileBinary& stream) override;
     void ReadData(ZephraEngine::FileBinary& stream) override;
+    // The base's load; then a gameplay whose story is damaged starts over
+    // as a restart starts it, its files set aside instead of deleted
+    // (GameplayProgress::SetStoryAside), and the profile is saved.
+    void Load() override;
 
     // Profile folder\se or \mn for the current gameplay, created when
     // missing (Error when it cannot be).
@@ -79,6 +84,9 @@ public:
 
 private:
     bool Restart(GameplayProgress& gameplay);
+    // change, then the profile's save, in one batch. False when the save
+    // failed (logged, the player told).
+    bool SaveWith(const std::function<void()>& change);
     // <gameplay folder>\<name>.scf; false (an error line) for an unsafe name.
     bool ScenePath(const std::string& name, std::wstring& path);
     std::wstring AchievementsPath() const;

@@ -1,6 +1,8 @@
 #include "engine/platform/SaveNotice.h"
 
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 #include "engine/platform/Window.h"
 
@@ -10,8 +12,13 @@ namespace ZephraEngine
 namespace
 {
 
+constexpr const wchar_t* kDamagedCaption = L"Saved game damaged";
+
 std::atomic<bool> g_notSaved{false};
 std::atomic<bool> g_damaged{false};
+std::mutex g_heldMutex;
+bool g_holding = false;
+std::optional<std::wstring> g_held;
 
 } // namespace
 
@@ -33,8 +40,36 @@ void SaveNotice::NotSaved(const FileError& error)
 
 void SaveNotice::Damaged(const std::wstring& text)
 {
-    if (!g_damaged.exchange(true))
-        ShowWarningMessage(text, L"Saved game damaged");
+    if (g_damaged.exchange(true))
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(g_heldMutex);
+        if (g_holding)
+        {
+            g_held = text;
+            return;
+        }
+    }
+    ShowWarningMessage(text, kDamagedCaption);
+}
+
+void SaveNotice::Hold()
+{
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_holding = true;
+}
+
+void SaveNotice::ShowHeld()
+{
+    std::optional<std::wstring> held;
+    {
+        const std::lock_guard<std::mutex> lock(g_heldMutex);
+        g_holding = false;
+        held.swap(g_held);
+    }
+    // The box waits for the player: no lock is kept over it.
+    if (held.has_value())
+        ShowWarningMessage(*held, kDamagedCaption);
 }
 
 bool SaveNotice::WasNotSaved()
@@ -51,6 +86,9 @@ void SaveNotice::Reset()
 {
     g_notSaved = false;
     g_damaged = false;
+    const std::lock_guard<std::mutex> lock(g_heldMutex);
+    g_holding = false;
+    g_held.reset();
 }
 
 } // namespace ZephraEngine

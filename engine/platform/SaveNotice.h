@@ -21,10 +21,16 @@ public:
     // Progress could not be written; the last saved files stay.
     static void NotSaved(const FileError& error);
     // A saved file could not be read: text says which and what became of it.
+    // While held, the box waits for ShowHeld.
     static void Damaged(const std::wstring& text);
+    // The saves are read while the game starts, before any screen the box
+    // could be read over: a damaged one is told once the game shows one.
+    static void Hold();
+    // Ends the hold; a damaged save held is told now.
+    static void ShowHeld();
     static bool WasNotSaved();
     static bool WasDamaged();
-    // A new run (and tests).
+    // A new run (and tests): nothing told, nothing held.
     static void Reset();
 };
 

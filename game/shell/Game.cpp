@@ -13,6 +13,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUISoundGroupManager.h"
 #include "engine/gui/GUIWindow.h"
+#include "engine/platform/SaveNotice.h"
 #include "engine/platform/Window.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/EngineSettings.h"
@@ -60,6 +61,9 @@ constexpr const char* kGuiSoundsFile = "data\\audio\\gui_sounds.xml";
 
 Game::Game(const GameFramework::GameIdentity& identity) : GameBase(identity)
 {
+    // The players' saves are read here, before anything is on screen: a
+    // damaged one is told over the menu (see GameHandlerLogos).
+    SaveNotice::Hold();
     Initialize();
     Window::instance->SetTitle(m_textTool->GetText(Content::kWindowTitleText));
     LoadShellResources();
@@ -80,6 +84,8 @@ Game::Game(const GameFramework::GameIdentity& identity) : GameBase(identity)
 
 Game::~Game()
 {
+    // A game that ends before its menu was seen still tells it.
+    SaveNotice::ShowHeld();
     // The handlers hold the screens below; they go first.
     for (GameFramework::GameHandlerBase* handler : m_handlers)
         delete handler;

@@ -7,6 +7,7 @@
 #include "engine/gui/GUIManager.h"
 #include "engine/gui/GUIWindow.h"
 #include "engine/platform/Controls.h"
+#include "engine/platform/SaveNotice.h"
 #include "engine/resources/ShaderDescriptor.h"
 #include "framework/Logo.h"
 #include "game/shell/GameMainMenu.h"
@@ -26,6 +27,7 @@ constexpr float kScreenHeight = 768.0f;
 constexpr std::int32_t kRootLayer = 100;
 constexpr std::int32_t kFadeLayer = 2;
 constexpr const char* kActivateMenu = "_activate_main_menu";
+constexpr const char* kMenuShown = "_menu_shown";
 
 void DestroyWindow(GUIWindow*& window)
 {
@@ -109,7 +111,16 @@ bool GameHandlerLogos::NextLogo()
 void GameHandlerLogos::Update()
 {
     if (m_state == State::Done)
+    {
+        // The menu is in view, with no fade over it, from the frame after it
+        // says it is shown: what the start held back is told over it.
+        if (!m_heldShown && m_menu.GetVariables().GetVar(kMenuShown) == "1")
+        {
+            m_heldShown = true;
+            SaveNotice::ShowHeld();
+        }
         return;
+    }
     const float seconds = TimerManager::instance->GetFrameTime();
     if (m_current != nullptr)
     {

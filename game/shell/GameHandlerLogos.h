@@ -3,7 +3,8 @@
 // The start-up logos: up to ten pictures or videos in turn, each faded in
 // from black and out to black, then a request for the main menu
 // ("_activate_main_menu" = "1") and a last fade into it. A click while a
-// logo is shown ends that logo.
+// logo is shown ends that logo. Once the menu is in view ("_menu_shown" =
+// "1" after the fade), the notices held over the start are shown over it.
 
 #include <cstdint>
 #include <memory>
@@ -73,6 +74,7 @@ private:
     GameFramework::Logo* m_current = nullptr;
     std::size_t m_index = 0;
     State m_state = State::FadeIn;
+    bool m_heldShown = false;
 };
 
 } // namespace TheGame

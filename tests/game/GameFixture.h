@@ -175,6 +175,23 @@ protected:
                "default";
     }
 
+    // The main story's variables file of the saved player cut in half, as a
+    // torn write leaves it; its path, empty when there is none.
+    std::filesystem::path CutSavedStory() const
+    {
+        std::filesystem::path variables;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(UserFolder()))
+        {
+            if (entry.path().filename() == "_variables.ffs" &&
+                entry.path().parent_path().filename() == "se")
+                variables = entry.path();
+        }
+        if (!variables.empty())
+            std::filesystem::resize_file(variables, std::filesystem::file_size(variables) / 2);
+        compat::InvalidatePathCache();
+        return variables;
+    }
+
     TestSupport::TempDir m_folder;
     TestSupport::FakeClock m_clock;
     TestSupport::ScopedEnvironment m_data;

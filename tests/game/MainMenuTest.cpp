@@ -14,8 +14,10 @@
 #include "compat/win32/FileSystem.h"
 #include "engine/core/Error.h"
 #include "engine/gui/GUITextLabel.h"
+#include "engine/platform/SaveNotice.h"
 #include "framework/ProfileManagerBase.h"
 #include "game/shell/GameHandlerGameStrategy.h"
+#include "game/shell/GameHandlerLogos.h"
 #include "game/shell/GameMainMenu.h"
 #include "game/shell/Profile.h"
 #include "quests/EffectBase.h"
@@ -354,6 +356,56 @@ TEST_F(MainMenuTest, ADamagedPlayerFileIsToldOnce)
             EXPECT_EQ(L"", text());
         }
     }
+}
+
+// A saved story found damaged while the game starts is told once, in its
+// box, when the menu is in view: not over the logos or their fade. Its file
+// is set aside by then, and a new story saved in its place.
+TEST_F(MainMenuTest, ADamagedSavedStoryIsToldOverTheMenu)
+{
+    Start();
+    AddProfile(L"Ann");
+    m_game.reset();
+    const std::filesystem::path variables = CutSavedStory();
+    ASSERT_FALSE(variables.empty());
+    const std::string damaged = TestSupport::ReadWholeFile(variables);
+    ZephraEngine::SaveNotice::Reset();
+
+    constexpr const char* kBox = "Saved game damaged: ";
+    testing::internal::CaptureStderr();
+    Start();
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string::npos, written.find(kBox)) << "told before any screen";
+    EXPECT_EQ(damaged, TestSupport::ReadWholeFile(variables.string() + ".corrupt"));
+    const std::string fresh = TestSupport::ReadWholeFile(variables);
+    EXPECT_FALSE(fresh.empty());
+    EXPECT_NE(damaged, fresh);
+    // The box is written as it opens: the frame tells what it opened over.
+    for (int i = 0; i < 600 && written.find(kBox) == std::string::npos; ++i)
+    {
+        testing::internal::CaptureStderr();
+        Frames(1);
+        written = testing::internal::GetCapturedStderr();
+    }
+    ASSERT_NE(std::string::npos, written.find(kBox));
+    EXPECT_EQ("1", Var("_menu_shown"));
+    EXPECT_EQ(TheGame::GameHandlerLogos::State::Done, m_game->GetLogos()->GetState());
+    EXPECT_EQ(nullptr, m_game->GetLogos()->GetFadeWindow());
+    const TestSupport::BackBuffer screen = TestSupport::ReadBackBuffer(true);
+    std::size_t dark = 0;
+    for (int y = 0; y < 768; y += 16)
+        for (int x = 0; x < 1024; x += 16)
+            dark += screen.RgbAt(x, y) == 0 ? 1 : 0;
+    EXPECT_LT(dark, std::size_t{64 * 48 / 10}) << "the screen is black";
+
+    // Once.
+    testing::internal::CaptureStderr();
+    Frames(20);
+    Variables().SetVar("_engine_destroy_main_menu", "1");
+    Frames(2);
+    Variables().SetVar("_engine_create_main_menu", "1");
+    Frames(10);
+    EXPECT_EQ(std::string::npos, testing::internal::GetCapturedStderr().find(kBox));
 }
 
 TEST_F(MainMenuTest, ProgressAndPlayTimeTexts)

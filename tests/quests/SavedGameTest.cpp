@@ -13,6 +13,7 @@
 #include "compat/win32/FileSystem.h"
 #include "compat/win32/Unicode.h"
 #include "engine/core/SaveBatch.h"
+#include "engine/platform/SaveNotice.h"
 #include "quests/AchievementManager.h"
 #include "quests/GameplayProgress.h"
 #include "quests/HintSystem.h"
@@ -59,6 +60,20 @@ protected:
             errors += message.level == MESSAGE_ERROR ? message.text + L"|" : L"";
         m_system.Log().Log().ClearFrameMessages();
         return errors;
+    }
+    // The names first, so a difference reads without the contents.
+    void ExpectFiles(const std::map<std::string, std::string>& expected)
+    {
+        const std::map<std::string, std::string> found = Snapshot();
+        const auto names = [](const std::map<std::string, std::string>& files)
+        {
+            std::vector<std::string> list;
+            for (const auto& entry : files)
+                list.push_back(entry.first);
+            return list;
+        };
+        EXPECT_EQ(names(expected), names(found));
+        EXPECT_TRUE(expected == found);
     }
     static std::size_t Lines(const std::wstring& errors)
     {
@@ -420,6 +435,104 @@ TEST_F(SavedGameFiles, DamagedVariablesAndScenesLeaveWhatIsThere)
     m_system.Scene().SetVar("lamp", "off");
     profile->LoadScene(m_system.Scene(), "room");
     EXPECT_EQ("on", m_system.Scene().GetVariables().GetVar("lamp"));
+    EXPECT_EQ(L"", Errors());
+}
+
+// A story that cannot be read starts over at the load, whole, as a restart
+// starts it: every file of the gameplay's folder (the minigames' folders
+// too) is set aside as <file>.corrupt and named in one line, and the
+// profile is saved with the gameplay's block at its start. The other
+// gameplay, the achievements and what an earlier damage set aside stay.
+TEST_F(SavedGameFiles, ADamagedStoryStartsOverWithItsPlaces)
+{
+    std::unique_ptr<ProfileHOG> saved = m_system.NewProfile();
+    ASSERT_TRUE(m_system.SaveGeneration(*saved, 4));
+    GameplayProgress& story = saved->GetMainGameplay();
+    story.GetInventoryState().entries.push_back({"key", {"door"}, 1});
+    std::unique_ptr<TestMiniGame> solved = m_system.MakeMiniGame();
+    solved->SetMoves(4);
+    solved->Complete(false);
+    story.SaveMiniGameState(*solved);
+    ASSERT_TRUE(saved->Save());
+    m_system.Scene().SetVar("lamp", "lit");
+    ASSERT_TRUE(saved->SaveScene(m_system.Scene(), "yard"));
+    Write("ann/se/older.scf.corrupt", "set aside before");
+    const std::string variables = Read("ann/se/_variables.ffs");
+    Write("ann/se/_variables.ffs", variables.substr(0, variables.size() / 2));
+    const std::map<std::string, std::string> before = Snapshot();
+    std::map<std::string, std::string> expected = before;
+    std::vector<std::string> setAside;
+    for (const auto& [file, bytes] : before)
+    {
+        const std::string folder = (fs::path("ann") / "se").string() + "/";
+        if (file.compare(0, folder.size(), folder) != 0 || fs::path(file).extension() == ".corrupt")
+            continue;
+        setAside.push_back(file.substr(folder.size()));
+        expected[file + ".corrupt"] = bytes;
+        expected.erase(file);
+    }
+    const std::vector<std::string> wholeStory = {"_hint_system_state.ffs",
+                                                 "_inventory.ffs",
+                                                 "_variables.ffs",
+                                                 "ho_alternative_state_room.hst",
+                                                 "puzzle/base_info.mgs",
+                                                 "puzzle/moves.mgs",
+                                                 "room.scf",
+                                                 "room.sif",
+                                                 "yard.scf"};
+    ASSERT_EQ(wholeStory, setAside);
+    // The story saved anew, as a new player's.
+    expected["ann/se/_variables.ffs"] = MakeVariablesFile({});
+    expected["ann/se/_inventory.ffs"] = InventoryBytes({});
+    expected["ann/se/_hint_system_state.ffs"] = HintStateOfNothingSolved();
+    Errors();
+    ZephraEngine::SaveNotice::Reset();
+
+    std::unique_ptr<ProfileHOG> profile = m_system.LoadProfile();
+    GameplayProgress& fresh = profile->GetMainGameplay();
+    EXPECT_EQ("", fresh.GetVariables().GetVar("g"));
+    EXPECT_TRUE(fresh.GetInventoryState().entries.empty());
+    EXPECT_EQ(0, fresh.levelIndex);
+    EXPECT_EQ(nullptr, fresh.FindSceneInfo(kScene));
+    std::unique_ptr<TestMiniGame> game = m_system.MakeMiniGame();
+    fresh.LoadMiniGameState(*game);
+    EXPECT_FALSE(game->IsCompleted());
+    m_system.Scene().SetVar("lamp", "");
+    profile->LoadScene(m_system.Scene(), "yard");
+    EXPECT_EQ("", m_system.Scene().GetVariables().GetVar("lamp"));
+    EXPECT_EQ(4, profile->GetBonusGameplay().levelIndex);
+    const std::string savedProfile = Read("ann.upf");
+    EXPECT_NE(before.at("ann.upf"), savedProfile);
+    expected["ann.upf"] = savedProfile;
+    ExpectFiles(expected);
+    EXPECT_TRUE(ZephraEngine::SaveNotice::WasDamaged());
+    EXPECT_FALSE(ZephraEngine::SaveNotice::WasNotSaved());
+    ZephraEngine::SaveNotice::Reset();
+    // The file's own line, then the one naming what was set aside, in the
+    // folder's order.
+    const std::wstring errors = Errors();
+    EXPECT_EQ(2u, Lines(errors)) << compat::WideToUtf8(errors);
+    const std::wstring aside = errors.substr(errors.find(L"|") + 1);
+    std::wstring names;
+    for (const std::string& name : wholeStory)
+        names += (names.empty() ? L"" : L", ") + compat::Utf8ToWide(name);
+    EXPECT_NE(std::wstring::npos, aside.find(L"ann/se'")) << compat::WideToUtf8(aside);
+    EXPECT_NE(std::wstring::npos, aside.find(L"; set aside as .corrupt: " + names + L"|"))
+        << compat::WideToUtf8(aside);
+
+    // Loaded again, nothing more is set aside: the saved story is the new
+    // one, from its start, and the bonus gameplay is as it was.
+    const std::map<std::string, int> found = m_system.Generations();
+    for (const auto& [file, generation] : found)
+    {
+        const bool anew = file.compare(0, 3, "se/") == 0;
+        const int start =
+            file == "se/block" || file == "se/_inventory.ffs" || file == "se/_hint_system_state.ffs"
+                ? 0
+                : -1;
+        EXPECT_EQ(anew ? start : 4, generation) << file;
+    }
+    ExpectFiles(expected);
     EXPECT_EQ(L"", Errors());
 }
 

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -375,4 +376,47 @@ TEST_F(ProgramPlayTest, ADamagedYardStateIsRefusedWithOneLogLine)
          at = log.find("yard.scf", at + 1))
         ++lines;
     EXPECT_EQ(1u, lines);
+}
+
+// The story saved with the yard's lamps lit cannot be read at the next
+// start: the story starts over, its intro says no lamp burns, and the yard
+// starts over with it, so its lamps are dark.
+TEST_F(ProgramPlayTest, ADamagedStoryStartsTheYardOverWithIt)
+{
+    PlayFromTheMenu();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<BYTE> dark = Screen();
+    Frames(5);
+    const std::vector<BYTE> stillDark = Screen();
+    Current().GetCurrentGameplay().GetVariables().SetVar("lamps_solved", "1");
+    Frames(5);
+    const std::vector<BYTE> lit = Screen();
+    // The points the lamps change, and nothing else moves.
+    std::vector<std::pair<int, int>> lamps;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (At(dark, x, y) == At(stillDark, x, y) &&
+                !TestSupport::ColourNear(At(dark, x, y), At(lit, x, y), 16))
+                lamps.emplace_back(x, y);
+    ASSERT_GT(lamps.size(), 100u);
+    m_game->GetVariables().SetVar("_engine_game_exit", "1");
+    Frames(1);
+    m_game.reset();
+
+    ASSERT_FALSE(CutSavedStory().empty());
+
+    Start();
+    ASSERT_TRUE(FramesUntil("_menu_shown", "1", 250));
+    Click(512.0f, 450.0f);
+    ASSERT_TRUE(FramesUntil("_engine_game_logic_state", "game"));
+    Frames(5);
+    EXPECT_TRUE(IsDialogRunning());
+    ClickThroughDialog();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ("", PlayVar("lamps_solved"));
+    const std::vector<BYTE> now = Screen();
+    std::size_t shownLit = 0;
+    for (const auto& [x, y] : lamps)
+        shownLit += TestSupport::ColourNear(At(lit, x, y), At(now, x, y), 16) ? 1 : 0;
+    EXPECT_EQ(0u, shownLit) << "of " << lamps.size();
 }
