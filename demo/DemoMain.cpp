@@ -111,8 +111,9 @@ const char* const kUsage = "Usage: quillmora_demo [--frames N] [--video FILE]\n"
                            "with status 2 when the log showed an error line or an\n"
                            "argument is wrong.\n"
                            "  --frames N  end after N frames (N > 0)\n"
-                           "  --video F   loop the Ogg Theora video F (make_demo_video\n"
-                           "              writes one); its .vkf index is used when beside it\n"
+                           "  --video F   loop the Ogg Theora video F; its .vkf key-frame\n"
+                           "              index must lie beside it (make_demo_video\n"
+                           "              writes both)\n"
                            "  --location  play the harbour instead, a place of the test\n"
                            "              content only (the game has none): a click on\n"
                            "              the crate opens its close-up, one on the\n"
@@ -201,6 +202,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options)
     if (!options.miniGame.empty() &&
         std::find(types.begin(), types.end(), options.miniGame) == types.end())
         return arguments.Fail("no minigame \"" + options.miniGame + "\" to show");
+    // The engine logs a video without its index as an error, which would end
+    // the run with status 2 after the fact: refused here, before anything runs.
+    if (!options.video.empty())
+    {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(options.video, error))
+            return arguments.Fail("no video file \"" + options.video + "\"");
+        const std::string index = TestSupport::VideoIndexPath(options.video);
+        if (!std::filesystem::is_regular_file(index, error))
+            return arguments.Fail("no key-frame index \"" + index + "\" beside the video");
+    }
     return std::nullopt;
 }
 
@@ -572,19 +584,16 @@ void WriteHintFiles(const std::wstring& folder)
                   "<navigation><yard><mill/></yard><mill><yard/></mill></navigation>");
 }
 
-// Content names are relative to the demo's folder: the video (and its index,
-// when one lies beside it) is copied there. Returns the content name.
+// Content names are relative to the demo's folder: the video and its index
+// are copied there. Returns the content name.
 std::string InstallDemoVideo(const std::wstring& folder, const std::string& source)
 {
     namespace fs = std::filesystem;
     const fs::path target = fs::path(compat::NativePath(folder + L"\\data\\demo_video"));
     fs::create_directories(target);
     fs::copy_file(source, target / "video.ogv", fs::copy_options::overwrite_existing);
-    const fs::path index = TestSupport::VideoIndexPath(source);
-    std::error_code ignored;
-    fs::remove(target / "video.vkf", ignored);
-    if (fs::exists(index))
-        fs::copy_file(index, target / "video.vkf", fs::copy_options::overwrite_existing);
+    fs::copy_file(TestSupport::VideoIndexPath(source), target / "video.vkf",
+                  fs::copy_options::overwrite_existing);
     return "data\\demo_video\\video.ogv";
 }
 

@@ -1,5 +1,5 @@
-// crash_probe [mode]: a game program whose game fails as mode says, for the
-// loader's tests (its --help lists the modes).
+// crash_probe [mode], crash_probe hold <seconds>: a game program whose game
+// fails as mode says, for the loader's tests (its --help lists the modes).
 // Prints "game created" when its game is made and the text of a shown error
 // as "Fatal Error: <text>".
 
@@ -136,7 +136,8 @@ int main(int argc, char** argv)
 {
     TestSupport::ToolArguments arguments(
         "crash_probe",
-        "Usage: crash_probe [mode] [seconds]\n"
+        "Usage: crash_probe [mode]\n"
+        "       crash_probe hold <seconds>\n"
         "A game program whose game fails as mode says, for the loader's tests.\n"
         "Modes: normal (the default), throw, std, unknown, write, read, divide, call,\n"
         "abort, shutdown, twice, thread, hold <seconds>.\n"
