@@ -1,5 +1,6 @@
 #include "quests/GameplayProgress.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -48,6 +49,21 @@ bool ReadSceneInfoAt(SceneProgress& record, const std::wstring& path)
     return false;
 }
 
+bool IsSetAside(const std::wstring& name)
+{
+    return ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(name)) == L"corrupt";
+}
+
+// A folder whose files were all set aside holds no saved state.
+bool HoldsSavedFiles(const std::wstring& folder)
+{
+    std::vector<compat::FolderEntry> entries;
+    compat::ListFolder(folder, entries);
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const compat::FolderEntry& entry)
+                       { return !entry.isHidden && !entry.isFolder && !IsSetAside(entry.name); });
+}
+
 // Every file below folder renamed <file>.corrupt, its name (relative, "/"
 // between folders) listed in setAside, or in kept when it stayed.
 void SetFilesAside(const std::wstring& folder, const std::wstring& relative, std::wstring& setAside,
@@ -67,7 +83,7 @@ void SetFilesAside(const std::wstring& folder, const std::wstring& relative, std
             continue;
         }
         // What an earlier damage set aside stays as it is.
-        if (ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(entry.name)) == L"corrupt")
+        if (IsSetAside(entry.name))
             continue;
         std::wstring& list =
             GameFramework::ProfileBase::SetFileAside(folder + L"\\" + entry.name) ? setAside : kept;
@@ -235,9 +251,8 @@ void GameplayProgress::LoadMiniGameState(MiniGameBase& game)
         return;
     }
     std::wstring folder;
-    // A folder whose files were set aside holds no state.
-    if (!SidePath(game.GetName(), L"", L"", folder) ||
-        !ZephraEngine::FileExistsOnDisk(MiniGameStateBase::BaseInfoPath(folder)))
+    if (!SidePath(game.GetName(), L"", L"", folder) || !ZephraEngine::IsDirectory(folder) ||
+        !HoldsSavedFiles(folder))
         return;
     std::unique_ptr<MiniGameStateBase> state = game.CreateState();
     state->Load(folder);
