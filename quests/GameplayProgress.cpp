@@ -54,9 +54,12 @@ bool IsSetAside(const std::wstring& name)
     return ZephraEngine::LowerCaseW(ZephraEngine::GetFileExtension(name)) == L"corrupt";
 }
 
-// A folder whose files were all set aside holds no saved state.
+// A folder whose files were all set aside holds no saved state. Listed only
+// without the base file every state writes, so a usual load pays no listing.
 bool HoldsSavedFiles(const std::wstring& folder)
 {
+    if (ZephraEngine::FileExistsOnDisk(MiniGameStateBase::BaseInfoPath(folder)))
+        return true;
     std::vector<compat::FolderEntry> entries;
     compat::ListFolder(folder, entries);
     return std::any_of(entries.begin(), entries.end(),
