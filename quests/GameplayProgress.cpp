@@ -55,13 +55,15 @@ bool IsSetAside(const std::wstring& name)
 }
 
 // A folder whose files were all set aside holds no saved state. Listed only
-// without the base file every state writes, so a usual load pays no listing.
+// without the base file every state writes, so a usual load asks the disk
+// one question.
 bool HoldsSavedFiles(const std::wstring& folder)
 {
     if (ZephraEngine::FileExistsOnDisk(MiniGameStateBase::BaseInfoPath(folder)))
         return true;
     std::vector<compat::FolderEntry> entries;
-    compat::ListFolder(folder, entries);
+    if (!compat::ListFolder(folder, entries))
+        return false;
     return std::any_of(entries.begin(), entries.end(),
                        [](const compat::FolderEntry& entry)
                        { return !entry.isHidden && !entry.isFolder && !IsSetAside(entry.name); });
@@ -254,8 +256,7 @@ void GameplayProgress::LoadMiniGameState(MiniGameBase& game)
         return;
     }
     std::wstring folder;
-    if (!SidePath(game.GetName(), L"", L"", folder) || !ZephraEngine::IsDirectory(folder) ||
-        !HoldsSavedFiles(folder))
+    if (!SidePath(game.GetName(), L"", L"", folder) || !HoldsSavedFiles(folder))
         return;
     std::unique_ptr<MiniGameStateBase> state = game.CreateState();
     state->Load(folder);
